@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Course.h"
+#include "library/Status.h"
+
+#include <string_view>
+
+namespace tellaby {
+
+using TPieceTable = TLineTable<std::int32_t>;
+
+inline constexpr std::string_view LineInError = "Error in LineIn";
+inline constexpr std::string_view LineOutError = "Error in LineOut";
+
+// The path piece code of a cell: 4 x entry + exit, each direction being 0 none,
+// 1 one place towards the front, 2 the same place, 3 one place towards the back.
+// An entry outside 0..3 fails with LineInError, else an exit outside 0..3 with
+// LineOutError; the code is then 0. A failure is recorded in Status only when
+// Status is still Ok, so the first one is kept.
+int PieceCode(int Entry, int Exit, TStatus& Status);
+
+// The code with its exit stroke dropped: a code with an entry becomes 4 x entry;
+// 0..3 keep their value, so the exit of a row-0 cell stays.
+int EntryOnlyCode(int Code);
+
+// Fills the piece codes of rows 0..Changes and places 1..Bells from the rows of a
+// course. Every cell is computed even after a failure; the result is the first
+// failure, if any. Touches nothing else and allocates nothing.
+TStatus BuildPieces(const TRowTable& Rows, int Bells, int Changes, TPieceTable& Pieces);
+
+} // namespace tellaby

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Status.h"
+#include "TMethod.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellaby {
+
+inline constexpr std::string_view MethodsFileName = "Methods.tby";
+inline constexpr std::string_view MethodsBackupName = "Methods.tby.bak";
+inline constexpr std::string_view FillComboError = "Error in fill combo - terminating";
+
+// "Cannot create Methods file" and its advice, four lines separated by LF CR.
+const std::string& CannotCreateMethodsMessage();
+
+// Splits text into lines: CR LF, a lone CR and a lone LF each end a line; a break at
+// the very end adds no empty line; a NUL byte ends the text.
+std::vector<std::string_view> SplitLines(std::string_view Text);
+
+// Parses one method line ("Name^Bells^Notation^LeadEndOffset^LeadLength") into
+// Method, storing each field as it is read, so a failing line leaves the fields read
+// before the failure. Fields after the fifth are ignored. Returns false when a number
+// field is missing, empty or not a number.
+bool ParseMethodLine(std::string_view Line, TMethod& Method);
+
+// Parses the method lines (every line after the version line) into the table, at most
+// MaxMethods of them; later lines are ignored. Returns the number of methods, or -1
+// when a line fails to parse.
+int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods);
+
+// Reads a whole file as bytes; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& Path, std::string& Text);
+
+// Writes bytes to a temporary file beside Path and renames it into place, so that
+// Path is never left half-written. False when anything fails.
+bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes);
+
+// Creates or replaces the methods file with the built-in library.
+TStatus WriteDefaultMethods(const std::filesystem::path& Path);
+
+struct TLoadResult {
+    bool Loaded = false; // false: the table must not be used, and the program ends
+    int Count = 0;       // methods loaded into slots 0 .. Count - 1
+    // The messages to show, in order; each one ends the program.
+    std::vector<std::string> Errors;
+};
+
+// Loads the methods file in Folder into the table. A missing file is first written
+// from the built-in library; a file whose first line is not the version line is kept
+// as Methods.tby.bak and replaced by the built-in library. Shows nothing: the result
+// says what the user must be told.
+TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Methods);
+
+} // namespace tellaby

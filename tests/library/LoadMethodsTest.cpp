@@ -1,0 +1,217 @@
+// Loading the methods file from a folder: writing the built-in library when the file
+// is missing or out of date, and every way a file can fail to load.
+#include "TempFolder.h"
+#include "library/BuiltinMethods.h"
+#include "library/MethodsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tellaby;
+using tellaby::test::ReadFile;
+using tellaby::test::TTempFolder;
+using tellaby::test::WriteFile;
+
+// The exact bytes of a new methods file.
+const std::string BuiltinBytes =
+    "Version 1.2\r\n"
+    "Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
+    "New Bob Doubles^5^3/1/5/3/5/3/5/1/3/125^-1^10\r\n"
+    "Winchendon Place Bob Doubles^5^345/1/5/123/5/123/5/1/345/125^-1^10\r\n"
+    "St Hilary's Bob Doubles^5^3/145/125/3/5/3/125/145/3/125^-1^10\r\n"
+    "Steadman Bob Doubles^5^5/1/5/3/125/3/5/1/5/1^-1^10\r\n"
+    "Union Bob Doubles^5^3/1/5/1/345/1/5/1/3/1^-1^10\r\n"
+    "St Martin's Bob Doubles^5^5/1/5/123/5/123/5/1/5/125^-1^10\r\n"
+    "Shipway Place Bob Doubles^5^3/145/5/1/5/1/5/145/3/125^-1^10\r\n"
+    "St Simon's Bob Doubles^5^5/1/5/3/5/3/5/1/5/125^-1^10\r\n"
+    "Reverse Canterbury Pleasure Place Bob Doubles^5^345/1/5/1/5/1/5/1/345/125^-1^10\r\n"
+    "Grandsire Doubles^5^3/1/5/1/5/1/5/1/5/1^0^10\r\n"
+    "Steadman Doubles^5^3/1/5/3/1/3/1/3/5/1/3/1^2^6\r\n"
+    "Erin Doubles^5^5/3/1/3/1/3^0^6\r\n"
+    "Plain Bob Minor^6^x/16/x/16/x/16/x/16/x/16/x/12^-1^12\r\n"
+    "Little Bob Minor^6^x/16/x/14/x/16/x/12^-1^8\r\n"
+    "Double Oxford Bob Minor^6^x/14/x/36/x/56/x/36/x/14/x/12^-1^12\r\n"
+    "St Clement's College Bob Minor^6^x/16/x/36/x/36/x/36/x/16/x/12^-1^12\r\n"
+    "Double Court Bob Minor^6^x/14/x/36/x/16/x/36/x/14/x/16^-1^12\r\n"
+    "Single Oxford Bob Minor^6^x/14/x/16/x/16/x/16/x/14/x/12^-1^12\r\n"
+    "Kent Treble Bob Minor^6^34/x/34/16/x/12/x/16/x/12/x/16/x/12/x/16/x/12/x/16/34/x/34/16^-1^24\r\n"
+    "Oxford Treble Bob Minor^6^x/34/x/16/x/12/x/16/x/12/x/16/x/12/x/16/x/12/x/16/x/34/x/16^-1^24\r\n"
+    "Norwich Suprise Minor^6^x/34/x/14/x/12/x/36/x/34/x/16/x/34/x/36/x/12/x/14/x/34/x/16^-1^24\r\n"
+    "Cambridge Suprise Minor^6^x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12^-1^24\r\n"
+    "Beverley Suprise Minor^6^x/36/x/14/x/12/x/36/14/x/34/56/34/x/14/36/x/12/x/14/x/36/x/12^-1^24\r\n"
+    "Surfleet Suprise Minor^6^x/36/x/14/x/12/x/36/14/x/12/56/12/x/14/36/x/12/x/14/x/36/x/12^-1^24\r\n"
+    "Carlisle Suprise Minor^6^34/x/36/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/36/x/34/12^-1^24\r\n"
+    "London Suprise Minor^6^36/x/36/14/x/12/x/36/14/x/14/36/14/x/14/36/x/12/x/14/36/x/36/12^-1^24\r\n"
+    "Ipswich Suprise Minor^6^x/36/x/14/x/12/x/36/x/14/x/16/x/14/x/36/x/12/x/14/x/36/x/12^-1^24\r\n"
+    "Bourne Suprise Minor^6^x/36/x/14/x/12/x/36/x/34/x/36/x/34/x/36/x/12/x/14/x/36/x/12^-1^24\r\n";
+
+class LoadMethodsTest : public testing::Test {
+protected:
+    TTempFolder Folder;
+    std::unique_ptr<TMethodTable> Methods = std::make_unique<TMethodTable>();
+
+    std::filesystem::path File() const { return Folder / "Methods.tby"; }
+    TLoadResult Load() { return LoadMethods(Folder.Path(), *Methods); }
+    const TMethod& Slot(int I) const { return (*Methods)[static_cast<std::size_t>(I)]; }
+
+    void ExpectBuiltinLoaded(const TLoadResult& R)
+    {
+        EXPECT_TRUE(R.Loaded);
+        EXPECT_TRUE(R.Errors.empty());
+        ASSERT_EQ(R.Count, 29);
+        EXPECT_EQ(Slot(0).Name, "Plain Bob Doubles");
+        EXPECT_EQ(Slot(28).Name, "Bourne Suprise Minor");
+        EXPECT_EQ(Slot(28).Bells, 6);
+        EXPECT_EQ(Slot(11).LeadEndOffset, 2);
+        EXPECT_EQ(Slot(11).LeadLength, 6);
+        EXPECT_TRUE(Slot(29).Name.empty()) << "slots the file does not fill stay empty";
+    }
+};
+
+TEST_F(LoadMethodsTest, BuiltinTextIsTheFileByteForByte)
+{
+    EXPECT_EQ(BuiltinMethodsText(), BuiltinBytes);
+}
+
+TEST_F(LoadMethodsTest, MissingFileIsWrittenByteForByteAndLoaded)
+{
+    ExpectBuiltinLoaded(Load());
+    EXPECT_EQ(ReadFile(File()), BuiltinBytes);
+    EXPECT_FALSE(std::filesystem::exists(Folder / "Methods.tby.bak"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "Methods.tby.tmp"));
+}
+
+class WrongVersionTest : public LoadMethodsTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(WrongVersionTest, IsKeptAsBackupThenReplacedByTheBuiltinLibrary)
+{
+    const std::string Old = GetParam() + "\r\nMine^5^5/1^-1^2\r\n";
+    WriteFile(File(), Old);
+    ExpectBuiltinLoaded(Load());
+    EXPECT_EQ(ReadFile(File()), BuiltinBytes);
+    EXPECT_EQ(ReadFile(Folder / "Methods.tby.bak"), Old) << "the user's own methods are kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrongVersionTest,
+                         testing::Values("Version 1.3", "version 1.2", "Version 1.2 ", " Version 1.2",
+                                         "Version 1.1", "Plain Bob Doubles^5^5/1^-1^2", ""));
+
+struct TFileCase {
+    std::string_view Name;
+    std::string Bytes;
+    int Count; // methods loaded, or -1 when the load fails
+};
+
+class FileContentTest : public LoadMethodsTest, public testing::WithParamInterface<TFileCase> {};
+
+TEST_P(FileContentTest, LoadsOrFailsAndLeavesTheFileAlone)
+{
+    const TFileCase& C = GetParam();
+    WriteFile(File(), C.Bytes);
+    const TLoadResult R = Load();
+    if (C.Count < 0) {
+        EXPECT_FALSE(R.Loaded);
+        EXPECT_EQ(R.Errors, std::vector<std::string>{"Error in fill combo - terminating"});
+    } else {
+        EXPECT_TRUE(R.Loaded);
+        EXPECT_TRUE(R.Errors.empty());
+        EXPECT_EQ(R.Count, C.Count);
+    }
+    EXPECT_EQ(ReadFile(File()), C.Bytes) << "only a missing or out-of-date file is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileContentTest,
+    testing::Values(
+        TFileCase{"Empty", "", -1},
+        TFileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
+        TFileCase{"VersionLineWithoutBreak", "Version 1.2", 0},
+        TFileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1},
+        TFileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1},
+        TFileCase{"FourFields", "Version 1.2\r\nA^5^5^0\r\n", -1},
+        TFileCase{"SixFields", "Version 1.2\r\nA^5^5^0^2^extra\r\n", 1},
+        TFileCase{"LfOnly", "Version 1.2\nA^5^5^0^2\nB^6^x^-1^2\n", 2},
+        TFileCase{"CrOnly", "Version 1.2\rA^5^5^0^2\rB^6^x^-1^2\r", 2},
+        TFileCase{"NulEndsTheText", std::string("Version 1.2\r\nA^5^5^0^2\r\n\0junk\r\n", 31), 1},
+        TFileCase{"BadNumber", "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n", -1},
+        TFileCase{"TrailingSpaceInBells", "Version 1.2\r\nA^5 ^5^0^2\r\n", -1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(LoadMethodsTest, TwoLinesWithTheSameNameFillTheirOwnSlots)
+{
+    WriteFile(File(), "Version 1.2\r\nTwin^5^5/1^-1^2\r\nTwin^6^x/16^0^12\r\n");
+    const TLoadResult R = Load();
+    ASSERT_TRUE(R.Loaded);
+    ASSERT_EQ(R.Count, 2);
+    EXPECT_EQ(Slot(0).Bells, 5);
+    EXPECT_EQ(Slot(1).Bells, 6);
+    EXPECT_EQ(Slot(1).Notation, "x/16");
+}
+
+TEST_F(LoadMethodsTest, LinesBeyondTheTableAreIgnored)
+{
+    std::string Bytes = "Version 1.2\r\n";
+    for (int I = 0; I < MaxMethods + 5; ++I)
+        Bytes += "M" + std::to_string(I) + "^5^5/1^-1^10\r\n";
+    WriteFile(File(), Bytes);
+    const TLoadResult R = Load();
+    ASSERT_TRUE(R.Loaded);
+    EXPECT_EQ(R.Count, MaxMethods);
+    EXPECT_EQ(Slot(MaxMethods - 1).Name, "M300");
+}
+
+TEST_F(LoadMethodsTest, AFileThatCannotBeReadFails)
+{
+    std::filesystem::create_directory(File());
+    const TLoadResult R = Load();
+    EXPECT_FALSE(R.Loaded);
+    EXPECT_EQ(R.Errors, std::vector<std::string>{"Error in fill combo - terminating"});
+}
+
+TEST_F(LoadMethodsTest, AFolderThatCannotBeWrittenGivesBothMessagesInOrder)
+{
+    // A path below a regular file cannot be created, even by root.
+    WriteFile(Folder / "plain-file", "x");
+    const TLoadResult R = LoadMethods(Folder / "plain-file", *Methods);
+    EXPECT_FALSE(R.Loaded);
+    EXPECT_EQ(R.Errors, (std::vector<std::string>{CannotCreateMethodsMessage(),
+                                                  "Error in fill combo - terminating"}));
+}
+
+TEST_F(LoadMethodsTest, WrongVersionThatCannotBeReplacedIsParsedUnchanged)
+{
+    const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
+    WriteFile(File(), Old);
+    // The temporary file the replacement is written to cannot be created.
+    std::filesystem::create_directories(Folder / "Methods.tby.tmp" / "busy");
+    const TLoadResult R = Load();
+    EXPECT_EQ(R.Errors, std::vector<std::string>{CannotCreateMethodsMessage()});
+    ASSERT_TRUE(R.Loaded);
+    ASSERT_EQ(R.Count, 1);
+    EXPECT_EQ(Slot(0).Name, "Mine");
+    EXPECT_EQ(ReadFile(File()), Old);
+}
+
+TEST_F(LoadMethodsTest, WrongVersionIsNotReplacedWhenItsBackupCannotBeMade)
+{
+    const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
+    WriteFile(File(), Old);
+    std::filesystem::create_directories(Folder / "Methods.tby.bak" / "busy");
+    const TLoadResult R = Load();
+    EXPECT_EQ(R.Errors, std::vector<std::string>{CannotCreateMethodsMessage()});
+    EXPECT_EQ(ReadFile(File()), Old) << "never replaced without a backup";
+}
+
+TEST_F(LoadMethodsTest, WriteDefaultMethodsReplacesAnExistingFile)
+{
+    WriteFile(File(), "old content that is longer than nothing");
+    EXPECT_TRUE(WriteDefaultMethods(File()).Ok());
+    EXPECT_EQ(ReadFile(File()), BuiltinBytes);
+}
+
+} // namespace

@@ -8,7 +8,7 @@
 
 namespace tellaby {
 
-inline constexpr int MaxRows = 131;  // rounds and at most 130 changes
+inline constexpr int MaxRows = 131; // rounds and at most 130 changes
 inline constexpr int MaxPlaces = 8;
 
 // A table indexed [row][place - 1]: the rows of a course, or a per-cell property.

@@ -62,7 +62,10 @@ constexpr std::array<TGlyphMask, GlyphCount> Masks = BuildMasks();
 
 } // namespace
 
-const std::array<TGlyphMask, GlyphCount>& GlyphMasks() { return Masks; }
+const std::array<TGlyphMask, GlyphCount>& GlyphMasks()
+{
+    return Masks;
+}
 
 bool GlyphPixel(int Code, int X, int Y)
 {

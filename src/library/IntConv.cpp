@@ -33,7 +33,8 @@ bool TryStrToInt(std::string_view Text, std::int32_t& Value)
     if (Text[I] == '$' || Text[I] == 'x' || Text[I] == 'X') {
         Base = 16;
         ++I;
-    } else if (Text[I] == '0' && I + 1 < Text.size() && (Text[I + 1] == 'x' || Text[I + 1] == 'X')) {
+    } else if (Text[I] == '0' && I + 1 < Text.size() &&
+               (Text[I + 1] == 'x' || Text[I + 1] == 'X')) {
         Base = 16;
         I += 2;
     } else if (Text[I] == '+' || Text[I] == '-') {
@@ -44,7 +45,9 @@ bool TryStrToInt(std::string_view Text, std::int32_t& Value)
         return false;
 
     // Hexadecimal takes any 32-bit pattern; decimal must fit the signed range.
-    const std::uint64_t Limit = Base == 16 ? 0xFFFFFFFFull : Negative ? 0x80000000ull : 0x7FFFFFFFull;
+    const std::uint64_t Limit = Base == 16 ? 0xFFFFFFFFull
+                                : Negative ? 0x80000000ull
+                                           : 0x7FFFFFFFull;
     std::uint64_t Magnitude = 0;
     for (; I < Text.size(); ++I) {
         const int D = DigitValue(Text[I], Base);

@@ -14,11 +14,12 @@ namespace tellaby {
 const std::string& CannotCreateMethodsMessage()
 {
     // The break between lines is LF CR, in that order.
-    static const std::string Message = std::string("Cannot create Methods file\n\r"
-                                                   "Please check that disk is not write protected\n\r"
-                                                   "\n\r"
-                                                   "Support available from ") +
-                                       SupportEmail;
+    static const std::string Message =
+        std::string("Cannot create Methods file\n\r"
+                    "Please check that disk is not write protected\n\r"
+                    "\n\r"
+                    "Support available from ") +
+        SupportEmail;
     return Message;
 }
 
@@ -35,7 +36,8 @@ std::vector<std::string_view> SplitLines(std::string_view Text)
         while (End < Text.size() && Text[End] != '\r' && Text[End] != '\n')
             ++End;
         Lines.push_back(Text.substr(Start, End - Start));
-        if (End < Text.size() && Text[End] == '\r' && End + 1 < Text.size() && Text[End + 1] == '\n')
+        if (End < Text.size() && Text[End] == '\r' && End + 1 < Text.size() &&
+            Text[End + 1] == '\n')
             ++End;
         Start = End + 1;
     }

@@ -9,8 +9,8 @@ namespace tellaby {
 // One ringing method, as a line of the methods file describes it.
 struct TMethod {
     std::string Name;
-    std::uint8_t Bells = 0;       // the stage
-    std::string Notation;         // place-notation elements separated by "/"
+    std::uint8_t Bells = 0;         // the stage
+    std::string Notation;           // place-notation elements separated by "/"
     std::int32_t LeadEndOffset = 0; // row offset of the lead-end lines
     std::int32_t LeadLength = 0;    // rows between lead-end lines
 };

@@ -10,7 +10,8 @@ namespace tellaby::test {
 
 TTempFolder::TTempFolder()
 {
-    std::string Template = (std::filesystem::temp_directory_path() / "tellaby-test-XXXXXX").string();
+    std::string Template =
+        (std::filesystem::temp_directory_path() / "tellaby-test-XXXXXX").string();
     if (mkdtemp(Template.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
     FPath = Template;

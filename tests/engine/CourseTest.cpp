@@ -39,8 +39,9 @@ TEST(BuildCourse, PlainBobDoublesFollowsTheNotationLeadByLead)
     const TCourse C = Build("5/1/5/1/5/1/5/1/5/125", 5);
     ASSERT_TRUE(C.Status.Ok());
     ASSERT_EQ(C.Changes, 40);
-    const std::vector<std::string> FirstLead = {"12345", "21435", "24153", "42513", "45231", "54321",
-                                                "53412", "35142", "31524", "13254", "13524"};
+    const std::vector<std::string> FirstLead = {"12345", "21435", "24153", "42513",
+                                                "45231", "54321", "53412", "35142",
+                                                "31524", "13254", "13524"};
     EXPECT_EQ(std::vector<std::string>(C.Rows.begin(), C.Rows.begin() + 11), FirstLead);
     EXPECT_EQ(C.Rows[20], "15432");
     EXPECT_EQ(C.Rows[30], "14253");
@@ -50,18 +51,35 @@ TEST(BuildCourse, PlainBobDoublesFollowsTheNotationLeadByLead)
 TEST(BuildCourse, EveryBuiltinMethodHasItsNumberOfChanges)
 {
     const std::vector<std::pair<std::string, int>> Expected = {
-        {"Plain Bob Doubles", 40}, {"New Bob Doubles", 40}, {"Winchendon Place Bob Doubles", 40},
-        {"St Hilary's Bob Doubles", 40}, {"Steadman Bob Doubles", 40}, {"Union Bob Doubles", 40},
-        {"St Martin's Bob Doubles", 40}, {"Shipway Place Bob Doubles", 40},
-        {"St Simon's Bob Doubles", 40}, {"Reverse Canterbury Pleasure Place Bob Doubles", 40},
-        {"Grandsire Doubles", 30}, {"Steadman Doubles", 60}, {"Erin Doubles", 30},
-        {"Plain Bob Minor", 60}, {"Little Bob Minor", 40}, {"Double Oxford Bob Minor", 60},
-        {"St Clement's College Bob Minor", 60}, {"Double Court Bob Minor", 60},
-        {"Single Oxford Bob Minor", 60}, {"Kent Treble Bob Minor", 120},
-        {"Oxford Treble Bob Minor", 120}, {"Norwich Suprise Minor", 120},
-        {"Cambridge Suprise Minor", 120}, {"Beverley Suprise Minor", 120},
-        {"Surfleet Suprise Minor", 120}, {"Carlisle Suprise Minor", 120},
-        {"London Suprise Minor", 120}, {"Ipswich Suprise Minor", 120}, {"Bourne Suprise Minor", 120}};
+        {"Plain Bob Doubles", 40},
+        {"New Bob Doubles", 40},
+        {"Winchendon Place Bob Doubles", 40},
+        {"St Hilary's Bob Doubles", 40},
+        {"Steadman Bob Doubles", 40},
+        {"Union Bob Doubles", 40},
+        {"St Martin's Bob Doubles", 40},
+        {"Shipway Place Bob Doubles", 40},
+        {"St Simon's Bob Doubles", 40},
+        {"Reverse Canterbury Pleasure Place Bob Doubles", 40},
+        {"Grandsire Doubles", 30},
+        {"Steadman Doubles", 60},
+        {"Erin Doubles", 30},
+        {"Plain Bob Minor", 60},
+        {"Little Bob Minor", 40},
+        {"Double Oxford Bob Minor", 60},
+        {"St Clement's College Bob Minor", 60},
+        {"Double Court Bob Minor", 60},
+        {"Single Oxford Bob Minor", 60},
+        {"Kent Treble Bob Minor", 120},
+        {"Oxford Treble Bob Minor", 120},
+        {"Norwich Suprise Minor", 120},
+        {"Cambridge Suprise Minor", 120},
+        {"Beverley Suprise Minor", 120},
+        {"Surfleet Suprise Minor", 120},
+        {"Carlisle Suprise Minor", 120},
+        {"London Suprise Minor", 120},
+        {"Ipswich Suprise Minor", 120},
+        {"Bourne Suprise Minor", 120}};
     ASSERT_EQ(BuiltinMethodLines.size(), Expected.size() + 1);
     for (std::size_t I = 0; I < Expected.size(); ++I) {
         TMethod M;
@@ -80,7 +98,7 @@ struct TNotationCase {
     std::string_view Name;
     std::string_view Notation;
     int Bells;
-    int Changes;                            // when it builds
+    int Changes;                             // when it builds
     std::vector<std::string> FirstRows = {}; // rows 1.. when given
 };
 
@@ -132,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TErrorCase{"WrongElementLaterInTheNotation", "5/1/5/13", 5},
                     TErrorCase{"SevenNamedWithoutSixOnSix", "17", 6},
                     TErrorCase{"NineNamedWithoutEightOnEight", "x/19", 8},
-                    TErrorCase{"NoBells", "5/1", 0},
-                    TErrorCase{"NineBells", "5/1", 9},
+                    TErrorCase{"NoBells", "5/1", 0}, TErrorCase{"NineBells", "5/1", 9},
                     TErrorCase{"NegativeBells", "5/1", -1},
-                    TErrorCase{"NotRoundsByRow130", "36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8}),
+                    TErrorCase{"NotRoundsByRow130", "36/58/1238/38/36/1238/58/1238/12/38/1678/x",
+                               8}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(BuildCourse, LeavesOtherEntriesOfTheTableAlone)

@@ -1,5 +1,5 @@
-#include "engine/Course.h"
 #include "engine/Pieces.h"
+#include "engine/Course.h"
 
 #include <gtest/gtest.h>
 
@@ -50,16 +50,15 @@ TEST_P(PieceRowTest, CodesFollowTheBellsIntoAndOutOfTheRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PieceRowTest,
-    testing::Values(TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 0, {3, 1, 3, 1, 2}},
-                    TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 1, {14, 7, 13, 7, 9}},
-                    TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 9, {14, 6, 15, 5, 10}},
-                    TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, -1, {8, 8, 12, 4, 8}},
-                    TRowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, 0, {3, 1, 2, 3, 1}},
-                    TRowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, -1, {8, 12, 4, 12, 4}},
-                    TRowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, 0,
-                             {3, 1, 3, 1, 3, 1}},
-                    TRowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, -1,
-                             {8, 8, 12, 4, 12, 4}}));
+    testing::Values(
+        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 0, {3, 1, 3, 1, 2}},
+        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 1, {14, 7, 13, 7, 9}},
+        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 9, {14, 6, 15, 5, 10}},
+        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, -1, {8, 8, 12, 4, 8}},
+        TRowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, 0, {3, 1, 2, 3, 1}},
+        TRowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, -1, {8, 12, 4, 12, 4}},
+        TRowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, 0, {3, 1, 3, 1, 3, 1}},
+        TRowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, -1, {8, 8, 12, 4, 12, 4}}));
 
 TEST(BuildPieces, FirstRowHasNoEntryAndLastRowNoExit)
 {

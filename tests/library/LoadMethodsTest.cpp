@@ -39,14 +39,21 @@ const std::string BuiltinBytes =
     "St Clement's College Bob Minor^6^x/16/x/36/x/36/x/36/x/16/x/12^-1^12\r\n"
     "Double Court Bob Minor^6^x/14/x/36/x/16/x/36/x/14/x/16^-1^12\r\n"
     "Single Oxford Bob Minor^6^x/14/x/16/x/16/x/16/x/14/x/12^-1^12\r\n"
-    "Kent Treble Bob Minor^6^34/x/34/16/x/12/x/16/x/12/x/16/x/12/x/16/x/12/x/16/34/x/34/16^-1^24\r\n"
-    "Oxford Treble Bob Minor^6^x/34/x/16/x/12/x/16/x/12/x/16/x/12/x/16/x/12/x/16/x/34/x/16^-1^24\r\n"
+    "Kent Treble Bob "
+    "Minor^6^34/x/34/16/x/12/x/16/x/12/x/16/x/12/x/16/x/12/x/16/34/x/34/16^-1^24\r\n"
+    "Oxford Treble Bob "
+    "Minor^6^x/34/x/16/x/12/x/16/x/12/x/16/x/12/x/16/x/12/x/16/x/34/x/16^-1^24\r\n"
     "Norwich Suprise Minor^6^x/34/x/14/x/12/x/36/x/34/x/16/x/34/x/36/x/12/x/14/x/34/x/16^-1^24\r\n"
-    "Cambridge Suprise Minor^6^x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12^-1^24\r\n"
-    "Beverley Suprise Minor^6^x/36/x/14/x/12/x/36/14/x/34/56/34/x/14/36/x/12/x/14/x/36/x/12^-1^24\r\n"
-    "Surfleet Suprise Minor^6^x/36/x/14/x/12/x/36/14/x/12/56/12/x/14/36/x/12/x/14/x/36/x/12^-1^24\r\n"
-    "Carlisle Suprise Minor^6^34/x/36/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/36/x/34/12^-1^24\r\n"
-    "London Suprise Minor^6^36/x/36/14/x/12/x/36/14/x/14/36/14/x/14/36/x/12/x/14/36/x/36/12^-1^24\r\n"
+    "Cambridge Suprise "
+    "Minor^6^x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12^-1^24\r\n"
+    "Beverley Suprise "
+    "Minor^6^x/36/x/14/x/12/x/36/14/x/34/56/34/x/14/36/x/12/x/14/x/36/x/12^-1^24\r\n"
+    "Surfleet Suprise "
+    "Minor^6^x/36/x/14/x/12/x/36/14/x/12/56/12/x/14/36/x/12/x/14/x/36/x/12^-1^24\r\n"
+    "Carlisle Suprise "
+    "Minor^6^34/x/36/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/36/x/34/12^-1^24\r\n"
+    "London Suprise "
+    "Minor^6^36/x/36/14/x/12/x/36/14/x/14/36/14/x/14/36/x/12/x/14/36/x/36/12^-1^24\r\n"
     "Ipswich Suprise Minor^6^x/36/x/14/x/12/x/36/x/14/x/16/x/14/x/36/x/12/x/14/x/36/x/12^-1^24\r\n"
     "Bourne Suprise Minor^6^x/36/x/14/x/12/x/36/x/34/x/36/x/34/x/36/x/12/x/14/x/36/x/12^-1^24\r\n";
 
@@ -98,8 +105,9 @@ TEST_P(WrongVersionTest, IsKeptAsBackupThenReplacedByTheBuiltinLibrary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrongVersionTest,
-                         testing::Values("Version 1.3", "version 1.2", "Version 1.2 ", " Version 1.2",
-                                         "Version 1.1", "Plain Bob Doubles^5^5/1^-1^2", ""));
+                         testing::Values("Version 1.3", "version 1.2", "Version 1.2 ",
+                                         " Version 1.2", "Version 1.1",
+                                         "Plain Bob Doubles^5^5/1^-1^2", ""));
 
 struct TFileCase {
     std::string_view Name;
@@ -128,8 +136,7 @@ TEST_P(FileContentTest, LoadsOrFailsAndLeavesTheFileAlone)
 INSTANTIATE_TEST_SUITE_P(
     Table, FileContentTest,
     testing::Values(
-        TFileCase{"Empty", "", -1},
-        TFileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
+        TFileCase{"Empty", "", -1}, TFileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
         TFileCase{"VersionLineWithoutBreak", "Version 1.2", 0},
         TFileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1},
         TFileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1},

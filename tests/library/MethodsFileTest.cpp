@@ -27,8 +27,7 @@ TEST_P(SplitLinesTest, EndsLinesAtEveryKindOfBreak)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitLinesTest,
-    testing::Values(TSplitCase{"Empty", "", {}},
-                    TSplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+    testing::Values(TSplitCase{"Empty", "", {}}, TSplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
                     TSplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
                     TSplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
                     TSplitCase{"NoFinalBreak", "a\r\nb", {"a", "b"}},
@@ -65,28 +64,25 @@ TEST_P(ParseMethodLineTest, ReadsTheFiveFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseMethodLineTest,
-    testing::Values(
-        TParseCase{"Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10", true,
-                   {"Plain Bob Doubles", 5, "5/1/5/1/5/1/5/1/5/125", -1, 10}},
-        TParseCase{"A^6^x^2^6^sixth field", true, {"A", 6, "x", 2, 6}},
-        TParseCase{"A^6^x^2^6^", true, {"A", 6, "x", 2, 6}},
-        TParseCase{"^5^^0^0", true, {"", 5, "", 0, 0}},
-        TParseCase{"A^ 5^x^0^6", true, {"A", 5, "x", 0, 6}},
-        TParseCase{"A^262^x^0^6", true, {"A", 6, "x", 0, 6}},
-        TParseCase{"A^261^x^0^6", true, {"A", 5, "x", 0, 6}},
-        TParseCase{"A^-1^x^0^6", true, {"A", 255, "x", 0, 6}},
-        TParseCase{"A^$6^x^-$1^0x18", false, {}}, // no sign before a hexadecimal number
-        TParseCase{"A^$6^x^$FFFFFFFF^0x18", true, {"A", 6, "x", -1, 24}},
-        TParseCase{"A^5 ^x^0^6", false, {}},
-        TParseCase{"A^5^x^-1", false, {}}, // four fields
-        TParseCase{"A^5^x", false, {}},
-        TParseCase{"A", false, {}},
-        TParseCase{"", false, {}},
-        TParseCase{"A^^x^0^6", false, {}},
-        TParseCase{"A^5^x^^6", false, {}},
-        TParseCase{"A^5^x^0^", false, {}},
-        TParseCase{"A^five^x^0^6", false, {}},
-        TParseCase{"A^5^x^0^99999999999", false, {}}));
+    testing::Values(TParseCase{"Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10",
+                               true,
+                               {"Plain Bob Doubles", 5, "5/1/5/1/5/1/5/1/5/125", -1, 10}},
+                    TParseCase{"A^6^x^2^6^sixth field", true, {"A", 6, "x", 2, 6}},
+                    TParseCase{"A^6^x^2^6^", true, {"A", 6, "x", 2, 6}},
+                    TParseCase{"^5^^0^0", true, {"", 5, "", 0, 0}},
+                    TParseCase{"A^ 5^x^0^6", true, {"A", 5, "x", 0, 6}},
+                    TParseCase{"A^262^x^0^6", true, {"A", 6, "x", 0, 6}},
+                    TParseCase{"A^261^x^0^6", true, {"A", 5, "x", 0, 6}},
+                    TParseCase{"A^-1^x^0^6", true, {"A", 255, "x", 0, 6}},
+                    TParseCase{"A^$6^x^-$1^0x18", false, {}}, // no sign before a hexadecimal number
+                    TParseCase{"A^$6^x^$FFFFFFFF^0x18", true, {"A", 6, "x", -1, 24}},
+                    TParseCase{"A^5 ^x^0^6", false, {}},
+                    TParseCase{"A^5^x^-1", false, {}}, // four fields
+                    TParseCase{"A^5^x", false, {}}, TParseCase{"A", false, {}},
+                    TParseCase{"", false, {}}, TParseCase{"A^^x^0^6", false, {}},
+                    TParseCase{"A^5^x^^6", false, {}}, TParseCase{"A^5^x^0^", false, {}},
+                    TParseCase{"A^five^x^0^6", false, {}},
+                    TParseCase{"A^5^x^0^99999999999", false, {}}));
 
 TEST(ParseMethodLine, KeepsTheFieldsReadBeforeAFailure)
 {

@@ -47,7 +47,8 @@ protected:
         std::string Command = Quote(TELLABY_COURSE_EXE);
         for (const std::string& A : Args)
             Command += " " + Quote(A);
-        Command += " >" + Quote((Folder / "out").string()) + " 2>" + Quote((Folder / "err").string());
+        Command +=
+            " >" + Quote((Folder / "out").string()) + " 2>" + Quote((Folder / "err").string());
         Command += " </dev/null";
         TRun R;
         const int Raw = std::system(Command.c_str());

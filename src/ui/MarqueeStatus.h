@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <QTimer>
+
+namespace tellaby {
+
+// A one-line pane whose text scrolls from right to left like a marquee. A pass
+// always takes StepsPerPass() steps (the pane's width divided by ScrollSize),
+// whatever the text's length: the text enters at the right edge and leaves past the
+// left one, so a longer text moves further at each step. It scrolls from creation,
+// also while hidden.
+class TMarqueeStatus : public QFrame {
+    Q_OBJECT
+public:
+    explicit TMarqueeStatus(QWidget* Parent = nullptr);
+
+    static constexpr int ScrollSize = 4;    // pixels of pane width per step of a pass
+    static constexpr int ScrollDelay = 200; // milliseconds between steps
+
+    QString Caption() const { return FCaption; }
+    // Redraws at once without restarting the pass.
+    void SetCaption(const QString& Value);
+
+    int StepsPerPass() const;
+    // The step of the current pass, 0 .. StepsPerPass() - 1.
+    int Step() const { return FStep; }
+    // The x of the text's left edge, in the pane's coordinates, at the current step.
+    int TextLeft() const;
+
+    // One step of the scroll: the timer calls it every ScrollDelay ms.
+    void Tick();
+    QTimer& Timer() { return FTimer; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    QString FCaption;
+    int FStep = 0;
+    QTimer FTimer;
+};
+
+} // namespace tellaby

@@ -1,0 +1,49 @@
+// Tellaby: trace a bell's line through a ringing method.
+#include "ui/TellabyApplication.h"
+#include "ui/TellabyWindows.h"
+#include "ui/uTBY.h"
+
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// Without a display Qt would abort; say so in one line instead.
+bool DisplayMissing()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    const QString Platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!Platform.isEmpty() && !Platform.startsWith(QLatin1String("xcb")) &&
+        !Platform.startsWith(QLatin1String("wayland")))
+        return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (DisplayMissing()) {
+        std::fprintf(stderr, "tellaby: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                             "are unset); start it from a desktop session, or headless with "
+                             "xvfb-run\n");
+        return 1;
+    }
+
+    tellaby::TTellabyApplication App(argc, argv);
+    App.setApplicationName(QStringLiteral("Tellaby"));
+
+    const std::filesystem::path Folder(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    tellaby::TTellabyWindows Windows(Folder);
+    // A methods file that failed to load has already been reported: end at once.
+    if (Windows.fmTBY->Terminated())
+        return 1;
+    Windows.fmTBY->show();
+    return App.exec();
+}

@@ -1,0 +1,140 @@
+#include "MainWindowFixture.h"
+
+#include "ui/DrawGrid.h"
+#include "ui/DropDownList.h"
+#include "ui/TellabyWindows.h"
+#include "ui/uTBY.h"
+#include "ui/uTBYcongrats.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace tellaby::test {
+
+TGame::TGame(const QByteArray& MethodsText, bool WriteFile)
+{
+    if (WriteFile) {
+        QFile F(FFolder.filePath(QStringLiteral("Methods.tby")));
+        if (!F.open(QIODevice::WriteOnly) || F.write(MethodsText) != MethodsText.size())
+            qFatal("cannot write the test's methods file");
+    }
+    FOldMessage = SetMessageFunction([this](const QString& Text, TMsgIcon Icon) {
+        Messages << Text;
+        Icons << Icon;
+    });
+    FOldBeep = SetBeepFunction([this] { ++Beeps; });
+    FWindows = std::make_unique<TTellabyWindows>(
+        std::filesystem::path(QFile::encodeName(FFolder.path()).toStdString()));
+}
+
+TGame::~TGame()
+{
+    FWindows.reset();
+    SetMessageFunction(FOldMessage);
+    SetBeepFunction(FOldBeep);
+}
+
+std::unique_ptr<TGame> TGame::WithBuiltinMethods()
+{
+    auto G = std::make_unique<TGame>();
+    G->Show();
+    return G;
+}
+
+std::unique_ptr<TGame> TGame::WithMethodsFile(const QByteArray& Text)
+{
+    return std::make_unique<TGame>(Text, true);
+}
+
+TfmTBY& TGame::Window() const
+{
+    return *FWindows->fmTBY;
+}
+
+TfmTBYcongrats& TGame::Congrats() const
+{
+    return *FWindows->fmTBYcongrats;
+}
+
+void TGame::Show()
+{
+    Window().show();
+    if (Window().Terminated())
+        return; // it is closing again: there is nothing to wait for
+    if (!QTest::qWaitForWindowExposed(&Window()))
+        qWarning("the main window was not exposed");
+    Window().activateWindow();
+    Window().dgLine->setFocus();
+}
+
+void TGame::ChooseMethod(const QString& Name)
+{
+    const int Index = Window().cbMethod->findText(Name);
+    if (Index < 0)
+        qFatal("no method %s in the list", qPrintable(Name));
+    Window().cbMethod->setCurrentIndex(Index);
+    emit Window().cbMethod->activated(Index);
+}
+
+void TGame::ChooseBell(int Bell)
+{
+    Window().cbBell->setCurrentIndex(Bell - 1);
+    emit Window().cbBell->activated(Bell - 1);
+}
+
+void TGame::ChooseShow(int Index)
+{
+    Window().cbShow->setCurrentIndex(Index);
+    emit Window().cbShow->activated(Index);
+}
+
+void TGame::Key(int K, Qt::KeyboardModifiers Modifiers)
+{
+    QTest::keyClick(Window().dgLine, static_cast<Qt::Key>(K), Modifiers);
+}
+
+void TGame::Type(char Character)
+{
+    QTest::keyClick(Window().dgLine, Character);
+}
+
+void TGame::Click(int Col, int Row)
+{
+    QTest::mouseClick(Window().dgLine->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      CellRect(Col, Row).center());
+}
+
+QPoint TGame::Cursor() const
+{
+    return {Window().dgLine->Col(), Window().dgLine->Row()};
+}
+
+QString TGame::Caption() const
+{
+    return Window().windowTitle();
+}
+
+void TGame::RingTo(int Row)
+{
+    TfmTBY& W = Window();
+    while (W.dgLine->Row() < Row) {
+        const int Next = W.dgLine->Row() + 1;
+        int Place = 0;
+        for (int P = 0; P < W.Bells(); ++P)
+            if (W.RowBell(Next, P) == W.Bell())
+                Place = P + 1;
+        Type(static_cast<char>('0' + Place));
+    }
+}
+
+QImage TGame::Grid() const
+{
+    return Window().dgLine->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect TGame::CellRect(int Col, int Row) const
+{
+    return Window().dgLine->CellRect(Col, Row);
+}
+
+} // namespace tellaby::test

@@ -1,0 +1,298 @@
+// The main window: its choices, menu, notation panel, width per stage, start-up with
+// every kind of methods file, and the application-wide error handler.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "library/MethodsFile.h"
+#include "ui/DrawGrid.h"
+#include "ui/DropDownList.h"
+#include "ui/TellabyApplication.h"
+#include "ui/uTBY.h"
+#include "ui/uTBYcongrats.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+namespace {
+
+const QByteArray Stages = "Version 1.2\r\n"
+                          "Five^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
+                          "Six^6^x/16/x/16/x/16/x/16/x/16/x/12^-1^12\r\n"
+                          "Seven^7^7/1^-1^14\r\n"
+                          "Eight^8^x/18^-1^16\r\n";
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithTheBuiltinLibrary()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TfmTBY& W = G->Window();
+        QCOMPARE(W.cbMethod->count(), 29);
+        QCOMPARE(W.cbMethod->itemText(0), QString("Plain Bob Doubles"));
+        QCOMPARE(W.cbMethod->itemText(28), QString("Bourne Suprise Minor"));
+        QCOMPARE(W.cbBell->count(), 5);
+        QCOMPARE(W.cbBell->currentText(), QString("1"));
+        QCOMPARE(W.cbShow->count(), 2);
+        QCOMPARE(W.cbShow->itemText(0), QString("Show bell and treble"));
+        QCOMPARE(W.cbShow->itemText(1), QString("Show bell"));
+        QCOMPARE(W.cbShow->currentIndex(), 0);
+        QCOMPARE(W.lblBell->text(), QString("You are ringing the"));
+        QCOMPARE(W.windowTitle(), QString("Tellaby"));
+        QVERIFY(QFile::exists(G->MethodsFolder() + "/Methods.tby"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.dgLine));
+        QVERIFY(!W.paFormula->isVisible());
+        QVERIFY(G->Messages.isEmpty());
+        QCOMPARE(W.dgLine->ColCount(), 5);
+        QCOMPARE(W.dgLine->RowCount(), 41);
+    }
+
+    void theMenuHasItsCaptionsShortcutsAndChecks()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TfmTBY& W = G->Window();
+        const QList<QAction*> Top = W.menuBar()->actions();
+        QCOMPARE(Top.size(), 2);
+        QCOMPARE(Top[0]->text(), QString("&File"));
+        QCOMPARE(Top[1]->text(), QString("&Help"));
+        QStringList File;
+        for (QAction* A : W.miFile->actions())
+            File << (A->isSeparator() ? QString("-") : A->text());
+        QCOMPARE(File, (QStringList{"Start &Again", "-", "&Sound Off", "Show &Formula",
+                                    "&Hide Bell Exit", "-", "E&xit"}));
+        QCOMPARE(W.miAbout->text(), QString("&About..."));
+        QCOMPARE(W.miReStart->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(W.miExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(W.miReStart->statusTip(),
+                 QString("Reset Grid and start again with current  settings"));
+        for (QAction* A : {W.miSoundOff, W.miShowFormula, W.miHideExit}) {
+            QVERIFY(A->isCheckable());
+            QVERIFY(!A->isChecked());
+            A->trigger();
+            QVERIFY(A->isChecked());
+        }
+    }
+
+    void theWindowFitsTheStage_data()
+    {
+        QTest::addColumn<QString>("Method");
+        QTest::addColumn<int>("Width");
+        QTest::newRow("five") << "Five" << 193;
+        QTest::newRow("six") << "Six" << 225;
+        QTest::newRow("seven") << "Seven" << 257;
+        QTest::newRow("eight") << "Eight" << 289;
+    }
+
+    void theWindowFitsTheStage()
+    {
+        QFETCH(QString, Method);
+        QFETCH(int, Width);
+        auto G = TGame::WithMethodsFile(Stages);
+        G->Show();
+        const int Height = G->Window().height();
+        G->ChooseMethod("Eight");
+        G->ChooseMethod(Method);
+        TfmTBY& W = G->Window();
+        QCOMPARE(W.width(), Width);
+        QCOMPARE(W.height(), Height);
+        QCOMPARE(W.dgLine->ColCount(), W.Bells());
+        // Every column is visible beside the vertical scroll bar, and nothing scrolls sideways.
+        QVERIFY(W.dgLine->CellRect(W.Bells() - 1, 0).right() < W.dgLine->viewport()->width());
+        QVERIFY(!W.dgLine->horizontalScrollBar()->isVisible());
+        QVERIFY(W.dgLine->verticalScrollBar()->isVisible());
+    }
+
+    void theBellListFollowsTheStage()
+    {
+        auto G = TGame::WithMethodsFile(Stages);
+        G->Show();
+        G->ChooseMethod("Eight");
+        QCOMPARE(G->Window().cbBell->count(), 8);
+        G->ChooseBell(8);
+        G->ChooseMethod("Six");
+        QCOMPARE(G->Window().cbBell->count(), 6);
+        QCOMPARE(G->Window().Bell(), 6);
+        G->ChooseMethod("Eight");
+        QCOMPARE(G->Window().Bell(), 6);
+    }
+
+    void keyboardChangesOfAListRebuildTheLineAndKeepTheFocus()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TfmTBY& W = G->Window();
+        G->ChooseBell(2);
+        G->Key(Qt::Key_Right); // a mistake on the present line
+        QCOMPARE(W.Mistakes(), 1);
+        W.cbBell->setFocus();
+        QTest::keyClick(W.cbBell, Qt::Key_Down);
+        QCOMPARE(W.Bell(), 3);
+        QCOMPARE(W.Mistakes(), 0);
+        QCOMPARE(G->Cursor(), QPoint(2, 0));
+        QTest::keyClick(W.cbBell, Qt::Key_Down);
+        QCOMPARE(W.Bell(), 4);
+        QCOMPARE(G->Cursor(), QPoint(3, 0));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.cbBell));
+    }
+
+    void closingAListGivesTheGridTheFocus()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TfmTBY& W = G->Window();
+        W.cbMethod->setFocus();
+        W.cbMethod->showPopup();
+        W.cbMethod->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.dgLine));
+    }
+
+    void theFormulaPanelFollowsItsCheckMark()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TfmTBY& W = G->Window();
+        QCOMPARE(W.edFormula->text(), QString("5/1/5/1/5/1/5/1/5/125"));
+        QCOMPARE(W.edFormula->toolTip(), W.edFormula->text());
+        QVERIFY(W.edFormula->isReadOnly());
+        const int GridHeight = W.dgLine->height();
+        W.miShowFormula->trigger();
+        QVERIFY(W.paFormula->isVisible());
+        QCOMPARE(W.paFormula->height(), 41);
+        QCOMPARE(W.dgLine->height(), GridHeight - 41);
+        G->ChooseMethod("Cambridge Suprise Minor");
+        QVERIFY(W.paFormula->isVisible());
+        QCOMPARE(W.edFormula->toolTip(),
+                 QString("x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12"));
+        W.miShowFormula->trigger();
+        QVERIFY(!W.paFormula->isVisible());
+        QTRY_COMPARE(W.dgLine->height(), GridHeight);
+    }
+
+    void exitClosesTheWindow()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        G->Window().miExit->trigger();
+        QVERIFY(!G->Window().isVisible());
+    }
+
+    void anUnhandledErrorIsShownAndEndsTheProgram()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TfmTBY& W = G->Window();
+        // An event whose handler lets an error escape: here the grid's own complaint.
+        QMetaObject::invokeMethod(
+            W.dgLine, [&W] { W.dgLine->SetCol(99); }, Qt::QueuedConnection);
+        QTRY_COMPARE(G->Messages, QStringList{"Grid index out of range."});
+        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::Error});
+        QVERIFY(W.Terminated());
+        QTRY_VERIFY(!W.isVisible());
+    }
+
+    void theFullStopRuleOfTheErrorHandler_data()
+    {
+        QTest::addColumn<QString>("Raised");
+        QTest::addColumn<QString>("Shown");
+        QTest::newRow("letter") << "Grid index out of range"
+                                << "Grid index out of range.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("bracket") << "Failed (3)"
+                                 << "Failed (3)";
+        QTest::newRow("digit") << "Code 7"
+                               << "Code 7.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void theFullStopRuleOfTheErrorHandler()
+    {
+        QFETCH(QString, Raised);
+        QFETCH(QString, Shown);
+        auto G = TGame::WithBuiltinMethods();
+        G->Window().AppException(nullptr, std::runtime_error(Raised.toStdString()));
+        QCOMPARE(G->Messages, QStringList{Shown});
+    }
+
+    void aFolderThatCannotBeWrittenEndsTheProgram()
+    {
+        // The methods folder lies below a regular file, so nothing can be created in it.
+        QTemporaryDir Dir;
+        QFile Plain(Dir.filePath("plain"));
+        QVERIFY(Plain.open(QIODevice::WriteOnly));
+        Plain.close();
+        QStringList Messages;
+        auto Old = SetMessageFunction([&](const QString& T, TMsgIcon) { Messages << T; });
+        {
+            TfmTBY W(std::filesystem::path(QFile::encodeName(Dir.filePath("plain")).toStdString()));
+            QVERIFY(W.Terminated());
+            W.show();
+            QVERIFY(!W.HasLine());
+            QCOMPARE(W.cbMethod->count(), 0);
+        }
+        SetMessageFunction(Old);
+        QCOMPARE(Messages, (QStringList{QString::fromLatin1(CannotCreateMethodsMessage().c_str()),
+                                        "Error in fill combo - terminating"}));
+    }
+
+    void damagedMethodsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("File");
+        QTest::addColumn<QStringList>("Messages");
+        QTest::addColumn<bool>("Line");
+        const QStringList None;
+        const QStringList Input{"Error in Input File - Methods.tby"};
+        const QStringList Fill{"Error in fill combo - terminating"};
+        QTest::newRow("wrong element")
+            << QByteArray("Version 1.2\r\nBad^5^2^-1^10\r\n") << Input << false;
+        QTest::newRow("nine bells")
+            << QByteArray("Version 1.2\r\nNine^9^x^-1^10\r\n") << Input << false;
+        QTest::newRow("no bells") << QByteArray("Version 1.2\r\nNone^0^x^-1^10\r\n") << Input
+                                  << false;
+        QTest::newRow("no rounds by row 130")
+            << QByteArray(
+                   "Version 1.2\r\nLong^8^36/58/1238/38/36/1238/58/1238/12/38/1678/x^0^12\r\n")
+            << Input << false;
+        QTest::newRow("lead length 0")
+            << QByteArray("Version 1.2\r\nFlat^5^5/1^0^0\r\n") << None << true;
+        QTest::newRow("empty file") << QByteArray() << Fill << false;
+        QTest::newRow("four fields") << QByteArray("Version 1.2\r\nA^5^5/1^0\r\n") << Fill << false;
+        QTest::newRow("binary junk")
+            << QByteArray("Version 1.2\r\n\x01\xff^\x80^\xfe\r\n", 21) << Fill << false;
+        QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << None << false;
+    }
+
+    void damagedMethodsFiles()
+    {
+        QFETCH(QByteArray, File);
+        QFETCH(QStringList, Messages);
+        QFETCH(bool, Line);
+        auto G = TGame::WithMethodsFile(File);
+        G->Show();
+        TfmTBY& W = G->Window();
+        QCOMPARE(G->Messages, Messages);
+        QCOMPARE(W.HasLine(), Line);
+        QCOMPARE(W.Terminated(), !Messages.isEmpty());
+        if (Line)
+            return;
+        // Nothing the user does may touch a line that was never built.
+        G->Key(Qt::Key_Right);
+        G->Type('1');
+        G->Key(Qt::Key_F2);
+        G->Click(0, 1);
+        W.dgLine->grab();
+        QCOMPARE(W.Mistakes(), 0);
+        QVERIFY(!G->Congrats().isVisible());
+        QCOMPARE(G->Messages.size(), Messages.size());
+    }
+};
+
+TELLABY_REGISTER_TEST(MainWindowTest);
+#include "MainWindowTest.moc"

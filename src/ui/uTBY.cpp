@@ -3,9 +3,12 @@
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "library/MethodsFile.h"
+#include "settings/RURRegis.h"
+#include "settings/StoredSettings.h"
 #include "ui/Dialogs.h"
 #include "ui/DropDownList.h"
 #include "ui/TellabyApplication.h"
+#include "ui/WindowPlacement.h"
 #include "ui/uTBYAbout.h"
 #include "ui/uTBYcongrats.h"
 
@@ -99,6 +102,9 @@ TfmTBY::TfmTBY(const std::filesystem::path& MethodsFolder, QWidget* Parent)
     setFont(F);
     BuildLayout();
     BuildMenu();
+    regSet = new TCDKRegistry(this);
+    regSet->SetRegistryKey(StoredSettings::RegistryKey);
+    regSet->SetPath(QString::fromLatin1(StoredSettings::Path));
     ilFuchsia = MakeGlyphImages(Fuchsia);
     ilBlack = MakeGlyphImages(QColor(0, 0, 0));
     WireEvents();
@@ -110,7 +116,6 @@ TfmTBY::TfmTBY(const std::filesystem::path& MethodsFolder, QWidget* Parent)
     } catch (const std::exception& E) {
         AppException(this, E);
     }
-    FCreated = true;
 }
 
 TfmTBY::~TfmTBY()
@@ -151,6 +156,8 @@ void TfmTBY::BuildLayout()
     for (int B = 1; B <= 8; ++B)
         cbBell->addItem(QString::number(B));
     cbShow->addItems({QStringLiteral("Show bell and treble"), QStringLiteral("Show bell")});
+    cbBell->setCurrentIndex(0);
+    cbShow->setCurrentIndex(0);
     lblBell->move(14, 40);
     lblBell->adjustSize();
     for (QWidget* W : {static_cast<QWidget*>(cbMethod), static_cast<QWidget*>(cbBell),
@@ -260,10 +267,71 @@ void TfmTBY::FormCreate()
         };
     FNoCheck = false;
     LoadMethods();
-    if (cbMethod->count() > 0)
-        cbMethod->setCurrentIndex(0);
-    cbBell->setCurrentIndex(0);
-    cbShow->setCurrentIndex(0);
+    RestoreSettings();
+}
+
+void TfmTBY::RestoreSettings()
+{
+    namespace S = StoredSettings;
+    regSet->Section = QCoreApplication::applicationName();
+    auto Integer = [this](const char* Name) {
+        regSet->ValueName = QString::fromLatin1(Name);
+        return regSet->IntegerValue();
+    };
+    auto Boolean = [this](const char* Name) {
+        regSet->ValueName = QString::fromLatin1(Name);
+        return regSet->BoolValue();
+    };
+
+    FRestoredTop = Integer(S::Top);
+    // A position is used only once one has been stored: the first run opens centred.
+    FHasStoredPosition = !regSet->StringValue().isEmpty();
+    FRestoredLeft = Integer(S::Left);
+    FHasStoredPosition = FHasStoredPosition && !regSet->StringValue().isEmpty();
+    // A method that is no longer in the list, or a bell outside the eight, starts
+    // on the first one.
+    const int Method = Integer(S::Method);
+    cbMethod->setCurrentIndex(Method >= 0 && Method < cbMethod->count() ? Method
+                              : cbMethod->count() > 0                   ? 0
+                                                                        : -1);
+    const int Bell = Integer(S::Bell);
+    cbBell->setCurrentIndex(Bell >= 0 && Bell < cbBell->count() ? Bell : 0);
+    // A display choice outside the list leaves it without a selection.
+    const int Show = Integer(S::Show);
+    cbShow->setCurrentIndex(Show >= 0 && Show < cbShow->count() ? Show : -1);
+    miShowFormula->setChecked(Boolean(S::Formula));
+    miSoundOff->setChecked(Boolean(S::Sound));
+}
+
+void TfmTBY::SaveSettings()
+{
+    namespace S = StoredSettings;
+    regSet->Section = QCoreApplication::applicationName();
+    auto Integer = [this](const char* Name, int Value) {
+        regSet->ValueName = QString::fromLatin1(Name);
+        regSet->SetIntegerValue(Value);
+    };
+    auto Boolean = [this](const char* Name, bool Value) {
+        regSet->ValueName = QString::fromLatin1(Name);
+        regSet->SetBoolValue(Value);
+    };
+    const QRect Frame = frameGeometry();
+    Integer(S::Top, Frame.top());
+    Integer(S::Left, Frame.left());
+    Integer(S::Method, cbMethod->currentIndex());
+    Integer(S::Bell, cbBell->currentIndex());
+    Integer(S::Show, cbShow->currentIndex());
+    Boolean(S::Formula, miShowFormula->isChecked());
+    Boolean(S::Sound, miSoundOff->isChecked());
+}
+
+void TfmTBY::PlaceWindow()
+{
+    const QPoint Stored(FRestoredLeft, FRestoredTop);
+    if (FHasStoredPosition && OnAScreen(Stored))
+        move(Stored);
+    else
+        CentreOnDesktop(this);
 }
 
 void TfmTBY::showEvent(QShowEvent* Event)
@@ -279,9 +347,17 @@ void TfmTBY::FormShow()
     if (FLoadFailed || FTerminated)
         return;
     NewLine();
+    // Placed once its width fits the first line.
+    if (!FPlaced) {
+        FPlaced = true;
+        PlaceWindow();
+    }
 }
 
-void TfmTBY::FormDestroy() {}
+void TfmTBY::FormDestroy()
+{
+    SaveSettings();
+}
 
 void TfmTBY::AppException(QObject*, const std::exception& E)
 {

@@ -7,6 +7,7 @@
 #include "ui/GlyphImages.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <exception>
 #include <filesystem>
@@ -20,6 +21,7 @@ class QWidget;
 
 namespace tellaby {
 
+class TCDKRegistry;
 class TDropDownList;
 class TfmTBYAbout;
 class TfmTBYcongrats;
@@ -60,6 +62,7 @@ public:
     QAction* miAbout = nullptr;
     TGlyphImages ilFuchsia;
     TGlyphImages ilBlack;
+    TCDKRegistry* regSet = nullptr;
 
     // Event handlers.
     void FormCreate();
@@ -110,6 +113,9 @@ public:
     bool Shown(int Row, int Place) const { return FShown[Row][Place]; }
     bool Mistake(int Row, int Place) const { return FMistake[Row][Place]; }
 
+    // The window position read from the settings, and whether one was stored.
+    QPoint RestoredPosition() const { return {FRestoredLeft, FRestoredTop}; }
+
     // The end-of-line message for the present count and Hide Bell Exit.
     QString EndOfLineMessage() const;
 
@@ -127,6 +133,10 @@ private:
     // Ends the program after the current event, as closing the window does.
     void RequestEnd();
     void FitWidth(int Width);
+    void RestoreSettings();
+    void SaveSettings();
+    // At the stored position when it lies on a connected screen, else centred.
+    void PlaceWindow();
 
     std::filesystem::path FMethodsFolder;
     TMethodTable FMethods;
@@ -145,7 +155,10 @@ private:
     bool FHasLine = false;    // a line has been built and may be traced
     bool FLoadFailed = false; // the method library did not load
     bool FTerminated = false;
-    bool FCreated = false; // FormCreate has run to its end
+    int FRestoredTop = 0;
+    int FRestoredLeft = 0;
+    bool FHasStoredPosition = false;
+    bool FPlaced = false;
 };
 
 } // namespace tellaby

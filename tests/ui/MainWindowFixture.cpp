@@ -6,13 +6,18 @@
 #include "ui/uTBY.h"
 #include "ui/uTBYcongrats.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QtTest>
 
 namespace tellaby::test {
 
-TGame::TGame(const QByteArray& MethodsText, bool WriteFile)
+TGame::TGame(const QByteArray& MethodsText, bool WriteFile, bool KeepSettings)
 {
+    if (!KeepSettings)
+        QFile::remove(SettingsFile());
     if (WriteFile) {
         QFile F(FFolder.filePath(QStringLiteral("Methods.tby")));
         if (!F.open(QIODevice::WriteOnly) || F.write(MethodsText) != MethodsText.size())
@@ -45,6 +50,29 @@ std::unique_ptr<TGame> TGame::WithMethodsFile(const QByteArray& Text)
 {
     return std::make_unique<TGame>(Text, true);
 }
+
+QString TGame::SettingsFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QStringLiteral("Quenfold Software"), QStringLiteral("Tellaby"))
+        .fileName();
+}
+
+void TGame::StoreSettings(const QByteArray& Conf)
+{
+    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+    QFile F(SettingsFile());
+    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) || F.write(Conf) != Conf.size())
+        qFatal("cannot write the test's settings");
+}
+
+QByteArray TGame::StoredSettings()
+{
+    QFile F(SettingsFile());
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+void TGame::DestroyWindows() { FWindows.reset(); }
 
 TfmTBY& TGame::Window() const
 {

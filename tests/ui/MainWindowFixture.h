@@ -23,15 +23,26 @@ namespace tellaby::test {
 class TGame {
 public:
     // MethodsText is written as Methods.tby first; with none, the game writes its own.
-    explicit TGame(const QByteArray& MethodsText = {}, bool WriteFile = false);
+    // The stored settings are cleared first unless KeepSettings is set.
+    explicit TGame(const QByteArray& MethodsText = {}, bool WriteFile = false,
+                   bool KeepSettings = false);
     ~TGame();
 
     static std::unique_ptr<TGame> WithBuiltinMethods();
     static std::unique_ptr<TGame> WithMethodsFile(const QByteArray& Text);
 
+    // The game's settings file in the test's settings folder, and a way to fill it.
+    static QString SettingsFile();
+    static void StoreSettings(const QByteArray& Conf);
+    static QByteArray StoredSettings();
+
     TfmTBY& Window() const;
     TfmTBYcongrats& Congrats() const;
     QString MethodsFolder() const { return FFolder.path(); }
+
+    // Ends the program's windows as the program does, the main window last (which
+    // writes the settings); messages are still caught.
+    void DestroyWindows();
 
     // Shows the main window, which builds the first line.
     void Show();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/RURRegis.h"
+
+#include <array>
+#include <cstdint>
+
+// The main window's stored values: where they live, their names in the order they are
+// read and written, and what a value that is missing reads as.
+namespace tellaby::StoredSettings {
+
+inline constexpr TRegistryKeys RegistryKey = TRegistryKeys::CURRENT_USER;
+inline constexpr const char* Path = "\\Quenfold Software";
+// The application title, which names the section.
+inline constexpr const char* Section = "Tellaby";
+
+inline constexpr const char* Top = "Top";         // integer: the window's top edge
+inline constexpr const char* Left = "Left";       // integer: the window's left edge
+inline constexpr const char* Method = "Method";   // integer: index in the method list
+inline constexpr const char* Bell = "Bell";       // integer: working bell minus 1
+inline constexpr const char* Show = "Show";       // integer: index of the display option
+inline constexpr const char* Formula = "Formula"; // boolean: "Show &Formula" checked
+inline constexpr const char* Sound = "Sound";     // boolean: "&Sound Off" checked
+
+inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
+                                                       Show, Formula, Sound};
+
+inline constexpr std::int32_t DefaultInteger = 0;
+inline constexpr bool DefaultBool = false;
+
+} // namespace tellaby::StoredSettings

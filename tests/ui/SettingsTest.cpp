@@ -1,0 +1,195 @@
+// The main window's choices survive a restart: read from the settings when the window
+// is created, written back when it is destroyed.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "ui/DrawGrid.h"
+#include "ui/DropDownList.h"
+#include "ui/uTBY.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+namespace {
+
+// The game over the built-in methods, started with these settings stored.
+std::unique_ptr<TGame> StartWith(const QByteArray& Conf)
+{
+    TGame::StoreSettings("[General]\n" + Conf);
+    auto G = std::make_unique<TGame>(QByteArray(), false, true);
+    G->Show();
+    return G;
+}
+
+QPoint CentredPosition(const QWidget& W)
+{
+    const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    return {std::max(0, (Desktop.width() - W.frameGeometry().width()) / 2),
+            std::max(0, (Desktop.height() - W.frameGeometry().height()) / 2)};
+}
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(TGame::SettingsFile()); }
+
+    void firstRunStartsWithTheDefaultsAndWritesAllSevenValues()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TfmTBY& W = G->Window();
+        QCOMPARE(W.cbMethod->currentIndex(), 0);
+        QCOMPARE(W.Bell(), 1);
+        QCOMPARE(W.cbShow->currentIndex(), 0);
+        QVERIFY(!W.miShowFormula->isChecked());
+        QVERIFY(!W.paFormula->isVisible());
+        QVERIFY(!W.miSoundOff->isChecked());
+        QCOMPARE(W.frameGeometry().topLeft(), CentredPosition(W));
+        const QPoint At = W.frameGeometry().topLeft();
+        G.reset();
+
+        const QByteArray Conf = TGame::StoredSettings();
+        for (const QByteArray& Line :
+             {QByteArray("Top=") + QByteArray::number(At.y()),
+              QByteArray("Left=") + QByteArray::number(At.x()), QByteArray("Method=0"),
+              QByteArray("Bell=0"), QByteArray("Show=0"), QByteArray("Formula=0"),
+              QByteArray("Sound=0")})
+            QVERIFY2(Conf.contains(Line + "\n"), Conf.constData());
+        QVERIFY(!Conf.contains("Hide"));
+        QVERIFY(TGame::SettingsFile().endsWith("/Quenfold Software/Tellaby.conf"));
+    }
+
+    void choicesSurviveARestart()
+    {
+        {
+            auto G = TGame::WithBuiltinMethods();
+            G->ChooseMethod("Cambridge Suprise Minor");
+            G->ChooseBell(3);
+            G->ChooseShow(1);
+            G->Window().miShowFormula->trigger();
+            G->Window().miSoundOff->trigger();
+            G->Window().miHideExit->trigger();
+            G->Window().move(40, 60);
+        }
+        auto G = std::make_unique<TGame>(QByteArray(), false, true);
+        G->Show();
+        TfmTBY& W = G->Window();
+        QCOMPARE(W.cbMethod->currentText(), QString("Cambridge Suprise Minor"));
+        QCOMPARE(W.Bell(), 3);
+        QCOMPARE(W.cbShow->currentIndex(), 1);
+        QVERIFY(W.miShowFormula->isChecked());
+        QVERIFY(W.paFormula->isVisible());
+        QVERIFY(W.miSoundOff->isChecked());
+        QVERIFY(!W.miHideExit->isChecked()); // never kept
+        QCOMPARE(W.frameGeometry().topLeft(), QPoint(40, 60));
+        QCOMPARE(W.width(), 225);
+    }
+
+    void storedValuesAreReadLikeThis_data()
+    {
+        QTest::addColumn<QByteArray>("Conf");
+        QTest::addColumn<int>("Method");
+        QTest::addColumn<int>("Bell");
+        QTest::addColumn<int>("Show");
+        QTest::addColumn<bool>("Formula");
+        QTest::addColumn<bool>("SoundOff");
+
+        QTest::newRow("formula 2 is true")
+            << QByteArray("Formula=2") << 0 << 1 << 0 << true << false;
+        QTest::newRow("formula abc is the default")
+            << QByteArray("Formula=abc") << 0 << 1 << 0 << false << false;
+        QTest::newRow("sound 1 is off") << QByteArray("Sound=1") << 0 << 1 << 0 << false << true;
+        QTest::newRow("method 22") << QByteArray("Method=22") << 22 << 1 << 0 << false << false;
+        QTest::newRow("method 12x") << QByteArray("Method=12x") << 0 << 1 << 0 << false << false;
+        QTest::newRow("method empty") << QByteArray("Method=") << 0 << 1 << 0 << false << false;
+        QTest::newRow("method beyond the list")
+            << QByteArray("Method=40") << 0 << 1 << 0 << false << false;
+        QTest::newRow("method negative")
+            << QByteArray("Method=-3") << 0 << 1 << 0 << false << false;
+        QTest::newRow("bell 6 on five bells")
+            << QByteArray("Bell=5") << 0 << 5 << 0 << false << false;
+        QTest::newRow("bell 8 on five bells")
+            << QByteArray("Bell=7") << 0 << 5 << 0 << false << false;
+        QTest::newRow("bell 6 on six bells")
+            << QByteArray("Method=13\nBell=5") << 13 << 6 << 0 << false << false;
+        QTest::newRow("bell beyond eight") << QByteArray("Bell=9") << 0 << 1 << 0 << false << false;
+        QTest::newRow("bell negative") << QByteArray("Bell=-1") << 0 << 1 << 0 << false << false;
+        QTest::newRow("show bell") << QByteArray("Show=1") << 0 << 1 << 1 << false << false;
+        QTest::newRow("show outside the list")
+            << QByteArray("Show=5") << 0 << 1 << -1 << false << false;
+    }
+
+    void storedValuesAreReadLikeThis()
+    {
+        QFETCH(QByteArray, Conf);
+        QFETCH(int, Method);
+        QFETCH(int, Bell);
+        QFETCH(int, Show);
+        QFETCH(bool, Formula);
+        QFETCH(bool, SoundOff);
+        auto G = StartWith(Conf + "\n");
+        TfmTBY& W = G->Window();
+        QVERIFY(G->Messages.isEmpty());
+        QVERIFY(W.HasLine());
+        QCOMPARE(W.cbMethod->currentIndex(), Method);
+        QCOMPARE(W.Bell(), Bell);
+        QCOMPARE(W.cbShow->currentIndex(), Show);
+        QCOMPARE(W.miShowFormula->isChecked(), Formula);
+        QCOMPARE(W.paFormula->isVisible(), Formula);
+        QCOMPARE(W.miSoundOff->isChecked(), SoundOff);
+        // With "Show bell" or no choice at all, the treble's path is hidden.
+        QCOMPARE(W.Shown(0, 0), Show == 0 || Bell == 1);
+        // The sound follows Sound Off; the count does not.
+        G->ChooseBell(2);
+        G->Key(Qt::Key_Right);
+        QCOMPARE(W.Mistakes(), 1);
+        QCOMPARE(G->Beeps, SoundOff ? 0 : 1);
+    }
+
+    void aStoredPositionOnAScreenIsWhereTheWindowOpens()
+    {
+        auto G = StartWith("Top=50\nLeft=30\n");
+        QCOMPARE(G->Window().frameGeometry().topLeft(), QPoint(30, 50));
+    }
+
+    void aPositionOffEveryScreenOpensCentred()
+    {
+        auto G = StartWith("Top=-20\nLeft=30\n");
+        QCOMPARE(G->Window().RestoredPosition(), QPoint(30, -20));
+        QCOMPARE(G->Window().frameGeometry().topLeft(), CentredPosition(G->Window()));
+    }
+
+    void aValueThatIsNotTextEndsTheProgram()
+    {
+        auto G = StartWith("Top=@ByteArray(5)\nMethod=22\n");
+        QCOMPARE(G->Messages, QStringList{"Invalid data type for 'Top'"});
+        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::Error});
+        QVERIFY(G->Window().Terminated());
+        QVERIFY(G->Window().cbMethod->currentIndex() != 22); // nothing after Top is read
+        G.reset();
+        // The settings are still written, as text.
+        const QByteArray Conf = TGame::StoredSettings();
+        QVERIFY2(!Conf.contains("@ByteArray"), Conf.constData());
+        QVERIFY2(Conf.contains("\nTop="), Conf.constData());
+    }
+
+    void aSettingsFileThatCannotBeWrittenIsReportedAtExit()
+    {
+        QDir().mkpath(TGame::SettingsFile()); // a folder where the file should be
+        auto G = TGame::WithBuiltinMethods();
+        QVERIFY(G->Messages.isEmpty());
+        G->DestroyWindows();
+        QDir(TGame::SettingsFile()).removeRecursively();
+        QCOMPARE(G->Messages, QStringList{"Failed to set data for 'Top'"});
+    }
+};
+
+TELLABY_REGISTER_TEST(SettingsTest);
+#include "SettingsTest.moc"

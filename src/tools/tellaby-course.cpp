@@ -8,6 +8,7 @@
 #include "library/MethodsFile.h"
 #include "library/TMethod.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,7 +175,8 @@ bool LeadEndUnder(int Row, const TMethod* Method)
 {
     if (Method == nullptr || Method->LeadLength == 0)
         return false;
-    return (Row - Method->LeadEndOffset) % Method->LeadLength == 0;
+    // In 64 bits: the offset may be any 32-bit number, and INT_MIN % -1 traps.
+    return (std::int64_t{Row} - Method->LeadEndOffset) % std::int64_t{Method->LeadLength} == 0;
 }
 
 void Print(const TLine& Line, int Bells, const TOptions& O, int Bell, const TMethod* Method)

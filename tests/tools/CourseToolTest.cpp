@@ -120,6 +120,19 @@ TEST_F(CourseTool, ReadsAMethodsFileWithoutWritingIt)
     EXPECT_EQ(ReadFile(Folder / "mine.tby"), Bytes);
 }
 
+TEST_F(CourseTool, DrawsLeadEndsForExtremeOffsetsAndLengths)
+{
+    // The lead-end test must not overflow or trap (INT_MIN % -1) on numbers a methods
+    // file may hold.
+    WriteFile(Folder / "extreme.tby", "Version 1.2\r\nMin^5^5/1^-2147483648^-1\r\n"
+                                      "Max^5^5/1^2147483647^-2147483648\r\n");
+    for (const char* Name : {"Min", "Max"}) {
+        const TRun R = Run({"--methods", (Folder / "extreme.tby").string(), "--bell", "2", Name});
+        EXPECT_EQ(R.Status, 0) << Name << ": " << R.Err;
+        EXPECT_FALSE(R.Out.empty());
+    }
+}
+
 TEST_F(CourseTool, PrintsPieceCodes)
 {
     const TRun R = Run({"--pieces", "Plain Bob Doubles"});

@@ -242,6 +242,18 @@ private slots:
                                         "Error in fill combo - terminating"}));
     }
 
+    void moreMethodLinesThanTheTableHoldsLoadTheFirst301()
+    {
+        QByteArray Many = "Version 1.2\r\n";
+        for (int I = 0; I < 400; ++I)
+            Many += "Method " + QByteArray::number(I) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
+        auto G = TGame::WithMethodsFile(Many);
+        G->Show();
+        QCOMPARE(G->Window().cbMethod->count(), 301);
+        QCOMPARE(G->Window().cbMethod->itemText(300), QString("Method 300"));
+        QVERIFY(G->Messages.isEmpty());
+    }
+
     void damagedMethodsFiles_data()
     {
         QTest::addColumn<QByteArray>("File");
@@ -267,6 +279,16 @@ private slots:
         QTest::newRow("binary junk")
             << QByteArray("Version 1.2\r\n\x01\xff^\x80^\xfe\r\n", 21) << Fill << false;
         QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << None << false;
+        QByteArray Many = "Version 1.2\r\n";
+        for (int I = 0; I < 300; ++I)
+            Many += "Method " + QByteArray::number(I) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
+        QTest::newRow("300 lines") << Many << None << true;
+        QTest::newRow("1 MB name")
+            << "Version 1.2\r\n" + QByteArray(1 << 20, 'N') + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
+            << None << true;
+        QTest::newRow("1 MB notation")
+            << "Version 1.2\r\nLong^6^x/16/" + QByteArray(1 << 20, 'x') + "/16^-1^12\r\n" << None
+            << true;
     }
 
     void damagedMethodsFiles()

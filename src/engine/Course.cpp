@@ -2,24 +2,6 @@
 
 namespace tellaby {
 
-namespace {
-
-// Whether the digit of a place (1..9) occurs anywhere in the element.
-bool Names(std::string_view Element, int Place)
-{
-    return Element.find(static_cast<char>('0' + Place)) != std::string_view::npos;
-}
-
-bool IsRounds(const std::array<std::int32_t, MaxPlaces>& Row, int Bells)
-{
-    for (int P = 0; P < Bells; ++P)
-        if (Row[static_cast<std::size_t>(P)] != P + 1)
-            return false;
-    return true;
-}
-
-} // namespace
-
 TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& Changes)
 {
     if (Bells < 1 || Bells > MaxPlaces)
@@ -28,36 +10,63 @@ TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& 
     for (int P = 0; P < Bells; ++P)
         Rows[0][static_cast<std::size_t>(P)] = P + 1;
 
-    // The elements are the pieces of the notation between the "/"s; after the last
-    // one (which may be empty, when the notation ends with "/") the first follows.
-    std::size_t Next = 0;
+    // Each element is read once, when the course first reaches it, into the place each
+    // place takes its bell from; after that the course only applies it. The elements are
+    // the pieces of the notation between the "/"s, and after the last one (which may be
+    // empty, when the notation ends with "/") the first follows. A course uses at most
+    // MaxRows - 1 of them.
+    std::array<std::array<std::uint8_t, MaxPlaces>, MaxRows> From;
+    int Known = 0;        // elements read so far
+    int Cycle = 0;        // the number of elements, once the last one has been read
+    int Element = 0;      // the element of the row to build
+    std::size_t Next = 0; // where the next unread element starts
     for (Changes = 1; Changes < MaxRows; ++Changes) {
-        const std::size_t Slash = Notation.find('/', Next);
-        const std::size_t End = Slash == std::string_view::npos ? Notation.size() : Slash;
-        const std::string_view Element = Notation.substr(Next, End - Next);
-        Next = Slash == std::string_view::npos ? 0 : Slash + 1;
+        if (Element == Known) {
+            // Only digits matter: bit p is set when the element names place p anywhere.
+            unsigned Named = 0;
+            std::size_t End = Next;
+            for (; End < Notation.size() && Notation[End] != '/'; ++End)
+                if (Notation[End] >= '1' && Notation[End] <= '9')
+                    Named |= 1u << (Notation[End] - '0');
+            Next = End + 1;
+            if (End >= Notation.size())
+                Cycle = Known + 1;
 
+            auto& Take = From[static_cast<std::size_t>(Known)];
+            for (int J = 0; J < Bells;) {
+                const auto K = static_cast<std::size_t>(J);
+                if (Named & (1u << (J + 1))) {
+                    Take[K] = static_cast<std::uint8_t>(J);
+                    J += 1;
+                } else if (Named & (1u << (J + 2))) {
+                    // A named place after an odd number of unnamed ones.
+                    return TStatus::Fail(InputFileError);
+                } else if (J + 1 == Bells) {
+                    // An unpaired last place has nothing to cross with: it is made.
+                    Take[K] = static_cast<std::uint8_t>(J);
+                    J += 1;
+                } else {
+                    Take[K] = static_cast<std::uint8_t>(J + 1);
+                    Take[K + 1] = static_cast<std::uint8_t>(J);
+                    J += 2;
+                }
+            }
+            ++Known;
+        }
+
+        const auto& Take = From[static_cast<std::size_t>(Element)];
         const auto& Above = Rows[static_cast<std::size_t>(Changes - 1)];
         auto& Row = Rows[static_cast<std::size_t>(Changes)];
-        for (int J = 0; J < Bells;) {
-            const auto K = static_cast<std::size_t>(J);
-            if (Names(Element, J + 1)) {
-                Row[K] = Above[K];
-                J += 1;
-            } else if (Names(Element, J + 2)) {
-                return TStatus::Fail(InputFileError);
-            } else if (J + 1 == Bells) {
-                // An unpaired last place has nothing to cross with: it is made.
-                Row[K] = Above[K];
-                J += 1;
-            } else {
-                Row[K] = Above[K + 1];
-                Row[K + 1] = Above[K];
-                J += 2;
-            }
+        bool Rounds = true;
+        for (int P = 0; P < Bells; ++P) {
+            const std::int32_t Bell = Above[Take[static_cast<std::size_t>(P)]];
+            Row[static_cast<std::size_t>(P)] = Bell;
+            Rounds = Rounds && Bell == P + 1;
         }
-        if (IsRounds(Row, Bells))
+        if (Rounds)
             return {};
+        if (++Element == Cycle)
+            Element = 0;
     }
     Changes = MaxRows - 1;
     return TStatus::Fail(InputFileError);

@@ -213,6 +213,8 @@ void TDrawGrid::keyPressEvent(QKeyEvent* Event)
         OnKeyDown(this, Key, Event->modifiers());
     if (Key == 0 || HandleGridKey(Key, Event->modifiers()))
         Event->accept();
+    else if (!Event->text().isEmpty())
+        Event->ignore(); // a typed character: the scroll area has nothing to do with it
     else
         QAbstractScrollArea::keyPressEvent(Event);
 
@@ -401,9 +403,10 @@ void TDrawGrid::focusOutEvent(QFocusEvent* Event)
     InvalidateCell(FCol, FRow);
 }
 
-void TDrawGrid::scrollContentsBy(int /*Dx*/, int /*Dy*/)
+void TDrawGrid::scrollContentsBy(int /*Dx*/, int Dy)
 {
-    viewport()->update();
+    // The cells keep their pixels: move them, and paint only the rows that come into view.
+    viewport()->scroll(0, Dy * RowPitch);
 }
 
 bool TDrawGrid::MoveCursor(int ACol, int ARow)

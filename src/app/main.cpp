@@ -37,6 +37,8 @@ int main(int argc, char** argv)
 
     tellaby::TTellabyApplication App(argc, argv);
     App.setApplicationName(QStringLiteral("Tellaby"));
+    // Lets a desktop match the window to its menu entry and icon.
+    App.setDesktopFileName(QStringLiteral("example.quenfold.tellaby"));
 
     const std::filesystem::path Folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());

@@ -3,9 +3,12 @@
 #include "ui/TellabyWindows.h"
 #include "ui/uTBY.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QMetaObject>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -24,6 +27,23 @@ bool DisplayMissing()
 #endif
 }
 
+// For the start-up benchmark (bench/): once the watched window has painted its first
+// frame, the program ends at once, printing and writing nothing (not its settings either)
+// and skipping its teardown, so that only the start and the first frame are timed. The
+// end is queued: the frame whose paint event arrives here is finished and flushed first.
+class TEndAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint) {
+            Watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,6 +59,7 @@ int main(int argc, char** argv)
     App.setApplicationName(QStringLiteral("Tellaby"));
     // Lets a desktop match the window to its menu entry and icon.
     App.setDesktopFileName(QStringLiteral("example.quenfold.tellaby"));
+    TEndAfterFirstPaint EndAfterFirstPaint;
 
     const std::filesystem::path Folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
@@ -46,6 +67,8 @@ int main(int argc, char** argv)
     // A methods file that failed to load has already been reported: end at once.
     if (Windows.fmTBY->Terminated())
         return 1;
+    if (qEnvironmentVariableIntValue("TELLABY_QUIT_AFTER_FIRST_PAINT") != 0)
+        Windows.fmTBY->installEventFilter(&EndAfterFirstPaint);
     Windows.fmTBY->show();
     return App.exec();
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tellaby::bench {
+
+// Adds one row to the summary table that ./benchmark prints after every program has
+// run: the file named by TELLABY_BENCH_SUMMARY, one tab-separated row a line. Without
+// that variable the row is dropped: each program prints its full figures anyway.
+void AddSummaryRow(std::string_view Figure, std::string_view Measured, std::string_view Target,
+                   std::string_view Verdict);
+
+// "met" or "NOT met".
+std::string_view Verdict(bool Met);
+
+// A duration in nanoseconds, in the unit that suits it ("840 ns", "12.3 us", "85.2 ms").
+std::string FormatNs(double Ns);
+
+} // namespace tellaby::bench

@@ -12,6 +12,7 @@
 #include "ui/uTBYAbout.h"
 #include "ui/uTBYcongrats.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <functional>
@@ -290,7 +292,7 @@ void TfmTBY::RestoreSettings()
     FHasStoredPosition = FHasStoredPosition && !regSet->StringValue().isEmpty();
     // A method that is no longer in the list, or a bell outside the eight, starts
     // on the first one.
-    const int Method = Integer(S::Method);
+    const int Method = FRestoredMethod = Integer(S::Method);
     cbMethod->setCurrentIndex(Method >= 0 && Method < cbMethod->count() ? Method
                               : cbMethod->count() > 0                   ? 0
                                                                         : -1);
@@ -315,10 +317,12 @@ void TfmTBY::SaveSettings()
         regSet->ValueName = QString::fromLatin1(Name);
         regSet->SetBoolValue(Value);
     };
-    const QRect Frame = frameGeometry();
-    Integer(S::Top, Frame.top());
-    Integer(S::Left, Frame.left());
-    Integer(S::Method, cbMethod->currentIndex());
+    // A window that was never shown, or a list that was never filled (a methods file that
+    // failed to load), keeps the values it was given rather than losing them.
+    const QPoint At = FPlaced ? frameGeometry().topLeft() : RestoredPosition();
+    Integer(S::Top, At.y());
+    Integer(S::Left, At.x());
+    Integer(S::Method, cbMethod->count() > 0 ? cbMethod->currentIndex() : FRestoredMethod);
     Integer(S::Bell, cbBell->currentIndex());
     Integer(S::Show, cbShow->currentIndex());
     Boolean(S::Formula, miShowFormula->isChecked());
@@ -397,6 +401,9 @@ void TfmTBY::LoadMethods()
     for (int I = 0; I < Result.Count; ++I)
         cbMethod->addItem(FromFile(FMethods[static_cast<std::size_t>(I)].Name));
     cbMethod->setCurrentIndex(-1);
+    // The drop-down list is as wide as its longest name, even where the window is narrow.
+    cbMethod->view()->setMinimumWidth(cbMethod->view()->sizeHintForColumn(0) +
+                                      cbMethod->view()->verticalScrollBar()->sizeHint().width());
 }
 
 // ---- Building a line ----------------------------------------------------------------
@@ -421,14 +428,19 @@ void TfmTBY::NewLine()
 
     FHasLine = false;
     BuildCourse();
-    if (FTerminated)
+    if (!FTerminated)
+        BuildPieces();
+    if (FTerminated) {
+        // The program ends; the method that failed must not be the one it starts with
+        // next time, or it would end again at every start.
+        cbMethod->setCurrentIndex(FBuiltMethod);
         return;
-    BuildPieces();
-    if (FTerminated)
-        return;
+    }
+    FBuiltMethod = FMethodIndex;
 
     FitWidth(32 * FBells + 33);
     edFormula->setText(FromFile(FMethods[static_cast<std::size_t>(FMethodIndex)].Notation));
+    edFormula->setCursorPosition(0); // show the start of a notation too long for the field
     ResetLine();
 }
 

@@ -159,6 +159,8 @@ private:
     int FRestoredLeft = 0;
     bool FHasStoredPosition = false;
     bool FPlaced = false;
+    int FRestoredMethod = 0;
+    int FBuiltMethod = -1; // the method of the last line that was built
 };
 
 } // namespace tellaby

@@ -180,6 +180,45 @@ private slots:
         QVERIFY2(Conf.contains("\nTop="), Conf.constData());
     }
 
+    void aMethodThatCannotBeBuiltIsNotTheOneStored()
+    {
+        // Storing it would end every later start with the same message.
+        const QByteArray Methods = "Version 1.2\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
+                                   "Bad^5^2^-1^10\r\n";
+        TGame::StoreSettings("[General]\nMethod=0\n");
+        auto G = std::make_unique<TGame>(Methods, true, true);
+        G->Show();
+        G->ChooseMethod("Bad");
+        QCOMPARE(G->Messages, QStringList{"Error in Input File - Methods.tby"});
+        QVERIFY(G->Window().Terminated());
+        G.reset();
+        QVERIFY(TGame::StoredSettings().contains("\nMethod=0\n"));
+
+        // Stored before this was mended: the start ends, and the next one recovers.
+        TGame::StoreSettings("[General]\nMethod=1\n");
+        G = std::make_unique<TGame>(Methods, true, true);
+        G->Show();
+        QCOMPARE(G->Messages, QStringList{"Error in Input File - Methods.tby"});
+        G.reset();
+        G = std::make_unique<TGame>(Methods, true, true);
+        G->Show();
+        QVERIFY(G->Messages.isEmpty());
+        QVERIFY(G->Window().HasLine());
+        QCOMPARE(G->Window().cbMethod->currentText(), QString("Good"));
+    }
+
+    void aMethodsFileThatFailsToLoadKeepsTheStoredChoices()
+    {
+        TGame::StoreSettings("[General]\nTop=150\nLeft=300\nMethod=22\nBell=2\n");
+        auto G = std::make_unique<TGame>("Version 1.2\r\nA^5^5/1^0\r\n", true, true);
+        G->Show();
+        QCOMPARE(G->Messages, QStringList{"Error in fill combo - terminating"});
+        G.reset();
+        const QByteArray Conf = TGame::StoredSettings();
+        for (const char* Line : {"\nTop=150\n", "\nLeft=300\n", "\nMethod=22\n", "\nBell=2\n"})
+            QVERIFY2(Conf.contains(Line), Conf.constData());
+    }
+
     void aSettingsFileThatCannotBeWrittenIsReportedAtExit()
     {
         QDir().mkpath(TGame::SettingsFile()); // a folder where the file should be

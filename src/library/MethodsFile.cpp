@@ -130,6 +130,21 @@ TStatus WriteDefaultMethods(const std::filesystem::path& Path)
     return {};
 }
 
+std::filesystem::path FreeBackupPath(const std::filesystem::path& Folder)
+{
+    // An earlier backup may hold the user's own methods: it is never overwritten.
+    for (int N = 1; N <= MaxBackups; ++N) {
+        std::filesystem::path Candidate = Folder / MethodsBackupName;
+        if (N > 1)
+            Candidate += std::to_string(N);
+        std::error_code Ec;
+        if (std::filesystem::symlink_status(Candidate, Ec).type() ==
+            std::filesystem::file_type::not_found)
+            return Candidate;
+    }
+    return {};
+}
+
 TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Methods)
 {
     TLoadResult Result;
@@ -156,7 +171,8 @@ TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Metho
     if (Lines[0] != BuiltinMethodLines[0]) {
         // Keep the user's own file before it is replaced; if that cannot be done, the
         // file stays as it is and its lines are read unchanged.
-        TStatus Written = WriteFileReplacing(Folder / MethodsBackupName, Text)
+        const std::filesystem::path Backup = FreeBackupPath(Folder);
+        TStatus Written = !Backup.empty() && WriteFileReplacing(Backup, Text)
                               ? WriteDefaultMethods(Path)
                               : TStatus::Fail(CannotCreateMethodsMessage());
         if (!Written.Ok()) {

@@ -39,6 +39,11 @@ bool ReadWholeFile(const std::filesystem::path& Path, std::string& Text);
 // Path is never left half-written. False when anything fails.
 bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes);
 
+// Where an out-of-date methods file is kept before it is replaced: Methods.tby.bak, or
+// Methods.tby.bak2, .bak3 ... when earlier backups exist; empty when all are taken.
+inline constexpr int MaxBackups = 99;
+std::filesystem::path FreeBackupPath(const std::filesystem::path& Folder);
+
 // Creates or replaces the methods file with the built-in library.
 TStatus WriteDefaultMethods(const std::filesystem::path& Path);
 
@@ -51,7 +56,7 @@ struct TLoadResult {
 
 // Loads the methods file in Folder into the table. A missing file is first written
 // from the built-in library; a file whose first line is not the version line is kept
-// as Methods.tby.bak and replaced by the built-in library. Shows nothing: the result
+// as a backup (FreeBackupPath) and replaced by the built-in library. Shows nothing: the result
 // says what the user must be told.
 TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Methods);
 

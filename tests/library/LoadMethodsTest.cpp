@@ -208,10 +208,34 @@ TEST_F(LoadMethodsTest, WrongVersionIsNotReplacedWhenItsBackupCannotBeMade)
 {
     const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
     WriteFile(File(), Old);
-    std::filesystem::create_directories(Folder / "Methods.tby.bak" / "busy");
+    // The temporary file the backup is written to cannot be created.
+    std::filesystem::create_directories(Folder / "Methods.tby.bak.tmp" / "busy");
     const TLoadResult R = Load();
     EXPECT_EQ(R.Errors, std::vector<std::string>{CannotCreateMethodsMessage()});
     EXPECT_EQ(ReadFile(File()), Old) << "never replaced without a backup";
+}
+
+TEST_F(LoadMethodsTest, AnEarlierBackupIsNeverOverwritten)
+{
+    const std::string First = "Version 1.0\r\nMine^5^5/1^-1^2\r\n";
+    const std::string Second = "version 1.2\r\nBuiltin, edited^5^5/1^-1^2\r\n";
+    WriteFile(File(), First);
+    ExpectBuiltinLoaded(Load());
+    WriteFile(File(), Second);
+    ExpectBuiltinLoaded(Load());
+    EXPECT_EQ(ReadFile(Folder / "Methods.tby.bak"), First);
+    EXPECT_EQ(ReadFile(Folder / "Methods.tby.bak2"), Second);
+}
+
+TEST_F(LoadMethodsTest, WithEveryBackupNameTakenTheFileIsNotReplaced)
+{
+    for (int N = 1; N <= MaxBackups; ++N)
+        WriteFile(Folder / ("Methods.tby.bak" + (N > 1 ? std::to_string(N) : std::string())), "x");
+    const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
+    WriteFile(File(), Old);
+    const TLoadResult R = Load();
+    EXPECT_EQ(R.Errors, std::vector<std::string>{CannotCreateMethodsMessage()});
+    EXPECT_EQ(ReadFile(File()), Old);
 }
 
 TEST_F(LoadMethodsTest, WriteDefaultMethodsReplacesAnExistingFile)

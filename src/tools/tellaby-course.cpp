@@ -8,6 +8,8 @@
 #include "library/MethodsFile.h"
 #include "library/TMethod.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -162,13 +164,38 @@ std::optional<TFailure> Build(std::string_view Notation, int Bells, TLine& Line)
     if (Bells < 1 || Bells > MaxPlaces)
         return TFailure{"the number of bells must be 1 to 8, not " + std::to_string(Bells)};
     if (TStatus S = BuildCourse(Notation, Bells, Line.Rows, Line.Changes); !S.Ok())
-        return TFailure{std::string(S.Message()) +
-                        " (a place-notation element names a place after an odd number of "
-                        "unnamed places, or the course is not back in rounds within " +
-                        std::to_string(MaxRows - 1) + " changes)"};
+        return TFailure{"cannot build the course: an element of the notation (elements are "
+                        "separated by \"/\") names a place after an odd number of places it "
+                        "does not name, or the course is not back in rounds within " +
+                        std::to_string(MaxRows - 1) + " changes"};
     if (TStatus S = BuildPieces(Line.Rows, Bells, Line.Changes, Line.Pieces); !S.Ok())
         return TFailure{std::string(S.Message())};
     return std::nullopt;
+}
+
+bool SameIgnoringCase(std::string_view A, std::string_view B)
+{
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+               return std::tolower(static_cast<unsigned char>(X)) ==
+                      std::tolower(static_cast<unsigned char>(Y));
+           });
+}
+
+// The method of that name; failing that, the only one whose name differs in case alone.
+const TMethod* FindMethod(const TMethodTable& Methods, int Count, const std::string& Name)
+{
+    const TMethod* Found = nullptr;
+    int Alike = 0;
+    for (int I = 0; I < Count; ++I) {
+        const TMethod& M = Methods[static_cast<std::size_t>(I)];
+        if (M.Name == Name)
+            return &M;
+        if (SameIgnoringCase(M.Name, Name)) {
+            Found = &M;
+            ++Alike;
+        }
+    }
+    return Alike == 1 ? Found : nullptr;
 }
 
 bool LeadEndUnder(int Row, const TMethod* Method)
@@ -251,9 +278,7 @@ int main(int Argc, char** Argv)
             return 2;
         }
         const int Count = LoadLibrary(O, Argv[0], *Methods, Source);
-        for (int I = 0; I < Count && Method == nullptr; ++I)
-            if ((*Methods)[static_cast<std::size_t>(I)].Name == *O.Name)
-                Method = &(*Methods)[static_cast<std::size_t>(I)];
+        Method = FindMethod(*Methods, Count, *O.Name);
         if (Method == nullptr)
             Fail("no method named \"" + *O.Name + "\" in " + Source + " (see --list)");
         Notation = Method->Notation;

@@ -94,6 +94,13 @@ TEST_F(CourseTool, PrintsABuiltinMethodByName)
     EXPECT_EQ(Lines[120], "123456");
 }
 
+TEST_F(CourseTool, FindsAMethodWhoseNameDiffersInCaseAlone)
+{
+    const TRun R = Run({"plain bob DOUBLES"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.OutLines().size(), 41u);
+}
+
 TEST_F(CourseTool, ListsTheBuiltinMethodsWithStageAndChanges)
 {
     const TRun R = Run({"--list"});
@@ -181,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CourseToolErrors,
     testing::Values(
         TBadCase{"UnknownMethod", {"No Such Method"}, "no method named \"No Such Method\""},
-        TBadCase{"WrongElement", {"--notation", "2", "--bells", "5"}, "Error in Input File"},
+        TBadCase{"WrongElement", {"--notation", "2", "--bells", "5"}, "cannot build the course"},
         TBadCase{"MissingFile", {"--methods", "@missing", "Plain Bob Doubles"}, "cannot read"},
         TBadCase{"NineBells", {"--notation", "x", "--bells", "9"}, "1 to 8"},
         TBadCase{"NoBells", {"--notation", "x", "--bells", "0"}, "1 to 8"},
@@ -208,7 +215,7 @@ TEST_F(CourseTool, ListShowsAMethodThatCannotBeBuilt)
     EXPECT_EQ(R.Status, 0);
     const auto Lines = R.OutLines();
     ASSERT_EQ(Lines.size(), 2u);
-    EXPECT_NE(Lines[1].find("error: Error in Input File"), std::string::npos) << Lines[1];
+    EXPECT_NE(Lines[1].find("error: cannot build the course"), std::string::npos) << Lines[1];
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace tellaby {
@@ -68,7 +69,8 @@ protected:
     }
 };
 
-QString FromFile(const std::string& Text)
+// Text of the methods file or of the core's messages: single-byte characters.
+QString FromFile(std::string_view Text)
 {
     return QString::fromLatin1(Text.data(), qsizetype(Text.size()));
 }
@@ -348,7 +350,7 @@ void TfmTBY::showEvent(QShowEvent* Event)
 void TfmTBY::FormShow()
 {
     // After a failed load the program is already ending: no line is built.
-    if (FLoadFailed || FTerminated)
+    if (FTerminated)
         return;
     NewLine();
     // Placed once its width fits the first line.
@@ -391,10 +393,8 @@ void TfmTBY::LoadMethods()
     const TLoadResult Result = tellaby::LoadMethods(FMethodsFolder, FMethods);
     for (const std::string& Message : Result.Errors)
         ShowMessage(FromFile(Message));
-    if (!Result.Errors.empty()) {
-        FLoadFailed = true;
+    if (!Result.Errors.empty())
         RequestEnd();
-    }
     if (!Result.Loaded)
         return; // the list keeps what it had
     cbMethod->clear();
@@ -410,8 +410,8 @@ void TfmTBY::LoadMethods()
 
 void TfmTBY::NewLine()
 {
-    // With no method to choose there is nothing to trace.
-    if (cbMethod->currentIndex() < 0 || FLoadFailed)
+    // With no method to choose, or with the program ending, there is nothing to trace.
+    if (cbMethod->currentIndex() < 0 || FTerminated)
         return;
 
     FMistakes = 0;
@@ -449,14 +449,14 @@ void TfmTBY::BuildCourse()
     const TStatus S = tellaby::BuildCourse(
         FMethods[static_cast<std::size_t>(FMethodIndex)].Notation, FBells, FRows, FChanges);
     if (!S.Ok())
-        Fatal(QString::fromLatin1(S.Message().data(), qsizetype(S.Message().size())));
+        Fatal(FromFile(S.Message()));
 }
 
 void TfmTBY::BuildPieces()
 {
     const TStatus S = tellaby::BuildPieces(FRows, FBells, FChanges, FPiece);
     if (!S.Ok())
-        Fatal(QString::fromLatin1(S.Message().data(), qsizetype(S.Message().size())));
+        Fatal(FromFile(S.Message()));
 }
 
 void TfmTBY::FitWidth(int Width)

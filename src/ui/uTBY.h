@@ -40,7 +40,8 @@ public:
     TfmTBYAbout* fmTBYAbout = nullptr;
     TfmTBYcongrats* fmTBYcongrats = nullptr;
 
-    // True once the program has been asked to end (a fatal error, or a failed load).
+    // True once the program has been asked to end (a fatal error, or a failed load):
+    // no line is built from then on.
     bool Terminated() const { return FTerminated; }
 
     // Components.
@@ -152,8 +153,7 @@ private:
     int FLastCol = 0;
     int FLastRow = 0;
     int FMistakes = 0;
-    bool FHasLine = false;    // a line has been built and may be traced
-    bool FLoadFailed = false; // the method library did not load
+    bool FHasLine = false; // a line has been built and may be traced
     bool FTerminated = false;
     int FRestoredTop = 0;
     int FRestoredLeft = 0;

@@ -75,12 +75,16 @@ bool ParseMethodLine(std::string_view Line, TMethod& Method)
     return true;
 }
 
-int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods)
+int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods,
+                     std::size_t* FailedLine)
 {
     int Count = 0;
     for (std::size_t I = 1; I < Lines.size() && Count < MaxMethods; ++I) {
-        if (!ParseMethodLine(Lines[I], Methods[static_cast<std::size_t>(Count)]))
+        if (!ParseMethodLine(Lines[I], Methods[static_cast<std::size_t>(Count)])) {
+            if (FailedLine != nullptr)
+                *FailedLine = I + 1;
             return -1;
+        }
         ++Count;
     }
     return Count;

@@ -29,8 +29,9 @@ bool ParseMethodLine(std::string_view Line, TMethod& Method);
 
 // Parses the method lines (every line after the version line) into the table, at most
 // MaxMethods of them; later lines are ignored. Returns the number of methods, or -1
-// when a line fails to parse.
-int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods);
+// when a line fails to parse; FailedLine then gets that line's 1-based number.
+int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods,
+                     std::size_t* FailedLine = nullptr);
 
 // Reads a whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& Path, std::string& Text);

@@ -143,12 +143,11 @@ int LoadLibrary(const TOptions& O, const char* Argv0, TMethodTable& Methods, std
     if (Lines.empty() || Lines[0] != BuiltinMethodLines[0])
         Fail("\"" + Source + "\" is not a methods file: its first line must be \"" +
              std::string(BuiltinMethodLines[0]) + "\"");
-    int Count = 0;
-    for (std::size_t I = 1; I < Lines.size() && Count < MaxMethods; ++I, ++Count) {
-        if (!ParseMethodLine(Lines[I], Methods[static_cast<std::size_t>(Count)]))
-            Fail("\"" + Source + "\" line " + std::to_string(I + 1) +
-                 ": not a method line (Name^Bells^Notation^LeadEndOffset^LeadLength)");
-    }
+    std::size_t FailedLine = 0;
+    const int Count = ParseMethodLines(Lines, Methods, &FailedLine);
+    if (Count < 0)
+        Fail("\"" + Source + "\" line " + std::to_string(FailedLine) +
+             ": not a method line (Name^Bells^Notation^LeadEndOffset^LeadLength)");
     return Count;
 }
 

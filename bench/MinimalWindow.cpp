@@ -3,34 +3,14 @@
 // holding one menu and a central widget; it ends as soon as its first frame is painted,
 // as the game does under TELLABY_QUIT_AFTER_FIRST_PAINT=1, so that the two are timed and
 // measured the same way.
+#include "app/EndAfterFirstPaint.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QWidget>
-#include <cstdlib>
-
-namespace {
-
-// The same as the game's: the program ends at once after the window's first frame,
-// skipping its teardown; the end is queued, so that frame is finished and flushed first.
-class TEndAfterFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint) {
-            Watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

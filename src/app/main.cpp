@@ -1,14 +1,12 @@
 // Tellaby: trace a bell's line through a ringing method.
+#include "app/EndAfterFirstPaint.h"
 #include "ui/TellabyApplication.h"
 #include "ui/TellabyWindows.h"
 #include "ui/uTBY.h"
 
-#include <QEvent>
 #include <QFile>
-#include <QMetaObject>
 #include <QString>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -26,23 +24,6 @@ bool DisplayMissing()
     return false;
 #endif
 }
-
-// For the start-up benchmark (bench/): once the watched window has painted its first
-// frame, the program ends at once, printing and writing nothing (not its settings either)
-// and skipping its teardown, so that only the start and the first frame are timed. The
-// end is queued: the frame whose paint event arrives here is finished and flushed first.
-class TEndAfterFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint) {
-            Watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
 
 } // namespace
 

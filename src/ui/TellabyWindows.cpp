@@ -14,13 +14,7 @@ TTellabyWindows::TTellabyWindows(const std::filesystem::path& MethodsFolder)
     fmTBY->fmTBYcongrats = fmTBYcongrats.get();
 }
 
-TTellabyWindows::~TTellabyWindows()
-{
-    fmTBY->fmTBYAbout = nullptr;
-    fmTBY->fmTBYcongrats = nullptr;
-    fmTBYcongrats.reset();
-    fmTBYAbout.reset();
-    fmTBY.reset();
-}
+// The members go in the reverse of their order, the main window last.
+TTellabyWindows::~TTellabyWindows() = default;
 
 } // namespace tellaby

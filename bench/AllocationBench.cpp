@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     {
         Game.RestartAt(0);
         const int Right = Game.PlaceOf(1) - 1;
-        const int Wrong = (Right + 1) % W.Bells();
+        const int Wrong = (Right + 1) % W.trace().bells();
         auto Check = [&](int Col) {
             bool CanSelect = true;
             W.dgLineSelectCell(W.dgLine, Col, 1, CanSelect);
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
         Game.RestartAt(K.FirstRow);
         auto Place = [&] {
             const int Right = Game.PlaceOf(W.dgLine->Row() + 1);
-            return K.Mistake ? Right % W.Bells() + 1 : Right;
+            return K.Mistake ? Right % W.trace().bells() + 1 : Right;
         };
         // One uncounted move first.
         Game.PressPlace(Place());

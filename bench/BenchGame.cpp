@@ -95,7 +95,7 @@ bool TBenchGame::Ready(QString& Why) const
         Why = QStringLiteral("the game reported an error and is ending");
     else if (!W.isVisible() || W.windowHandle() == nullptr || !W.windowHandle()->isExposed())
         Why = QStringLiteral("the main window was not exposed");
-    else if (!W.HasLine())
+    else if (!W.trace().hasLine())
         Why = QStringLiteral("no line was built");
     else if (W.focusWidget() != W.dgLine)
         Why = QStringLiteral("the grid does not have the focus");
@@ -119,7 +119,7 @@ bool TBenchGame::ChooseMethod(const QString& Name)
     emit W.cbMethod->activated(Index);
     W.dgLine->setFocus();
     FlushPaint();
-    return W.MethodIndex() == Index && W.HasLine();
+    return W.MethodIndex() == Index && W.trace().hasLine();
 }
 
 void TBenchGame::ChooseBell(int Bell)
@@ -134,8 +134,8 @@ void TBenchGame::ChooseBell(int Bell)
 int TBenchGame::PlaceOf(int Row) const
 {
     const TfmTBY& W = Window();
-    for (int P = 0; P < W.Bells(); ++P)
-        if (W.RowBell(Row, P) == W.Bell())
+    for (int P = 0; P < W.trace().bells(); ++P)
+        if (W.trace().bellAt({P, Row}) == W.trace().workingBell())
             return P + 1;
     return 0;
 }

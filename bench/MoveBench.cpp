@@ -74,7 +74,7 @@ void BM_Move(benchmark::State& State, TMoveCase Case)
     const int Half = W.dgLine->VisibleRowCount() / 2;
     const bool Centring = Case.Kind == TMoveKind::Centring;
     const int First = Centring ? Half : 0;
-    const int Last = Centring ? W.Changes() - Half : Half; // the last row a move goes to
+    const int Last = Centring ? W.trace().changes() - Half : Half; // the last row a move goes to
     if (Last <= First) {
         State.SkipWithError("the course is too short for this case");
         return;
@@ -86,9 +86,9 @@ void BM_Move(benchmark::State& State, TMoveCase Case)
             G.RestartAt(First);
         const int Row = W.dgLine->Row();
         const int Right = G.PlaceOf(Row + 1);
-        const int Place = Case.Kind == TMoveKind::Mistake ? Right % W.Bells() + 1 : Right;
+        const int Place = Case.Kind == TMoveKind::Mistake ? Right % W.trace().bells() + 1 : Right;
         const int Paints = G.GridPaints();
-        const int Mistakes = W.Mistakes();
+        const int Mistakes = W.trace().mistakes();
         const int Top = W.dgLine->TopRow();
 
         const auto Start = Clock::now();
@@ -106,7 +106,7 @@ void BM_Move(benchmark::State& State, TMoveCase Case)
             State.SkipWithError("the grid was not repainted");
             break;
         }
-        if ((W.Mistakes() != Mistakes) != (Case.Kind == TMoveKind::Mistake)) {
+        if ((W.trace().mistakes() != Mistakes) != (Case.Kind == TMoveKind::Mistake)) {
             State.SkipWithError("the move was not checked as expected");
             break;
         }

@@ -44,12 +44,10 @@ int main(int argc, char** argv)
 
     const std::filesystem::path Folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    tellaby::TTellabyWindows Windows(Folder);
-    // A methods file that failed to load has already been reported: end at once.
-    if (Windows.fmTBY->Terminated())
-        return 1;
-    if (qEnvironmentVariableIntValue("TELLABY_QUIT_AFTER_FIRST_PAINT") != 0)
-        Windows.fmTBY->installEventFilter(&EndAfterFirstPaint);
-    Windows.fmTBY->show();
-    return App.exec();
+    const bool EndAfterFirstFrame =
+        qEnvironmentVariableIntValue("TELLABY_QUIT_AFTER_FIRST_PAINT") != 0;
+    return tellaby::RunGame(Folder, [&](tellaby::TfmTBY& Window) {
+        if (EndAfterFirstFrame)
+            Window.installEventFilter(&EndAfterFirstPaint);
+    });
 }

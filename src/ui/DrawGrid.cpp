@@ -221,7 +221,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent* Event)
     const QString Text = Event->text();
     if (!Text.isEmpty() && OnKeyPress) {
         QChar Char = Text.front();
-        OnKeyPress(this, Char);
+        OnKeyPress(this, Char, Event->modifiers());
     }
 }
 

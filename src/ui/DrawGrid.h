@@ -43,8 +43,10 @@ public:
     // Key is a Qt::Key code; a key-down handler that sets it to 0 stops the grid
     // from handling the key itself.
     using TKeyEvent = std::function<void(TDrawGrid* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
-    // The typed character of a key press; raised after the key-down event.
-    using TKeyPressEvent = std::function<void(TDrawGrid* Sender, QChar& Key)>;
+    // The typed character of a key press, with the modifiers held; raised after the
+    // key-down event.
+    using TKeyPressEvent =
+        std::function<void(TDrawGrid* Sender, QChar& Key, Qt::KeyboardModifiers Shift)>;
     // A mouse button released on the grid; X and Y are viewport coordinates.
     using TMouseEvent = std::function<void(TDrawGrid* Sender, Qt::MouseButton Button,
                                            Qt::KeyboardModifiers Shift, int X, int Y)>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace tellaby {
@@ -23,5 +24,12 @@ struct TTellabyWindows {
     std::unique_ptr<TfmTBYAbout> fmTBYAbout;
     std::unique_ptr<TfmTBYcongrats> fmTBYcongrats;
 };
+
+// Runs the game in the application that exists: creates its windows over the methods
+// folder, shows the main window (BeforeShow, when given, sees it first) and runs the event
+// loop. Returns the program's exit status: that of the event loop when the ringer ends
+// the game, 1 after a fatal error, which also ends it.
+int RunGame(const std::filesystem::path& MethodsFolder,
+            const std::function<void(TfmTBY&)>& BeforeShow = {});
 
 } // namespace tellaby

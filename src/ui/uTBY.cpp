@@ -2,6 +2,7 @@
 
 #include "engine/Course.h"
 #include "engine/Pieces.h"
+#include "engine/Trace.h"
 #include "library/MethodsFile.h"
 #include "settings/RURRegis.h"
 #include "settings/StoredSettings.h"
@@ -232,11 +233,11 @@ void TfmTBY::WireEvents()
     // Only the user's own choice in a list raises its change handler; a choice of
     // the item the line was built with changes nothing.
     connect(cbMethod, &QComboBox::activated, this, [this](int Index) {
-        if (!FHasLine || Index != FMethodIndex)
+        if (!FTrace.hasLine() || Index != FMethodIndex)
             cbMethodChange();
     });
     connect(cbBell, &QComboBox::activated, this, [this](int Index) {
-        if (!FHasLine || Index != FBell - 1)
+        if (!FTrace.hasLine() || Index != FTrace.workingBell() - 1)
             cbBellChange();
     });
     connect(cbShow, &QComboBox::activated, this, [this](int) { cbShowChange(); });
@@ -249,6 +250,8 @@ void TfmTBY::WireEvents()
     connect(miSoundOff, &QAction::triggered, this, [this] { miSoundOffClick(); });
     connect(miShowFormula, &QAction::triggered, this, [this] { miShowFormulaClick(); });
     connect(miHideExit, &QAction::triggered, this, [this] { miHideExitClick(); });
+    // The trace follows the check mark however it changes.
+    connect(miHideExit, &QAction::toggled, this, [this](bool On) { FTrace.setHideBellExit(On); });
     connect(miExit, &QAction::triggered, this, [this] { miExitClick(); });
     connect(miAbout, &QAction::triggered, this, [this] { miAboutClick(); });
 
@@ -256,7 +259,7 @@ void TfmTBY::WireEvents()
     dgLine->OnDrawCell = std::bind(&TfmTBY::dgLineDrawCell, this, _1, _2, _3, _4, _5, _6);
     dgLine->OnSelectCell = std::bind(&TfmTBY::dgLineSelectCell, this, _1, _2, _3, _4);
     dgLine->OnKeyDown = std::bind(&TfmTBY::dgLineKeyDown, this, _1, _2, _3);
-    dgLine->OnKeyPress = std::bind(&TfmTBY::dgLineKeyPress, this, _1, _2);
+    dgLine->OnKeyPress = std::bind(&TfmTBY::dgLineKeyPress, this, _1, _2, _3);
     dgLine->OnKeyUp = std::bind(&TfmTBY::dgLineKeyUp, this, _1, _2, _3);
     dgLine->OnMouseUp = std::bind(&TfmTBY::dgLineMouseUp, this, _1, _2, _3, _4, _5);
 }
@@ -383,7 +386,7 @@ void TfmTBY::RequestEnd()
 
 void TfmTBY::Fatal(const QString& Message)
 {
-    FHasLine = false;
+    FTrace.clear();
     ShowMessage(Message);
     RequestEnd();
 }
@@ -413,50 +416,60 @@ void TfmTBY::NewLine()
     // With no method to choose, or with the program ending, there is nothing to trace.
     if (cbMethod->currentIndex() < 0 || FTerminated)
         return;
-
-    FMistakes = 0;
+    // Before the first line is built the game is starting: a stored method that no longer
+    // builds must not end every start.
+    const bool StartingUp = FBuiltMethod < 0;
     setWindowTitle(QStringLiteral("Tellaby"));
-    FMethodIndex = cbMethod->currentIndex();
-    FBells = FMethods[static_cast<std::size_t>(FMethodIndex)].Bells;
-
-    const int Previous = std::max(cbBell->currentIndex(), 0);
-    cbBell->clear();
-    for (int B = 1; B <= FBells; ++B)
-        cbBell->addItem(QString::number(B));
-    cbBell->setCurrentIndex(Previous > FBells - 1 ? FBells - 1 : Previous);
-    FBell = cbBell->currentIndex() + 1;
-
-    FHasLine = false;
-    BuildCourse();
-    if (!FTerminated)
-        BuildPieces();
-    if (FTerminated) {
-        // The program ends; the method that failed must not be the one it starts with
-        // next time, or it would end again at every start.
-        cbMethod->setCurrentIndex(FBuiltMethod);
+    QString Error;
+    if (BuildLine(cbMethod->currentIndex(), Error))
         return;
+    if (StartingUp)
+        for (int I = 0; I < cbMethod->count(); ++I) {
+            QString Ignored;
+            if (I != cbMethod->currentIndex() && BuildLine(I, Ignored)) {
+                ShowMessage(
+                    Error +
+                    QStringLiteral("\nStarting with %1 instead.").arg(cbMethod->itemText(I)));
+                return;
+            }
+        }
+    Fatal(Error);
+    // The program ends; the method that failed must not be the one it starts with next
+    // time.
+    cbMethod->setCurrentIndex(FBuiltMethod);
+}
+
+bool TfmTBY::BuildLine(int Index, QString& Error)
+{
+    const TMethod& M = FMethods[static_cast<std::size_t>(Index)];
+    TRowTable Rows;
+    TPieceTable Pieces;
+    int Changes = 0;
+    TStatus S = tellaby::BuildCourse(M.Notation, M.Bells, Rows, Changes);
+    if (S.Ok())
+        S = tellaby::BuildPieces(Rows, M.Bells, Changes, Pieces);
+    if (!S.Ok()) {
+        Error = FromFile(S.Message());
+        return false;
     }
-    FBuiltMethod = FMethodIndex;
+    FMethodIndex = FBuiltMethod = Index;
+    cbMethod->setCurrentIndex(Index);
 
-    FitWidth(32 * FBells + 33);
-    edFormula->setText(FromFile(FMethods[static_cast<std::size_t>(FMethodIndex)].Notation));
+    // The bell list holds the stage's bells; the chosen bell stays where it can.
+    const int Bells = M.Bells;
+    const int Previous = std::max(cbBell->currentIndex(), 0);
+    if (cbBell->count() != Bells) {
+        cbBell->clear();
+        for (int B = 1; B <= Bells; ++B)
+            cbBell->addItem(QString::number(B));
+    }
+    cbBell->setCurrentIndex(std::min(Previous, Bells - 1));
+
+    FitWidth(32 * Bells + 33);
+    edFormula->setText(FromFile(M.Notation));
     edFormula->setCursorPosition(0); // show the start of a notation too long for the field
-    ResetLine();
-}
-
-void TfmTBY::BuildCourse()
-{
-    const TStatus S = tellaby::BuildCourse(
-        FMethods[static_cast<std::size_t>(FMethodIndex)].Notation, FBells, FRows, FChanges);
-    if (!S.Ok())
-        Fatal(FromFile(S.Message()));
-}
-
-void TfmTBY::BuildPieces()
-{
-    const TStatus S = tellaby::BuildPieces(FRows, FBells, FChanges, FPiece);
-    if (!S.Ok())
-        Fatal(FromFile(S.Message()));
+    ResetLine(Rows, Pieces, Changes);
+    return true;
 }
 
 void TfmTBY::FitWidth(int Width)
@@ -465,38 +478,28 @@ void TfmTBY::FitWidth(int Width)
     setFixedWidth(Width);
 }
 
-void TfmTBY::ResetLine()
+void TfmTBY::ResetLine(const TRowTable& Rows, const TPieceTable& Pieces, int Changes)
 {
-    for (int R = 0; R <= FChanges; ++R)
-        for (int K = 0; K < FBells; ++K) {
-            FShown[R][K] = false;
-            FMistake[R][K] = false;
-        }
-    FHasLine = true;
-    ShowTreble();
+    const TMethod& M = FMethods[static_cast<std::size_t>(FMethodIndex)];
+    const int Bell = cbBell->currentIndex() + 1;
+    FTrace.start(Rows, Pieces, M.Bells, Changes, Bell, cbShow->currentIndex() == 0);
+    FTrace.setLeadEnds(M.LeadEndOffset, M.LeadLength);
+    FTrace.setHideBellExit(miHideExit->isChecked());
     paFormula->setVisible(miShowFormula->isChecked());
 
+    // The cursor goes to the working bell's place in rounds, where the trace starts.
     FNoCheck = true;
-    dgLine->SetColCount(FBells);
+    dgLine->SetColCount(M.Bells);
     dgLine->SetRow(0);
+    dgLine->SetCol(Bell - 1);
     FNoCheck = false;
-    // The working bell's place in rounds: checked like a move of the user's.
-    dgLine->SetCol(FBell - 1);
-    dgLine->SetRowCount(FChanges + 1);
-
-    FShown[0][FBell - 1] = true;
-    FLastCol = FBell - 1;
-    FLastRow = 0;
+    dgLine->SetRowCount(Changes + 1);
     dgLine->Repaint();
 }
 
 void TfmTBY::ShowTreble()
 {
-    const bool Show = cbShow->currentIndex() == 0;
-    for (int R = 0; R <= FChanges; ++R)
-        for (int K = 0; K < FBells; ++K)
-            if (FRows[R][K] == 1)
-                FShown[R][K] = Show;
+    FTrace.setTrebleShown(cbShow->currentIndex() == 0);
     dgLine->Repaint();
 }
 
@@ -506,20 +509,19 @@ void TfmTBY::dgLineDrawCell(TDrawGrid* Sender, int ACol, int ARow, const QRect& 
                             TGridDrawState State, QPainter& Canvas)
 {
     Canvas.fillRect(Rect, Sender->palette().color(QPalette::Base));
-    if (FHasLine && ARow >= 0 && ARow <= FChanges && ACol >= 0 && ACol < FBells) {
-        const TMethod& M = FMethods[static_cast<std::size_t>(FMethodIndex)];
+    const Cell C{ACol, ARow};
+    if (FTrace.contains(C)) {
         // A black rule along the bottom edge, over the grid line below the cell and
         // as far as the grid line to its right.
-        if (M.LeadLength != 0 &&
-            (std::int64_t{ARow} - M.LeadEndOffset) % std::int64_t{M.LeadLength} == 0)
+        if (FTrace.isLeadEnd(ARow))
             Canvas.fillRect(QRect(Rect.left(), Rect.top() + Rect.height() - 1, Rect.width() + 1, 2),
                             LeadEndColour);
-        const int Code = FPiece[ARow][ACol];
-        if (FShown[ARow][ACol] && Code > 0 && Code < GlyphCount)
+        const int Code = FTrace.pieceAt(C);
+        if (FTrace.isShown(C) && Code > 0 && Code < GlyphCount)
             Canvas.drawImage(
                 Rect.topLeft(),
-                (FRows[ARow][ACol] == 1 ? ilFuchsia : ilBlack)[static_cast<std::size_t>(Code)]);
-        if (FMistake[ARow][ACol])
+                (FTrace.bellAt(C) == 1 ? ilFuchsia : ilBlack)[static_cast<std::size_t>(Code)]);
+        if (FTrace.isMistake(C))
             Canvas.fillRect(Rect, MistakeColour);
     }
     if (State.Focused)
@@ -528,46 +530,35 @@ void TfmTBY::dgLineDrawCell(TDrawGrid* Sender, int ACol, int ARow, const QRect& 
 
 // ---- Moves --------------------------------------------------------------------------
 
-QString TfmTBY::EndOfLineMessage() const
+void TfmTBY::dgLineSelectCell(TDrawGrid* Sender, int ACol, int ARow, bool&)
 {
-    if (FMistakes == 0) {
-        QString Message =
-            QStringLiteral("Congratulations you have made it to the end without any mistakes");
-        if (!miHideExit->isChecked())
-            Message +=
-                QStringLiteral(" ... now try it the hard way ... with the Hide Bell Exit option");
-        return Message;
-    }
-    return QStringLiteral("You made %1 mistakes ... Better luck next time").arg(FMistakes);
-}
-
-void TfmTBY::dgLineSelectCell(TDrawGrid*, int ACol, int ARow, bool&)
-{
-    if (FNoCheck || !FHasLine || ARow < 0 || ARow > FChanges || ACol < 0 || ACol >= FBells)
+    if (FNoCheck)
         return;
-    if (FRows[ARow][ACol] == FBell) {
-        FLastCol = ACol;
-        FLastRow = ARow;
-        if (miHideExit->isChecked())
-            FPiece[ARow][ACol] = EntryOnlyCode(FPiece[ARow][ACol]);
-        FShown[ARow][ACol] = true;
-        if (ARow == FChanges && fmTBYcongrats != nullptr)
-            fmTBYcongrats->Announce(EndOfLineMessage());
-    } else {
+    const MoveResult Result = FTrace.check({ACol, ARow});
+    switch (Result.outcome) {
+    case MoveOutcome::Ignored:
+        return;
+    case MoveOutcome::Correct:
+        break;
+    case MoveOutcome::Mistake:
         if (!miSoundOff->isChecked())
             Beep();
-        ++FMistakes;
-        setWindowTitle(QStringLiteral("Mistakes : %1").arg(FMistakes));
-        FMistake[ARow][ACol] = true;
+        setWindowTitle(QStringLiteral("Mistakes : %1").arg(FTrace.mistakes()));
+        break;
+    case MoveOutcome::EndOfLine:
+        if (fmTBYcongrats != nullptr)
+            fmTBYcongrats->Announce(QString::fromStdString(FTrace.endOfLineMessage()));
+        break;
     }
+    Sender->InvalidateCell(Result.repaint.place, Result.repaint.row);
 }
 
-void TfmTBY::ProgramMove(int ACol, int ARow)
+void TfmTBY::ProgramMove(Cell Target)
 {
     FNoCheck = true;
-    dgLine->SetCol(ACol);
+    dgLine->SetCol(Target.place);
     FNoCheck = false;
-    dgLine->SetRow(ARow);
+    dgLine->SetRow(Target.row);
 }
 
 void TfmTBY::dgLineKeyDown(TDrawGrid* Sender, int& Key, Qt::KeyboardModifiers Shift)
@@ -579,45 +570,37 @@ void TfmTBY::dgLineKeyDown(TDrawGrid* Sender, int& Key, Qt::KeyboardModifiers Sh
         FNoCheck = true;
         return;
     }
-    if (!FHasLine)
-        return;
-    const int Col = Sender->Col();
-    const int Row = Sender->Row();
+    const Cell From{Sender->Col(), Sender->Row()};
+    std::optional<Cell> Target;
     switch (Key) {
     case Qt::Key_Left:
-        if (Col > 0 && Row < FChanges) {
-            ProgramMove(Col - 1, Row + 1);
-            Key = 0;
-        }
+        Target = FTrace.runIn(From);
         break;
     case Qt::Key_Right:
-        if (Col < FBells - 1 && Row < FChanges) {
-            ProgramMove(Col + 1, Row + 1);
-            Key = 0;
-        }
+        Target = FTrace.runOut(From);
         break;
     case Qt::Key_Up:
-        if (Row > 0) {
-            ProgramMove(FLastCol, FLastRow);
-            Key = 0;
-        }
+        Target = FTrace.backToLastCorrect(From);
         break;
     default:
         break;
     }
+    // Where the trace has no move for the key, the grid handles it as its own.
+    if (Target) {
+        ProgramMove(*Target);
+        Key = 0;
+    }
 }
 
-void TfmTBY::dgLineKeyPress(TDrawGrid* Sender, QChar& Key)
+void TfmTBY::dgLineKeyPress(TDrawGrid* Sender, QChar& Key, Qt::KeyboardModifiers Shift)
 {
-    if (!FHasLine || Sender->Row() >= FChanges)
+    // Ctrl has already turned checking off, and a character typed with Ctrl, Alt or Meta
+    // held is a command, not a move. Shift is allowed: some layouts need it for digits.
+    if (Shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || Key.unicode() > 0x7F)
         return;
-    if (Key == QLatin1Char('0')) {
-        ProgramMove(FLastCol, FLastRow);
-    } else if (Key >= QLatin1Char('1') && Key <= QLatin1Char('8')) {
-        const int Place = Key.unicode() - '0';
-        if (Place <= FBells)
-            ProgramMove(Place - 1, Sender->Row() + 1);
-    }
+    if (const std::optional<Cell> Target =
+            FTrace.typedMove({Sender->Col(), Sender->Row()}, static_cast<char>(Key.unicode())))
+        ProgramMove(*Target);
 }
 
 void TfmTBY::dgLineKeyUp(TDrawGrid*, int&, Qt::KeyboardModifiers)
@@ -632,14 +615,10 @@ void TfmTBY::dgLineMouseUp(TDrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, i
 
 void TfmTBY::CentreRow()
 {
-    if (!FHasLine)
-        return;
+    // Only while the ringer is on the line does the view follow the cursor.
     const int Half = dgLine->VisibleRowCount() / 2;
     const int Row = dgLine->Row();
-    const int Col = dgLine->Col();
-    if (Row > FChanges || Col >= FBells)
-        return;
-    if (FRows[Row][Col] == FBell && Half < Row && Row < FChanges + 1 - Half)
+    if (FTrace.isOnLine({dgLine->Col(), Row}) && Half < Row && Row < FTrace.changes() + 1 - Half)
         dgLine->SetTopRow(Row - Half);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/Course.h"
-#include "engine/Pieces.h"
+#include "engine/Trace.h"
 #include "library/TMethod.h"
 #include "ui/DrawGrid.h"
 #include "ui/GlyphImages.h"
@@ -11,6 +10,7 @@
 #include <QString>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -27,8 +27,9 @@ class TfmTBYAbout;
 class TfmTBYcongrats;
 
 // The main window: the method, bell and display choices, the tracing grid, the
-// notation panel and the menu. It owns the method table and all the state of the line
-// being traced, in fixed tables: nothing is allocated per line, per move or per paint.
+// notation panel and the menu. It owns the method table and the trace of the line, and
+// turns the grid's events into calls on the trace and paints from it; the rules of the
+// game live in the trace. Nothing is allocated per move or per paint.
 class TfmTBY : public QMainWindow {
     Q_OBJECT
 public:
@@ -83,7 +84,7 @@ public:
                         TGridDrawState State, QPainter& Canvas);
     void dgLineSelectCell(TDrawGrid* Sender, int ACol, int ARow, bool& CanSelect);
     void dgLineKeyDown(TDrawGrid* Sender, int& Key, Qt::KeyboardModifiers Shift);
-    void dgLineKeyPress(TDrawGrid* Sender, QChar& Key);
+    void dgLineKeyPress(TDrawGrid* Sender, QChar& Key, Qt::KeyboardModifiers Shift);
     void dgLineKeyUp(TDrawGrid* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void dgLineMouseUp(TDrawGrid* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                        int X, int Y);
@@ -92,33 +93,18 @@ public:
     // Operations.
     void LoadMethods();
     void NewLine();
-    void BuildCourse();
-    void BuildPieces();
-    void ResetLine();
+    void ResetLine(const TRowTable& Rows, const TPieceTable& Pieces, int Changes);
     void ShowTreble();
     void CentreRow();
 
-    // The line state, readable for whoever looks at the window.
+    // The line being traced, readable for whoever looks at the window.
     const TMethodTable& Methods() const { return FMethods; }
     int MethodIndex() const { return FMethodIndex; }
-    int Bells() const { return FBells; }
-    int Bell() const { return FBell; }
-    int Changes() const { return FChanges; }
-    int Mistakes() const { return FMistakes; }
-    int LastCol() const { return FLastCol; }
-    int LastRow() const { return FLastRow; }
+    const Trace& trace() const { return FTrace; }
     bool NoCheck() const { return FNoCheck; }
-    bool HasLine() const { return FHasLine; }
-    std::int32_t RowBell(int Row, int Place) const { return FRows[Row][Place]; }
-    std::int32_t Piece(int Row, int Place) const { return FPiece[Row][Place]; }
-    bool Shown(int Row, int Place) const { return FShown[Row][Place]; }
-    bool Mistake(int Row, int Place) const { return FMistake[Row][Place]; }
 
     // The window position read from the settings, and whether one was stored.
     QPoint RestoredPosition() const { return {FRestoredLeft, FRestoredTop}; }
-
-    // The end-of-line message for the present count and Hide Bell Exit.
-    QString EndOfLineMessage() const;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -128,7 +114,10 @@ private:
     void BuildMenu();
     void WireEvents();
     // A cursor move made by the program: only its target cell is checked.
-    void ProgramMove(int ACol, int ARow);
+    void ProgramMove(Cell Target);
+    // Builds the course and pieces of method Index and starts tracing it; false (nothing
+    // changed) when the course cannot be built, with Error set to the reason.
+    bool BuildLine(int Index, QString& Error);
     // Reports a fatal error in the program's own words and ends the program.
     void Fatal(const QString& Message);
     // Ends the program after the current event, as closing the window does.
@@ -142,18 +131,8 @@ private:
     std::filesystem::path FMethodsFolder;
     TMethodTable FMethods;
     int FMethodIndex = 0;
-    int FBells = 0;
-    int FBell = 0;
-    int FChanges = 0;
-    TRowTable FRows{};
-    TPieceTable FPiece{};
-    TLineTable<bool> FShown{};
-    TLineTable<bool> FMistake{};
+    Trace FTrace;
     bool FNoCheck = false;
-    int FLastCol = 0;
-    int FLastRow = 0;
-    int FMistakes = 0;
-    bool FHasLine = false; // a line has been built and may be traced
     bool FTerminated = false;
     int FRestoredTop = 0;
     int FRestoredLeft = 0;

@@ -1,7 +1,8 @@
-// Building a course and its pieces must not touch the heap: every global operator
-// new is counted while a line is built.
+// Building a course and its pieces, and checking a move, must not touch the heap: every
+// global operator new is counted meanwhile.
 #include "engine/Course.h"
 #include "engine/Pieces.h"
+#include "engine/Trace.h"
 #include "library/BuiltinMethods.h"
 #include "library/MethodsFile.h"
 
@@ -76,6 +77,30 @@ TEST(Allocation, BuildingALineAllocatesNothing)
     }
     Counting = false;
     EXPECT_EQ(Failures, 0);
+    EXPECT_EQ(Allocations.load(), 0);
+}
+
+TEST(Allocation, CheckingAMoveAllocatesNothing)
+{
+    TMethod Method;
+    ASSERT_TRUE(ParseMethodLine(BuiltinMethodLines[1], Method));
+    auto Rows = std::make_unique<TRowTable>();
+    auto Pieces = std::make_unique<TPieceTable>();
+    int Changes = 0;
+    ASSERT_TRUE(BuildCourse(Method.Notation, Method.Bells, *Rows, Changes).Ok());
+    ASSERT_TRUE(BuildPieces(*Rows, Method.Bells, Changes, *Pieces).Ok());
+    Trace Line;
+    Line.start(*Rows, *Pieces, Method.Bells, Changes, 2, true);
+    Line.setHideBellExit(true);
+
+    Counting = true;
+    int Outcomes = 0;
+    for (int Row = 1; Row <= Changes; ++Row)
+        for (int Place = 0; Place < Method.Bells; ++Place)
+            Outcomes += Line.check({Place, Row}).outcome != MoveOutcome::Ignored;
+    Line.setTrebleShown(false);
+    Counting = false;
+    EXPECT_EQ(Outcomes, Changes * Method.Bells);
     EXPECT_EQ(Allocations.load(), 0);
 }
 

@@ -35,7 +35,7 @@ class CellDrawingTest : public QObject {
         G->Window().dgLine->SetTopRow(std::max(0, Row - 3));
         const QImage Image = G->Grid();
         bool All = true;
-        for (int Col = 0; Col < G->Window().Bells(); ++Col) {
+        for (int Col = 0; Col < G->Window().trace().bells(); ++Col) {
             const QRect R = G->CellRect(Col, Row);
             for (int X = R.left(); X <= R.left() + R.width(); X += 4)
                 All = All && Pixel(Image, X, R.top() + R.height()) == Black;
@@ -126,7 +126,7 @@ private slots:
         // Bell 2 is in place 3 at row 9 (13254): place 1 there holds the treble, whose
         // piece is revealed, and a lead-end rule runs under row 9.
         G->Type('1');
-        QCOMPARE(G->Window().Mistakes(), 1);
+        QCOMPARE(G->Window().trace().mistakes(), 1);
         G->Key(Qt::Key_Tab);
         const QImage Image = G->Grid();
         const QRect R = G->CellRect(0, 9);
@@ -155,7 +155,7 @@ private slots:
     {
         auto Flat = TGame::WithMethodsFile("Version 1.2\r\nFlat^5^5/1/5/1/5/1/5/1/5/125^0^0\r\n");
         Flat->Show();
-        QVERIFY(Flat->Window().HasLine());
+        QVERIFY(Flat->Window().trace().hasLine());
         const QImage Image = Flat->Grid();
         for (int Row = 0; Row < 10; ++Row) {
             const QRect R = Flat->CellRect(3, Row);

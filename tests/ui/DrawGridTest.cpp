@@ -464,7 +464,9 @@ void DrawGridTest::keyEvents()
         if (zero)
             Key = 0;
     };
-    F.Grid->OnKeyPress = [&Log](TDrawGrid*, QChar& Key) { Log << QStringLiteral("press ") + Key; };
+    F.Grid->OnKeyPress = [&Log](TDrawGrid*, QChar& Key, Qt::KeyboardModifiers) {
+        Log << QStringLiteral("press ") + Key;
+    };
     F.Grid->OnKeyUp = [&Log](TDrawGrid*, int& Key, Qt::KeyboardModifiers) {
         Log << QStringLiteral("up %1").arg(Key);
     };
@@ -496,7 +498,7 @@ void DrawGridTest::keyPressReceivesTypedDigits()
     TGridFixture F;
     QVERIFY(F.Show());
     QString Typed;
-    F.Grid->OnKeyPress = [&Typed](TDrawGrid* Sender, QChar& Key) {
+    F.Grid->OnKeyPress = [&Typed](TDrawGrid* Sender, QChar& Key, Qt::KeyboardModifiers) {
         QVERIFY(Sender != nullptr);
         Typed += Key;
     };

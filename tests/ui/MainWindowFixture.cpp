@@ -72,7 +72,10 @@ QByteArray TGame::StoredSettings()
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-void TGame::DestroyWindows() { FWindows.reset(); }
+void TGame::DestroyWindows()
+{
+    FWindows.reset();
+}
 
 TfmTBY& TGame::Window() const
 {
@@ -121,9 +124,9 @@ void TGame::Key(int K, Qt::KeyboardModifiers Modifiers)
     QTest::keyClick(Window().dgLine, static_cast<Qt::Key>(K), Modifiers);
 }
 
-void TGame::Type(char Character)
+void TGame::Type(char Character, Qt::KeyboardModifiers Modifiers)
 {
-    QTest::keyClick(Window().dgLine, Character);
+    QTest::keyClick(Window().dgLine, Character, Modifiers);
 }
 
 void TGame::Click(int Col, int Row)
@@ -148,8 +151,8 @@ void TGame::RingTo(int Row)
     while (W.dgLine->Row() < Row) {
         const int Next = W.dgLine->Row() + 1;
         int Place = 0;
-        for (int P = 0; P < W.Bells(); ++P)
-            if (W.RowBell(Next, P) == W.Bell())
+        for (int P = 0; P < W.trace().bells(); ++P)
+            if (W.trace().bellAt({P, Next}) == W.trace().workingBell())
                 Place = P + 1;
         Type(static_cast<char>('0' + Place));
     }

@@ -51,7 +51,7 @@ public:
     void ChooseShow(int Index);
 
     void Key(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-    void Type(char Character);
+    void Type(char Character, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     void Click(int Col, int Row);
     QPoint Cursor() const; // (Col, Row)
     QString Caption() const;

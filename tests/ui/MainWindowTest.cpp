@@ -6,6 +6,7 @@
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
 #include "ui/TellabyApplication.h"
+#include "ui/TellabyWindows.h"
 #include "ui/uTBY.h"
 #include "ui/uTBYcongrats.h"
 
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tellaby;
@@ -35,6 +38,48 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The whole program, event loop and all: a shell or a desktop must be able to tell a
+    // fatal error from the ringer closing the game.
+    void theExitStatusSaysWhetherTheGameFailed_data()
+    {
+        QTest::addColumn<QByteArray>("MethodsText");
+        QTest::addColumn<int>("ChooseMethod"); // chosen once the loop runs; -1: close instead
+        QTest::addColumn<int>("Status");
+        const QByteArray Good = "Version 1.2\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
+        QTest::newRow("closed by the ringer") << Good << -1 << 0;
+        QTest::newRow("a method that cannot be built chosen") << Good + "Bad^5^2^-1^10\r\n"
+                                                              << 1 << 1;
+        QTest::newRow("no method builds at start-up")
+            << QByteArray("Version 1.2\r\nBad^5^2^-1^10\r\n") << -1 << 1;
+    }
+    void theExitStatusSaysWhetherTheGameFailed()
+    {
+        QFETCH(QByteArray, MethodsText);
+        QFETCH(int, ChooseMethod);
+        QFETCH(int, Status);
+        QTemporaryDir Folder;
+        QFile F(Folder.filePath("Methods.tby"));
+        QVERIFY(F.open(QIODevice::WriteOnly) && F.write(MethodsText) == MethodsText.size());
+        F.close();
+        QFile::remove(TGame::SettingsFile());
+        QStringList Messages;
+        const TMessageFunction Old =
+            SetMessageFunction([&](const QString& Text, TMsgIcon) { Messages << Text; });
+        const int Result = RunGame(QFile::encodeName(Folder.path()).toStdString(), [&](TfmTBY& W) {
+            QTimer::singleShot(0, &W, [&W, ChooseMethod] {
+                if (ChooseMethod < 0) {
+                    W.close();
+                    return;
+                }
+                W.cbMethod->setCurrentIndex(ChooseMethod);
+                emit W.cbMethod->activated(ChooseMethod);
+            });
+        });
+        SetMessageFunction(Old);
+        QCOMPARE(Result, Status);
+        QCOMPARE(Messages.size(), Status == 0 ? 0 : 1);
+    }
+
     void startsWithTheBuiltinLibrary()
     {
         auto G = TGame::WithBuiltinMethods();
@@ -106,9 +151,10 @@ private slots:
         TfmTBY& W = G->Window();
         QCOMPARE(W.width(), Width);
         QCOMPARE(W.height(), Height);
-        QCOMPARE(W.dgLine->ColCount(), W.Bells());
+        QCOMPARE(W.dgLine->ColCount(), W.trace().bells());
         // Every column is visible beside the vertical scroll bar, and nothing scrolls sideways.
-        QVERIFY(W.dgLine->CellRect(W.Bells() - 1, 0).right() < W.dgLine->viewport()->width());
+        QVERIFY(W.dgLine->CellRect(W.trace().bells() - 1, 0).right() <
+                W.dgLine->viewport()->width());
         QVERIFY(!W.dgLine->horizontalScrollBar()->isVisible());
         QVERIFY(W.dgLine->verticalScrollBar()->isVisible());
     }
@@ -122,9 +168,9 @@ private slots:
         G->ChooseBell(8);
         G->ChooseMethod("Six");
         QCOMPARE(G->Window().cbBell->count(), 6);
-        QCOMPARE(G->Window().Bell(), 6);
+        QCOMPARE(G->Window().trace().workingBell(), 6);
         G->ChooseMethod("Eight");
-        QCOMPARE(G->Window().Bell(), 6);
+        QCOMPARE(G->Window().trace().workingBell(), 6);
     }
 
     void keyboardChangesOfAListRebuildTheLineAndKeepTheFocus()
@@ -133,14 +179,14 @@ private slots:
         TfmTBY& W = G->Window();
         G->ChooseBell(2);
         G->Key(Qt::Key_Right); // a mistake on the present line
-        QCOMPARE(W.Mistakes(), 1);
+        QCOMPARE(W.trace().mistakes(), 1);
         W.cbBell->setFocus();
         QTest::keyClick(W.cbBell, Qt::Key_Down);
-        QCOMPARE(W.Bell(), 3);
-        QCOMPARE(W.Mistakes(), 0);
+        QCOMPARE(W.trace().workingBell(), 3);
+        QCOMPARE(W.trace().mistakes(), 0);
         QCOMPARE(G->Cursor(), QPoint(2, 0));
         QTest::keyClick(W.cbBell, Qt::Key_Down);
-        QCOMPARE(W.Bell(), 4);
+        QCOMPARE(W.trace().workingBell(), 4);
         QCOMPARE(G->Cursor(), QPoint(3, 0));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.cbBell));
     }
@@ -234,7 +280,7 @@ private slots:
             TfmTBY W(std::filesystem::path(QFile::encodeName(Dir.filePath("plain")).toStdString()));
             QVERIFY(W.Terminated());
             W.show();
-            QVERIFY(!W.HasLine());
+            QVERIFY(!W.trace().hasLine());
             QCOMPARE(W.cbMethod->count(), 0);
         }
         SetMessageFunction(Old);
@@ -287,8 +333,8 @@ private slots:
             << "Version 1.2\r\n" + QByteArray(1 << 20, 'N') + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
             << None << true;
         QTest::newRow("1 MB notation")
-            << "Version 1.2\r\nLong^6^x/16/" + QByteArray(1 << 20, 'x') + "/16^-1^12\r\n" << None
-            << true;
+            << "Version 1.2\r\nLong^6^x/16/" + QByteArray(1 << 20, 'x') + "/16^-1^12\r\n"
+            << None << true;
     }
 
     void damagedMethodsFiles()
@@ -300,7 +346,7 @@ private slots:
         G->Show();
         TfmTBY& W = G->Window();
         QCOMPARE(G->Messages, Messages);
-        QCOMPARE(W.HasLine(), Line);
+        QCOMPARE(W.trace().hasLine(), Line);
         QCOMPARE(W.Terminated(), !Messages.isEmpty());
         if (Line)
             return;
@@ -310,7 +356,7 @@ private slots:
         G->Key(Qt::Key_F2);
         G->Click(0, 1);
         W.dgLine->grab();
-        QCOMPARE(W.Mistakes(), 0);
+        QCOMPARE(W.trace().mistakes(), 0);
         QVERIFY(!G->Congrats().isVisible());
         QCOMPARE(G->Messages.size(), Messages.size());
     }

@@ -46,7 +46,7 @@ private slots:
         auto G = TGame::WithBuiltinMethods();
         TfmTBY& W = G->Window();
         QCOMPARE(W.cbMethod->currentIndex(), 0);
-        QCOMPARE(W.Bell(), 1);
+        QCOMPARE(W.trace().workingBell(), 1);
         QCOMPARE(W.cbShow->currentIndex(), 0);
         QVERIFY(!W.miShowFormula->isChecked());
         QVERIFY(!W.paFormula->isVisible());
@@ -82,7 +82,7 @@ private slots:
         G->Show();
         TfmTBY& W = G->Window();
         QCOMPARE(W.cbMethod->currentText(), QString("Cambridge Suprise Minor"));
-        QCOMPARE(W.Bell(), 3);
+        QCOMPARE(W.trace().workingBell(), 3);
         QCOMPARE(W.cbShow->currentIndex(), 1);
         QVERIFY(W.miShowFormula->isChecked());
         QVERIFY(W.paFormula->isVisible());
@@ -137,19 +137,19 @@ private slots:
         auto G = StartWith(Conf + "\n");
         TfmTBY& W = G->Window();
         QVERIFY(G->Messages.isEmpty());
-        QVERIFY(W.HasLine());
+        QVERIFY(W.trace().hasLine());
         QCOMPARE(W.cbMethod->currentIndex(), Method);
-        QCOMPARE(W.Bell(), Bell);
+        QCOMPARE(W.trace().workingBell(), Bell);
         QCOMPARE(W.cbShow->currentIndex(), Show);
         QCOMPARE(W.miShowFormula->isChecked(), Formula);
         QCOMPARE(W.paFormula->isVisible(), Formula);
         QCOMPARE(W.miSoundOff->isChecked(), SoundOff);
         // With "Show bell" or no choice at all, the treble's path is hidden.
-        QCOMPARE(W.Shown(0, 0), Show == 0 || Bell == 1);
+        QCOMPARE(W.trace().isShown({0, 0}), Show == 0 || Bell == 1);
         // The sound follows Sound Off; the count does not.
         G->ChooseBell(2);
         G->Key(Qt::Key_Right);
-        QCOMPARE(W.Mistakes(), 1);
+        QCOMPARE(W.trace().mistakes(), 1);
         QCOMPARE(G->Beeps, SoundOff ? 0 : 1);
     }
 
@@ -194,17 +194,19 @@ private slots:
         G.reset();
         QVERIFY(TGame::StoredSettings().contains("\nMethod=0\n"));
 
-        // Stored before this was mended: the start ends, and the next one recovers.
+        // Stored before this was mended, or a methods file edited since: the start goes on
+        // with the first method that builds, and says so once.
         TGame::StoreSettings("[General]\nMethod=1\n");
         G = std::make_unique<TGame>(Methods, true, true);
         G->Show();
-        QCOMPARE(G->Messages, QStringList{"Error in Input File - Methods.tby"});
-        G.reset();
-        G = std::make_unique<TGame>(Methods, true, true);
-        G->Show();
-        QVERIFY(G->Messages.isEmpty());
-        QVERIFY(G->Window().HasLine());
+        QCOMPARE(G->Messages,
+                 QStringList{"Error in Input File - Methods.tby\nStarting with Good instead."});
+        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::None});
+        QVERIFY(!G->Window().Terminated());
+        QVERIFY(G->Window().trace().hasLine());
         QCOMPARE(G->Window().cbMethod->currentText(), QString("Good"));
+        G.reset();
+        QVERIFY(TGame::StoredSettings().contains("\nMethod=0\n"));
     }
 
     void aMethodsFileThatFailsToLoadKeepsTheStoredChoices()

@@ -9,6 +9,7 @@
 #include "ui/uTBYcongrats.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tellaby;
@@ -20,7 +21,8 @@ class TracingTest : public QObject {
     std::unique_ptr<TGame> G;
 
     // Plays a space-separated list of actions: L R U D (arrows), digits, S (Shift
-    // pressed), ^E (Ctrl+End), Cc,r (a click on column c, row r).
+    // pressed), ^E (Ctrl+End), ^n and !n (digit n with Ctrl or Alt held), Cc,r (a click
+    // on column c, row r).
     void Play(const QString& Actions)
     {
         for (const QString& A : Actions.split(' ', Qt::SkipEmptyParts)) {
@@ -36,6 +38,8 @@ class TracingTest : public QObject {
                 G->Key(Qt::Key_Shift);
             else if (A == "^E")
                 G->Key(Qt::Key_End, Qt::ControlModifier);
+            else if (A.size() == 2 && (A[0] == '^' || A[0] == '!') && A[1].isDigit())
+                G->Type(A[1].toLatin1(), A[0] == '^' ? Qt::ControlModifier : Qt::AltModifier);
             else if (A.startsWith('C')) {
                 const QStringList Cell = A.mid(1).split(',');
                 G->Click(Cell[0].toInt(), Cell[1].toInt());
@@ -52,8 +56,8 @@ class TracingTest : public QObject {
     void MissNextRow()
     {
         const int Next = G->Cursor().y() + 1;
-        for (int P = 0; P < W().Bells(); ++P)
-            if (W().RowBell(Next, P) != W().Bell()) {
+        for (int P = 0; P < W().trace().bells(); ++P)
+            if (W().trace().bellAt({P, Next}) != W().trace().workingBell()) {
                 G->Type(static_cast<char>('1' + P));
                 return;
             }
@@ -74,8 +78,8 @@ private slots:
     {
         QCOMPARE(W().cbMethod->currentText(), QString("Plain Bob Doubles"));
         QCOMPARE(G->Cursor(), QPoint(1, 0));
-        QVERIFY(W().Shown(0, 1));
-        QCOMPARE(W().Mistakes(), 0);
+        QVERIFY(W().trace().isShown({1, 0}));
+        QCOMPARE(W().trace().mistakes(), 0);
         QCOMPARE(G->Caption(), QString("Tellaby"));
     }
 
@@ -107,6 +111,14 @@ private slots:
             << "S D D" << QPoint(1, 2) << 0 << QPoint(1, 0) << "plain";
         QTest::newRow("then a program move")
             << "S D R" << QPoint(2, 2) << 1 << QPoint(1, 0) << "red";
+        // Ctrl only turns checking off; Alt or Ctrl with a digit makes no move.
+        QTest::newRow("ctrl+digit of the bell's place")
+            << "^1" << QPoint(1, 0) << 0 << QPoint(1, 0) << "shown";
+        QTest::newRow("ctrl+digit of a wrong place")
+            << "^3" << QPoint(1, 0) << 0 << QPoint(1, 0) << "shown";
+        QTest::newRow("alt+digit") << "!3" << QPoint(1, 0) << 0 << QPoint(1, 0) << "shown";
+        QTest::newRow("ctrl+digit keeps moves unchecked")
+            << "^3 D D" << QPoint(1, 2) << 0 << QPoint(1, 0) << "plain";
         QTest::newRow("ctrl+end") << "^E" << QPoint(4, 40) << 0 << QPoint(1, 0) << "plain";
         QTest::newRow("right in the last place")
             << "^E R" << QPoint(4, 40) << 0 << QPoint(1, 0) << "plain";
@@ -128,13 +140,14 @@ private slots:
         QFETCH(QString, CursorCell);
         Play(Actions);
         QCOMPARE(G->Cursor(), Cursor);
-        QCOMPARE(W().Mistakes(), Mistakes);
+        QCOMPARE(W().trace().mistakes(), Mistakes);
         QCOMPARE(G->Beeps, Mistakes);
-        QCOMPARE(QPoint(W().LastCol(), W().LastRow()), LastCorrect);
+        QCOMPARE(QPoint(W().trace().lastCorrect().place, W().trace().lastCorrect().row),
+                 LastCorrect);
         QCOMPARE(G->Caption(),
                  Mistakes == 0 ? QString("Tellaby") : QString("Mistakes : %1").arg(Mistakes));
-        QCOMPARE(W().Shown(Cursor.y(), Cursor.x()), CursorCell == "shown");
-        QCOMPARE(W().Mistake(Cursor.y(), Cursor.x()), CursorCell == "red");
+        QCOMPARE(W().trace().isShown({Cursor.x(), Cursor.y()}), CursorCell == "shown");
+        QCOMPARE(W().trace().isMistake({Cursor.x(), Cursor.y()}), CursorCell == "red");
         QVERIFY(G->Messages.isEmpty());
         QVERIFY(!G->Congrats().isVisible());
     }
@@ -142,8 +155,8 @@ private slots:
     void uncheckedMovesRevealNothing()
     {
         Play("S D D D");
-        QVERIFY(!W().Shown(1, 1));
-        QVERIFY(!W().Mistake(1, 1));
+        QVERIFY(!W().trace().isShown({1, 1}));
+        QVERIFY(!W().trace().isMistake({1, 1}));
         QVERIFY(W().NoCheck());
         Play("L"); // a program move turns checking back on
         QVERIFY(!W().NoCheck());
@@ -176,12 +189,24 @@ private slots:
         QVERIFY(W().isEnabled()); // not modal: the main window stays usable
     }
 
+    void anEndReachedWithoutTracingSaysSo()
+    {
+        // Scrolled to the end with the scroll bar, which checks nothing, and one click.
+        QScrollBar* Bar = W().dgLine->verticalScrollBar();
+        Bar->setValue(Bar->maximum());
+        G->Click(1, 40);
+        QCOMPARE(G->Cursor(), QPoint(1, 40));
+        QVERIFY(G->Congrats().isVisible());
+        QCOMPARE(G->Congrats().msCongrats->Caption(),
+                 QString("You reached the end, but 39 changes were not traced."));
+    }
+
     void theLastRowAnnouncesAgainWithTheCount()
     {
         G->RingTo(40);
         G->Congrats().hide();
         Play("R"); // along the last row: the grid's own move, checked
-        QCOMPARE(W().Mistakes(), 1);
+        QCOMPARE(W().trace().mistakes(), 1);
         QVERIFY(!G->Congrats().isVisible());
         Play("L");
         QCOMPARE(G->Cursor(), QPoint(1, 40));
@@ -199,38 +224,39 @@ private slots:
         W().miSoundOff->trigger();
         QVERIFY(W().miSoundOff->isChecked());
         Play("R");
-        QCOMPARE(W().Mistakes(), 1);
+        QCOMPARE(W().trace().mistakes(), 1);
         QCOMPARE(G->Beeps, 0);
-        QVERIFY(W().Mistake(1, 2));
+        QVERIFY(W().trace().isMistake({2, 1}));
     }
 
     void hideBellExitShowsOnlyWhereTheBellCameFrom()
     {
         W().miHideExit->trigger();
-        G->ChooseBell(3);             // a new line with the exit hidden from the start
-        QCOMPARE(W().Piece(0, 2), 3); // the start cell keeps its exit
+        G->ChooseBell(3);                         // a new line with the exit hidden from the start
+        QCOMPARE(W().trace().pieceAt({2, 0}), 3); // the start cell keeps its exit
         Play("R"); // bell 3 goes to place 4 in row 1 (21435): code 7 loses its exit
-        QCOMPARE(W().Mistakes(), 0);
-        QCOMPARE(W().Piece(1, 3), 4);
-        W().miHideExit->trigger();    // unchecked in mid-line
-        QCOMPARE(W().Piece(1, 3), 4); // cells already revealed keep their drawing
+        QCOMPARE(W().trace().mistakes(), 0);
+        QCOMPARE(W().trace().pieceAt({3, 1}), 4);
+        W().miHideExit->trigger();                // unchecked in mid-line
+        QCOMPARE(W().trace().pieceAt({3, 1}), 4); // cells already revealed keep their drawing
         Play("R"); // 24153: bell 3 at place 5, making it into row 3: code 6 in full
-        QCOMPARE(W().Piece(2, 4), 6);
+        QCOMPARE(W().trace().pieceAt({4, 2}), 6);
     }
 
     void startAgainRebuildsTheSameLine()
     {
         Play("L D 5 5");
-        QCOMPARE(W().Mistakes(), 2);
+        QCOMPARE(W().trace().mistakes(), 2);
         G->Key(Qt::Key_F2);
-        QCOMPARE(W().Mistakes(), 0);
+        QCOMPARE(W().trace().mistakes(), 0);
         QCOMPARE(G->Caption(), QString("Tellaby"));
         QCOMPARE(G->Cursor(), QPoint(1, 0));
-        QCOMPARE(QPoint(W().LastCol(), W().LastRow()), QPoint(1, 0));
-        for (int R = 0; R <= W().Changes(); ++R)
+        QCOMPARE(QPoint(W().trace().lastCorrect().place, W().trace().lastCorrect().row),
+                 QPoint(1, 0));
+        for (int R = 0; R <= W().trace().changes(); ++R)
             for (int P = 0; P < 5; ++P) {
-                QVERIFY(!W().Mistake(R, P));
-                QCOMPARE(W().Shown(R, P), R == 0 && P == 1);
+                QVERIFY(!W().trace().isMistake({P, R}));
+                QCOMPARE(W().trace().isShown({P, R}), R == 0 && P == 1);
             }
     }
 
@@ -243,7 +269,8 @@ private slots:
         G->Key(Qt::Key_Right);
         QCOMPARE(G->Cursor().x(), 1);
         G->Key(Qt::Key_F2);
-        QCOMPARE(QPoint(W().LastCol(), W().LastRow()), QPoint(1, 0));
+        QCOMPARE(QPoint(W().trace().lastCorrect().place, W().trace().lastCorrect().row),
+                 QPoint(1, 0));
         QCOMPARE(G->Cursor(), QPoint(1, 0));
     }
 
@@ -259,13 +286,13 @@ private slots:
         QCOMPARE(W().cbBell->count(), 5);
         QCOMPARE(W().cbBell->currentText(), QString("5"));
         QCOMPARE(G->Cursor(), QPoint(4, 0));
-        QCOMPARE(W().Mistakes(), 0);
+        QCOMPARE(W().trace().mistakes(), 0);
         QCOMPARE(G->Beeps, 0);
         QVERIFY(!G->Congrats().isVisible());
-        for (int R = 0; R <= W().Changes(); ++R)
+        for (int R = 0; R <= W().trace().changes(); ++R)
             for (int P = 0; P < 5; ++P) {
-                QVERIFY(!W().Mistake(R, P));
-                QCOMPARE(W().Shown(R, P), R == 0 && P == 4);
+                QVERIFY(!W().trace().isMistake({P, R}));
+                QCOMPARE(W().trace().isShown({P, R}), R == 0 && P == 4);
             }
         G->ChooseMethod("Plain Bob Minor");
         QCOMPARE(W().cbBell->currentText(), QString("5")); // bell 5 is kept on six
@@ -282,7 +309,7 @@ private slots:
         const int Top = W().dgLine->TopRow();
         MissNextRow(); // off the line: the view stays where it is
         MissNextRow();
-        QCOMPARE(W().Mistakes(), 2);
+        QCOMPARE(W().trace().mistakes(), 2);
         QCOMPARE(W().dgLine->TopRow(), Top);
         G->RingTo(40 - 1);
         QVERIFY(W().dgLine->TopRow() <= 41 - W().dgLine->VisibleRowCount());
@@ -294,32 +321,33 @@ private slots:
         G->ChooseBell(1);
         for (int R = 0; R <= 40; ++R)
             for (int P = 0; P < 5; ++P)
-                QCOMPARE(W().Shown(R, P), W().RowBell(R, P) == 1);
+                QCOMPARE(W().trace().isShown({P, R}), W().trace().bellAt({P, R}) == 1);
         G->RingTo(3);
         G->ChooseShow(1);
         for (int R = 0; R <= 40; ++R)
             for (int P = 0; P < 5; ++P)
-                QVERIFY(!W().Shown(R, P));
+                QVERIFY(!W().trace().isShown({P, R}));
         G->RingTo(4);
-        QVERIFY(W().Shown(4, G->Cursor().x())); // cells rung after the change appear again
+        QVERIFY(
+            W().trace().isShown({G->Cursor().x(), 4})); // cells rung after the change appear again
     }
 
     void changingTheTrebleDisplayKeepsTheLine()
     {
         G->ChooseShow(0);
         Play("L R");
-        const int Mistakes = W().Mistakes();
+        const int Mistakes = W().trace().mistakes();
         const QPoint Cursor = G->Cursor();
         G->ChooseShow(1);
-        QCOMPARE(W().Mistakes(), Mistakes);
+        QCOMPARE(W().trace().mistakes(), Mistakes);
         QCOMPARE(G->Cursor(), Cursor);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W().dgLine));
         for (int R = 0; R <= 40; ++R)
             for (int P = 0; P < 5; ++P)
-                if (W().RowBell(R, P) == 1)
-                    QVERIFY(!W().Shown(R, P));
+                if (W().trace().bellAt({P, R}) == 1)
+                    QVERIFY(!W().trace().isShown({P, R}));
         G->ChooseShow(0);
-        QVERIFY(W().Shown(0, 0));
+        QVERIFY(W().trace().isShown({0, 0}));
     }
 };
 

@@ -1,0 +1,142 @@
+#include "Trace.h"
+
+#include <algorithm>
+
+namespace tellaby {
+
+void Trace::start(const TRowTable& rows, const TPieceTable& pieces, int bells, int changes,
+                  int workingBell, bool trebleShown)
+{
+    m_bells = bells;
+    m_changes = changes;
+    m_workingBell = workingBell;
+    m_mistakes = 0;
+    const std::size_t cells =
+        static_cast<std::size_t>(changes + 1) * static_cast<std::size_t>(bells);
+    // assign() keeps the capacity of an earlier line: a line no longer than the last
+    // allocates nothing.
+    m_rows.assign(cells, 0);
+    m_pieces.assign(cells, 0);
+    m_flags.assign(cells, 0);
+    m_traced.assign(static_cast<std::size_t>(changes + 1), 0);
+    for (int r = 0; r <= changes; ++r)
+        for (int p = 0; p < bells; ++p) {
+            const std::size_t i = index({p, r});
+            m_rows[i] = static_cast<std::uint8_t>(
+                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
+            m_pieces[i] = static_cast<std::uint8_t>(
+                pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
+        }
+    m_hasLine = true;
+    setTrebleShown(trebleShown);
+
+    // The ringer starts on the working bell's place in rounds.
+    for (int p = 0; p < bells; ++p)
+        if (bellAt({p, 0}) == workingBell) {
+            m_lastCorrect = {p, 0};
+            m_flags[index(m_lastCorrect)] |= Shown;
+        }
+    m_traced[0] = 1;
+}
+
+void Trace::setLeadEnds(std::int32_t offset, std::int32_t length)
+{
+    m_leadEndOffset = offset;
+    m_leadLength = length;
+}
+
+bool Trace::isLeadEnd(int row) const
+{
+    // In 64 bits: the offset may be any 32-bit number.
+    return m_leadLength != 0 &&
+           (std::int64_t{row} - m_leadEndOffset) % std::int64_t{m_leadLength} == 0;
+}
+
+void Trace::setTrebleShown(bool shown)
+{
+    if (!m_hasLine)
+        return;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i] == 1)
+            m_flags[i] =
+                static_cast<std::uint8_t>(shown ? m_flags[i] | Shown : m_flags[i] & ~Shown);
+}
+
+MoveResult Trace::check(Cell cell)
+{
+    if (!contains(cell))
+        return {};
+    const std::size_t i = index(cell);
+    m_traced[static_cast<std::size_t>(cell.row)] = 1;
+    if (m_rows[i] == m_workingBell) {
+        m_lastCorrect = cell;
+        if (m_hideBellExit)
+            m_pieces[i] = static_cast<std::uint8_t>(EntryOnlyCode(m_pieces[i]));
+        m_flags[i] |= Shown;
+        return {cell.row == m_changes ? MoveOutcome::EndOfLine : MoveOutcome::Correct, cell};
+    }
+    ++m_mistakes;
+    m_flags[i] |= Marked;
+    return {MoveOutcome::Mistake, cell};
+}
+
+std::optional<Cell> Trace::runIn(Cell from) const
+{
+    if (!m_hasLine || from.place <= 0 || from.row >= m_changes)
+        return std::nullopt;
+    return Cell{from.place - 1, from.row + 1};
+}
+
+std::optional<Cell> Trace::runOut(Cell from) const
+{
+    if (!m_hasLine || from.place >= m_bells - 1 || from.row >= m_changes)
+        return std::nullopt;
+    return Cell{from.place + 1, from.row + 1};
+}
+
+std::optional<Cell> Trace::backToLastCorrect(Cell from) const
+{
+    if (!m_hasLine || from.row <= 0)
+        return std::nullopt;
+    return m_lastCorrect;
+}
+
+std::optional<Cell> Trace::typedMove(Cell from, char key) const
+{
+    if (!m_hasLine || from.row >= m_changes)
+        return std::nullopt;
+    if (key == '0')
+        return m_lastCorrect;
+    if (key >= '1' && key <= '8' && key - '0' <= m_bells)
+        return Cell{key - '1', from.row + 1};
+    return std::nullopt;
+}
+
+int Trace::untracedChanges() const
+{
+    if (!m_hasLine)
+        return 0;
+    return static_cast<int>(std::count(m_traced.begin() + 1, m_traced.end(), 0));
+}
+
+std::string Trace::endOfLineMessage() const
+{
+    const int untraced = untracedChanges();
+    if (untraced > 0) {
+        std::string message = "You reached the end, but " + std::to_string(untraced) +
+                              (untraced == 1 ? " change was" : " changes were") + " not traced";
+        if (m_mistakes > 0)
+            message += ", and you made " + std::to_string(m_mistakes) +
+                       (m_mistakes == 1 ? " mistake" : " mistakes");
+        return message + ".";
+    }
+    if (m_mistakes == 0) {
+        std::string message = "Congratulations you have made it to the end without any mistakes";
+        if (!m_hideBellExit)
+            message += " ... now try it the hard way ... with the Hide Bell Exit option";
+        return message;
+    }
+    return "You made " + std::to_string(m_mistakes) + " mistakes ... Better luck next time";
+}
+
+} // namespace tellaby

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/Course.h"
+#include "engine/Pieces.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tellaby {
+
+// A cell of the line: a place (0-based, the grid's column) in a row.
+struct Cell {
+    int place = 0;
+    int row = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+enum class MoveOutcome {
+    Ignored,  // no line, or a cell outside it: nothing changed
+    Correct,  // the working bell's cell: its piece is now shown
+    Mistake,  // another bell's cell: counted and marked
+    EndOfLine // the working bell's cell in the last row
+};
+
+// What a checked move did, and the one cell whose look it changed.
+struct MoveResult {
+    MoveOutcome outcome = MoveOutcome::Ignored;
+    Cell repaint;
+};
+
+// The state of one line being traced and the rules of the game about it: which cells
+// are shown, the mistakes, the last correct place, Hide Bell Exit, and the outcome of
+// each checked move. It knows nothing of keys or pixels: the window turns the ringer's
+// actions into calls on it and paints from what it holds.
+//
+// Starting a line may allocate (once, for its tables); checking a move never does.
+class Trace {
+public:
+    // Starts a line on a built course and its pieces: nothing traced yet but the working
+    // bell's place in rounds, the treble's path shown or not, no mistakes.
+    void start(const TRowTable& rows, const TPieceTable& pieces, int bells, int changes,
+               int workingBell, bool trebleShown);
+    // Forgets the line: every move is ignored until the next start.
+    void clear() { m_hasLine = false; }
+
+    bool hasLine() const { return m_hasLine; }
+    int bells() const { return m_bells; }
+    int changes() const { return m_changes; }
+    int workingBell() const { return m_workingBell; }
+    int mistakes() const { return m_mistakes; }
+    Cell lastCorrect() const { return m_lastCorrect; }
+    bool contains(Cell cell) const
+    {
+        return m_hasLine && cell.row >= 0 && cell.row <= m_changes && cell.place >= 0 &&
+               cell.place < m_bells;
+    }
+
+    // What the cell holds. Each requires contains(cell).
+    int bellAt(Cell cell) const { return m_rows[index(cell)]; }
+    // The path piece code, its exit dropped where Hide Bell Exit was on when it was traced.
+    int pieceAt(Cell cell) const { return m_pieces[index(cell)]; }
+    bool isShown(Cell cell) const { return (m_flags[index(cell)] & Shown) != 0; }
+    bool isMistake(Cell cell) const { return (m_flags[index(cell)] & Marked) != 0; }
+    // The working bell is there: the ringer is on the line.
+    bool isOnLine(Cell cell) const { return contains(cell) && bellAt(cell) == m_workingBell; }
+
+    // Lead-end lines: under every row r where r - offset is a multiple of length (none
+    // when length is 0).
+    void setLeadEnds(std::int32_t offset, std::int32_t length);
+    bool isLeadEnd(int row) const;
+
+    // Shows or hides the treble's whole path; the caller repaints the grid.
+    void setTrebleShown(bool shown);
+
+    // With Hide Bell Exit on, each cell traced from then on shows only where the bell
+    // came from. The cells already traced keep their look.
+    bool hideBellExit() const { return m_hideBellExit; }
+    void setHideBellExit(bool hide) { m_hideBellExit = hide; }
+
+    // The move check: the cursor arrives at a cell by a checked move.
+    MoveResult check(Cell cell);
+
+    // Where the ringer's keys lead from a cell; none where the key makes no move there
+    // (the window then leaves the key to the grid).
+    std::optional<Cell> runIn(Cell from) const;             // one place towards the front, next row
+    std::optional<Cell> runOut(Cell from) const;            // one place towards the back, next row
+    std::optional<Cell> backToLastCorrect(Cell from) const; // the Up key
+    // A typed character: '0' back to the last correct place, '1' to '8' that place in the
+    // next row. Nothing is typed in the last row.
+    std::optional<Cell> typedMove(Cell from, char key) const;
+
+    // Changes of the line (rows after rounds) in which nothing was traced: neither the
+    // working bell's cell reached nor a mistake made.
+    int untracedChanges() const;
+    // The words of the end-of-line window for the line as it stands.
+    std::string endOfLineMessage() const;
+
+private:
+    enum : std::uint8_t { Shown = 1, Marked = 2 };
+
+    std::size_t index(Cell cell) const
+    {
+        return static_cast<std::size_t>(cell.row) * static_cast<std::size_t>(m_bells) +
+               static_cast<std::size_t>(cell.place);
+    }
+
+    bool m_hasLine = false;
+    int m_bells = 0;
+    int m_changes = 0;
+    int m_workingBell = 0;
+    int m_mistakes = 0;
+    Cell m_lastCorrect;
+    bool m_hideBellExit = false;
+    std::int32_t m_leadEndOffset = 0;
+    std::int32_t m_leadLength = 0;
+    // Row-major, bells cells a row.
+    std::vector<std::uint8_t> m_rows;
+    std::vector<std::uint8_t> m_pieces;
+    std::vector<std::uint8_t> m_flags;
+    std::vector<std::uint8_t> m_traced; // per row: something was traced in it
+};
+
+} // namespace tellaby

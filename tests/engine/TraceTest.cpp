@@ -1,0 +1,300 @@
+// The rules of tracing a line, without a window: what each checked move does, where the
+// ringer's keys lead, Hide Bell Exit, the treble guide and the end of the line.
+#include "engine/Trace.h"
+#include "engine/Course.h"
+#include "engine/Pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tellaby;
+
+// Plain Bob Doubles: 12345 21435 24153 42513 45231 54321 53412 35142 31524 13254 13524 …
+// 40 changes. Bell 2 runs in to the lead in row 1, then hunts out.
+constexpr const char* PlainBobDoubles = "5/1/5/1/5/1/5/1/5/125";
+
+struct Line {
+    std::unique_ptr<TRowTable> rows = std::make_unique<TRowTable>();
+    std::unique_ptr<TPieceTable> pieces = std::make_unique<TPieceTable>();
+    int changes = 0;
+};
+
+Line build(const char* notation, int bells)
+{
+    Line line;
+    EXPECT_TRUE(BuildCourse(notation, bells, *line.rows, line.changes).Ok());
+    EXPECT_TRUE(BuildPieces(*line.rows, bells, line.changes, *line.pieces).Ok());
+    return line;
+}
+
+Trace startTrace(int workingBell, bool trebleShown = false)
+{
+    static const Line line = build(PlainBobDoubles, 5);
+    Trace trace;
+    trace.start(*line.rows, *line.pieces, 5, line.changes, workingBell, trebleShown);
+    return trace;
+}
+
+// The cell of the working bell in a row.
+Cell bellCell(const Trace& trace, int row)
+{
+    for (int p = 0; p < trace.bells(); ++p)
+        if (trace.bellAt({p, row}) == trace.workingBell())
+            return {p, row};
+    ADD_FAILURE() << "no working bell in row " << row;
+    return {};
+}
+
+TEST(Trace, StartsOnTheWorkingBellsPlaceInRounds)
+{
+    const Trace trace = startTrace(3);
+    EXPECT_TRUE(trace.hasLine());
+    EXPECT_EQ(trace.changes(), 40);
+    EXPECT_EQ(trace.lastCorrect(), (Cell{2, 0}));
+    EXPECT_EQ(trace.mistakes(), 0);
+    for (int r = 0; r <= trace.changes(); ++r)
+        for (int p = 0; p < 5; ++p) {
+            EXPECT_EQ(trace.isShown({p, r}), r == 0 && p == 2) << r << "," << p;
+            EXPECT_FALSE(trace.isMistake({p, r}));
+        }
+    EXPECT_EQ(trace.untracedChanges(), 40);
+}
+
+struct MoveCase {
+    const char* name;
+    std::vector<Cell> moves;
+    std::vector<MoveOutcome> outcomes;
+    int mistakes;
+    Cell lastCorrect;
+};
+
+class TraceMoves : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(TraceMoves, EachCheckedMoveHasItsOutcome)
+{
+    const MoveCase& c = GetParam();
+    Trace trace = startTrace(2);
+    ASSERT_EQ(c.moves.size(), c.outcomes.size());
+    for (std::size_t i = 0; i < c.moves.size(); ++i) {
+        const MoveResult result = trace.check(c.moves[i]);
+        EXPECT_EQ(result.outcome, c.outcomes[i]) << "move " << i;
+        if (result.outcome != MoveOutcome::Ignored) {
+            EXPECT_EQ(result.repaint, c.moves[i]);
+        }
+        if (result.outcome == MoveOutcome::Correct || result.outcome == MoveOutcome::EndOfLine) {
+            EXPECT_TRUE(trace.isShown(c.moves[i]));
+        }
+        if (result.outcome == MoveOutcome::Mistake) {
+            EXPECT_TRUE(trace.isMistake(c.moves[i]));
+        }
+    }
+    EXPECT_EQ(trace.mistakes(), c.mistakes);
+    EXPECT_EQ(trace.lastCorrect(), c.lastCorrect);
+}
+
+using O = MoveOutcome;
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TraceMoves,
+    testing::Values(
+        MoveCase{"RightCell", {{0, 1}}, {O::Correct}, 0, {0, 1}},
+        MoveCase{"WrongCell", {{2, 1}}, {O::Mistake}, 1, {1, 0}},
+        MoveCase{
+            "TheSameWrongCellCountsAgain", {{2, 1}, {2, 1}}, {O::Mistake, O::Mistake}, 2, {1, 0}},
+        MoveCase{"OnFromAWrongCell", {{2, 1}, {0, 2}}, {O::Mistake, O::Correct}, 1, {0, 2}},
+        MoveCase{"GoingBackIsAMoveToo", {{0, 1}, {1, 0}}, {O::Correct, O::Correct}, 0, {1, 0}},
+        MoveCase{"OutsideTheLine",
+                 {{5, 1}, {-1, 1}, {0, 41}, {0, -1}},
+                 {O::Ignored, O::Ignored, O::Ignored, O::Ignored},
+                 0,
+                 {1, 0}},
+        MoveCase{"TheLastRow", {{1, 40}}, {O::EndOfLine}, 0, {1, 40}},
+        MoveCase{"AWrongCellInTheLastRow", {{0, 40}}, {O::Mistake}, 1, {1, 0}}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+TEST(Trace, NothingIsCheckedWithoutALine)
+{
+    Trace never;
+    EXPECT_EQ(never.check({0, 0}).outcome, MoveOutcome::Ignored);
+    EXPECT_FALSE(never.runIn({1, 0}));
+    EXPECT_FALSE(never.typedMove({1, 0}, '1'));
+
+    Trace cleared = startTrace(2);
+    cleared.clear();
+    EXPECT_EQ(cleared.check({0, 1}).outcome, MoveOutcome::Ignored);
+    EXPECT_EQ(cleared.mistakes(), 0);
+}
+
+struct KeyCase {
+    const char* name;
+    Cell from;
+    char key; // L R U, or a typed character
+    std::optional<Cell> to;
+};
+
+class TraceKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(TraceKeys, LeadWhereTheRulesSay)
+{
+    const KeyCase& c = GetParam();
+    Trace trace = startTrace(2);
+    trace.check({0, 1}); // the last correct place is now 1sts in row 1
+    std::optional<Cell> to;
+    switch (c.key) {
+    case 'L':
+        to = trace.runIn(c.from);
+        break;
+    case 'R':
+        to = trace.runOut(c.from);
+        break;
+    case 'U':
+        to = trace.backToLastCorrect(c.from);
+        break;
+    default:
+        to = trace.typedMove(c.from, c.key);
+    }
+    EXPECT_EQ(to, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TraceKeys,
+                         testing::Values(KeyCase{"LeftRunsIn", {2, 3}, 'L', Cell{1, 4}},
+                                         KeyCase{"LeftAtTheFront", {0, 3}, 'L', std::nullopt},
+                                         KeyCase{"LeftInTheLastRow", {2, 40}, 'L', std::nullopt},
+                                         KeyCase{"RightRunsOut", {2, 3}, 'R', Cell{3, 4}},
+                                         KeyCase{"RightAtTheBack", {4, 3}, 'R', std::nullopt},
+                                         KeyCase{"RightInTheLastRow", {2, 40}, 'R', std::nullopt},
+                                         KeyCase{"UpGoesBack", {3, 7}, 'U', Cell{0, 1}},
+                                         KeyCase{"UpInTheLastRow", {3, 40}, 'U', Cell{0, 1}},
+                                         KeyCase{"UpInRounds", {3, 0}, 'U', std::nullopt},
+                                         KeyCase{"ZeroGoesBack", {3, 7}, '0', Cell{0, 1}},
+                                         KeyCase{"ZeroInRounds", {3, 0}, '0', Cell{0, 1}},
+                                         KeyCase{"ZeroInTheLastRow", {3, 40}, '0', std::nullopt},
+                                         KeyCase{"OneToTheLead", {3, 7}, '1', Cell{0, 8}},
+                                         KeyCase{"FiveBehind", {3, 7}, '5', Cell{4, 8}},
+                                         KeyCase{"BeyondTheStage", {3, 7}, '6', std::nullopt},
+                                         KeyCase{"Nine", {3, 7}, '9', std::nullopt},
+                                         KeyCase{"ALetter", {3, 7}, 'a', std::nullopt},
+                                         KeyCase{"DigitInTheLastRow", {3, 40}, '1', std::nullopt}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(Trace, HideBellExitDropsTheExitOfCellsTracedWhileItIsOn)
+{
+    Trace trace = startTrace(2);
+    const int before = trace.pieceAt({0, 1});
+    trace.check({0, 1});
+    EXPECT_EQ(trace.pieceAt({0, 1}), before); // traced with the exit shown
+
+    trace.setHideBellExit(true);
+    const Cell next = bellCell(trace, 2);
+    const int full = trace.pieceAt(next);
+    trace.check(next);
+    EXPECT_EQ(trace.pieceAt(next), EntryOnlyCode(full));
+    EXPECT_NE(trace.pieceAt(next), full);
+    EXPECT_EQ(trace.pieceAt({0, 1}), before); // cells already traced keep their look
+
+    trace.setHideBellExit(false);
+    EXPECT_EQ(trace.pieceAt(next), EntryOnlyCode(full));
+    const Cell third = bellCell(trace, 3);
+    const int thirdFull = trace.pieceAt(third);
+    trace.check(third);
+    EXPECT_EQ(trace.pieceAt(third), thirdFull);
+}
+
+TEST(Trace, TheTrebleGuideIsShownAndHidden)
+{
+    for (const int workingBell : {1, 3}) {
+        Trace trace = startTrace(workingBell, true);
+        for (int r = 0; r <= trace.changes(); ++r)
+            for (int p = 0; p < 5; ++p)
+                EXPECT_EQ(trace.isShown({p, r}),
+                          trace.bellAt({p, r}) == 1 || (r == 0 && p == workingBell - 1));
+        trace.setTrebleShown(false);
+        for (int r = 0; r <= trace.changes(); ++r)
+            for (int p = 0; p < 5; ++p)
+                if (trace.bellAt({p, r}) == 1) {
+                    EXPECT_FALSE(trace.isShown({p, r}));
+                }
+    }
+}
+
+TEST(Trace, LeadEnds)
+{
+    Trace trace = startTrace(2);
+    trace.setLeadEnds(-1, 10);
+    for (int r = 0; r <= 40; ++r)
+        EXPECT_EQ(trace.isLeadEnd(r), r % 10 == 9) << r;
+    trace.setLeadEnds(5, 0);
+    EXPECT_FALSE(trace.isLeadEnd(5));
+    trace.setLeadEnds(INT_MIN, -1); // no overflow, every row
+    EXPECT_TRUE(trace.isLeadEnd(7));
+}
+
+struct EndCase {
+    const char* name;
+    int mistakesFirst; // wrong cells in rows 1 .. n before tracing
+    int rowsTraced;    // rows 1 .. rowsTraced traced by the working bell, then the last row
+    bool hideBellExit;
+    const char* message;
+};
+
+class TraceEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(TraceEnd, TheEndOfTheLineSaysWhatHappened)
+{
+    const EndCase& c = GetParam();
+    Trace trace = startTrace(2);
+    trace.setHideBellExit(c.hideBellExit);
+    for (int r = 1; r <= c.mistakesFirst; ++r) {
+        const Cell right = bellCell(trace, r);
+        EXPECT_EQ(trace.check({(right.place + 1) % 5, r}).outcome, MoveOutcome::Mistake);
+    }
+    for (int r = 1; r <= c.rowsTraced; ++r)
+        EXPECT_EQ(trace.check(bellCell(trace, r)).outcome, MoveOutcome::Correct);
+    EXPECT_EQ(trace.check(bellCell(trace, 40)).outcome, MoveOutcome::EndOfLine);
+    EXPECT_EQ(trace.endOfLineMessage(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TraceEnd,
+    testing::Values(
+        EndCase{"Clean", 0, 39, false,
+                "Congratulations you have made it to the end without any mistakes ... now try it "
+                "the hard way ... with the Hide Bell Exit option"},
+        EndCase{"CleanTheHardWay", 0, 39, true,
+                "Congratulations you have made it to the end without any mistakes"},
+        EndCase{"WithMistakes", 2, 39, false, "You made 2 mistakes ... Better luck next time"},
+        // A mistake counts as having traced its row.
+        EndCase{"MistakesInTheUntracedRows", 39, 0, false,
+                "You made 39 mistakes ... Better luck next time"},
+        EndCase{"NothingTraced", 0, 0, false,
+                "You reached the end, but 39 changes were not traced."},
+        EndCase{"OneRowLeftOut", 0, 38, true, "You reached the end, but 1 change was not traced."},
+        EndCase{"LeftOutAndWrong", 1, 20, false,
+                "You reached the end, but 19 changes were not traced, and you made 1 mistake."}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+TEST(Trace, StartingAgainForgetsTheLastLine)
+{
+    Trace trace = startTrace(2);
+    trace.check({3, 1});
+    trace.check({0, 1});
+    const Line six = build("x/16/x/16/x/16/x/16/x/16/x/12", 6);
+    trace.start(*six.rows, *six.pieces, 6, six.changes, 6, false);
+    EXPECT_EQ(trace.bells(), 6);
+    EXPECT_EQ(trace.changes(), 60);
+    EXPECT_EQ(trace.mistakes(), 0);
+    EXPECT_EQ(trace.lastCorrect(), (Cell{5, 0}));
+    EXPECT_FALSE(trace.isMistake({3, 1}));
+    EXPECT_FALSE(trace.isShown({0, 1}));
+    EXPECT_EQ(trace.untracedChanges(), 60);
+}
+
+} // namespace

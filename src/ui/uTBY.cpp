@@ -295,17 +295,16 @@ void TfmTBY::RestoreSettings()
     FHasStoredPosition = !regSet->StringValue().isEmpty();
     FRestoredLeft = Integer(S::Left);
     FHasStoredPosition = FHasStoredPosition && !regSet->StringValue().isEmpty();
-    // A method that is no longer in the list, or a bell outside the eight, starts
-    // on the first one.
+    // A method that is no longer in the list, a bell outside the eight, or a display
+    // choice outside the two starts on the first one.
     const int Method = FRestoredMethod = Integer(S::Method);
     cbMethod->setCurrentIndex(Method >= 0 && Method < cbMethod->count() ? Method
                               : cbMethod->count() > 0                   ? 0
                                                                         : -1);
     const int Bell = Integer(S::Bell);
     cbBell->setCurrentIndex(Bell >= 0 && Bell < cbBell->count() ? Bell : 0);
-    // A display choice outside the list leaves it without a selection.
     const int Show = Integer(S::Show);
-    cbShow->setCurrentIndex(Show >= 0 && Show < cbShow->count() ? Show : -1);
+    cbShow->setCurrentIndex(Show >= 0 && Show < cbShow->count() ? Show : 0);
     miShowFormula->setChecked(Boolean(S::Formula));
     miSoundOff->setChecked(Boolean(S::Sound));
 }

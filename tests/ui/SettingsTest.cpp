@@ -122,8 +122,15 @@ private slots:
         QTest::newRow("bell beyond eight") << QByteArray("Bell=9") << 0 << 1 << 0 << false << false;
         QTest::newRow("bell negative") << QByteArray("Bell=-1") << 0 << 1 << 0 << false << false;
         QTest::newRow("show bell") << QByteArray("Show=1") << 0 << 1 << 1 << false << false;
+        // Any other display choice falls back to the first, as a method or a bell does.
         QTest::newRow("show outside the list")
-            << QByteArray("Show=5") << 0 << 1 << -1 << false << false;
+            << QByteArray("Show=5") << 0 << 1 << 0 << false << false;
+        QTest::newRow("show 2") << QByteArray("Show=2") << 0 << 1 << 0 << false << false;
+        QTest::newRow("show -1") << QByteArray("Show=-1") << 0 << 1 << 0 << false << false;
+        QTest::newRow("show int32 min")
+            << QByteArray("Show=-2147483648") << 0 << 1 << 0 << false << false;
+        QTest::newRow("show outside the list, bell 3: treble shown")
+            << QByteArray("Bell=2\nShow=7") << 0 << 3 << 0 << false << false;
     }
 
     void storedValuesAreReadLikeThis()
@@ -144,13 +151,22 @@ private slots:
         QCOMPARE(W.miShowFormula->isChecked(), Formula);
         QCOMPARE(W.paFormula->isVisible(), Formula);
         QCOMPARE(W.miSoundOff->isChecked(), SoundOff);
-        // With "Show bell" or no choice at all, the treble's path is hidden.
+        QVERIFY(!W.cbShow->currentText().isEmpty());
+        // With "Show bell" the treble's path is hidden.
         QCOMPARE(W.trace().isShown({0, 0}), Show == 0 || Bell == 1);
         // The sound follows Sound Off; the count does not.
         G->ChooseBell(2);
         G->Key(Qt::Key_Right);
         QCOMPARE(W.trace().mistakes(), 1);
         QCOMPARE(G->Beeps, SoundOff ? 0 : 1);
+        // What is written back is what was used, so a fault in the file does not last.
+        G.reset();
+        const QByteArray Stored = TGame::StoredSettings();
+        for (const QByteArray& Line :
+             {"Method=" + QByteArray::number(Method), QByteArray("Bell=1"),
+              "Show=" + QByteArray::number(Show), QByteArray("Formula=") + (Formula ? "1" : "0"),
+              QByteArray("Sound=") + (SoundOff ? "1" : "0")})
+            QVERIFY2(Stored.contains("\n" + Line + "\n"), Stored.constData());
     }
 
     void aStoredPositionOnAScreenIsWhereTheWindowOpens()

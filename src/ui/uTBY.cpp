@@ -281,13 +281,18 @@ void TfmTBY::RestoreSettings()
 {
     namespace S = StoredSettings;
     regSet->Section = QCoreApplication::applicationName();
+    FReadSettings.clear();
     auto Integer = [this](const char* Name) {
         regSet->ValueName = QString::fromLatin1(Name);
-        return regSet->IntegerValue();
+        const int Value = regSet->IntegerValue();
+        FReadSettings << regSet->ValueName;
+        return Value;
     };
     auto Boolean = [this](const char* Name) {
         regSet->ValueName = QString::fromLatin1(Name);
-        return regSet->BoolValue();
+        const bool Value = regSet->BoolValue();
+        FReadSettings << regSet->ValueName;
+        return Value;
     };
 
     FRestoredTop = Integer(S::Top);
@@ -313,13 +318,17 @@ void TfmTBY::SaveSettings()
 {
     namespace S = StoredSettings;
     regSet->Section = QCoreApplication::applicationName();
+    // Only the values that were read go back. After a read that failed, the window holds
+    // defaults for that value and those after it: writing them would lose the player's choices.
     auto Integer = [this](const char* Name, int Value) {
         regSet->ValueName = QString::fromLatin1(Name);
-        regSet->SetIntegerValue(Value);
+        if (FReadSettings.contains(regSet->ValueName))
+            regSet->SetIntegerValue(Value);
     };
     auto Boolean = [this](const char* Name, bool Value) {
         regSet->ValueName = QString::fromLatin1(Name);
-        regSet->SetBoolValue(Value);
+        if (FReadSettings.contains(regSet->ValueName))
+            regSet->SetBoolValue(Value);
     };
     // A window that was never shown, or a list that was never filled (a methods file that
     // failed to load), keeps the values it was given rather than losing them.

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -139,6 +140,9 @@ private:
     bool FHasStoredPosition = false;
     bool FPlaced = false;
     int FRestoredMethod = 0;
+    // The stored values read so far, by name: only these are written back, so a value that
+    // could not be read, and those after it, keep what the store holds.
+    QStringList FReadSettings;
     int FBuiltMethod = -1; // the method of the last line that was built
 };
 

@@ -2,8 +2,10 @@
 // is created, written back when it is destroyed.
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
+#include "settings/StoredSettings.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/TellabyApplication.h"
 #include "ui/uTBY.h"
 
 #include <QAction>
@@ -11,6 +13,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtTest>
+#include <algorithm>
+#include <stdexcept>
 
 using namespace tellaby;
 using namespace tellaby::test;
@@ -182,18 +186,72 @@ private slots:
         QCOMPARE(G->Window().frameGeometry().topLeft(), CentredPosition(G->Window()));
     }
 
+    void aValueThatIsNotTextEndsTheProgram_data()
+    {
+        // Where in the order of reading the value that is not text stands.
+        QTest::addColumn<int>("Failing");
+        for (std::size_t I = 0; I < StoredSettings::ValueNames.size(); ++I)
+            QTest::newRow(StoredSettings::ValueNames[I]) << int(I);
+    }
+
     void aValueThatIsNotTextEndsTheProgram()
     {
-        auto G = StartWith("Top=@ByteArray(5)\nMethod=22\n");
-        QCOMPARE(G->Messages, QStringList{"Invalid data type for 'Top'"});
+        QFETCH(int, Failing);
+        const QByteArray Name = StoredSettings::ValueNames[std::size_t(Failing)];
+        // Each value in a form that writing it back would change, the failing one not text.
+        QList<QByteArray> Stored{"Top=0150",  "Left=+300", "Method=022", "Bell=02",
+                                 "Show=0001", "Formula=2", "Sound=-1"};
+        Stored[Failing] = Name + "=@ByteArray(5)";
+        const QByteArray Values = Stored.join('\n') + "\nOther=x\n";
+        const auto Read = [&](int I) { return I < Failing; };
+
+        auto G = StartWith(Values);
+        TfmTBY& W = G->Window();
+        QCOMPARE(G->Messages, QStringList{"Invalid data type for '" + QString(Name) + "'"});
         QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::Error});
-        QVERIFY(G->Window().Terminated());
-        QVERIFY(G->Window().cbMethod->currentIndex() != 22); // nothing after Top is read
+        QVERIFY(W.Terminated());
+        QVERIFY(!W.trace().hasLine());
+        // The values before the failing one are read; it and those after it are not.
+        QCOMPARE(W.RestoredPosition(), QPoint(Read(1) ? 300 : 0, Read(0) ? 150 : 0));
+        QCOMPARE(W.cbMethod->currentIndex(), Read(2) ? 22 : -1);
+        QCOMPARE(W.cbBell->currentIndex(), Read(3) ? 2 : 0);
+        QCOMPARE(W.cbShow->currentIndex(), Read(4) ? 1 : 0);
+        QCOMPARE(W.miShowFormula->isChecked(), Read(5));
+        QCOMPARE(W.miSoundOff->isChecked(), Read(6));
         G.reset();
-        // The settings are still written, as text.
-        const QByteArray Conf = TGame::StoredSettings();
-        QVERIFY2(!Conf.contains("@ByteArray"), Conf.constData());
-        QVERIFY2(Conf.contains("\nTop="), Conf.constData());
+
+        // Only what was read is written back; the rest of the file keeps what it held.
+        const QList<QByteArray> Written{"Top=150", "Left=300",  "Method=22", "Bell=2",
+                                        "Show=1",  "Formula=1", "Sound=1"};
+        QList<QByteArray> Expected{"Other=x"};
+        for (int I = 0; I < int(Stored.size()); ++I)
+            Expected << (Read(I) ? Written[I] : Stored[I]);
+        const QByteArray After = TGame::StoredSettings();
+        if (Failing == 0)
+            QCOMPARE(After,
+                     QByteArray("[General]\n" + Values)); // nothing was read: the file is untouched
+        QList<QByteArray> Lines = After.split('\n');
+        QCOMPARE(Lines.takeFirst(), QByteArray("[General]"));
+        QCOMPARE(Lines.takeLast(), QByteArray());
+        std::sort(Lines.begin(), Lines.end());
+        std::sort(Expected.begin(), Expected.end());
+        QCOMPARE(Lines, Expected);
+    }
+
+    void anErrorAfterTheStartStillWritesAllSevenValues()
+    {
+        auto G = StartWith("Top=50\nLeft=30\nMethod=22\nFormula=1\n");
+        G->ChooseBell(3);
+        G->ChooseShow(1);
+        G->Window().miSoundOff->trigger();
+        G->Window().move(40, 60);
+        TTellabyApplication::Instance()->HandleException(
+            G->Window().dgLine, std::runtime_error("Grid index out of range"));
+        QCOMPARE(G->Messages, QStringList{"Grid index out of range."});
+        QVERIFY(G->Window().Terminated());
+        G.reset();
+        QCOMPARE(TGame::StoredSettings(), QByteArray("[General]\nBell=2\nFormula=1\nLeft=40\n"
+                                                     "Method=22\nShow=1\nSound=1\nTop=60\n"));
     }
 
     void aMethodThatCannotBeBuiltIsNotTheOneStored()

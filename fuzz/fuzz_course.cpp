@@ -101,11 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     static TRowTable Rows;
     static TPieceTable Pieces;
     int Changes = -1;
-    const TStatus Course = BuildCourse(Notation, Bells, Rows, Changes);
+    TCourseProblem Problem{TCourseFault::WrongElement, -1, -1};
+    const TStatus Course = BuildCourse(Notation, Bells, Rows, Changes, &Problem);
     if (!Course.Ok()) {
         Require(Course.Message() == InputFileError, "BuildCourse failed with another message");
+        Require(Problem.Fault != TCourseFault::None, "a failure says no problem");
+        Require((Problem.Fault == TCourseFault::BellsOutOfRange) ==
+                    (Bells < 1 || Bells > MaxPlaces),
+                "the bells are blamed wrongly");
+        if (Problem.Fault == TCourseFault::WrongElement)
+            Require(Problem.Element >= 0 && Problem.Element < MaxRows - 1 && Problem.Place >= 2 &&
+                        Problem.Place <= Bells + 1,
+                    "a wrong element is outside the notation or the stage");
+        Require(!CourseProblemText(Problem, Notation, Bells).empty(), "a problem has no words");
         return 0;
     }
+    Require(Problem.Fault == TCourseFault::None, "a course that builds has a problem");
     Require(Bells >= 1 && Bells <= MaxPlaces, "BuildCourse accepted Bells outside 1..8");
     CheckCourse(Rows, Bells, Changes);
 

@@ -84,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Require(Loaded.Loaded && Loaded.Count == int(BuiltinMethodLines.size()) - 1,
                 "a file with a wrong version line did not load the built-in library");
     }
+    for (const std::string& Message : Loaded.Errors)
+        Require(Message.find('\n') != std::string::npos, "an error has no second line");
     if (!Loaded.Loaded)
         return 0;
     Require(Loaded.Count >= 0 && Loaded.Count <= MaxMethods, "Count is outside 0..301");
@@ -94,9 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     for (int I = 0; I < Loaded.Count; ++I) {
         const TMethod& M = (*Methods)[static_cast<std::size_t>(I)];
         int Changes = 0;
-        if (BuildCourse(M.Notation, M.Bells, Rows, Changes).Ok())
+        TCourseProblem Problem;
+        if (BuildCourse(M.Notation, M.Bells, Rows, Changes, &Problem).Ok())
             Require(BuildPieces(Rows, M.Bells, Changes, Pieces).Ok(),
                     "BuildPieces failed on a course BuildCourse built");
+        else
+            Require(InputFileErrorMessage(I, M, Problem).find('\n') != std::string::npos,
+                    "a course error has no second line");
     }
     return 0;
 }

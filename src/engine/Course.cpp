@@ -1,11 +1,24 @@
 #include "Course.h"
 
+#include "library/MethodsFile.h"
+#include "library/TextDecoding.h"
+
+#include <algorithm>
+
 namespace tellaby {
 
-TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& Changes)
+TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& Changes,
+                    TCourseProblem* Problem)
 {
-    if (Bells < 1 || Bells > MaxPlaces)
+    auto Fail = [Problem](TCourseFault Fault, int Element = 0, int Place = 0) {
+        if (Problem != nullptr)
+            *Problem = {Fault, Element, Place};
         return TStatus::Fail(InputFileError);
+    };
+    if (Problem != nullptr)
+        *Problem = {};
+    if (Bells < 1 || Bells > MaxPlaces)
+        return Fail(TCourseFault::BellsOutOfRange);
 
     for (int P = 0; P < Bells; ++P)
         Rows[0][static_cast<std::size_t>(P)] = P + 1;
@@ -40,7 +53,7 @@ TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& 
                     J += 1;
                 } else if (Named & (1u << (J + 2))) {
                     // A named place after an odd number of unnamed ones.
-                    return TStatus::Fail(InputFileError);
+                    return Fail(TCourseFault::WrongElement, Known, J + 2);
                 } else if (J + 1 == Bells) {
                     // An unpaired last place has nothing to cross with: it is made.
                     Take[K] = static_cast<std::uint8_t>(J);
@@ -69,7 +82,54 @@ TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& 
             Element = 0;
     }
     Changes = MaxRows - 1;
-    return TStatus::Fail(InputFileError);
+    return Fail(TCourseFault::NoRounds);
+}
+
+std::string CourseProblemText(const TCourseProblem& Problem, std::string_view Notation, int Bells)
+{
+    switch (Problem.Fault) {
+    case TCourseFault::None:
+        return {};
+    case TCourseFault::BellsOutOfRange:
+        return "the number of bells is " + std::to_string(Bells) + "; it must be 1 to " +
+               std::to_string(MaxPlaces);
+    case TCourseFault::NoRounds:
+        return "not back in rounds within " + std::to_string(MaxRows - 1) + " changes";
+    case TCourseFault::WrongElement:
+        break;
+    }
+
+    // The element's text, and the last place it names in front of the wrong one.
+    std::string_view Element = Notation;
+    for (int I = 0; I < Problem.Element; ++I) {
+        const std::size_t Slash = Element.find('/');
+        Element = Slash == std::string_view::npos ? std::string_view() : Element.substr(Slash + 1);
+    }
+    Element = Element.substr(0, Element.find('/'));
+    int Before = 0;
+    for (const char C : Element)
+        if (C >= '1' && C < '0' + Problem.Place)
+            Before = std::max(Before, C - '0');
+
+    std::string Text =
+        "element " + std::to_string(Problem.Element + 1) + " (" + shortenUtf8(Element, 20) + ") ";
+    const std::string Place = std::to_string(Problem.Place);
+    if (Problem.Place > Bells)
+        return Text + "names place " + Place + ", but there are only " + std::to_string(Bells) +
+               " bells";
+    if (Before == 0)
+        return Text + "makes place " + Place +
+               " with an odd number of bells in front of it, so one of them has no bell to "
+               "swap with";
+    return Text + "makes places " + std::to_string(Before) + " and " + Place +
+           " with an odd number of bells between them, so one of them has no bell to swap with";
+}
+
+std::string InputFileErrorMessage(int Slot, const TMethod& Method, const TCourseProblem& Problem)
+{
+    return std::string(InputFileError) + '\n' +
+           MethodLineMessage(MethodLineNumber(Slot), Method.Name,
+                             CourseProblemText(Problem, Method.Notation, Method.Bells));
 }
 
 } // namespace tellaby

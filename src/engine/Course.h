@@ -1,9 +1,11 @@
 #pragma once
 
 #include "library/Status.h"
+#include "library/TMethod.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tellaby {
@@ -17,13 +19,41 @@ using TRowTable = TLineTable<std::int32_t>;
 
 inline constexpr std::string_view InputFileError = "Error in Input File - Methods.tby";
 
+// Why a course cannot be built. BuildCourse only records it, so that it still allocates
+// nothing; CourseProblemText turns it into words afterwards.
+enum class TCourseFault {
+    None,
+    BellsOutOfRange, // Bells outside 1..MaxPlaces
+    WrongElement,    // an element names a place after an odd number of unnamed ones
+    NoRounds,        // not back in rounds by row MaxRows - 1
+};
+
+struct TCourseProblem {
+    TCourseFault Fault = TCourseFault::None;
+    int Element = 0; // WrongElement: the element's 0-based index in the notation
+    int Place = 0;   // WrongElement: the place it names after the odd number
+};
+
 // Builds the plain course of a method: row 0 is rounds, each later row follows from
 // the one above by the next element of the notation (the notation starting again
 // after its last element), and the course ends at the first row that is rounds again.
 // Changes becomes the index of that row. Fails with InputFileError for an element that
 // names a place after an odd number of unnamed ones, for Bells outside 1..MaxPlaces, or
-// for a course not back in rounds by row MaxRows - 1; the rows are then meaningless.
-// Reads and writes nothing outside Rows, and allocates nothing.
-TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& Changes);
+// for a course not back in rounds by row MaxRows - 1; the rows are then meaningless, and
+// Problem, when given, says which of these it is.
+// Reads and writes nothing outside Rows and Problem, and allocates nothing.
+TStatus BuildCourse(std::string_view Notation, int Bells, TRowTable& Rows, int& Changes,
+                    TCourseProblem* Problem = nullptr);
+
+// What is wrong, in a ringer's words: "element 7 (13) makes places 1 and 3 with an odd
+// number of bells between them, ...", "the number of bells is 9; it must be 1 to 8",
+// "not back in rounds within 130 changes". Notation and Bells are those the course was
+// built from. Empty for TCourseFault::None.
+std::string CourseProblemText(const TCourseProblem& Problem, std::string_view Notation, int Bells);
+
+// The whole message for a method of the methods file whose course cannot be built:
+// InputFileError, then a second line with the method's line in the file, its name and the
+// problem (MethodLineMessage).
+std::string InputFileErrorMessage(int Slot, const TMethod& Method, const TCourseProblem& Problem);
 
 } // namespace tellaby

@@ -3,7 +3,10 @@
 #include "BuiltinMethods.h"
 #include "IntConv.h"
 #include "Maker.h"
+#include "TextDecoding.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +24,27 @@ const std::string& CannotCreateMethodsMessage()
                     "Support available from ") +
         SupportEmail;
     return Message;
+}
+
+std::string CannotCreateMethodsMessage(std::string_view Detail)
+{
+    const std::string& Plain = CannotCreateMethodsMessage();
+    const std::size_t FirstBreak = Plain.find("\n\r");
+    return Plain.substr(0, FirstBreak) + "\n\r" + std::string(Detail) + Plain.substr(FirstBreak);
+}
+
+std::string MethodLineMessage(std::size_t Line, std::string_view Name, std::string_view What)
+{
+    std::string Message = "line " + std::to_string(Line);
+    if (!Name.empty())
+        Message += ", " + shortenUtf8(Name, 60);
+    return Message + ": " + std::string(What);
+}
+
+std::string PathText(const std::filesystem::path& Path)
+{
+    const std::u8string Text = Path.u8string();
+    return std::string(Text.begin(), Text.end());
 }
 
 std::vector<std::string_view> SplitLines(std::string_view Text)
@@ -44,45 +68,70 @@ std::vector<std::string_view> SplitLines(std::string_view Text)
     return Lines;
 }
 
-bool ParseMethodLine(std::string_view Line, TMethod& Method)
+bool ParseMethodLine(std::string_view Line, TMethod& Method, std::string* Problem)
 {
     std::string Buffer(Line);
     Buffer += '^';
     std::string_view Rest = Buffer;
 
-    // The text before the next "^", removed with its "^"; empty when none is left.
-    auto Take = [&Rest]() -> std::string_view {
+    // The text before the next "^", removed with its "^"; empty, and Missing set, when
+    // none is left.
+    bool Missing = false;
+    auto Take = [&Rest, &Missing]() -> std::string_view {
         const std::size_t Caret = Rest.find('^');
-        if (Caret == std::string_view::npos)
+        if (Caret == std::string_view::npos) {
+            Missing = true;
             return {};
+        }
         const std::string_view Field = Rest.substr(0, Caret);
         Rest.remove_prefix(Caret + 1);
         return Field;
     };
+    // Says why the number field Text (called What) is refused, then fails.
+    auto Refuse = [&](std::string_view What, std::string_view Text) {
+        if (Problem == nullptr)
+            return false;
+        if (Line.find_first_not_of(" \t") == std::string_view::npos)
+            *Problem = "the line is blank; every line after the first must be a method";
+        else if (Missing)
+            *Problem = "fewer than five fields (found " +
+                       std::to_string(std::count(Line.begin(), Line.end(), '^') + 1) +
+                       "; a method line is Name^Bells^Notation^LeadEndOffset^LeadLength)";
+        else if (Text.empty())
+            *Problem = "the " + std::string(What) + " field is empty";
+        else
+            *Problem = "the " + std::string(What) + " field \"" + shortenUtf8(Text, 30) +
+                       "\" is not a number";
+        return false;
+    };
 
     std::int32_t Number = 0;
     Method.Name = std::string(Take());
-    if (!TryStrToInt(Take(), Number))
-        return false;
+    if (const std::string_view Field = Take(); !TryStrToInt(Field, Number))
+        return Refuse("bells", Field);
     Method.Bells = static_cast<std::uint8_t>(Number & 0xFF);
     Method.Notation = std::string(Take());
-    if (!TryStrToInt(Take(), Number))
-        return false;
+    if (const std::string_view Field = Take(); !TryStrToInt(Field, Number))
+        return Refuse("lead-end offset", Field);
     Method.LeadEndOffset = Number;
-    if (!TryStrToInt(Take(), Number))
-        return false;
+    if (const std::string_view Field = Take(); !TryStrToInt(Field, Number))
+        return Refuse("lead length", Field);
     Method.LeadLength = Number;
     return true;
 }
 
 int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods,
-                     std::size_t* FailedLine)
+                     std::size_t* FailedLine, std::string* Problem)
 {
     int Count = 0;
     for (std::size_t I = 1; I < Lines.size() && Count < MaxMethods; ++I) {
-        if (!ParseMethodLine(Lines[I], Methods[static_cast<std::size_t>(Count)])) {
+        TMethod& Method = Methods[static_cast<std::size_t>(Count)];
+        std::string What;
+        if (!ParseMethodLine(Lines[I], Method, Problem != nullptr ? &What : nullptr)) {
             if (FailedLine != nullptr)
                 *FailedLine = I + 1;
+            if (Problem != nullptr)
+                *Problem = MethodLineMessage(I + 1, Method.Name, What);
             return -1;
         }
         ++Count;
@@ -102,34 +151,46 @@ bool ReadWholeFile(const std::filesystem::path& Path, std::string& Text)
     return !In.bad();
 }
 
-bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes)
+bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes,
+                        std::error_code* Error)
 {
+    // The streams do not say why they failed; the C library's errno usually does.
+    auto Fail = [Error](std::error_code Why) {
+        if (Error != nullptr)
+            *Error = Why ? Why : std::make_error_code(std::errc::io_error);
+        return false;
+    };
+    auto LastError = [] { return std::error_code(errno, std::generic_category()); };
+
     std::filesystem::path Temporary = Path;
     Temporary += ".tmp";
     std::error_code Ec;
     {
+        errno = 0;
         std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
         if (!Out)
-            return false;
+            return Fail(LastError());
         Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
         Out.flush();
         if (!Out) {
+            const std::error_code Why = LastError();
             Out.close();
             std::filesystem::remove(Temporary, Ec);
-            return false;
+            return Fail(Why);
         }
     }
     std::filesystem::rename(Temporary, Path, Ec);
     if (Ec) {
+        const std::error_code Why = Ec;
         std::filesystem::remove(Temporary, Ec);
-        return false;
+        return Fail(Why);
     }
     return true;
 }
 
-TStatus WriteDefaultMethods(const std::filesystem::path& Path)
+TStatus WriteDefaultMethods(const std::filesystem::path& Path, std::error_code* Error)
 {
-    if (!WriteFileReplacing(Path, BuiltinMethodsText()))
+    if (!WriteFileReplacing(Path, BuiltinMethodsText(), Error))
         return TStatus::Fail(CannotCreateMethodsMessage());
     return {};
 }
@@ -153,22 +214,29 @@ TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Metho
 {
     TLoadResult Result;
     const std::filesystem::path Path = Folder / MethodsFileName;
-    auto Report = [&Result](std::string_view Message) { Result.Errors.emplace_back(Message); };
+    auto Report = [&Result](std::string Message) { Result.Errors.push_back(std::move(Message)); };
+    auto FillCombo = [&Report](std::string_view Detail) {
+        Report(std::string(FillComboError) + '\n' + std::string(Detail));
+    };
+    auto CannotWrite = [](const std::filesystem::path& File, const std::error_code& Why) {
+        return "could not write " + PathText(File) + ": " + Why.message();
+    };
 
     std::error_code Ec;
     if (!std::filesystem::exists(Path, Ec)) {
-        if (TStatus S = WriteDefaultMethods(Path); !S.Ok())
-            Report(S.Message());
+        std::error_code Why;
+        if (!WriteDefaultMethods(Path, &Why).Ok())
+            Report(CannotCreateMethodsMessage(CannotWrite(Path, Why)));
     }
 
-    std::string Text;
-    if (!ReadWholeFile(Path, Text)) {
-        Report(FillComboError);
+    std::string Bytes;
+    if (!ReadWholeFile(Path, Bytes)) {
+        FillCombo("cannot read " + PathText(Path));
         return Result;
     }
-    std::vector<std::string_view> Lines = SplitLines(Text);
+    std::vector<std::string_view> Lines = SplitLines(Bytes);
     if (Lines.empty()) {
-        Report(FillComboError);
+        FillCombo(PathText(Path) + " is empty");
         return Result;
     }
 
@@ -176,23 +244,32 @@ TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Metho
         // Keep the user's own file before it is replaced; if that cannot be done, the
         // file stays as it is and its lines are read unchanged.
         const std::filesystem::path Backup = FreeBackupPath(Folder);
-        TStatus Written = !Backup.empty() && WriteFileReplacing(Backup, Text)
-                              ? WriteDefaultMethods(Path)
-                              : TStatus::Fail(CannotCreateMethodsMessage());
-        if (!Written.Ok()) {
-            Report(Written.Message());
+        std::string Failure;
+        std::error_code Why;
+        if (Backup.empty())
+            Failure = "the old file was not replaced, because " +
+                      PathText(Folder / MethodsBackupName) + " and .bak2 to .bak" +
+                      std::to_string(MaxBackups) + " are all taken";
+        else if (!WriteFileReplacing(Backup, Bytes, &Why))
+            Failure = "could not keep the old file as " + PathText(Backup) + ": " + Why.message() +
+                      "; it was not replaced";
+        else if (!WriteDefaultMethods(Path, &Why).Ok())
+            Failure = CannotWrite(Path, Why);
+        if (!Failure.empty()) {
+            Report(CannotCreateMethodsMessage(Failure));
         } else {
-            if (!ReadWholeFile(Path, Text)) {
-                Report(FillComboError);
+            if (!ReadWholeFile(Path, Bytes)) {
+                FillCombo("cannot read " + PathText(Path));
                 return Result;
             }
-            Lines = SplitLines(Text);
+            Lines = SplitLines(Bytes);
         }
     }
 
-    const int Count = ParseMethodLines(Lines, Methods);
+    std::string Problem;
+    const int Count = ParseMethodLines(Lines, Methods, nullptr, &Problem);
     if (Count < 0) {
-        Report(FillComboError);
+        FillCombo(Problem);
         return Result;
     }
     Result.Loaded = true;

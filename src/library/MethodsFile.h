@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tellaby {
@@ -16,6 +17,23 @@ inline constexpr std::string_view FillComboError = "Error in fill combo - termin
 
 // "Cannot create Methods file" and its advice, four lines separated by LF CR.
 const std::string& CannotCreateMethodsMessage();
+// The same with Detail (what could not be written, and why) as its second line.
+std::string CannotCreateMethodsMessage(std::string_view Detail);
+
+// The line of the methods file that holds the method of slot Slot: the version line is
+// line 1, and no line is skipped.
+constexpr std::size_t MethodLineNumber(int Slot)
+{
+    return static_cast<std::size_t>(Slot) + 2;
+}
+
+// Where a problem of the methods file lies and what it is, so that a ringer can find it:
+// "line 5, Name: What", or "line 5: What" for a line without a name. A long name is
+// shortened.
+std::string MethodLineMessage(std::size_t Line, std::string_view Name, std::string_view What);
+
+// A path as UTF-8 text, for messages.
+std::string PathText(const std::filesystem::path& Path);
 
 // Splits text into lines: CR LF, a lone CR and a lone LF each end a line; a break at
 // the very end adds no empty line; a NUL byte ends the text.
@@ -24,34 +42,40 @@ std::vector<std::string_view> SplitLines(std::string_view Text);
 // Parses one method line ("Name^Bells^Notation^LeadEndOffset^LeadLength") into
 // Method, storing each field as it is read, so a failing line leaves the fields read
 // before the failure. Fields after the fifth are ignored. Returns false when a number
-// field is missing, empty or not a number.
-bool ParseMethodLine(std::string_view Line, TMethod& Method);
+// field is missing, empty or not a number; Problem then says which, in a ringer's words
+// ("fewer than five fields (found 4)", "the bells field \"five\" is not a number").
+bool ParseMethodLine(std::string_view Line, TMethod& Method, std::string* Problem = nullptr);
 
 // Parses the method lines (every line after the version line) into the table, at most
 // MaxMethods of them; later lines are ignored. Returns the number of methods, or -1
-// when a line fails to parse; FailedLine then gets that line's 1-based number.
+// when a line fails to parse; FailedLine then gets that line's 1-based number, and
+// Problem the line, the method and what is wrong (MethodLineMessage).
 int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods,
-                     std::size_t* FailedLine = nullptr);
+                     std::size_t* FailedLine = nullptr, std::string* Problem = nullptr);
 
 // Reads a whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& Path, std::string& Text);
 
 // Writes bytes to a temporary file beside Path and renames it into place, so that
-// Path is never left half-written. False when anything fails.
-bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes);
+// Path is never left half-written. False when anything fails; Error then gets the
+// system's reason.
+bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes,
+                        std::error_code* Error = nullptr);
 
 // Where an out-of-date methods file is kept before it is replaced: Methods.tby.bak, or
 // Methods.tby.bak2, .bak3 ... when earlier backups exist; empty when all are taken.
 inline constexpr int MaxBackups = 99;
 std::filesystem::path FreeBackupPath(const std::filesystem::path& Folder);
 
-// Creates or replaces the methods file with the built-in library.
-TStatus WriteDefaultMethods(const std::filesystem::path& Path);
+// Creates or replaces the methods file with the built-in library. On failure, Error gets
+// the system's reason.
+TStatus WriteDefaultMethods(const std::filesystem::path& Path, std::error_code* Error = nullptr);
 
 struct TLoadResult {
     bool Loaded = false; // false: the table must not be used, and the program ends
     int Count = 0;       // methods loaded into slots 0 .. Count - 1
-    // The messages to show, in order; each one ends the program.
+    // The messages to show, in order; each one ends the program. Each keeps its usual
+    // first line and has a second that says where the problem lies and what it is.
     std::vector<std::string> Errors;
 };
 

@@ -162,11 +162,15 @@ std::optional<TFailure> Build(std::string_view Notation, int Bells, TLine& Line)
 {
     if (Bells < 1 || Bells > MaxPlaces)
         return TFailure{"the number of bells must be 1 to 8, not " + std::to_string(Bells)};
-    if (TStatus S = BuildCourse(Notation, Bells, Line.Rows, Line.Changes); !S.Ok())
-        return TFailure{"cannot build the course: an element of the notation (elements are "
-                        "separated by \"/\") names a place after an odd number of places it "
-                        "does not name, or the course is not back in rounds within " +
-                        std::to_string(MaxRows - 1) + " changes"};
+    TCourseProblem Problem;
+    if (TStatus S = BuildCourse(Notation, Bells, Line.Rows, Line.Changes, &Problem); !S.Ok()) {
+        std::string Why = "cannot build the course: " + CourseProblemText(Problem, Notation, Bells);
+        if (Problem.Fault == TCourseFault::WrongElement)
+            Why += " (elements are separated by \"/\")";
+        else if (Problem.Fault == TCourseFault::NoRounds)
+            Why += "; longer courses are not possible with --notation or a methods file";
+        return TFailure{Why};
+    }
     if (TStatus S = BuildPieces(Line.Rows, Bells, Line.Changes, Line.Pieces); !S.Ok())
         return TFailure{std::string(S.Message())};
     return std::nullopt;

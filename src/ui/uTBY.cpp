@@ -453,11 +453,15 @@ bool TfmTBY::BuildLine(int Index, QString& Error)
     TRowTable Rows;
     TPieceTable Pieces;
     int Changes = 0;
-    TStatus S = tellaby::BuildCourse(M.Notation, M.Bells, Rows, Changes);
+    TCourseProblem Problem;
+    TStatus S = tellaby::BuildCourse(M.Notation, M.Bells, Rows, Changes, &Problem);
     if (S.Ok())
         S = tellaby::BuildPieces(Rows, M.Bells, Changes, Pieces);
     if (!S.Ok()) {
-        Error = FromFile(S.Message());
+        // A course that cannot be built is told with its line in the file and the reason.
+        Error =
+            FromFile(Problem.Fault != TCourseFault::None ? InputFileErrorMessage(Index, M, Problem)
+                                                         : std::string(S.Message()));
         return false;
     }
     FMethodIndex = FBuiltMethod = Index;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -102,6 +103,34 @@ TEST(Allocation, CheckingAMoveAllocatesNothing)
     Counting = false;
     EXPECT_EQ(Outcomes, Changes * Method.Bells);
     EXPECT_EQ(Allocations.load(), 0);
+}
+
+TEST(Allocation, SayingWhyACourseFailsAllocatesNothing)
+{
+    struct TCase {
+        const char* Notation;
+        int Bells;
+        TCourseFault Fault;
+    };
+    const TCase Cases[] = {
+        {"5/1/5/13", 5, TCourseFault::WrongElement},
+        {"5/1", 9, TCourseFault::BellsOutOfRange},
+        {"36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8, TCourseFault::NoRounds},
+        {"5/1/5/1/5/1/5/1/5/125", 5, TCourseFault::None},
+    };
+    auto Rows = std::make_unique<TRowTable>();
+    TCourseProblem Problems[std::size(Cases)];
+
+    Allocations = 0;
+    Counting = true;
+    for (std::size_t I = 0; I < std::size(Cases); ++I) {
+        int Changes = 0;
+        (void)BuildCourse(Cases[I].Notation, Cases[I].Bells, *Rows, Changes, &Problems[I]);
+    }
+    Counting = false;
+    EXPECT_EQ(Allocations.exchange(0), 0);
+    for (std::size_t I = 0; I < std::size(Cases); ++I)
+        EXPECT_EQ(Problems[I].Fault, Cases[I].Fault) << Cases[I].Notation;
 }
 
 } // namespace

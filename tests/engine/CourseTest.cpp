@@ -133,28 +133,101 @@ struct TErrorCase {
     std::string_view Name;
     std::string_view Notation;
     int Bells;
+    TCourseFault Fault;
+    int Element; // WrongElement: 0-based
+    int Place;   // WrongElement
+    std::string Text;
 };
 
 class CourseErrorTest : public testing::TestWithParam<TErrorCase> {};
 
-TEST_P(CourseErrorTest, IsAnInputFileError)
+TEST_P(CourseErrorTest, IsAnInputFileErrorThatSaysWhichProblem)
 {
     const TErrorCase& T = GetParam();
-    const TCourse C = Build(T.Notation, T.Bells);
-    EXPECT_EQ(C.Status.Message(), "Error in Input File - Methods.tby");
+    auto Rows = std::make_unique<TRowTable>();
+    int Changes = 0;
+    TCourseProblem Problem{TCourseFault::None, -1, -1};
+    const TStatus S = BuildCourse(T.Notation, T.Bells, *Rows, Changes, &Problem);
+    EXPECT_EQ(S.Message(), "Error in Input File - Methods.tby");
+    EXPECT_EQ(Problem.Fault, T.Fault);
+    if (T.Fault == TCourseFault::WrongElement) {
+        EXPECT_EQ(Problem.Element, T.Element);
+        EXPECT_EQ(Problem.Place, T.Place);
+    }
+    EXPECT_EQ(CourseProblemText(Problem, T.Notation, T.Bells), T.Text);
+    EXPECT_EQ(Build(T.Notation, T.Bells).Status.Message(), S.Message())
+        << "the same without asking";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CourseErrorTest,
-    testing::Values(TErrorCase{"PlaceTwoWithoutPlaceOne", "2", 5},
-                    TErrorCase{"WrongElementLaterInTheNotation", "5/1/5/13", 5},
-                    TErrorCase{"SevenNamedWithoutSixOnSix", "17", 6},
-                    TErrorCase{"NineNamedWithoutEightOnEight", "x/19", 8},
-                    TErrorCase{"NoBells", "5/1", 0}, TErrorCase{"NineBells", "5/1", 9},
-                    TErrorCase{"NegativeBells", "5/1", -1},
-                    TErrorCase{"NotRoundsByRow130", "36/58/1238/38/36/1238/58/1238/12/38/1678/x",
-                               8}),
+    testing::Values(
+        TErrorCase{"PlaceTwoWithoutPlaceOne", "2", 5, TCourseFault::WrongElement, 0, 2,
+                   "element 1 (2) makes place 2 with an odd number of bells in front of it, so "
+                   "one of them has no bell to swap with"},
+        TErrorCase{"WrongElementLaterInTheNotation", "5/1/5/13", 5, TCourseFault::WrongElement, 3,
+                   3,
+                   "element 4 (13) makes places 1 and 3 with an odd number of bells between "
+                   "them, so one of them has no bell to swap with"},
+        TErrorCase{"ThreeBellsBetween", "x/15/x/16", 6, TCourseFault::WrongElement, 1, 5,
+                   "element 2 (15) makes places 1 and 5 with an odd number of bells between "
+                   "them, so one of them has no bell to swap with"},
+        TErrorCase{"DigitsInAnyOrderAndOtherCharacters", "x/3.1", 6, TCourseFault::WrongElement, 1,
+                   3,
+                   "element 2 (3.1) makes places 1 and 3 with an odd number of bells between "
+                   "them, so one of them has no bell to swap with"},
+        TErrorCase{"SevenNamedWithoutSixOnSix", "17", 6, TCourseFault::WrongElement, 0, 7,
+                   "element 1 (17) names place 7, but there are only 6 bells"},
+        TErrorCase{"NineNamedWithoutEightOnEight", "x/19", 8, TCourseFault::WrongElement, 1, 9,
+                   "element 2 (19) names place 9, but there are only 8 bells"},
+        TErrorCase{"ALongElementIsShortened", "x/1abcdefghijklmnopqrstuvw9", 8,
+                   TCourseFault::WrongElement, 1, 9,
+                   "element 2 (1abcdefghijklmnopqrs...) names place 9, but there are only 8 "
+                   "bells"},
+        TErrorCase{"NoBells", "5/1", 0, TCourseFault::BellsOutOfRange, 0, 0,
+                   "the number of bells is 0; it must be 1 to 8"},
+        TErrorCase{"NineBells", "5/1", 9, TCourseFault::BellsOutOfRange, 0, 0,
+                   "the number of bells is 9; it must be 1 to 8"},
+        TErrorCase{"NegativeBells", "5/1", -1, TCourseFault::BellsOutOfRange, 0, 0,
+                   "the number of bells is -1; it must be 1 to 8"},
+        TErrorCase{"NotRoundsByRow130", "36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8,
+                   TCourseFault::NoRounds, 0, 0, "not back in rounds within 130 changes"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(BuildCourse, ASuccessClearsAnEarlierProblem)
+{
+    auto Rows = std::make_unique<TRowTable>();
+    int Changes = 0;
+    TCourseProblem Problem;
+    ASSERT_FALSE(BuildCourse("2", 5, *Rows, Changes, &Problem).Ok());
+    ASSERT_TRUE(BuildCourse("5/1", 5, *Rows, Changes, &Problem).Ok());
+    EXPECT_EQ(Problem.Fault, TCourseFault::None);
+    EXPECT_EQ(CourseProblemText(Problem, "5/1", 5), "");
+}
+
+TEST(InputFileErrorMessage, NamesTheLineTheMethodAndTheProblem)
+{
+    TMethod M;
+    ASSERT_TRUE(ParseMethodLine("Cambridge Surprise Major^8^x/38/x/14/x/1258/x/36/x/14/x/58/x/"
+                                "16/x/78/x/16/x/58/x/14/x/36/x/1258/x/14/x/38/x/12^-1^32",
+                                M));
+    auto Rows = std::make_unique<TRowTable>();
+    int Changes = 0;
+    TCourseProblem Problem;
+    ASSERT_FALSE(BuildCourse(M.Notation, M.Bells, *Rows, Changes, &Problem).Ok());
+    EXPECT_EQ(InputFileErrorMessage(1, M, Problem),
+              "Error in Input File - Methods.tby\n"
+              "line 3, Cambridge Surprise Major: not back in rounds within 130 changes");
+
+    M.Name.clear();
+    M.Notation = "x/14/x/4";
+    M.Bells = 6;
+    ASSERT_FALSE(BuildCourse(M.Notation, M.Bells, *Rows, Changes, &Problem).Ok());
+    EXPECT_EQ(InputFileErrorMessage(0, M, Problem),
+              "Error in Input File - Methods.tby\n"
+              "line 2: element 4 (4) makes place 4 with an odd number of bells in front of it, "
+              "so one of them has no bell to swap with");
+}
 
 TEST(BuildCourse, LeavesOtherEntriesOfTheTableAlone)
 {

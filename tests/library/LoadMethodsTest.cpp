@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongVersionTest,
 struct TFileCase {
     std::string_view Name;
     std::string Bytes;
-    int Count; // methods loaded, or -1 when the load fails
+    int Count;               // methods loaded, or -1 when the load fails
+    std::string Detail = {}; // the failure's second line; "@" stands for the file's path
 };
 
 class FileContentTest : public LoadMethodsTest, public testing::WithParamInterface<TFileCase> {};
@@ -123,8 +125,12 @@ TEST_P(FileContentTest, LoadsOrFailsAndLeavesTheFileAlone)
     WriteFile(File(), C.Bytes);
     const TLoadResult R = Load();
     if (C.Count < 0) {
+        std::string Detail = C.Detail;
+        if (const std::size_t At = Detail.find('@'); At != std::string::npos)
+            Detail.replace(At, 1, File().string());
         EXPECT_FALSE(R.Loaded);
-        EXPECT_EQ(R.Errors, std::vector<std::string>{"Error in fill combo - terminating"});
+        EXPECT_EQ(R.Errors,
+                  std::vector<std::string>{"Error in fill combo - terminating\n" + Detail});
     } else {
         EXPECT_TRUE(R.Loaded);
         EXPECT_TRUE(R.Errors.empty());
@@ -136,17 +142,25 @@ TEST_P(FileContentTest, LoadsOrFailsAndLeavesTheFileAlone)
 INSTANTIATE_TEST_SUITE_P(
     Table, FileContentTest,
     testing::Values(
-        TFileCase{"Empty", "", -1}, TFileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
+        TFileCase{"Empty", "", -1, "@ is empty"},
+        TFileCase{"OnlyANulByte", std::string("\0Version 1.2\r\n", 14), -1, "@ is empty"},
+        TFileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
         TFileCase{"VersionLineWithoutBreak", "Version 1.2", 0},
-        TFileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1},
-        TFileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1},
-        TFileCase{"FourFields", "Version 1.2\r\nA^5^5^0\r\n", -1},
+        TFileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1,
+                  "line 3: the line is blank; every line after the first must be a method"},
+        TFileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1,
+                  "line 3: the line is blank; every line after the first must be a method"},
+        TFileCase{"FourFields", "Version 1.2\r\nA^5^5^0\r\n", -1,
+                  "line 2, A: fewer than five fields (found 4; a method line is "
+                  "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
         TFileCase{"SixFields", "Version 1.2\r\nA^5^5^0^2^extra\r\n", 1},
         TFileCase{"LfOnly", "Version 1.2\nA^5^5^0^2\nB^6^x^-1^2\n", 2},
         TFileCase{"CrOnly", "Version 1.2\rA^5^5^0^2\rB^6^x^-1^2\r", 2},
         TFileCase{"NulEndsTheText", std::string("Version 1.2\r\nA^5^5^0^2\r\n\0junk\r\n", 31), 1},
-        TFileCase{"BadNumber", "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n", -1},
-        TFileCase{"TrailingSpaceInBells", "Version 1.2\r\nA^5 ^5^0^2\r\n", -1}),
+        TFileCase{"BadNumber", "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n", -1,
+                  "line 3, B: the lead-end offset field \"zero\" is not a number"},
+        TFileCase{"TrailingSpaceInBells", "Version 1.2\r\nA^5 ^5^0^2\r\n", -1,
+                  "line 2, A: the bells field \"5 \" is not a number"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(LoadMethodsTest, TwoLinesWithTheSameNameFillTheirOwnSlots)
@@ -177,17 +191,34 @@ TEST_F(LoadMethodsTest, AFileThatCannotBeReadFails)
     std::filesystem::create_directory(File());
     const TLoadResult R = Load();
     EXPECT_FALSE(R.Loaded);
-    EXPECT_EQ(R.Errors, std::vector<std::string>{"Error in fill combo - terminating"});
+    EXPECT_EQ(R.Errors, std::vector<std::string>{"Error in fill combo - terminating\ncannot read " +
+                                                 File().string()});
+}
+
+// "Cannot create Methods file" with its second line, then the usual advice.
+std::string CannotCreate(const std::string& Detail)
+{
+    return "Cannot create Methods file\n\r" + Detail +
+           "\n\rPlease check that disk is not write protected\n\r\n\r"
+           "Support available from tellaby@quenfold.example";
+}
+
+std::string Reason(std::errc Code)
+{
+    return std::make_error_code(Code).message();
 }
 
 TEST_F(LoadMethodsTest, AFolderThatCannotBeWrittenGivesBothMessagesInOrder)
 {
     // A path below a regular file cannot be created, even by root.
     WriteFile(Folder / "plain-file", "x");
+    const std::string Path = (Folder / "plain-file" / "Methods.tby").string();
     const TLoadResult R = LoadMethods(Folder / "plain-file", *Methods);
     EXPECT_FALSE(R.Loaded);
-    EXPECT_EQ(R.Errors, (std::vector<std::string>{CannotCreateMethodsMessage(),
-                                                  "Error in fill combo - terminating"}));
+    EXPECT_EQ(R.Errors,
+              (std::vector<std::string>{CannotCreate("could not write " + Path + ": " +
+                                                     Reason(std::errc::not_a_directory)),
+                                        "Error in fill combo - terminating\ncannot read " + Path}));
 }
 
 TEST_F(LoadMethodsTest, WrongVersionThatCannotBeReplacedIsParsedUnchanged)
@@ -197,7 +228,9 @@ TEST_F(LoadMethodsTest, WrongVersionThatCannotBeReplacedIsParsedUnchanged)
     // The temporary file the replacement is written to cannot be created.
     std::filesystem::create_directories(Folder / "Methods.tby.tmp" / "busy");
     const TLoadResult R = Load();
-    EXPECT_EQ(R.Errors, std::vector<std::string>{CannotCreateMethodsMessage()});
+    EXPECT_EQ(R.Errors,
+              std::vector<std::string>{CannotCreate("could not write " + File().string() + ": " +
+                                                    Reason(std::errc::is_a_directory))});
     ASSERT_TRUE(R.Loaded);
     ASSERT_EQ(R.Count, 1);
     EXPECT_EQ(Slot(0).Name, "Mine");
@@ -211,7 +244,10 @@ TEST_F(LoadMethodsTest, WrongVersionIsNotReplacedWhenItsBackupCannotBeMade)
     // The temporary file the backup is written to cannot be created.
     std::filesystem::create_directories(Folder / "Methods.tby.bak.tmp" / "busy");
     const TLoadResult R = Load();
-    EXPECT_EQ(R.Errors, std::vector<std::string>{CannotCreateMethodsMessage()});
+    EXPECT_EQ(R.Errors,
+              std::vector<std::string>{CannotCreate(
+                  "could not keep the old file as " + (Folder / "Methods.tby.bak").string() + ": " +
+                  Reason(std::errc::is_a_directory) + "; it was not replaced")});
     EXPECT_EQ(ReadFile(File()), Old) << "never replaced without a backup";
 }
 
@@ -234,7 +270,10 @@ TEST_F(LoadMethodsTest, WithEveryBackupNameTakenTheFileIsNotReplaced)
     const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
     WriteFile(File(), Old);
     const TLoadResult R = Load();
-    EXPECT_EQ(R.Errors, std::vector<std::string>{CannotCreateMethodsMessage()});
+    EXPECT_EQ(R.Errors,
+              std::vector<std::string>{CannotCreate("the old file was not replaced, because " +
+                                                    (Folder / "Methods.tby.bak").string() +
+                                                    " and .bak2 to .bak99 are all taken")});
     EXPECT_EQ(ReadFile(File()), Old);
 }
 

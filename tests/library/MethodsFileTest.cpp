@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct TParseCase {
     std::string_view Line;
     bool Ok;
-    TMethod Expected; // checked only when Ok
+    TMethod Expected;              // checked only when Ok
+    std::string_view Problem = {}; // what a failure says
 };
 
 class ParseMethodLineTest : public testing::TestWithParam<TParseCase> {};
@@ -52,9 +54,14 @@ TEST_P(ParseMethodLineTest, ReadsTheFiveFields)
 {
     const TParseCase& C = GetParam();
     TMethod M;
-    ASSERT_EQ(ParseMethodLine(C.Line, M), C.Ok) << C.Line;
-    if (!C.Ok)
+    std::string Problem = "untouched";
+    ASSERT_EQ(ParseMethodLine(C.Line, M, &Problem), C.Ok) << C.Line;
+    EXPECT_EQ(ParseMethodLine(C.Line, M), C.Ok) << "the same without asking why";
+    if (!C.Ok) {
+        EXPECT_EQ(Problem, C.Problem) << C.Line;
         return;
+    }
+    EXPECT_EQ(Problem, "untouched") << "a line that parses has no problem";
     EXPECT_EQ(M.Name, C.Expected.Name);
     EXPECT_EQ(M.Bells, C.Expected.Bells);
     EXPECT_EQ(M.Notation, C.Expected.Notation);
@@ -64,25 +71,90 @@ TEST_P(ParseMethodLineTest, ReadsTheFiveFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseMethodLineTest,
-    testing::Values(TParseCase{"Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10",
-                               true,
-                               {"Plain Bob Doubles", 5, "5/1/5/1/5/1/5/1/5/125", -1, 10}},
-                    TParseCase{"A^6^x^2^6^sixth field", true, {"A", 6, "x", 2, 6}},
-                    TParseCase{"A^6^x^2^6^", true, {"A", 6, "x", 2, 6}},
-                    TParseCase{"^5^^0^0", true, {"", 5, "", 0, 0}},
-                    TParseCase{"A^ 5^x^0^6", true, {"A", 5, "x", 0, 6}},
-                    TParseCase{"A^262^x^0^6", true, {"A", 6, "x", 0, 6}},
-                    TParseCase{"A^261^x^0^6", true, {"A", 5, "x", 0, 6}},
-                    TParseCase{"A^-1^x^0^6", true, {"A", 255, "x", 0, 6}},
-                    TParseCase{"A^$6^x^-$1^0x18", false, {}}, // no sign before a hexadecimal number
-                    TParseCase{"A^$6^x^$FFFFFFFF^0x18", true, {"A", 6, "x", -1, 24}},
-                    TParseCase{"A^5 ^x^0^6", false, {}},
-                    TParseCase{"A^5^x^-1", false, {}}, // four fields
-                    TParseCase{"A^5^x", false, {}}, TParseCase{"A", false, {}},
-                    TParseCase{"", false, {}}, TParseCase{"A^^x^0^6", false, {}},
-                    TParseCase{"A^5^x^^6", false, {}}, TParseCase{"A^5^x^0^", false, {}},
-                    TParseCase{"A^five^x^0^6", false, {}},
-                    TParseCase{"A^5^x^0^99999999999", false, {}}));
+    testing::Values(
+        TParseCase{"Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10",
+                   true,
+                   {"Plain Bob Doubles", 5, "5/1/5/1/5/1/5/1/5/125", -1, 10}},
+        TParseCase{"A^6^x^2^6^sixth field", true, {"A", 6, "x", 2, 6}},
+        TParseCase{"A^6^x^2^6^", true, {"A", 6, "x", 2, 6}},
+        TParseCase{"^5^^0^0", true, {"", 5, "", 0, 0}},
+        TParseCase{"A^ 5^x^0^6", true, {"A", 5, "x", 0, 6}},
+        TParseCase{"A^262^x^0^6", true, {"A", 6, "x", 0, 6}},
+        TParseCase{"A^261^x^0^6", true, {"A", 5, "x", 0, 6}},
+        TParseCase{"A^-1^x^0^6", true, {"A", 255, "x", 0, 6}},
+        // No sign before a hexadecimal number.
+        TParseCase{
+            "A^$6^x^-$1^0x18", false, {}, "the lead-end offset field \"-$1\" is not a number"},
+        TParseCase{"A^$6^x^$FFFFFFFF^0x18", true, {"A", 6, "x", -1, 24}},
+        TParseCase{"A^5 ^x^0^6", false, {}, "the bells field \"5 \" is not a number"},
+        TParseCase{"A^5^x^-1",
+                   false,
+                   {},
+                   "fewer than five fields (found 4; a method line is "
+                   "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+        TParseCase{"A^5^x",
+                   false,
+                   {},
+                   "fewer than five fields (found 3; a method line is "
+                   "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+        TParseCase{"A",
+                   false,
+                   {},
+                   "fewer than five fields (found 1; a method line is "
+                   "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+        TParseCase{"", false, {}, "the line is blank; every line after the first must be a method"},
+        TParseCase{
+            "  \t ", false, {}, "the line is blank; every line after the first must be a method"},
+        TParseCase{"A^^x^0^6", false, {}, "the bells field is empty"},
+        TParseCase{"A^5^x^^6", false, {}, "the lead-end offset field is empty"},
+        TParseCase{"A^5^x^0^", false, {}, "the lead length field is empty"},
+        // The first field that fails is named, even on a short line.
+        TParseCase{"A^five^x", false, {}, "the bells field \"five\" is not a number"},
+        TParseCase{"A^5^x^0^99999999999",
+                   false,
+                   {},
+                   "the lead length field \"99999999999\" is not a number"},
+        TParseCase{"A^5^x^0^12345678901234567890123456789012345",
+                   false,
+                   {},
+                   "the lead length field \"123456789012345678901234567890...\" is "
+                   "not a number"}));
+
+TEST(ParseMethodLines, SaysWhichLineFailsWithItsNameAndProblem)
+{
+    const std::vector<std::string_view> Lines = {"Version 1.2", "Good^5^5/1^-1^10",
+                                                 "Surprise^8^x^-1", "Later^5^5/1^-1^10"};
+    auto Methods = std::make_unique<TMethodTable>();
+    std::size_t FailedLine = 0;
+    std::string Problem;
+    EXPECT_EQ(ParseMethodLines(Lines, *Methods, &FailedLine, &Problem), -1);
+    EXPECT_EQ(FailedLine, 3u);
+    EXPECT_EQ(Problem, "line 3, Surprise: fewer than five fields (found 4; a method line is "
+                       "Name^Bells^Notation^LeadEndOffset^LeadLength)");
+    EXPECT_EQ(ParseMethodLines({Lines[0], Lines[1]}, *Methods, &FailedLine, &Problem), 1);
+}
+
+struct TLineMessageCase {
+    std::size_t Line;
+    std::string Name;
+    std::string Expected;
+};
+
+TEST(MethodLineMessage, NamesTheLineAndTheMethod)
+{
+    const std::vector<TLineMessageCase> Cases = {
+        {2, "Plain Bob Doubles", "line 2, Plain Bob Doubles: what"},
+        {301, "", "line 301: what"},
+        {7, std::string(61, 'N'), "line 7, " + std::string(60, 'N') + "...: what"},
+        // Shortened by characters, never inside one.
+        {9, std::string(59, 'N') + "\xC3\x89\xC3\x89",
+         "line 9, " + std::string(59, 'N') + "\xC3\x89...: what"},
+    };
+    for (const TLineMessageCase& C : Cases)
+        EXPECT_EQ(MethodLineMessage(C.Line, C.Name, "what"), C.Expected);
+    EXPECT_EQ(MethodLineNumber(0), 2u) << "the version line is line 1";
+    EXPECT_EQ(MethodLineNumber(300), 302u);
+}
 
 TEST(ParseMethodLine, KeepsTheFieldsReadBeforeAFailure)
 {
@@ -98,6 +170,14 @@ TEST(CannotCreateMethodsMessage, IsFourLinesSeparatedByLfCr)
 {
     EXPECT_EQ(CannotCreateMethodsMessage(),
               "Cannot create Methods file\n\rPlease check that disk is not write protected\n\r\n\r"
+              "Support available from tellaby@quenfold.example");
+}
+
+TEST(CannotCreateMethodsMessage, TakesItsDetailAsTheSecondLine)
+{
+    EXPECT_EQ(CannotCreateMethodsMessage("could not write /x/Methods.tby: Permission denied"),
+              "Cannot create Methods file\n\rcould not write /x/Methods.tby: Permission denied\n\r"
+              "Please check that disk is not write protected\n\r\n\r"
               "Support available from tellaby@quenfold.example");
 }
 

@@ -188,7 +188,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CourseToolErrors,
     testing::Values(
         TBadCase{"UnknownMethod", {"No Such Method"}, "no method named \"No Such Method\""},
-        TBadCase{"WrongElement", {"--notation", "2", "--bells", "5"}, "cannot build the course"},
+        TBadCase{"WrongElement",
+                 {"--notation", "5/1/5/13", "--bells", "5"},
+                 "cannot build the course: element 4 (13) makes places 1 and 3 with an odd "
+                 "number of bells between them, so one of them has no bell to swap with "
+                 "(elements are separated by \"/\")"},
+        TBadCase{"WrongElementInFront",
+                 {"--notation", "2", "--bells", "5"},
+                 "cannot build the course: element 1 (2) makes place 2 with an odd number of "
+                 "bells in front of it"},
+        TBadCase{"NoRoundsWithin130Changes",
+                 {"--notation",
+                  "x/38/x/14/x/1258/x/36/x/14/x/58/x/16/x/78/x/16/x/58/x/14/x/36/x/"
+                  "1258/x/14/x/38/x/12",
+                  "--bells", "8"},
+                 "cannot build the course: not back in rounds within 130 changes; longer "
+                 "courses are not possible with --notation or a methods file"},
         TBadCase{"MissingFile", {"--methods", "@missing", "Plain Bob Doubles"}, "cannot read"},
         TBadCase{"NineBells", {"--notation", "x", "--bells", "9"}, "1 to 8"},
         TBadCase{"NoBells", {"--notation", "x", "--bells", "0"}, "1 to 8"},
@@ -215,7 +230,9 @@ TEST_F(CourseTool, ListShowsAMethodThatCannotBeBuilt)
     EXPECT_EQ(R.Status, 0);
     const auto Lines = R.OutLines();
     ASSERT_EQ(Lines.size(), 2u);
-    EXPECT_NE(Lines[1].find("error: cannot build the course"), std::string::npos) << Lines[1];
+    EXPECT_NE(Lines[1].find("error: cannot build the course: element 1 (2) makes place 2"),
+              std::string::npos)
+        << Lines[1];
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <system_error>
 
 using namespace tellaby;
 using namespace tellaby::test;
@@ -284,8 +285,13 @@ private slots:
             QCOMPARE(W.cbMethod->count(), 0);
         }
         SetMessageFunction(Old);
-        QCOMPARE(Messages, (QStringList{QString::fromLatin1(CannotCreateMethodsMessage().c_str()),
-                                        "Error in fill combo - terminating"}));
+        const QString Path = Dir.filePath("plain/Methods.tby");
+        QCOMPARE(Messages,
+                 (QStringList{QString::fromStdString(CannotCreateMethodsMessage(
+                                  "could not write " + Path.toStdString() + ": " +
+                                  std::make_error_code(std::errc::not_a_directory).message())),
+                              "Error in fill combo - terminating\ncannot read " + Path}));
+        QVERIFY(Messages[0].startsWith("Cannot create Methods file\n\rcould not write "));
     }
 
     void moreMethodLinesThanTheTableHoldsLoadTheFirst301()
@@ -306,24 +312,45 @@ private slots:
         QTest::addColumn<QStringList>("Messages");
         QTest::addColumn<bool>("Line");
         const QStringList None;
-        const QStringList Input{"Error in Input File - Methods.tby"};
-        const QStringList Fill{"Error in fill combo - terminating"};
+        // Each message keeps its first line; the second says where and what.
+        auto Input = [](const QString& Where) {
+            return QStringList{"Error in Input File - Methods.tby\n" + Where};
+        };
+        auto Fill = [](const QString& Where) {
+            return QStringList{"Error in fill combo - terminating\n" + Where};
+        };
+        const QString Odd = " with an odd number of bells in front of it, so one of them has no "
+                            "bell to swap with";
         QTest::newRow("wrong element")
-            << QByteArray("Version 1.2\r\nBad^5^2^-1^10\r\n") << Input << false;
+            << QByteArray("Version 1.2\r\nBad^5^2^-1^10\r\n")
+            << Input("line 2, Bad: element 1 (2) makes place 2" + Odd) << false;
         QTest::newRow("nine bells")
-            << QByteArray("Version 1.2\r\nNine^9^x^-1^10\r\n") << Input << false;
-        QTest::newRow("no bells") << QByteArray("Version 1.2\r\nNone^0^x^-1^10\r\n") << Input
-                                  << false;
+            << QByteArray("Version 1.2\r\nNine^9^x^-1^10\r\n")
+            << Input("line 2, Nine: the number of bells is 9; it must be 1 to 8") << false;
+        QTest::newRow("no bells")
+            << QByteArray("Version 1.2\r\nNone^0^x^-1^10\r\n")
+            << Input("line 2, None: the number of bells is 0; it must be 1 to 8") << false;
         QTest::newRow("no rounds by row 130")
             << QByteArray(
                    "Version 1.2\r\nLong^8^36/58/1238/38/36/1238/58/1238/12/38/1678/x^0^12\r\n")
-            << Input << false;
+            << Input("line 2, Long: not back in rounds within 130 changes") << false;
         QTest::newRow("lead length 0")
             << QByteArray("Version 1.2\r\nFlat^5^5/1^0^0\r\n") << None << true;
-        QTest::newRow("empty file") << QByteArray() << Fill << false;
-        QTest::newRow("four fields") << QByteArray("Version 1.2\r\nA^5^5/1^0\r\n") << Fill << false;
+        QTest::newRow("empty file") << QByteArray() << Fill("@ is empty") << false;
+        QTest::newRow("four fields")
+            << QByteArray("Version 1.2\r\nA^5^5/1^0\r\n")
+            << Fill("line 2, A: fewer than five fields (found 4; a method line is "
+                    "Name^Bells^Notation^LeadEndOffset^LeadLength)")
+            << false;
+        QTest::newRow("blank line at the end")
+            << QByteArray("Version 1.2\r\nA^5^5/1^0^2\r\n\r\n")
+            << Fill("line 3: the line is blank; every line after the first must be a method")
+            << false;
         QTest::newRow("binary junk")
-            << QByteArray("Version 1.2\r\n\x01\xff^\x80^\xfe\r\n", 21) << Fill << false;
+            << QByteArray("Version 1.2\r\n\x01\xff^\x80^\xfe\r\n", 21)
+            << Fill(QString::fromUtf8(
+                   "line 2, \x01\u00ff: the bells field \"\u0080\" is not a number"))
+            << false;
         QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << None << false;
         QByteArray Many = "Version 1.2\r\n";
         for (int I = 0; I < 300; ++I)
@@ -345,6 +372,7 @@ private slots:
         auto G = TGame::WithMethodsFile(File);
         G->Show();
         TfmTBY& W = G->Window();
+        Messages.replaceInStrings("@", G->MethodsFolder() + "/Methods.tby");
         QCOMPARE(G->Messages, Messages);
         QCOMPARE(W.trace().hasLine(), Line);
         QCOMPARE(W.Terminated(), !Messages.isEmpty());

@@ -263,7 +263,10 @@ private slots:
         auto G = std::make_unique<TGame>(Methods, true, true);
         G->Show();
         G->ChooseMethod("Bad");
-        QCOMPARE(G->Messages, QStringList{"Error in Input File - Methods.tby"});
+        QCOMPARE(G->Messages,
+                 QStringList{"Error in Input File - Methods.tby\nline 3, Bad: element 1 (2) "
+                             "makes place 2 with an odd number of bells in front of "
+                             "it, so one of them has no bell to swap with"});
         QVERIFY(G->Window().Terminated());
         G.reset();
         QVERIFY(TGame::StoredSettings().contains("\nMethod=0\n"));
@@ -274,7 +277,10 @@ private slots:
         G = std::make_unique<TGame>(Methods, true, true);
         G->Show();
         QCOMPARE(G->Messages,
-                 QStringList{"Error in Input File - Methods.tby\nStarting with Good instead."});
+                 QStringList{"Error in Input File - Methods.tby\nline 3, Bad: element 1 (2) "
+                             "makes place 2 with an odd number of bells in front of "
+                             "it, so one of them has no bell to swap with\n"
+                             "Starting with Good instead."});
         QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::None});
         QVERIFY(!G->Window().Terminated());
         QVERIFY(G->Window().trace().hasLine());
@@ -288,7 +294,10 @@ private slots:
         TGame::StoreSettings("[General]\nTop=150\nLeft=300\nMethod=22\nBell=2\n");
         auto G = std::make_unique<TGame>("Version 1.2\r\nA^5^5/1^0\r\n", true, true);
         G->Show();
-        QCOMPARE(G->Messages, QStringList{"Error in fill combo - terminating"});
+        QCOMPARE(G->Messages,
+                 QStringList{"Error in fill combo - terminating\nline 2, A: fewer than five fields "
+                             "(found 4; a method line is "
+                             "Name^Bells^Notation^LeadEndOffset^LeadLength)"});
         G.reset();
         const QByteArray Conf = TGame::StoredSettings();
         for (const char* Line : {"\nTop=150\n", "\nLeft=300\n", "\nMethod=22\n", "\nBell=2\n"})

@@ -1,12 +1,14 @@
 // Loads any bytes as the methods file of a folder, then builds every method it holds
 // as the game does when the method is chosen: its course, then its path pieces. Also
-// checks that a file with a wrong version line is kept, byte for byte, as the backup.
+// checks that a file with a wrong version line is kept, byte for byte, as the backup, and
+// that every name and message comes out as valid UTF-8.
 #include "FuzzFolder.h"
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "library/BuiltinMethods.h"
 #include "library/MethodsFile.h"
 #include "library/TMethod.h"
+#include "library/TextDecoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,7 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
     auto Methods = std::make_unique<TMethodTable>();
     const TLoadResult Loaded = LoadMethods(Folder(), *Methods);
-    const auto Lines = SplitLines(Input);
+    // The version line is the first line after a byte-order mark, if there is one; decoding
+    // never turns other bytes into it.
+    std::string_view Text = Input;
+    if (Text.starts_with(Utf8ByteOrderMark))
+        Text.remove_prefix(Utf8ByteOrderMark.size());
+    const auto Lines = SplitLines(Text);
     if (!Lines.empty() && Lines[0] != BuiltinMethodLines[0]) {
         std::string Kept;
         Require(ReadWholeFile(Backup, Kept) && Kept == Input,
@@ -86,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     for (const std::string& Message : Loaded.Errors)
         Require(Message.find('\n') != std::string::npos, "an error has no second line");
+    for (const std::string& Message : Loaded.Errors)
+        Require(isValidUtf8(Message), "an error is not valid UTF-8");
     if (!Loaded.Loaded)
         return 0;
     Require(Loaded.Count >= 0 && Loaded.Count <= MaxMethods, "Count is outside 0..301");
@@ -95,14 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     static TPieceTable Pieces;
     for (int I = 0; I < Loaded.Count; ++I) {
         const TMethod& M = (*Methods)[static_cast<std::size_t>(I)];
+        Require(isValidUtf8(M.Name) && isValidUtf8(M.Notation), "a method's text is not UTF-8");
         int Changes = 0;
         TCourseProblem Problem;
         if (BuildCourse(M.Notation, M.Bells, Rows, Changes, &Problem).Ok())
             Require(BuildPieces(Rows, M.Bells, Changes, Pieces).Ok(),
                     "BuildPieces failed on a course BuildCourse built");
         else
-            Require(InputFileErrorMessage(I, M, Problem).find('\n') != std::string::npos,
-                    "a course error has no second line");
+            Require(isValidUtf8(InputFileErrorMessage(I, M, Problem)),
+                    "a course error is not valid UTF-8");
     }
     return 0;
 }

@@ -47,6 +47,16 @@ std::string PathText(const std::filesystem::path& Path)
     return std::string(Text.begin(), Text.end());
 }
 
+std::string DecodeMethodsText(std::string_view Bytes)
+{
+    const std::size_t Nul = Bytes.find('\0');
+    if (Nul != std::string_view::npos)
+        Bytes = Bytes.substr(0, Nul);
+    if (Bytes.starts_with(Utf8ByteOrderMark))
+        Bytes.remove_prefix(Utf8ByteOrderMark.size());
+    return decodeUtf8OrWindows1252(Bytes);
+}
+
 std::vector<std::string_view> SplitLines(std::string_view Text)
 {
     const std::size_t Nul = Text.find('\0');
@@ -234,7 +244,8 @@ TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Metho
         FillCombo("cannot read " + PathText(Path));
         return Result;
     }
-    std::vector<std::string_view> Lines = SplitLines(Bytes);
+    std::string Text = DecodeMethodsText(Bytes);
+    std::vector<std::string_view> Lines = SplitLines(Text);
     if (Lines.empty()) {
         FillCombo(PathText(Path) + " is empty");
         return Result;
@@ -262,7 +273,8 @@ TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Metho
                 FillCombo("cannot read " + PathText(Path));
                 return Result;
             }
-            Lines = SplitLines(Bytes);
+            Text = DecodeMethodsText(Bytes);
+            Lines = SplitLines(Text);
         }
     }
 

@@ -35,6 +35,11 @@ std::string MethodLineMessage(std::size_t Line, std::string_view Name, std::stri
 // A path as UTF-8 text, for messages.
 std::string PathText(const std::filesystem::path& Path);
 
+// The text of a methods file as UTF-8. It ends at a NUL byte; a UTF-8 byte-order mark at
+// its start is dropped; the rest is kept as it is when it is valid UTF-8 and read as
+// Windows-1252 otherwise, so that names typed in either encoding show as typed.
+std::string DecodeMethodsText(std::string_view Bytes);
+
 // Splits text into lines: CR LF, a lone CR and a lone LF each end a line; a break at
 // the very end adds no empty line; a NUL byte ends the text.
 std::vector<std::string_view> SplitLines(std::string_view Text);
@@ -79,10 +84,10 @@ struct TLoadResult {
     std::vector<std::string> Errors;
 };
 
-// Loads the methods file in Folder into the table. A missing file is first written
-// from the built-in library; a file whose first line is not the version line is kept
-// as a backup (FreeBackupPath) and replaced by the built-in library. Shows nothing: the result
-// says what the user must be told.
+// Loads the methods file in Folder into the table (decoded by DecodeMethodsText). A
+// missing file is first written from the built-in library; a file whose first line is
+// not the version line is kept as a backup (FreeBackupPath) and replaced by the built-in
+// library. Shows nothing: the result says what the user must be told.
 TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Methods);
 
 } // namespace tellaby

@@ -7,9 +7,9 @@
 #include "library/IntConv.h"
 #include "library/MethodsFile.h"
 #include "library/TMethod.h"
+#include "library/TextDecoding.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -139,7 +139,9 @@ int LoadLibrary(const TOptions& O, const char* Argv0, TMethodTable& Methods, std
     }
     Source = Path.string();
 
-    const std::vector<std::string_view> Lines = SplitLines(Text);
+    // Decoded as the game decodes it, so that names print as UTF-8.
+    const std::string Decoded = DecodeMethodsText(Text);
+    const std::vector<std::string_view> Lines = SplitLines(Decoded);
     if (Lines.empty() || Lines[0] != BuiltinMethodLines[0])
         Fail("\"" + Source + "\" is not a methods file: its first line must be \"" +
              std::string(BuiltinMethodLines[0]) + "\"");
@@ -176,12 +178,29 @@ std::optional<TFailure> Build(std::string_view Notation, int Bells, TLine& Line)
     return std::nullopt;
 }
 
+// Folds the case of ASCII letters and of the accented capitals of Latin-1 (U+00C0..U+00DE
+// but U+00D7, the second byte of whose UTF-8 form is 0x80..0x9E after 0xC3), which are
+// what a Western European methods file holds.
+std::string FoldCase(std::string_view Text)
+{
+    std::string Folded(Text);
+    for (std::size_t I = 0; I < Folded.size(); ++I) {
+        const auto C = static_cast<unsigned char>(Folded[I]);
+        if (C >= 'A' && C <= 'Z') {
+            Folded[I] = static_cast<char>(C - 'A' + 'a');
+        } else if (C == 0xC3 && I + 1 < Folded.size()) {
+            const auto Next = static_cast<unsigned char>(Folded[I + 1]);
+            if (Next >= 0x80 && Next <= 0x9E && Next != 0x97)
+                Folded[I + 1] = static_cast<char>(Next + 0x20);
+            ++I;
+        }
+    }
+    return Folded;
+}
+
 bool SameIgnoringCase(std::string_view A, std::string_view B)
 {
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-               return std::tolower(static_cast<unsigned char>(X)) ==
-                      std::tolower(static_cast<unsigned char>(Y));
-           });
+    return A.size() == B.size() && FoldCase(A) == FoldCase(B);
 }
 
 // The method of that name; failing that, the only one whose name differs in case alone.
@@ -239,10 +258,13 @@ int List(const TMethodTable& Methods, int Count)
     auto Line = std::make_unique<TLine>();
     for (int I = 0; I < Count; ++I) {
         const TMethod& M = Methods[static_cast<std::size_t>(I)];
+        // The name is padded to 46 characters, not bytes, so that the columns stay in line.
+        const std::string Name =
+            M.Name + std::string(46 - std::min<std::size_t>(46, utf8Length(M.Name)), ' ');
         if (auto F = Build(M.Notation, M.Bells, *Line))
-            std::printf("%-46s %d bells  error: %s\n", M.Name.c_str(), M.Bells, F->Message.c_str());
+            std::printf("%s %d bells  error: %s\n", Name.c_str(), M.Bells, F->Message.c_str());
         else
-            std::printf("%-46s %d bells  %3d changes\n", M.Name.c_str(), M.Bells, Line->Changes);
+            std::printf("%s %d bells  %3d changes\n", Name.c_str(), M.Bells, Line->Changes);
     }
     return 0;
 }
@@ -281,9 +303,11 @@ int main(int Argc, char** Argv)
             return 2;
         }
         const int Count = LoadLibrary(O, Argv[0], *Methods, Source);
-        Method = FindMethod(*Methods, Count, *O.Name);
+        // A name typed in a terminal that is not UTF-8 is read as the methods file is.
+        const std::string Name = decodeUtf8OrWindows1252(*O.Name);
+        Method = FindMethod(*Methods, Count, Name);
         if (Method == nullptr)
-            Fail("no method named \"" + *O.Name + "\" in " + Source + " (see --list)");
+            Fail("no method named \"" + Name + "\" in " + Source + " (see --list)");
         Notation = Method->Notation;
         Bells = Method->Bells;
     }

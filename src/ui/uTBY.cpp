@@ -70,10 +70,10 @@ protected:
     }
 };
 
-// Text of the methods file or of the core's messages: single-byte characters.
+// Text of the methods file or of the core's messages: the core hands over UTF-8.
 QString FromFile(std::string_view Text)
 {
-    return QString::fromLatin1(Text.data(), qsizetype(Text.size()));
+    return QString::fromUtf8(Text.data(), qsizetype(Text.size()));
 }
 
 // The platform's focus rectangle: a dotted outline along the rectangle's inner edge,

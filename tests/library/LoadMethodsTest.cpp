@@ -108,7 +108,79 @@ TEST_P(WrongVersionTest, IsKeptAsBackupThenReplacedByTheBuiltinLibrary)
 INSTANTIATE_TEST_SUITE_P(Table, WrongVersionTest,
                          testing::Values("Version 1.3", "version 1.2", "Version 1.2 ",
                                          " Version 1.2", "Version 1.1",
-                                         "Plain Bob Doubles^5^5/1^-1^2", ""));
+                                         "Plain Bob Doubles^5^5/1^-1^2", "",
+                                         // A mark that is not at the very start is text.
+                                         " \xEF\xBB\xBFVersion 1.2",
+                                         // Two marks: the second is part of the line.
+                                         "\xEF\xBB\xBF\xEF\xBB\xBFVersion 1.2"));
+
+// Windows Notepad starts a UTF-8 file with a byte-order mark; the version line follows it.
+TEST_F(LoadMethodsTest, AByteOrderMarkBeforeTheVersionLineIsAccepted)
+{
+    const std::string Bytes = "\xEF\xBB\xBFVersion 1.2\r\nMine^5^5/1^-1^2\r\n";
+    WriteFile(File(), Bytes);
+    const TLoadResult R = Load();
+    EXPECT_TRUE(R.Loaded);
+    EXPECT_TRUE(R.Errors.empty());
+    ASSERT_EQ(R.Count, 1);
+    EXPECT_EQ(Slot(0).Name, "Mine");
+    EXPECT_EQ(ReadFile(File()), Bytes) << "not replaced";
+    EXPECT_FALSE(std::filesystem::exists(Folder / "Methods.tby.bak"));
+}
+
+struct TEncodingCase {
+    std::string_view Name;
+    std::string NameBytes;  // the name as the file holds it
+    std::string Expected;   // the name loaded, in UTF-8
+    std::string Other = {}; // the name of a second method line
+    std::string OtherExpected = {};
+};
+
+class EncodingTest : public LoadMethodsTest, public testing::WithParamInterface<TEncodingCase> {};
+
+TEST_P(EncodingTest, NamesAreReadAsUtf8OrElseAsWindows1252)
+{
+    const TEncodingCase& C = GetParam();
+    std::string Bytes = "Version 1.2\r\n" + C.NameBytes + "^5^5/1^-1^2\r\n";
+    if (!C.Other.empty())
+        Bytes += C.Other + "^5^5/1^-1^2\r\n";
+    WriteFile(File(), Bytes);
+    const TLoadResult R = Load();
+    ASSERT_TRUE(R.Loaded);
+    EXPECT_EQ(Slot(0).Name, C.Expected);
+    if (!C.Other.empty()) {
+        EXPECT_EQ(Slot(1).Name, C.OtherExpected);
+    }
+    EXPECT_EQ(ReadFile(File()), Bytes) << "the file is never rewritten in another encoding";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EncodingTest,
+    testing::Values(
+        TEncodingCase{"Utf8", "Saint-\xC3\x89milion", "Saint-\xC3\x89milion"},
+        TEncodingCase{"Windows1252", "Saint-\xC9milion", "Saint-\xC3\x89milion"},
+        TEncodingCase{"Windows1252Punctuation", "St Mary\x92s \x96 \x80",
+                      "St Mary\xE2\x80\x99s \xE2\x80\x93 \xE2\x82\xAC"},
+        TEncodingCase{"UndefinedByteIsAReplacementCharacter",
+                      "A\x81"
+                      "B",
+                      "A\xEF\xBF\xBD"
+                      "B"},
+        TEncodingCase{"Utf8FourBytes", "Bell \xF0\x9F\x94\x94", "Bell \xF0\x9F\x94\x94"},
+        // One byte that is not UTF-8 makes the whole file Windows-1252, the UTF-8 line too.
+        TEncodingCase{"OneStrayByteDecidesForTheWholeFile", "Saint-\xC3\x89milion",
+                      "Saint-\xC3\x83\xE2\x80\xB0milion", "Caf\xE9", "Caf\xC3\xA9"},
+        TEncodingCase{"AByteOrderMarkInsideTheFileIsText", "\xEF\xBB\xBF",
+                      "\xC3\xAF\xC2\xBB\xC2\xBF", "Caf\xE9", "Caf\xC3\xA9"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(LoadMethodsTest, TextAfterANulByteDoesNotDecideTheEncoding)
+{
+    WriteFile(File(), std::string("Version 1.2\r\nSaint-\xC3\x89milion^5^5/1^-1^2\r\n\0\xFF", 50));
+    const TLoadResult R = Load();
+    ASSERT_TRUE(R.Loaded);
+    EXPECT_EQ(Slot(0).Name, "Saint-\xC3\x89milion");
+}
 
 struct TFileCase {
     std::string_view Name;
@@ -146,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"OnlyANulByte", std::string("\0Version 1.2\r\n", 14), -1, "@ is empty"},
         TFileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
         TFileCase{"VersionLineWithoutBreak", "Version 1.2", 0},
+        TFileCase{"VersionLineAfterAByteOrderMark", "\xEF\xBB\xBFVersion 1.2\r\nA^5^5^0^2\r\n", 1},
         TFileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1,
                   "line 3: the line is blank; every line after the first must be a method"},
         TFileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1,
@@ -160,7 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"BadNumber", "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n", -1,
                   "line 3, B: the lead-end offset field \"zero\" is not a number"},
         TFileCase{"TrailingSpaceInBells", "Version 1.2\r\nA^5 ^5^0^2\r\n", -1,
-                  "line 2, A: the bells field \"5 \" is not a number"}),
+                  "line 2, A: the bells field \"5 \" is not a number"},
+        // The line number counts the version line after a byte-order mark as line 1.
+        TFileCase{"LineNumberAfterAByteOrderMark",
+                  "\xEF\xBB\xBFVersion 1.2\nA^5^5^0^2\nB^5^5^0^2\nC^^5^0^2\n", -1,
+                  "line 4, C: the bells field is empty"},
+        // A name in Windows-1252 is named in UTF-8.
+        TFileCase{"Windows1252NameInTheMessage", "Version 1.2\r\nCaf\xE9^5^5^0\r\n", -1,
+                  "line 2, Caf\xC3\xA9: fewer than five fields (found 4; a method line is "
+                  "Name^Bells^Notation^LeadEndOffset^LeadLength)"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(LoadMethodsTest, TwoLinesWithTheSameNameFillTheirOwnSlots)

@@ -156,6 +156,36 @@ TEST(MethodLineMessage, NamesTheLineAndTheMethod)
     EXPECT_EQ(MethodLineNumber(300), 302u);
 }
 
+struct TDecodeCase {
+    std::string_view Name;
+    std::string Bytes;
+    std::string Text;
+};
+
+class DecodeMethodsTextTest : public testing::TestWithParam<TDecodeCase> {};
+
+TEST_P(DecodeMethodsTextTest, GivesUtf8)
+{
+    EXPECT_EQ(DecodeMethodsText(GetParam().Bytes), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeMethodsTextTest,
+    testing::Values(TDecodeCase{"Ascii", "Version 1.2\r\n", "Version 1.2\r\n"},
+                    TDecodeCase{"Empty", "", ""},
+                    TDecodeCase{"ByteOrderMarkDropped", "\xEF\xBB\xBFVersion 1.2", "Version 1.2"},
+                    TDecodeCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", ""},
+                    TDecodeCase{"SecondMarkKept", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},
+                    TDecodeCase{"PartOfAMarkIsWindows1252", "\xEF\xBBV", "\xC3\xAF\xC2\xBBV"},
+                    TDecodeCase{"Utf8Kept", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+                    TDecodeCase{"Windows1252", "Caf\xE9", "Caf\xC3\xA9"},
+                    TDecodeCase{"MarkThenWindows1252",
+                                "\xEF\xBB\xBF"
+                                "Caf\xE9",
+                                "Caf\xC3\xA9"},
+                    TDecodeCase{"EndsAtANul", std::string("Caf\xC3\xA9\0\xE9", 7), "Caf\xC3\xA9"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(ParseMethodLine, KeepsTheFieldsReadBeforeAFailure)
 {
     TMethod M;

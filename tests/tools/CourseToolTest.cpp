@@ -235,4 +235,46 @@ TEST_F(CourseTool, ListShowsAMethodThatCannotBeBuilt)
         << Lines[1];
 }
 
+TEST_F(CourseTool, ReadsAFileWithAByteOrderMark)
+{
+    WriteFile(Folder / "bom.tby", "\xEF\xBB\xBFVersion 1.2\r\nShort^4^x/14^-1^2\r\n");
+    const TRun R = Run({"--methods", (Folder / "bom.tby").string(), "--list"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.OutLines().size(), 1u);
+}
+
+// Names print as UTF-8 whichever encoding the file uses, padded by characters, and are
+// found by their UTF-8 name, in any case.
+TEST_F(CourseTool, NamesAreUtf8WhateverTheFileEncoding)
+{
+    const std::string Utf8 = "Saint-\xC3\x89milion Bob Doubles";
+    for (const std::string& NameBytes : {Utf8, std::string("Saint-\xC9milion Bob Doubles")}) {
+        WriteFile(Folder / "names.tby", "Version 1.2\r\nPlain^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n" +
+                                            NameBytes + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n");
+        const std::string File = (Folder / "names.tby").string();
+        const TRun List = Run({"--methods", File, "--list"});
+        EXPECT_EQ(List.Status, 0) << List.Err;
+        const auto Lines = List.OutLines();
+        ASSERT_EQ(Lines.size(), 2u);
+        EXPECT_EQ(Lines[1].substr(0, Utf8.size()), Utf8);
+        // The columns line up: the name takes 46 characters, one of them two bytes long.
+        EXPECT_EQ(Lines[0].find(" 5 bells"), 46u) << Lines[0];
+        EXPECT_EQ(Lines[1].find(" 5 bells"), 47u) << Lines[1];
+
+        for (const std::string& Asked : {Utf8, std::string("SAINT-\xC3\x89MILION BOB DOUBLES"),
+                                         std::string("saint-\xC3\xA9milion bob doubles"),
+                                         std::string("Saint-\xC9milion Bob Doubles")}) {
+            const TRun R = Run({"--methods", File, Asked});
+            EXPECT_EQ(R.Status, 0) << R.Err;
+            EXPECT_EQ(R.OutLines().size(), 41u);
+        }
+    }
+}
+
+TEST_F(CourseTool, AnUnknownNameIsEchoedInUtf8)
+{
+    const TRun R = Run({"Caf\xE9"});
+    ExpectOneLineError(R, "no method named \"Caf\xC3\xA9\"");
+}
+
 } // namespace

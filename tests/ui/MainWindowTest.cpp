@@ -349,7 +349,7 @@ private slots:
         QTest::newRow("binary junk")
             << QByteArray("Version 1.2\r\n\x01\xff^\x80^\xfe\r\n", 21)
             << Fill(QString::fromUtf8(
-                   "line 2, \x01\u00ff: the bells field \"\u0080\" is not a number"))
+                   "line 2, \x01\u00ff: the bells field \"\u20ac\" is not a number"))
             << false;
         QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << None << false;
         QByteArray Many = "Version 1.2\r\n";
@@ -387,6 +387,52 @@ private slots:
         QCOMPARE(W.trace().mistakes(), 0);
         QVERIFY(!G->Congrats().isVisible());
         QCOMPARE(G->Messages.size(), Messages.size());
+    }
+
+    void aMethodsFileWithAByteOrderMarkLoadsAsItIs()
+    {
+        const QByteArray Bytes =
+            "\xEF\xBB\xBFVersion 1.2\r\nMine^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
+        auto G = TGame::WithMethodsFile(Bytes);
+        G->Show();
+        QVERIFY(G->Messages.isEmpty());
+        QVERIFY(G->Window().trace().hasLine());
+        QCOMPARE(G->Window().cbMethod->count(), 1);
+        QCOMPARE(G->Window().cbMethod->itemText(0), QString("Mine"));
+        QFile File(G->MethodsFolder() + "/Methods.tby");
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        QCOMPARE(File.readAll(), Bytes);
+        QVERIFY(!QFile::exists(G->MethodsFolder() + "/Methods.tby.bak"));
+    }
+
+    void namesShowAsTypedInEitherEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("Name");
+        QTest::newRow("UTF-8") << QByteArray("Saint-\xC3\x89milion \xE2\x80\x93 Bob");
+        QTest::newRow("Windows-1252") << QByteArray("Saint-\xC9milion \x96 Bob");
+        QTest::newRow("UTF-8 after a mark") << QByteArray("Saint-\xC3\x89milion \xE2\x80\x93 Bob");
+    }
+
+    void namesShowAsTypedInEitherEncoding()
+    {
+        QFETCH(QByteArray, Name);
+        const QByteArray Mark = QByteArray(QTest::currentDataTag()).endsWith("mark")
+                                    ? QByteArray("\xEF\xBB\xBF")
+                                    : QByteArray();
+        auto G = TGame::WithMethodsFile(Mark + "Version 1.2\r\n" + Name +
+                                        "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n" + Name +
+                                        "^5^5/1/2^-1^10\r\n");
+        G->Show();
+        const QString Expected = QString::fromUtf8("Saint-\u00C9milion \u2013 Bob");
+        QCOMPARE(G->Window().cbMethod->itemText(0), Expected);
+        QVERIFY(G->Messages.isEmpty());
+        // A message names the method the same way (the second line, of the same name).
+        G->Window().cbMethod->setCurrentIndex(1);
+        emit G->Window().cbMethod->activated(1);
+        QCOMPARE(G->Messages,
+                 QStringList{"Error in Input File - Methods.tby\nline 3, " + Expected +
+                             ": element 3 (2) makes place 2 with an odd number of bells in front "
+                             "of it, so one of them has no bell to swap with"});
     }
 };
 

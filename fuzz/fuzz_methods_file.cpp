@@ -1,7 +1,7 @@
 // Loads any bytes as the methods file of a folder, then builds every method it holds
 // as the game does when the method is chosen: its course, then its path pieces. Also
-// checks that a file with a wrong version line is kept, byte for byte, as the backup, and
-// that every name and message comes out as valid UTF-8.
+// checks that a file with a wrong version line is kept, byte for byte, as the backup and
+// the user told so, and that every name and message comes out as valid UTF-8.
 #include "FuzzFolder.h"
 #include "engine/Course.h"
 #include "engine/Pieces.h"
@@ -90,11 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 "a file with a wrong version line was not kept as the backup");
         Require(Loaded.Loaded && Loaded.Count == int(BuiltinMethodLines.size()) - 1,
                 "a file with a wrong version line did not load the built-in library");
+        Require(Loaded.Backup == Backup && !Loaded.Notice.empty(),
+                "a replaced file was not told with its backup");
+    } else {
+        Require(Loaded.Notice.empty() && Loaded.Backup.empty(),
+                "a file that was not replaced was told as replaced");
     }
     for (const std::string& Message : Loaded.Errors)
         Require(Message.find('\n') != std::string::npos, "an error has no second line");
     for (const std::string& Message : Loaded.Errors)
         Require(isValidUtf8(Message), "an error is not valid UTF-8");
+    Require(isValidUtf8(Loaded.Notice), "the notice is not valid UTF-8");
     if (!Loaded.Loaded)
         return 0;
     Require(Loaded.Count >= 0 && Loaded.Count <= MaxMethods, "Count is outside 0..301");

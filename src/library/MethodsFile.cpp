@@ -269,6 +269,15 @@ TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Metho
         if (!Failure.empty()) {
             Report(CannotCreateMethodsMessage(Failure));
         } else {
+            Result.Backup = Backup;
+            Result.Notice = "The first line of " + std::string(MethodsFileName) + " was \"" +
+                            shortenUtf8(Lines[0], 40) + "\", not \"" +
+                            std::string(BuiltinMethodLines[0]) +
+                            "\", so the file has been replaced by the built-in methods.\n"
+                            "Your old file is kept as " +
+                            PathText(Backup) +
+                            ": copy your own methods from it into the new file, below its "
+                            "first line.";
             if (!ReadWholeFile(Path, Bytes)) {
                 FillCombo("cannot read " + PathText(Path));
                 return Result;

@@ -82,6 +82,11 @@ struct TLoadResult {
     // The messages to show, in order; each one ends the program. Each keeps its usual
     // first line and has a second that says where the problem lies and what it is.
     std::vector<std::string> Errors;
+    // When a file with a wrong version line was replaced: where the old one is kept, and
+    // the message that tells the user so. It is shown once, before any error, and does
+    // not end the program.
+    std::filesystem::path Backup;
+    std::string Notice;
 };
 
 // Loads the methods file in Folder into the table (decoded by DecodeMethodsText). A

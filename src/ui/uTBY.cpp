@@ -402,6 +402,9 @@ void TfmTBY::Fatal(const QString& Message)
 void TfmTBY::LoadMethods()
 {
     const TLoadResult Result = tellaby::LoadMethods(FMethodsFolder, FMethods);
+    // A replaced file is told once; the game goes on.
+    if (!Result.Notice.empty())
+        ShowMessage(FromFile(Result.Notice));
     for (const std::string& Message : Result.Errors)
         ShowMessage(FromFile(Message));
     if (!Result.Errors.empty())

@@ -100,9 +100,21 @@ TEST_P(WrongVersionTest, IsKeptAsBackupThenReplacedByTheBuiltinLibrary)
 {
     const std::string Old = GetParam() + "\r\nMine^5^5/1^-1^2\r\n";
     WriteFile(File(), Old);
-    ExpectBuiltinLoaded(Load());
+    const TLoadResult R = Load();
+    ExpectBuiltinLoaded(R);
     EXPECT_EQ(ReadFile(File()), BuiltinBytes);
     EXPECT_EQ(ReadFile(Folder / "Methods.tby.bak"), Old) << "the user's own methods are kept";
+    // The user is told where: once, in a notice that does not end the program.
+    EXPECT_EQ(R.Backup, Folder / "Methods.tby.bak");
+    std::string FirstLine = GetParam(); // as read: a mark at the very start is not part of it
+    if (FirstLine.starts_with("\xEF\xBB\xBF"))
+        FirstLine.erase(0, 3);
+    EXPECT_EQ(R.Notice, "The first line of Methods.tby was \"" + FirstLine +
+                            "\", not \"Version 1.2\", so the file has been replaced by the "
+                            "built-in methods.\nYour old file is kept as " +
+                            (Folder / "Methods.tby.bak").string() +
+                            ": copy your own methods from it into the new file, below its first "
+                            "line.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrongVersionTest,
@@ -114,6 +126,32 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongVersionTest,
                                          // Two marks: the second is part of the line.
                                          "\xEF\xBB\xBF\xEF\xBB\xBFVersion 1.2"));
 
+TEST_F(LoadMethodsTest, TheNoticeShortensALongFirstLineAndNamesALaterBackup)
+{
+    WriteFile(Folder / "Methods.tby.bak", "an earlier backup");
+    WriteFile(File(), std::string(500, 'v') + "\r\n");
+    const TLoadResult R = Load();
+    ExpectBuiltinLoaded(R);
+    EXPECT_EQ(R.Backup, Folder / "Methods.tby.bak2");
+    EXPECT_NE(R.Notice.find("was \"" + std::string(40, 'v') + "...\", not"), std::string::npos)
+        << R.Notice;
+    EXPECT_NE(R.Notice.find("kept as " + (Folder / "Methods.tby.bak2").string() + ":"),
+              std::string::npos)
+        << R.Notice;
+}
+
+TEST_F(LoadMethodsTest, ALoadThatReplacesNothingHasNoNotice)
+{
+    for (const bool Missing : {true, false}) {
+        if (!Missing)
+            WriteFile(File(), "Version 1.2\r\nMine^5^5/1^-1^2\r\n");
+        const TLoadResult R = Load();
+        EXPECT_TRUE(R.Loaded);
+        EXPECT_TRUE(R.Notice.empty()) << R.Notice;
+        EXPECT_TRUE(R.Backup.empty());
+    }
+}
+
 // Windows Notepad starts a UTF-8 file with a byte-order mark; the version line follows it.
 TEST_F(LoadMethodsTest, AByteOrderMarkBeforeTheVersionLineIsAccepted)
 {
@@ -122,6 +160,7 @@ TEST_F(LoadMethodsTest, AByteOrderMarkBeforeTheVersionLineIsAccepted)
     const TLoadResult R = Load();
     EXPECT_TRUE(R.Loaded);
     EXPECT_TRUE(R.Errors.empty());
+    EXPECT_TRUE(R.Notice.empty()) << R.Notice;
     ASSERT_EQ(R.Count, 1);
     EXPECT_EQ(Slot(0).Name, "Mine");
     EXPECT_EQ(ReadFile(File()), Bytes) << "not replaced";
@@ -312,6 +351,7 @@ TEST_F(LoadMethodsTest, WrongVersionThatCannotBeReplacedIsParsedUnchanged)
     EXPECT_EQ(R.Errors,
               std::vector<std::string>{CannotCreate("could not write " + File().string() + ": " +
                                                     Reason(std::errc::is_a_directory))});
+    EXPECT_TRUE(R.Notice.empty()) << "nothing was replaced";
     ASSERT_TRUE(R.Loaded);
     ASSERT_EQ(R.Count, 1);
     EXPECT_EQ(Slot(0).Name, "Mine");
@@ -329,6 +369,7 @@ TEST_F(LoadMethodsTest, WrongVersionIsNotReplacedWhenItsBackupCannotBeMade)
               std::vector<std::string>{CannotCreate(
                   "could not keep the old file as " + (Folder / "Methods.tby.bak").string() + ": " +
                   Reason(std::errc::is_a_directory) + "; it was not replaced")});
+    EXPECT_TRUE(R.Notice.empty());
     EXPECT_EQ(ReadFile(File()), Old) << "never replaced without a backup";
 }
 

@@ -389,6 +389,34 @@ private slots:
         QCOMPARE(G->Messages.size(), Messages.size());
     }
 
+    void aReplacedMethodsFileIsToldOnceAndTheGameGoesOn()
+    {
+        const QByteArray Old = "Version 1.1\r\nMine^5^5/1^-1^2\r\n";
+        auto G = TGame::WithMethodsFile(Old);
+        G->Show();
+        TfmTBY& W = G->Window();
+        const QString Backup = G->MethodsFolder() + "/Methods.tby.bak";
+        QCOMPARE(G->Messages,
+                 QStringList{"The first line of Methods.tby was \"Version 1.1\", not \"Version "
+                             "1.2\", so the file has been replaced by the built-in methods.\n"
+                             "Your old file is kept as " +
+                             Backup +
+                             ": copy your own methods from it into the new file, below its first "
+                             "line."});
+        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::None});
+        QVERIFY(!W.Terminated());
+        QVERIFY(W.trace().hasLine());
+        QCOMPARE(W.cbMethod->count(), 29);
+        QFile Kept(Backup);
+        QVERIFY(Kept.open(QIODevice::ReadOnly));
+        QCOMPARE(Kept.readAll(), Old);
+
+        // Told once: the game goes on without a word.
+        G->ChooseMethod("Cambridge Suprise Minor");
+        QVERIFY(W.trace().hasLine());
+        QCOMPARE(G->Messages.size(), 1);
+    }
+
     void aMethodsFileWithAByteOrderMarkLoadsAsItIs()
     {
         const QByteArray Bytes =

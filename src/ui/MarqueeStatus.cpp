@@ -44,8 +44,20 @@ int TMarqueeStatus::TextLeft() const
     return Inside.left() + Inside.width() - static_cast<int>(Moved);
 }
 
+void TMarqueeStatus::Resume(qint64 ElapsedMs)
+{
+    ElapsedMs = std::max<qint64>(ElapsedMs, 0);
+    FStep = static_cast<int>(ElapsedMs / ScrollDelay % StepsPerPass());
+    // The next step comes when it would have: the first wait is the rest of a delay.
+    FTimer.start(static_cast<int>(ScrollDelay - ElapsedMs % ScrollDelay));
+    update();
+}
+
 void TMarqueeStatus::Tick()
 {
+    // After a shortened first wait the timer goes back to the steady delay.
+    if (FTimer.interval() != ScrollDelay)
+        FTimer.start(ScrollDelay);
     // Also brings the step back into range after the pane has been narrowed.
     FStep = FStep + 1 >= StepsPerPass() ? 0 : FStep + 1;
     update();

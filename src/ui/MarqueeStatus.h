@@ -10,7 +10,7 @@ namespace tellaby {
 // always takes StepsPerPass() steps (the pane's width divided by ScrollSize),
 // whatever the text's length: the text enters at the right edge and leaves past the
 // left one, so a longer text moves further at each step. It scrolls from creation,
-// also while hidden.
+// also while hidden; a pane created late can take up the pass where it would stand.
 class TMarqueeStatus : public QFrame {
     Q_OBJECT
 public:
@@ -28,6 +28,10 @@ public:
     int Step() const { return FStep; }
     // The x of the text's left edge, in the pane's coordinates, at the current step.
     int TextLeft() const;
+
+    // Puts the pass where it would stand had the pane been scrolling for ElapsedMs: the
+    // step, and the wait for the next one.
+    void Resume(qint64 ElapsedMs);
 
     // One step of the scroll: the timer calls it every ScrollDelay ms.
     void Tick();

@@ -1,5 +1,6 @@
 #include "TellabyWindows.h"
 
+#include "ui/MarqueeStatus.h"
 #include "ui/uTBY.h"
 #include "ui/uTBYAbout.h"
 #include "ui/uTBYcongrats.h"
@@ -9,11 +10,19 @@
 namespace tellaby {
 
 TTellabyWindows::TTellabyWindows(const std::filesystem::path& MethodsFolder)
-    : fmTBY(std::make_unique<TfmTBY>(MethodsFolder)), fmTBYAbout(std::make_unique<TfmTBYAbout>()),
-      fmTBYcongrats(std::make_unique<TfmTBYcongrats>())
+    : fmTBY(std::make_unique<TfmTBY>(MethodsFolder))
 {
-    fmTBY->fmTBYAbout = fmTBYAbout.get();
-    fmTBY->fmTBYcongrats = fmTBYcongrats.get();
+    FStarted.start();
+    fmTBY->OnCreateAbout = [this] {
+        fmTBYAbout = std::make_unique<TfmTBYAbout>();
+        return fmTBYAbout.get();
+    };
+    fmTBY->OnCreateCongrats = [this] {
+        fmTBYcongrats = std::make_unique<TfmTBYcongrats>();
+        // Its marquee stands where it would had the window been there from the start.
+        fmTBYcongrats->msCongrats->Resume(FStarted.elapsed());
+        return fmTBYcongrats.get();
+    };
 }
 
 // The members go in the reverse of their order, the main window last.

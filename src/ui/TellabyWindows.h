@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,10 +11,11 @@ class TfmTBY;
 class TfmTBYAbout;
 class TfmTBYcongrats;
 
-// The program's three windows, created in their order: the main window first (its
-// creation loads the methods and the settings), then the About window and the
-// end-of-line window, both hidden. They are destroyed in the reverse order, the main
-// window last, which writes the settings.
+// The program's three windows. The main window is created at once (its creation loads
+// the methods and the settings); the About window and the end-of-line window, which
+// nobody sees at start, when the main window first needs them, and then kept. They are
+// destroyed in the reverse order of the members, the main window last, which writes
+// the settings.
 struct TTellabyWindows {
     explicit TTellabyWindows(const std::filesystem::path& MethodsFolder);
     ~TTellabyWindows();
@@ -21,8 +23,11 @@ struct TTellabyWindows {
     TTellabyWindows& operator=(const TTellabyWindows&) = delete;
 
     std::unique_ptr<TfmTBY> fmTBY;
-    std::unique_ptr<TfmTBYAbout> fmTBYAbout;
-    std::unique_ptr<TfmTBYcongrats> fmTBYcongrats;
+    std::unique_ptr<TfmTBYAbout> fmTBYAbout;       // null until About is first chosen
+    std::unique_ptr<TfmTBYcongrats> fmTBYcongrats; // null until a line is first finished
+
+private:
+    QElapsedTimer FStarted; // since the main window was created
 };
 
 // Runs the game in the application that exists: creates its windows over the methods

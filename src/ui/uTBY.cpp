@@ -561,6 +561,8 @@ void TfmTBY::dgLineSelectCell(TDrawGrid* Sender, int ACol, int ARow, bool&)
         setWindowTitle(QStringLiteral("Mistakes : %1").arg(FTrace.mistakes()));
         break;
     case MoveOutcome::EndOfLine:
+        if (fmTBYcongrats == nullptr && OnCreateCongrats)
+            fmTBYcongrats = OnCreateCongrats();
         if (fmTBYcongrats != nullptr)
             fmTBYcongrats->Announce(QString::fromStdString(FTrace.endOfLineMessage()));
         break;
@@ -681,6 +683,8 @@ void TfmTBY::miExitClick()
 
 void TfmTBY::miAboutClick()
 {
+    if (fmTBYAbout == nullptr && OnCreateAbout)
+        fmTBYAbout = OnCreateAbout();
     if (fmTBYAbout != nullptr)
         fmTBYAbout->exec();
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -38,9 +39,12 @@ public:
     explicit TfmTBY(const std::filesystem::path& MethodsFolder, QWidget* Parent = nullptr);
     ~TfmTBY() override;
 
-    // The secondary windows, created after this one.
+    // The secondary windows, null until first needed: then made by OnCreateAbout and
+    // OnCreateCongrats, which whoever owns the windows sets, and kept.
     TfmTBYAbout* fmTBYAbout = nullptr;
     TfmTBYcongrats* fmTBYcongrats = nullptr;
+    std::function<TfmTBYAbout*()> OnCreateAbout;
+    std::function<TfmTBYcongrats*()> OnCreateCongrats;
 
     // True once the program has been asked to end (a fatal error, or a failed load):
     // no line is built from then on.

@@ -4,6 +4,7 @@
 #include "ui/DropDownList.h"
 #include "ui/TellabyWindows.h"
 #include "ui/uTBY.h"
+#include "ui/uTBYAbout.h"
 #include "ui/uTBYcongrats.h"
 
 #include <QDir>
@@ -82,9 +83,19 @@ TfmTBY& TGame::Window() const
     return *FWindows->fmTBY;
 }
 
-TfmTBYcongrats& TGame::Congrats() const
+TfmTBYAbout* TGame::About() const
 {
-    return *FWindows->fmTBYcongrats;
+    return FWindows->fmTBYAbout.get();
+}
+
+TfmTBYcongrats* TGame::Congrats() const
+{
+    return FWindows->fmTBYcongrats.get();
+}
+
+bool TGame::CongratsShown() const
+{
+    return Congrats() != nullptr && Congrats()->isVisible();
 }
 
 void TGame::Show()

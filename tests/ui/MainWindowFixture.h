@@ -11,6 +11,7 @@
 
 namespace tellaby {
 class TfmTBY;
+class TfmTBYAbout;
 class TfmTBYcongrats;
 struct TTellabyWindows;
 } // namespace tellaby
@@ -37,7 +38,11 @@ public:
     static QByteArray StoredSettings();
 
     TfmTBY& Window() const;
-    TfmTBYcongrats& Congrats() const;
+    // The secondary windows, or null while the game has not needed them yet.
+    TfmTBYAbout* About() const;
+    TfmTBYcongrats* Congrats() const;
+    // The end-of-line window is on screen.
+    bool CongratsShown() const;
     QString MethodsFolder() const { return FFolder.path(); }
 
     // Ends the program's windows as the program does, the main window last (which

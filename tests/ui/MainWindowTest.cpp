@@ -5,17 +5,21 @@
 #include "library/MethodsFile.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/MarqueeStatus.h"
 #include "ui/TellabyApplication.h"
 #include "ui/TellabyWindows.h"
 #include "ui/uTBY.h"
+#include "ui/uTBYAbout.h"
 #include "ui/uTBYcongrats.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -128,6 +132,60 @@ private slots:
             A->trigger();
             QVERIFY(A->isChecked());
         }
+    }
+
+    // Nobody sees the About window or the end-of-line window at start: each is made when
+    // the game first needs it, and the same window serves from then on.
+    void theSecondaryWindowsAreMadeWhenFirstNeeded()
+    {
+        QElapsedTimer BeforeStart;
+        BeforeStart.start();
+        auto G = TGame::WithBuiltinMethods();
+        QElapsedTimer AfterStart;
+        AfterStart.start();
+        QCOMPARE(G->About(), nullptr);
+        QCOMPARE(G->Congrats(), nullptr);
+
+        TfmTBYAbout* First = nullptr;
+        for (int Opening = 1; Opening <= 2; ++Opening) {
+            // About is modal: OK is clicked from inside its loop, as the user would.
+            TfmTBYAbout* Shown = nullptr;
+            QTimer::singleShot(0, [&Shown] {
+                for (QWidget* Top : QApplication::topLevelWidgets())
+                    if (auto* About = qobject_cast<TfmTBYAbout*>(Top);
+                        About && About->isVisible()) {
+                        Shown = About;
+                        About->btnOK->click();
+                    }
+            });
+            G->Window().miAbout->trigger();
+            QVERIFY(Shown != nullptr);
+            QCOMPARE(G->About(), Shown);
+            QVERIFY(!Shown->isVisible());
+            if (Opening == 1)
+                First = Shown;
+            QCOMPARE(Shown, First);
+        }
+        QCOMPARE(G->Congrats(), nullptr);
+
+        // The marquee has been scrolling since start as if its window had been there all
+        // along: a few steps go by before the line ends.
+        G->RingTo(G->Window().trace().changes() - 1);
+        QTest::qWait(3 * TMarqueeStatus::ScrollDelay);
+        QCOMPARE(G->Congrats(), nullptr);
+        const qint64 Earliest = AfterStart.elapsed();
+        G->RingTo(G->Window().trace().changes());
+        const qint64 Latest = BeforeStart.elapsed();
+        QVERIFY(G->CongratsShown());
+        const TMarqueeStatus& Pane = *G->Congrats()->msCongrats;
+        bool Possible = false;
+        for (qint64 Ticks = Earliest / TMarqueeStatus::ScrollDelay;
+             Ticks <= Latest / TMarqueeStatus::ScrollDelay && !Possible; ++Ticks)
+            Possible = Pane.Step() == Ticks % Pane.StepsPerPass();
+        QVERIFY2(Possible, qPrintable(QStringLiteral("step %1 after %2 to %3 ms")
+                                          .arg(Pane.Step())
+                                          .arg(Earliest)
+                                          .arg(Latest)));
     }
 
     void theWindowFitsTheStage_data()
@@ -385,7 +443,7 @@ private slots:
         G->Click(0, 1);
         W.dgLine->grab();
         QCOMPARE(W.trace().mistakes(), 0);
-        QVERIFY(!G->Congrats().isVisible());
+        QVERIFY(!G->CongratsShown());
         QCOMPARE(G->Messages.size(), Messages.size());
     }
 

@@ -54,6 +54,8 @@ private slots:
     void longerTextMovesFurtherPerStep();
     void setCaptionKeepsStep();
     void timerRunsFromCreationWhileHidden();
+    void resume_data();
+    void resume();
     void rendering_data();
     void rendering();
 };
@@ -159,6 +161,43 @@ void MarqueeStatusTest::timerRunsFromCreationWhileHidden()
     QVERIFY(QMetaObject::invokeMethod(&Pane->Timer(), "timeout"));
     QVERIFY(QMetaObject::invokeMethod(&Pane->Timer(), "timeout"));
     QCOMPARE(Pane->Step(), 2);
+}
+
+void MarqueeStatusTest::resume_data()
+{
+    QTest::addColumn<qint64>("Elapsed"); // ms the pane would have been scrolling
+    QTest::addColumn<int>("Step");
+    QTest::addColumn<int>("FirstWait"); // ms to the next step
+    QTest::newRow("just created") << qint64(0) << 0 << 200;
+    QTest::newRow("a step due") << qint64(199) << 0 << 1;
+    QTest::newRow("one step") << qint64(200) << 1 << 200;
+    QTest::newRow("inside a pass") << qint64(7 * 200 + 50) << 7 << 150;
+    QTest::newRow("one whole pass") << qint64(46 * 200) << 0 << 200;
+    QTest::newRow("last step of a later pass") << qint64(3 * 46 * 200 + 45 * 200 + 10) << 45 << 190;
+    QTest::newRow("a clock gone back") << qint64(-5) << 0 << 200;
+}
+
+// A pane made late stands where one scrolling all along would, and then goes on at
+// the steady pace.
+void MarqueeStatusTest::resume()
+{
+    QFETCH(qint64, Elapsed);
+    QFETCH(int, Step);
+    QFETCH(int, FirstWait);
+    auto Pane = MakePane(LongText);
+    Pane->Resume(Elapsed);
+    QCOMPARE(Pane->Step(), Step);
+    QVERIFY(Pane->Timer().isActive());
+    QCOMPARE(Pane->Timer().interval(), FirstWait);
+    // The text stands where a pane ticked to the same step shows it.
+    auto Ticked = MakePane(LongText);
+    TickTo(*Ticked, Step);
+    QCOMPARE(Pane->TextLeft(), Ticked->TextLeft());
+
+    QVERIFY(QMetaObject::invokeMethod(&Pane->Timer(), "timeout"));
+    QCOMPARE(Pane->Step(), (Step + 1) % 46);
+    QVERIFY(Pane->Timer().isActive());
+    QCOMPARE(Pane->Timer().interval(), TMarqueeStatus::ScrollDelay);
 }
 
 void MarqueeStatusTest::rendering_data()

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(W().trace().isShown({Cursor.x(), Cursor.y()}), CursorCell == "shown");
         QCOMPARE(W().trace().isMistake({Cursor.x(), Cursor.y()}), CursorCell == "red");
         QVERIFY(G->Messages.isEmpty());
-        QVERIFY(!G->Congrats().isVisible());
+        QVERIFY(!G->CongratsShown());
     }
 
     void uncheckedMovesRevealNothing()
@@ -181,11 +181,11 @@ private slots:
         if (HideExit)
             W().miHideExit->trigger();
         G->RingTo(39);
-        QVERIFY(!G->Congrats().isVisible());
+        QVERIFY(!G->CongratsShown());
         G->RingTo(40);
         QCOMPARE(G->Cursor(), QPoint(1, 40));
-        QVERIFY(G->Congrats().isVisible());
-        QCOMPARE(G->Congrats().msCongrats->Caption(), Message);
+        QVERIFY(G->CongratsShown());
+        QCOMPARE(G->Congrats()->msCongrats->Caption(), Message);
         QVERIFY(W().isEnabled()); // not modal: the main window stays usable
     }
 
@@ -196,22 +196,24 @@ private slots:
         Bar->setValue(Bar->maximum());
         G->Click(1, 40);
         QCOMPARE(G->Cursor(), QPoint(1, 40));
-        QVERIFY(G->Congrats().isVisible());
-        QCOMPARE(G->Congrats().msCongrats->Caption(),
+        QVERIFY(G->CongratsShown());
+        QCOMPARE(G->Congrats()->msCongrats->Caption(),
                  QString("You reached the end, but 39 changes were not traced."));
     }
 
     void theLastRowAnnouncesAgainWithTheCount()
     {
         G->RingTo(40);
-        G->Congrats().hide();
+        TfmTBYcongrats* const First = G->Congrats();
+        First->hide();
         Play("R"); // along the last row: the grid's own move, checked
         QCOMPARE(W().trace().mistakes(), 1);
-        QVERIFY(!G->Congrats().isVisible());
+        QVERIFY(!G->CongratsShown());
         Play("L");
         QCOMPARE(G->Cursor(), QPoint(1, 40));
-        QVERIFY(G->Congrats().isVisible());
-        QCOMPARE(G->Congrats().msCongrats->Caption(),
+        QVERIFY(G->CongratsShown());
+        QCOMPARE(G->Congrats(), First); // the same window, shown again
+        QCOMPARE(G->Congrats()->msCongrats->Caption(),
                  QString("You made 1 mistakes ... Better luck next time"));
         Play("U"); // in the last row Up goes back to the last correct place: here already
         QCOMPARE(G->Cursor(), QPoint(1, 40));
@@ -288,7 +290,7 @@ private slots:
         QCOMPARE(G->Cursor(), QPoint(4, 0));
         QCOMPARE(W().trace().mistakes(), 0);
         QCOMPARE(G->Beeps, 0);
-        QVERIFY(!G->Congrats().isVisible());
+        QVERIFY(!G->CongratsShown());
         for (int R = 0; R <= W().trace().changes(); ++R)
             for (int P = 0; P < 5; ++P) {
                 QVERIFY(!W().trace().isMistake({P, R}));

@@ -13,7 +13,10 @@ public:
     explicit TDropDownList(QWidget* Parent = nullptr);
 
     std::function<void()> OnCloseUp;
+    // The drop-down list is as wide as its longest item, even where the box is narrower.
+    bool FitListToItems = false;
 
+    void showPopup() override;
     void hidePopup() override;
 };
 

@@ -13,7 +13,6 @@
 #include "ui/uTBYAbout.h"
 #include "ui/uTBYcongrats.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <functional>
@@ -155,6 +153,8 @@ void TfmTBY::BuildLayout()
     Options->setFixedHeight(OptionsHeight);
     paOptions = Options;
     cbMethod = new TDropDownList(Options);
+    // The drop-down list shows every name whole, even where the window is narrow.
+    cbMethod->FitListToItems = true;
     lblBell = new QLabel(QStringLiteral("You are ringing the"), Options);
     cbBell = new TDropDownList(Options);
     cbShow = new TDropDownList(Options);
@@ -415,9 +415,6 @@ void TfmTBY::LoadMethods()
     for (int I = 0; I < Result.Count; ++I)
         cbMethod->addItem(FromFile(FMethods[static_cast<std::size_t>(I)].Name));
     cbMethod->setCurrentIndex(-1);
-    // The drop-down list is as wide as its longest name, even where the window is narrow.
-    cbMethod->view()->setMinimumWidth(cbMethod->view()->sizeHintForColumn(0) +
-                                      cbMethod->view()->verticalScrollBar()->sizeHint().width());
 }
 
 // ---- Building a line ----------------------------------------------------------------

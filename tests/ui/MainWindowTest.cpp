@@ -12,6 +12,7 @@
 #include "ui/uTBYAbout.h"
 #include "ui/uTBYcongrats.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
@@ -186,6 +187,25 @@ private slots:
                                           .arg(Pane.Step())
                                           .arg(Earliest)
                                           .arg(Latest)));
+    }
+
+    void theMethodListShowsEveryNameWhole()
+    {
+        auto G = TGame::WithBuiltinMethods();
+        TDropDownList* List = G->Window().cbMethod;
+        List->showPopup();
+        const QAbstractItemView* View = List->view();
+        QVERIFY(View->isVisible());
+        int Longest = 0;
+        for (int I = 0; I < List->count(); ++I)
+            Longest = std::max(Longest, View->fontMetrics().horizontalAdvance(List->itemText(I)));
+        QVERIFY(Longest > List->width()); // wider than the box: the case this is for
+        QVERIFY2(View->viewport()->width() >= Longest,
+                 qPrintable(QStringLiteral("%1 px for names of up to %2 px")
+                                .arg(View->viewport()->width())
+                                .arg(Longest)));
+        List->hidePopup();
+        QVERIFY(!View->isVisible());
     }
 
     void theWindowFitsTheStage_data()

@@ -4,6 +4,7 @@
 #include "library/Maker.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -11,10 +12,12 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tellaby {
 
@@ -25,6 +28,9 @@ constexpr int ClientHeight = 285;
 constexpr int StripHeight = 36;
 constexpr int PageBorder = 10;
 constexpr int ContentWidth = 340; // a page less its border on both sides
+constexpr int ContentHeight = 201;
+constexpr int PageWidth = ContentWidth + 2 * PageBorder;
+constexpr int PageHeight = ContentHeight + 2 * PageBorder;
 
 QFont SansFont(int PixelSize)
 {
@@ -55,6 +61,27 @@ QLabel* AddLabel(QWidget* Parent, const QString& Text, const QFont& Font, Qt::Al
         Label->setGeometry(X, Top, ContentWidth - X, Height);
     return Label;
 }
+
+// Keeps the pages of a tab widget at PageWidth x PageHeight, in the middle of the room
+// the style gives them across and against its top: a style whose pane frame is thinner
+// than the one the window was laid out for would otherwise widen every page. Watches the
+// tab widget's stack of pages, and narrows it from inside whenever it is resized.
+class TPageSizeKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Resize) {
+            auto* Stack = static_cast<QWidget*>(Watched);
+            const int SpareWidth = std::max(0, Stack->width() - PageWidth);
+            const int SpareHeight = std::max(0, Stack->height() - PageHeight);
+            Stack->setContentsMargins(SpareWidth / 2, 0, SpareWidth - SpareWidth / 2, SpareHeight);
+        }
+        return false;
+    }
+};
 
 QString InstructionsText()
 {
@@ -123,6 +150,8 @@ TfmTBYAbout::TfmTBYAbout(QWidget* Parent)
     pcAbout = new QTabWidget(this);
     pcAbout->setObjectName(QStringLiteral("pcAbout"));
     pcAbout->setGeometry(0, 0, ClientWidth, ClientHeight - StripHeight);
+    if (auto* Pages = pcAbout->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        Pages->installEventFilter(new TPageSizeKeeper(Pages));
     BuildMakerPage();
     BuildInstructionsPage();
     pcAbout->setCurrentWidget(tsQuenfold);

@@ -203,6 +203,8 @@ class TfmTBYAboutTest : public QObject {
     Q_OBJECT
 private slots:
     void layout();
+    void pagesBorderTheirContent_data();
+    void pagesBorderTheirContent();
     void makerPage_data();
     void makerPage();
     void instructions();
@@ -232,6 +234,32 @@ void TfmTBYAboutTest::layout()
     QCOMPARE(About.btnOK->text(), QStringLiteral("OK"));
     QCOMPARE(About.btnOK->geometry(), QRect(287, 6, 75, 25));
     QVERIFY(About.btnOK->isDefault());
+}
+
+void TfmTBYAboutTest::pagesBorderTheirContent_data()
+{
+    QTest::addColumn<int>("Page");
+    QTest::newRow("maker") << 0;
+    QTest::newRow("instructions") << 1;
+}
+
+// Each page leaves a 10-px border on every side of its 340 x 201 content, and stands in
+// the middle of the tab widget's width, as laid out on screen.
+void TfmTBYAboutTest::pagesBorderTheirContent()
+{
+    QFETCH(int, Page);
+    TfmTBYAbout About;
+    About.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&About));
+    About.pcAbout->setCurrentIndex(Page);
+    QWidget* Shown = About.pcAbout->currentWidget();
+    const QWidget* Content = Page == 0 ? About.lblVersion->parentWidget() : About.RzRichEdit2;
+    QCOMPARE(Content->parentWidget(), Shown);
+
+    QCOMPARE(Content->geometry(), QRect(10, 10, 340, 201));
+    QCOMPARE(Shown->size(), QSize(360, 221));
+    const QRect InTabs(Shown->mapTo(About.pcAbout, QPoint(0, 0)), Shown->size());
+    QCOMPARE(InTabs.left(), About.pcAbout->width() - 1 - InTabs.right());
 }
 
 void TfmTBYAboutTest::makerPage_data()

@@ -1,14 +1,19 @@
 #include "DrawGrid.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace tellaby {
 
@@ -26,10 +31,101 @@ int Sign(int Value)
     return (Value > 0) - (Value < 0);
 }
 
+// The grid's vertical scroll bar, drawn by the style like any other, with less work
+// when the view scrolls, which it does at most moves once a line is under way:
+// - a change of value repaints only the handle's old and new places, with a margin for
+//   an outline the style draws just beyond them (the whole bar when either place is at
+//   an end, where a style may draw the arrows differently);
+// - the bar is painted in bands of at most PaintBand rows, each into an image of its own
+//   height, then copied to the screen. Qt's raster engine hands every fill of 96 rows or
+//   more to its thread pool and waits for it, which takes several times longer than
+//   filling a bar this narrow; and a style may replace the painter's clip, but cannot
+//   draw outside the image.
+// While the pointer is on the bar or a button is down, QScrollBar paints it itself,
+// with the hover and pressed states that only it knows.
+class TGridScrollBar : public QScrollBar {
+public:
+    explicit TGridScrollBar(QWidget* Parent) : QScrollBar(Qt::Vertical, Parent) {}
+
+protected:
+    void sliderChange(SliderChange Change) override
+    {
+        const int Old = FValue;
+        FValue = value();
+        if (Change != SliderValueChange || AtAnEnd(Old) || AtAnEnd(FValue)) {
+            QScrollBar::sliderChange(Change);
+            return;
+        }
+        update((HandleRect(Old) | HandleRect(FValue)).adjusted(0, -HandleMargin, 0, HandleMargin));
+    }
+
+    void paintEvent(QPaintEvent* Event) override
+    {
+        const int Step = WholePixelRows();
+        if (Step == 0 || underMouse() || isSliderDown() ||
+            QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QScrollBar::paintEvent(Event);
+            return;
+        }
+        // As QScrollBar paints itself with no pointer on it and nothing pressed.
+        QStyleOptionSlider Option;
+        initStyleOption(&Option);
+        Option.subControls = QStyle::SC_All;
+        Option.activeSubControls = QStyle::SC_None;
+        const qreal Ratio = devicePixelRatioF();
+        const QRect Dirty = Event->rect();
+        const int Rows = PaintBand / Step * Step;
+        QPainter Painter(this); // clipped to the event's region
+        // Every band starts on a whole device pixel, where the style's own painting of the
+        // whole bar puts the same edges.
+        for (int Top = Dirty.top() / Step * Step; Top <= Dirty.bottom(); Top += Rows) {
+            const QRect Band(0, Top, width(), std::min(Rows, height() - Top));
+            QImage Layer(Band.size() * Ratio, QImage::Format_ARGB32_Premultiplied);
+            Layer.setDevicePixelRatio(Ratio);
+            Layer.fill(Qt::transparent);
+            QPainter Style(&Layer);
+            Style.translate(-Band.topLeft());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &Option, &Style, this);
+            Style.end();
+            Painter.drawImage(Band.topLeft(), Layer);
+        }
+    }
+
+private:
+    static constexpr int HandleMargin = 4;
+    static constexpr int PaintBand = 88; // rows: below the 96 that Qt shares out
+
+    bool AtAnEnd(int Value) const { return Value <= minimum() || Value >= maximum(); }
+
+    // The fewest rows that make a whole number of device pixels: 1 at a whole-number
+    // scale, 2 at 150 %; 0 when no small number does.
+    int WholePixelRows() const
+    {
+        const qreal Ratio = devicePixelRatioF();
+        for (int Rows = 1; Rows <= 8; ++Rows)
+            if (qFuzzyCompare(Rows * Ratio, std::round(Rows * Ratio)))
+                return Rows;
+        return 0;
+    }
+
+    QRect HandleRect(int Value) const
+    {
+        QStyleOptionSlider Option;
+        initStyleOption(&Option);
+        Option.sliderValue = Value;
+        Option.sliderPosition = Value;
+        return style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider,
+                                       this);
+    }
+
+    int FValue = 0; // the value at the last change
+};
+
 } // namespace
 
 TDrawGrid::TDrawGrid(QWidget* Parent) : QAbstractScrollArea(Parent), FScrollTimer(new QTimer(this))
 {
+    setVerticalScrollBar(new TGridScrollBar(this));
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -120,6 +122,23 @@ public:
     }
 };
 
+// Where the style puts the handle of a vertical scroll bar at Value.
+QRect HandleRect(const QScrollBar& Bar, int Value)
+{
+    QStyleOptionSlider Option;
+    Option.initFrom(&Bar);
+    Option.orientation = Qt::Vertical;
+    Option.minimum = Bar.minimum();
+    Option.maximum = Bar.maximum();
+    Option.singleStep = Bar.singleStep();
+    Option.pageStep = Bar.pageStep();
+    Option.sliderPosition = Value;
+    Option.sliderValue = Value;
+    Option.subControls = QStyle::SC_All;
+    return Bar.style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider,
+                                       &Bar);
+}
+
 struct TDrawCall {
     int Col;
     int Row;
@@ -161,6 +180,11 @@ private slots:
     void topRowAndVisibleRows();
     void viewportChangesKeepTheTopRowValid();
     void scrollBarThumbScrollsWithoutMovingTheCursor();
+    void scrollBarLooksAsQtPaintsIt_data();
+    void scrollBarLooksAsQtPaintsIt();
+    void scrollingLeavesTheScrollBarAsIfPaintedWhole_data();
+    void scrollingLeavesTheScrollBarAsIfPaintedWhole();
+    void scrollingRepaintsTheScrollBarOnlyAroundItsHandle();
     void cellGeometry_data();
     void cellGeometry();
     void sizeHintFollowsTheCounts();
@@ -823,6 +847,100 @@ void DrawGridTest::scrollBarThumbScrollsWithoutMovingTheCursor()
     QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), QPoint(2, 5));
     QCOMPARE(F.Selects, QStringList{});
     QCOMPARE(F.Grid->CellRect(1, 7), QRect(Pitch, 0, 32, 32));
+}
+
+void DrawGridTest::scrollBarLooksAsQtPaintsIt_data()
+{
+    QTest::addColumn<int>("Rows");
+    QTest::addColumn<int>("VisibleRows");
+    QTest::addColumn<int>("TopRow");
+    QTest::newRow("at the top") << 41 << 10 << 0;
+    QTest::newRow("one row down") << 41 << 10 << 1;
+    QTest::newRow("mid-course") << 41 << 10 << 15;
+    QTest::newRow("at the bottom") << 41 << 10 << 31;
+    QTest::newRow("long course") << 121 << 14 << 50;
+    QTest::newRow("handle taller than a band") << 25 << 20 << 3;
+}
+
+// The grid paints its scroll bar itself; it looks exactly as a plain QScrollBar of the
+// same size and values painted by Qt in the same window.
+void DrawGridTest::scrollBarLooksAsQtPaintsIt()
+{
+    QFETCH(int, Rows);
+    QFETCH(int, VisibleRows);
+    QFETCH(int, TopRow);
+    TGridFixture F(5, Rows, VisibleRows);
+    QVERIFY(F.Show());
+    F.Grid->SetTopRow(TopRow);
+    QCOMPARE(F.Grid->TopRow(), TopRow);
+    QScrollBar* Bar = F.Grid->verticalScrollBar();
+    QScrollBar Plain(Qt::Vertical, &F.Window);
+    Plain.setRange(Bar->minimum(), Bar->maximum());
+    Plain.setPageStep(Bar->pageStep());
+    Plain.setSingleStep(Bar->singleStep());
+    Plain.setValue(Bar->value());
+    Plain.setGeometry(QRect(QPoint(F.Window.width() - Bar->width(), 0), Bar->size()));
+    Plain.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(Bar->grab().toImage(), Plain.grab().toImage());
+}
+
+void DrawGridTest::scrollingLeavesTheScrollBarAsIfPaintedWhole_data()
+{
+    QTest::addColumn<int>("Rows");
+    QTest::addColumn<int>("VisibleRows");
+    QTest::newRow("short course") << 41 << 10;
+    QTest::newRow("long course") << 121 << 14;
+    QTest::newRow("handle taller than a band") << 25 << 20;
+}
+
+// However the view scrolls, row by row or in jumps, to the ends and back, what the
+// window shows of the scroll bar is what a repaint of the whole bar gives.
+void DrawGridTest::scrollingLeavesTheScrollBarAsIfPaintedWhole()
+{
+    QFETCH(int, Rows);
+    QFETCH(int, VisibleRows);
+    TGridFixture F(5, Rows, VisibleRows);
+    QVERIFY(F.Show());
+    QScrollBar* Bar = F.Grid->verticalScrollBar();
+    const int Last = Bar->maximum();
+    std::vector<int> Tops;
+    for (int Top = 1; Top <= Last; ++Top)
+        Tops.push_back(Top);
+    for (int Top : {Last - 1, Last / 2, Last / 2 + 3, 1, 0, 2, Last})
+        Tops.push_back(Top);
+    for (int Top : Tops) {
+        F.Grid->SetTopRow(Top);
+        QCoreApplication::processEvents();
+        const QImage Window =
+            QGuiApplication::primaryScreen()->grabWindow(F.Window.winId()).toImage();
+        // In device pixels: the window may be scaled.
+        const qreal Ratio = qreal(Window.width()) / F.Window.width();
+        const QRect Area(Bar->mapTo(&F.Window, QPoint(0, 0)) * Ratio, Bar->size() * Ratio);
+        const QImage Shown = Window.copy(Area).convertToFormat(QImage::Format_RGB32);
+        const QImage Whole = Bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(Shown == Whole, qPrintable(QStringLiteral("top row %1").arg(Top)));
+    }
+}
+
+// A move of the view repaints the scroll bar around the handle's old and new places
+// only, not the whole bar (which cost most of a move that re-centres the view).
+void DrawGridTest::scrollingRepaintsTheScrollBarOnlyAroundItsHandle()
+{
+    TGridFixture F(5, 41, 10);
+    QVERIFY(F.Show());
+    F.Grid->SetTopRow(14);
+    QCoreApplication::processEvents();
+    QScrollBar* Bar = F.Grid->verticalScrollBar();
+    TPaintSpy Spy;
+    Bar->installEventFilter(&Spy);
+    F.Grid->SetTopRow(15);
+    QTRY_VERIFY(!Spy.Regions.empty());
+    Bar->removeEventFilter(&Spy);
+    const QRect Handles = HandleRect(*Bar, 14) | HandleRect(*Bar, 15);
+    QVERIFY(Spy.Regions.front().boundingRect().contains(Handles));
+    QVERIFY(Spy.Regions.front().boundingRect().height() < Handles.height() + 10);
+    QVERIFY(Handles.height() < Bar->height() / 2);
 }
 
 void DrawGridTest::cellGeometry_data()

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -83,14 +84,17 @@ void DrawFocusRect(QPainter& Canvas, const QRect& Rect)
     Canvas.setPen(QPen(Qt::white, 0));
     Canvas.setRenderHint(QPainter::Antialiasing, false);
     const int L = Rect.left(), T = Rect.top(), R = Rect.right(), B = Rect.bottom();
+    // All the dots in one call: a call per dot cost more than drawing the rest of the cell.
+    QVarLengthArray<QPoint, TDrawGrid::DefaultColWidth + TDrawGrid::DefaultRowHeight> Dots;
     for (int X = L; X <= R; X += 2) {
-        Canvas.drawPoint(X, T);
-        Canvas.drawPoint(X, B);
+        Dots.append(QPoint(X, T));
+        Dots.append(QPoint(X, B));
     }
     for (int Y = T + 2; Y < B; Y += 2) {
-        Canvas.drawPoint(L, Y);
-        Canvas.drawPoint(R, Y);
+        Dots.append(QPoint(L, Y));
+        Dots.append(QPoint(R, Y));
     }
+    Canvas.drawPoints(Dots.constData(), int(Dots.size()));
     Canvas.restore();
 }
 

@@ -151,6 +151,32 @@ private slots:
         QCOMPARE(Pixel(G->Grid(), R.left(), R.top()), Red); // no mark without the focus
     }
 
+    // The whole mark, pixel by pixel: the focused cell against the same cell without the
+    // focus differs on every other pixel of its inner edge, from the corners, and nowhere
+    // else.
+    void theFocusMarkIsEveryOtherPixelOfTheInnerEdge()
+    {
+        G->ChooseBell(2);
+        G->Type('1'); // a black glyph crossing the edge, and the treble's beside it
+        const QRect R = G->CellRect(0, 1);
+        const QImage Focused = G->Grid();
+        G->Key(Qt::Key_Tab);
+        const QImage Plain = G->Grid();
+        int Dots = 0;
+        for (int Y = R.top(); Y <= R.bottom(); ++Y)
+            for (int X = R.left(); X <= R.right(); ++X) {
+                const bool Row = (Y == R.top() || Y == R.bottom()) && (X - R.left()) % 2 == 0;
+                const bool Column = (X == R.left() || X == R.right()) && Y > R.top() + 1 &&
+                                    Y < R.bottom() && (Y - R.top()) % 2 == 0;
+                const bool Dot = Row || Column;
+                Dots += Dot;
+                const QRgb Expected = Dot ? Pixel(Plain, X, Y) ^ 0x00FFFFFF : Pixel(Plain, X, Y);
+                if (Pixel(Focused, X, Y) != Expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 of the cell").arg(X).arg(Y)));
+            }
+        QCOMPARE(Dots, 62);
+    }
+
     void leadLengthZeroDrawsNoRule()
     {
         auto Flat = TGame::WithMethodsFile("Version 1.2\r\nFlat^5^5/1/5/1/5/1/5/1/5/125^0^0\r\n");

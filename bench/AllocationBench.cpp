@@ -15,8 +15,8 @@
 #include "library/MethodsFile.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/MainWindow.h"
 #include "ui/TellabyApplication.h"
-#include "ui/uTBY.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,91 +29,91 @@
 namespace {
 
 using namespace tellaby;
-using bench::TAllocationCount;
-using bench::TAllocationCounter;
+using bench::AllocationCount;
+using bench::AllocationCounter;
 
 constexpr const char* MoveMethod = "Cambridge Suprise Minor";
 constexpr int MoveBell = 2;
 constexpr int MovesCounted = 5;
 
-bool AllSites = false;
+bool allSites = false;
 
-TAllocationCount Count(const std::function<void()>& Work)
+AllocationCount count(const std::function<void()>& work)
 {
-    TAllocationCounter::Start();
-    Work();
-    return TAllocationCounter::Stop();
+    AllocationCounter::start();
+    work();
+    return AllocationCounter::stop();
 }
 
-void PrintRow(const char* What, const TAllocationCount& C, int Per = 1)
+void printRow(const char* what, const AllocationCount& c, int per = 1)
 {
-    std::printf("  %-52s %8.1f %8.1f %10.1f %10.1f %10.1f\n", What, double(C.News) / Per,
-                double(C.Mallocs) / Per, double(C.Bytes) / Per, double(C.InPainting) / Per,
-                double(C.Total() - C.InPainting) / Per);
+    std::printf("  %-52s %8.1f %8.1f %10.1f %10.1f %10.1f\n", what, double(c.news) / per,
+                double(c.mallocs) / per, double(c.bytes) / per, double(c.inPainting) / per,
+                double(c.total() - c.inPainting) / per);
 }
 
-void PrintSites(const char* What, const TAllocationCount& C, int Per = 1)
+void printSites(const char* what, const AllocationCount& c, int per = 1)
 {
-    std::vector<bench::TAllocationSite> Sites;
-    for (const auto& S : C.Sites)
-        if (AllSites || !S.InPainting)
-            Sites.push_back(S);
-    if (Sites.empty())
+    std::vector<bench::AllocationSite> sites;
+    for (const auto& s : c.sites)
+        if (allSites || !s.inPainting)
+            sites.push_back(s);
+    if (sites.empty())
         return;
-    std::sort(Sites.begin(), Sites.end(),
-              [](const auto& A, const auto& B) { return A.Count > B.Count; });
-    std::printf("\n  Where, %s%s:\n", What, AllSites ? "" : " (outside Qt's painting)");
-    for (const auto& S : Sites)
+    std::sort(sites.begin(), sites.end(),
+              [](const auto& a, const auto& b) { return a.count > b.count; });
+    std::printf("\n  Where, %s%s:\n", what, allSites ? "" : " (outside Qt's painting)");
+    for (const auto& s : sites)
         std::printf("    %6.1f %-9s %s -> %s\n                     allocated in %s\n",
-                    double(S.Count) / Per, S.InPainting ? "painting" : "", S.GameFrame.c_str(),
-                    S.Called.c_str(), S.Allocator.c_str());
+                    double(s.count) / per, s.inPainting ? "painting" : "", s.gameFrame.c_str(),
+                    s.called.c_str(), s.allocator.c_str());
 }
 
-std::string Figure(const TAllocationCount& C, int Per = 1)
+std::string figure(const AllocationCount& c, int per = 1)
 {
-    char Text[96];
-    std::snprintf(Text, sizeof Text, "%.3g (%.3g outside painting)", double(C.Total()) / Per,
-                  double(C.Total() - C.InPainting) / Per);
-    return Text;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3g (%.3g outside painting)", double(c.total()) / per,
+                  double(c.total() - c.inPainting) / per);
+    return text;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int I = 1; I < argc; ++I)
-        if (std::strcmp(argv[I], "--sites") == 0)
-            AllSites = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--sites") == 0)
+            allSites = true;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    bench::TBenchHome Home;
-    if (!Home.Valid()) {
+    bench::BenchHome home;
+    if (!home.valid()) {
         std::fprintf(stderr, "bench_allocations: cannot create a temporary folder\n");
         return 1;
     }
-    TTellabyApplication App(argc, argv);
-    App.setApplicationName(QStringLiteral("Tellaby"));
-    bench::TBenchGame Game;
-    QString Why;
-    if (!Game.Ready(Why)) {
-        std::fprintf(stderr, "bench_allocations: %s\n", qPrintable(Why));
+    TellabyApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tellaby"));
+    bench::BenchGame game;
+    QString why;
+    if (!game.ready(why)) {
+        std::fprintf(stderr, "bench_allocations: %s\n", qPrintable(why));
         return 1;
     }
-    TfmTBY& W = Game.Window();
+    MainWindow& W = game.window();
 
     // The counter must see both kinds of allocation, or its zeros prove nothing.
-    const TAllocationCount Probe = Count([] {
+    const AllocationCount probe = count([] {
         // Kept in a volatile, so the compiler cannot leave the allocations out.
-        static int* volatile Kept = nullptr;
-        static void* volatile KeptBlock = nullptr;
-        Kept = new int(1);
-        KeptBlock = std::malloc(16);
-        delete Kept;
-        std::free(KeptBlock);
+        static int* volatile kept = nullptr;
+        static void* volatile keptBlock = nullptr;
+        kept = new int(1);
+        keptBlock = std::malloc(16);
+        delete kept;
+        std::free(keptBlock);
     });
-    if (Probe.News != 1 || Probe.Mallocs != 1) {
+    if (probe.news != 1 || probe.mallocs != 1) {
         std::fprintf(stderr, "bench_allocations: the counter does not work (%ld new, %ld malloc)\n",
-                     Probe.News, Probe.Mallocs);
+                     probe.news, probe.mallocs);
         return 1;
     }
 
@@ -124,143 +124,142 @@ int main(int argc, char** argv)
 
     // The engine alone, for every built-in method, into the window's kind of tables.
     {
-        auto Rows = std::make_unique<TRowTable>();
-        auto Pieces = std::make_unique<TPieceTable>();
-        std::vector<TMethod> Methods;
-        for (std::size_t I = 1; I < BuiltinMethodLines.size(); ++I) {
-            Methods.emplace_back();
-            ParseMethodLine(BuiltinMethodLines[I], Methods.back());
+        auto Rows = std::make_unique<RowTable>();
+        auto Pieces = std::make_unique<PieceTable>();
+        std::vector<Method> methods;
+        for (std::size_t i = 1; i < BuiltinMethodLines.size(); ++i) {
+            methods.emplace_back();
+            parseMethodLine(BuiltinMethodLines[i], methods.back());
         }
-        TAllocationCount Sum;
-        TAllocationCount Worst;
-        for (const TMethod& M : Methods) {
-            const TAllocationCount C = Count([&] {
-                int Changes = 0;
-                (void)BuildCourse(M.Notation, M.Bells, *Rows, Changes);
-                (void)BuildPieces(*Rows, M.Bells, Changes, *Pieces);
+        AllocationCount sum;
+        AllocationCount worst;
+        for (const Method& M : methods) {
+            const AllocationCount c = count([&] {
+                int changes = 0;
+                (void)buildCourse(M.notation, M.bells, *Rows, changes);
+                (void)buildPieces(*Rows, M.bells, changes, *Pieces);
             });
-            Sum.News += C.News;
-            Sum.Mallocs += C.Mallocs;
-            Sum.Bytes += C.Bytes;
-            if (C.Total() >= Worst.Total())
-                Worst = C;
+            sum.news += c.news;
+            sum.mallocs += c.mallocs;
+            sum.bytes += c.bytes;
+            if (c.total() >= worst.total())
+                worst = c;
         }
-        const std::string Label =
-            "BuildCourse + BuildPieces, worst of " + std::to_string(Methods.size()) + " methods";
-        PrintRow(Label.c_str(), Worst);
-        PrintSites("BuildCourse + BuildPieces", Worst);
-        bench::AddSummaryRow("Allocations: BuildCourse + BuildPieces, each of " +
-                                 std::to_string(Methods.size()) + " methods",
-                             std::to_string(Sum.Total()) + " in all", "0",
-                             bench::Verdict(Sum.Total() == 0));
+        const std::string label =
+            "buildCourse + buildPieces, worst of " + std::to_string(methods.size()) + " methods";
+        printRow(label.c_str(), worst);
+        printSites("buildCourse + buildPieces", worst);
+        bench::addSummaryRow("Allocations: buildCourse + buildPieces, each of " +
+                                 std::to_string(methods.size()) + " methods",
+                             std::to_string(sum.total()) + " in all", "0",
+                             bench::verdict(sum.total() == 0));
     }
 
-    // The window's whole NewLine, as choosing a method in the list runs it: the lists,
+    // The window's whole newLine, as choosing a method in the list runs it: the lists,
     // the caption, the width, the formula, and the repaint of the grid.
     {
-        const int Methods = W.cbMethod->count();
-        TAllocationCount Worst;
-        std::string WorstName;
-        for (int Pass = 0; Pass < 2; ++Pass)
-            for (int I = 0; I < Methods; ++I) {
-                W.cbMethod->setCurrentIndex(I);
-                const TAllocationCount C = Count([&] { W.cbMethodChange(); });
-                Game.FlushPaint();
-                if (Pass == 1 && C.Total() >= Worst.Total()) {
-                    Worst = C;
-                    WorstName = W.cbMethod->currentText().toStdString();
+        const int methods = W.methodList->count();
+        AllocationCount worst;
+        std::string worstName;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < methods; ++i) {
+                W.methodList->setCurrentIndex(i);
+                const AllocationCount c = count([&] { W.methodChosen(); });
+                game.flushPaint();
+                if (pass == 1 && c.total() >= worst.total()) {
+                    worst = c;
+                    worstName = W.methodList->currentText().toStdString();
                 }
             }
-        const std::string Label = "NewLine of the window, worst of " + std::to_string(Methods);
-        PrintRow(Label.c_str(), Worst);
-        PrintSites(("NewLine (" + WorstName + ")").c_str(), Worst);
-        bench::AddSummaryRow("Allocations: NewLine of the window, per line (worst method)",
-                             Figure(Worst), "0 outside Qt's painting",
-                             bench::Verdict(Worst.Total() == Worst.InPainting));
+        const std::string label = "newLine of the window, worst of " + std::to_string(methods);
+        printRow(label.c_str(), worst);
+        printSites(("newLine (" + worstName + ")").c_str(), worst);
+        bench::addSummaryRow("Allocations: newLine of the window, per line (worst method)",
+                             figure(worst), "0 outside Qt's painting",
+                             bench::verdict(worst.total() == worst.inPainting));
     }
 
     // A move. The method's line is traced from the top with the digit keys.
-    if (!Game.ChooseMethod(QString::fromLatin1(MoveMethod))) {
+    if (!game.chooseMethod(QString::fromLatin1(MoveMethod))) {
         std::fprintf(stderr, "bench_allocations: no method %s\n", MoveMethod);
         return 1;
     }
-    Game.ChooseBell(MoveBell);
-    const int Half = W.dgLine->VisibleRowCount() / 2;
+    game.chooseBell(MoveBell);
+    const int half = W.grid->visibleRowCount() / 2;
 
     // The move check alone: the grid's select-cell handler, called as the grid calls it
     // before a move, for the right cell and for a wrong one.
     {
-        Game.RestartAt(0);
-        const int Right = Game.PlaceOf(1) - 1;
+        game.restartAt(0);
+        const int Right = game.placeOf(1) - 1;
         const int Wrong = (Right + 1) % W.trace().bells();
-        auto Check = [&](int Col) {
-            bool CanSelect = true;
-            W.dgLineSelectCell(W.dgLine, Col, 1, CanSelect);
+        auto check = [&](int col) {
+            bool canSelect = true;
+            W.selectCell(W.grid, col, 1, canSelect);
         };
-        Check(Right);
-        Check(Wrong);
-        const TAllocationCount C = Count([&] { Check(Right); });
-        const TAllocationCount M = Count([&] { Check(Wrong); });
-        PrintRow("move check (select-cell handler), right cell", C);
-        PrintRow("move check (select-cell handler), wrong cell", M);
-        PrintSites("move check, right cell", C);
-        PrintSites("move check, wrong cell", M);
-        bench::AddSummaryRow("Allocations: move check alone, right cell / wrong cell",
-                             std::to_string(C.Total()) + " / " + std::to_string(M.Total()), "0",
-                             bench::Verdict(C.Total() == 0 && M.Total() == 0));
+        check(Right);
+        check(Wrong);
+        const AllocationCount c = count([&] { check(Right); });
+        const AllocationCount m = count([&] { check(Wrong); });
+        printRow("move check (select-cell handler), right cell", c);
+        printRow("move check (select-cell handler), wrong cell", m);
+        printSites("move check, right cell", c);
+        printSites("move check, wrong cell", m);
+        bench::addSummaryRow("Allocations: move check alone, right cell / wrong cell",
+                             std::to_string(c.total()) + " / " + std::to_string(m.total()), "0",
+                             bench::verdict(c.total() == 0 && m.total() == 0));
     }
 
     // A whole key press (press and release, through the shortcut map and the grid's key
     // handlers), then the repaint it leads to, counted apart.
-    struct TKeyCase {
-        const char* Name;
-        int FirstRow;
-        bool Mistake;
+    struct KeyCase {
+        const char* name;
+        int firstRow;
+        bool mistake;
     };
-    for (const TKeyCase& K :
-         {TKeyCase{"correct", 0, false}, TKeyCase{"correct+centring", Half, false},
-          TKeyCase{"mistake", 0, true}}) {
-        Game.RestartAt(K.FirstRow);
-        auto Place = [&] {
-            const int Right = Game.PlaceOf(W.dgLine->Row() + 1);
-            return K.Mistake ? Right % W.trace().bells() + 1 : Right;
+    for (const KeyCase& K : {KeyCase{"correct", 0, false}, KeyCase{"correct+centring", half, false},
+                             KeyCase{"mistake", 0, true}}) {
+        game.restartAt(K.firstRow);
+        auto place = [&] {
+            const int right = game.placeOf(W.grid->row() + 1);
+            return K.mistake ? right % W.trace().bells() + 1 : right;
         };
         // One uncounted move first.
-        Game.PressPlace(Place());
-        Game.FlushPaint();
-        TAllocationCount Keys;
-        TAllocationCount Paint;
-        TAllocationCount OneKey;
-        TAllocationCount OnePaint;
-        for (int I = 0; I < MovesCounted; ++I) {
-            const int P = Place();
-            const TAllocationCount C = Count([&] { Game.PressPlace(P); });
-            const TAllocationCount D = Count([] { bench::TBenchGame::FlushPaint(); });
-            if (I == 0) {
-                OneKey = C;
-                OnePaint = D;
+        game.pressPlace(place());
+        game.flushPaint();
+        AllocationCount keys;
+        AllocationCount paint;
+        AllocationCount oneKey;
+        AllocationCount onePaint;
+        for (int i = 0; i < MovesCounted; ++i) {
+            const int P = place();
+            const AllocationCount c = count([&] { game.pressPlace(P); });
+            const AllocationCount d = count([] { bench::BenchGame::flushPaint(); });
+            if (i == 0) {
+                oneKey = c;
+                onePaint = d;
             }
-            Keys.News += C.News;
-            Keys.Mallocs += C.Mallocs;
-            Keys.Bytes += C.Bytes;
-            Keys.InPainting += C.InPainting;
-            Paint.News += D.News;
-            Paint.Mallocs += D.Mallocs;
-            Paint.Bytes += D.Bytes;
-            Paint.InPainting += D.InPainting;
+            keys.news += c.news;
+            keys.mallocs += c.mallocs;
+            keys.bytes += c.bytes;
+            keys.inPainting += c.inPainting;
+            paint.news += d.news;
+            paint.mallocs += d.mallocs;
+            paint.bytes += d.bytes;
+            paint.inPainting += d.inPainting;
         }
-        const std::string KeyLabel = std::string("key press, ") + K.Name + ", per move";
-        const std::string PaintLabel = std::string("  its repaint, ") + K.Name + ", per move";
-        PrintRow(KeyLabel.c_str(), Keys, MovesCounted);
-        PrintRow(PaintLabel.c_str(), Paint, MovesCounted);
-        PrintSites((std::string("one key press, ") + K.Name).c_str(), OneKey);
-        PrintSites((std::string("its repaint, ") + K.Name).c_str(), OnePaint);
-        bench::AddSummaryRow(std::string("Allocations: key press of a move, ") + K.Name +
+        const std::string keyLabel = std::string("key press, ") + K.name + ", per move";
+        const std::string paintLabel = std::string("  its repaint, ") + K.name + ", per move";
+        printRow(keyLabel.c_str(), keys, MovesCounted);
+        printRow(paintLabel.c_str(), paint, MovesCounted);
+        printSites((std::string("one key press, ") + K.name).c_str(), oneKey);
+        printSites((std::string("its repaint, ") + K.name).c_str(), onePaint);
+        bench::addSummaryRow(std::string("Allocations: key press of a move, ") + K.name +
                                  " (without its repaint)",
-                             Figure(Keys, MovesCounted), "0 outside Qt's painting",
-                             bench::Verdict(Keys.Total() == Keys.InPainting));
-        bench::AddSummaryRow(std::string("Allocations: the repaint after a move, ") + K.Name,
-                             Figure(Paint, MovesCounted), "(Qt's painting)", "-");
+                             figure(keys, MovesCounted), "0 outside Qt's painting",
+                             bench::verdict(keys.total() == keys.inPainting));
+        bench::addSummaryRow(std::string("Allocations: the repaint after a move, ") + K.name,
+                             figure(paint, MovesCounted), "(Qt's painting)", "-");
     }
     return 0;
 }

@@ -16,11 +16,11 @@
 
 // The C library's own allocator, which the replacements below hand every request to.
 extern "C" {
-void* __libc_malloc(std::size_t Size) noexcept;
-void* __libc_calloc(std::size_t Count, std::size_t Size) noexcept;
-void* __libc_realloc(void* Ptr, std::size_t Size) noexcept;
-void* __libc_memalign(std::size_t Alignment, std::size_t Size) noexcept;
-void __libc_free(void* Ptr) noexcept;
+void* libcMalloc(std::size_t size) noexcept;
+void* libcCalloc(std::size_t count, std::size_t size) noexcept;
+void* libcRealloc(void* ptr, std::size_t size) noexcept;
+void* libcMemalign(std::size_t alignment, std::size_t size) noexcept;
+void libcFree(void* ptr) noexcept;
 }
 
 namespace {
@@ -29,304 +29,304 @@ constexpr int MaxFrames = 96;
 constexpr long MaxRecords = 2048;
 constexpr int AllocatorFrames = 2; // Note() and the replaced function itself
 
-struct TRecord {
-    void* Frames[MaxFrames];
-    int Depth;
+struct Record {
+    void* frames[MaxFrames];
+    int depth;
 };
 
-TRecord Records[MaxRecords];
-long RecordCount = 0;
-long News = 0;
-long Mallocs = 0;
-long Bytes = 0;
+Record records[MaxRecords];
+long recordCount = 0;
+long news = 0;
+long mallocs = 0;
+long bytes = 0;
 
 // Only the thread that started counting counts; InHook stops the stack walk's own
 // allocations (the unwinder's first use) from being counted.
-thread_local bool Counting = false;
-thread_local bool InHook = false;
+thread_local bool counting = false;
+thread_local bool inHook = false;
 
-__attribute__((noinline)) void Note(bool IsNew, std::size_t Size)
+__attribute__((noinline)) void note(bool isNew, std::size_t size)
 {
-    if (!Counting || InHook)
+    if (!counting || inHook)
         return;
-    InHook = true;
-    ++(IsNew ? News : Mallocs);
-    Bytes += long(Size);
-    if (RecordCount < MaxRecords) {
-        TRecord& R = Records[RecordCount++];
-        R.Depth = backtrace(R.Frames, MaxFrames);
+    inHook = true;
+    ++(isNew ? news : mallocs);
+    bytes += long(size);
+    if (recordCount < MaxRecords) {
+        Record& r = records[recordCount++];
+        r.depth = backtrace(r.frames, MaxFrames);
     }
-    InHook = false;
+    inHook = false;
 }
 
-void* NewOrThrow(std::size_t Size)
+void* newOrThrow(std::size_t size)
 {
-    Note(true, Size);
-    if (void* P = __libc_malloc(Size == 0 ? 1 : Size))
-        return P;
+    note(true, size);
+    if (void* p = libcMalloc(size == 0 ? 1 : size))
+        return p;
     throw std::bad_alloc();
 }
 
-void* AlignedNewOrThrow(std::size_t Size, std::align_val_t Alignment)
+void* alignedNewOrThrow(std::size_t size, std::align_val_t alignment)
 {
-    Note(true, Size);
-    if (void* P = __libc_memalign(std::size_t(Alignment), Size == 0 ? 1 : Size))
-        return P;
+    note(true, size);
+    if (void* p = libcMemalign(std::size_t(alignment), size == 0 ? 1 : size))
+        return p;
     throw std::bad_alloc();
 }
 
 // A function's name from the dynamic symbol table, demangled; an address inside a
 // function that is not exported is shown as its library's name.
-std::string FrameName(void* Address)
+std::string frameName(void* address)
 {
     // A return address points after the call: look up the call itself.
-    void* Lookup = static_cast<char*>(Address) - 1;
-    Dl_info Info{};
-    void* Entry = nullptr;
-    if (dladdr1(Lookup, &Info, &Entry, RTLD_DL_SYMENT) == 0)
+    void* lookup = static_cast<char*>(address) - 1;
+    Dl_info info{};
+    void* entry = nullptr;
+    if (dladdr1(lookup, &info, &entry, RTLD_DL_SYMENT) == 0)
         return "??";
-    const auto* Symbol = static_cast<const ElfW(Sym)*>(Entry);
-    const bool Inside =
-        Info.dli_sname != nullptr && Symbol != nullptr &&
-        static_cast<char*>(Lookup) < static_cast<char*>(Info.dli_saddr) + Symbol->st_size;
-    if (!Inside) {
-        const char* Slash = Info.dli_fname != nullptr ? std::strrchr(Info.dli_fname, '/') : nullptr;
-        return std::string("?? in ") + (Slash != nullptr            ? Slash + 1
-                                        : Info.dli_fname != nullptr ? Info.dli_fname
+    const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+    const bool inside =
+        info.dli_sname != nullptr && symbol != nullptr &&
+        static_cast<char*>(lookup) < static_cast<char*>(info.dli_saddr) + symbol->st_size;
+    if (!inside) {
+        const char* slash = info.dli_fname != nullptr ? std::strrchr(info.dli_fname, '/') : nullptr;
+        return std::string("?? in ") + (slash != nullptr            ? slash + 1
+                                        : info.dli_fname != nullptr ? info.dli_fname
                                                                     : "?");
     }
-    int Status = 0;
-    char* Demangled = abi::__cxa_demangle(Info.dli_sname, nullptr, nullptr, &Status);
-    std::string Name = Status == 0 && Demangled != nullptr ? Demangled : Info.dli_sname;
-    std::free(Demangled);
-    return Name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : info.dli_sname;
+    std::free(demangled);
+    return name;
 }
 
-bool StartsWith(std::string_view Text, std::string_view Prefix)
+bool startsWith(std::string_view text, std::string_view prefix)
 {
-    return Text.substr(0, Prefix.size()) == Prefix;
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 // Qt's own painting: the repaint manager scheduling, painting and flushing, a widget
 // drawing itself, or a synchronous repaint.
-bool IsPaintingFrame(std::string_view Name)
+bool isPaintingFrame(std::string_view name)
 {
-    return Name.find("QWidgetRepaintManager::") != std::string_view::npos ||
-           StartsWith(Name, "QWidgetPrivate::drawWidget") ||
-           StartsWith(Name, "QWidgetPrivate::paintSiblingsRecursive") ||
-           StartsWith(Name, "QWidget::repaint");
+    return name.find("QWidgetRepaintManager::") != std::string_view::npos ||
+           startsWith(name, "QWidgetPrivate::drawWidget") ||
+           startsWith(name, "QWidgetPrivate::paintSiblingsRecursive") ||
+           startsWith(name, "QWidget::repaint");
 }
 
 // A function of ours that says where an allocation came from; the application's notify,
 // through which every event passes, says nothing.
-bool IsOurFrame(std::string_view Name)
+bool isOurFrame(std::string_view name)
 {
-    return StartsWith(Name, "tellaby::") && !StartsWith(Name, "tellaby::TTellabyApplication::");
+    return startsWith(name, "tellaby::") && !startsWith(name, "tellaby::TTellabyApplication::");
 }
 
-bool IsNamed(std::string_view Name)
+bool isNamed(std::string_view name)
 {
-    return !StartsWith(Name, "??");
+    return !startsWith(name, "??");
 }
 
 // "Name(args) const" without its arguments, to keep the table narrow.
-std::string ShortName(const std::string& Name)
+std::string shortName(const std::string& name)
 {
-    int Depth = 0;
-    for (std::size_t I = 0; I < Name.size(); ++I) {
-        if (Name[I] == '<')
-            ++Depth;
-        else if (Name[I] == '>')
-            --Depth;
-        else if (Name[I] == '(' && Depth == 0 && I > 0 && !StartsWith(Name, "operator"))
-            return Name.substr(0, I);
+    int depth = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (name[i] == '(' && depth == 0 && i > 0 && !startsWith(name, "operator"))
+            return name.substr(0, i);
     }
-    return Name;
+    return name;
 }
 
 } // namespace
 
 extern "C" {
 
-void* malloc(std::size_t Size) noexcept
+void* malloc(std::size_t size) noexcept
 {
-    Note(false, Size);
-    return __libc_malloc(Size);
+    note(false, size);
+    return libcMalloc(size);
 }
 
-void* calloc(std::size_t Count, std::size_t Size) noexcept
+void* calloc(std::size_t count, std::size_t size) noexcept
 {
-    Note(false, Count * Size);
-    return __libc_calloc(Count, Size);
+    note(false, count * size);
+    return libcCalloc(count, size);
 }
 
-void* realloc(void* Ptr, std::size_t Size) noexcept
+void* realloc(void* ptr, std::size_t size) noexcept
 {
-    Note(false, Size);
-    return __libc_realloc(Ptr, Size);
+    note(false, size);
+    return libcRealloc(ptr, size);
 }
 
-void* memalign(std::size_t Alignment, std::size_t Size) noexcept
+void* memalign(std::size_t alignment, std::size_t size) noexcept
 {
-    Note(false, Size);
-    return __libc_memalign(Alignment, Size);
+    note(false, size);
+    return libcMemalign(alignment, size);
 }
 
-void* aligned_alloc(std::size_t Alignment, std::size_t Size) noexcept
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
 {
-    Note(false, Size);
-    return __libc_memalign(Alignment, Size);
+    note(false, size);
+    return libcMemalign(alignment, size);
 }
 
-int posix_memalign(void** Ptr, std::size_t Alignment, std::size_t Size) noexcept
+int posix_memalign(void** ptr, std::size_t alignment, std::size_t size) noexcept
 {
-    if (Alignment % sizeof(void*) != 0 || (Alignment & (Alignment - 1)) != 0)
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
         return EINVAL;
-    Note(false, Size);
-    void* P = __libc_memalign(Alignment, Size);
-    if (P == nullptr)
+    note(false, size);
+    void* p = libcMemalign(alignment, size);
+    if (p == nullptr)
         return ENOMEM;
-    *Ptr = P;
+    *ptr = p;
     return 0;
 }
 
 } // extern "C"
 
-void* operator new(std::size_t Size)
+void* operator new(std::size_t size)
 {
-    return NewOrThrow(Size);
+    return newOrThrow(size);
 }
-void* operator new[](std::size_t Size)
+void* operator new[](std::size_t size)
 {
-    return NewOrThrow(Size);
+    return newOrThrow(size);
 }
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    Note(true, Size);
-    return __libc_malloc(Size == 0 ? 1 : Size);
+    note(true, size);
+    return libcMalloc(size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    Note(true, Size);
-    return __libc_malloc(Size == 0 ? 1 : Size);
+    note(true, size);
+    return libcMalloc(size == 0 ? 1 : size);
 }
-void* operator new(std::size_t Size, std::align_val_t Alignment)
+void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return AlignedNewOrThrow(Size, Alignment);
+    return alignedNewOrThrow(size, alignment);
 }
-void* operator new[](std::size_t Size, std::align_val_t Alignment)
+void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return AlignedNewOrThrow(Size, Alignment);
+    return alignedNewOrThrow(size, alignment);
 }
-void operator delete(void* P) noexcept
+void operator delete(void* p) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
-void operator delete[](void* P) noexcept
+void operator delete[](void* p) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
-void operator delete(void* P, std::size_t) noexcept
+void operator delete(void* p, std::size_t) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
-void operator delete[](void* P, std::size_t) noexcept
+void operator delete[](void* p, std::size_t) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
-void operator delete(void* P, std::align_val_t) noexcept
+void operator delete(void* p, std::align_val_t) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
-void operator delete[](void* P, std::align_val_t) noexcept
+void operator delete[](void* p, std::align_val_t) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
-void operator delete(void* P, std::size_t, std::align_val_t) noexcept
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
-void operator delete[](void* P, std::size_t, std::align_val_t) noexcept
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
-    __libc_free(P);
+    libcFree(p);
 }
 
 namespace tellaby::bench {
 
-void TAllocationCounter::Start()
+void AllocationCounter::start()
 {
     // The unwinder loads itself on its first use: not while counting.
     static const bool Warm = [] {
-        void* Frames[4];
-        return backtrace(Frames, 4) > 0;
+        void* frames[4];
+        return backtrace(frames, 4) > 0;
     }();
     (void)Warm;
-    News = Mallocs = Bytes = RecordCount = 0;
-    Counting = true;
+    news = mallocs = bytes = recordCount = 0;
+    counting = true;
 }
 
-TAllocationCount TAllocationCounter::Stop()
+AllocationCount AllocationCounter::stop()
 {
-    Counting = false;
-    TAllocationCount Count;
-    Count.News = News;
-    Count.Mallocs = Mallocs;
-    Count.Bytes = Bytes;
-    for (long I = 0; I < RecordCount; ++I) {
-        const TRecord& R = Records[I];
-        std::vector<std::string> Names;
-        for (int F = AllocatorFrames; F < R.Depth; ++F)
-            Names.push_back(FrameName(R.Frames[F]));
-        TAllocationSite Site;
-        for (const std::string& N : Names)
-            Site.InPainting = Site.InPainting || IsPaintingFrame(N);
+    counting = false;
+    AllocationCount count;
+    count.news = news;
+    count.mallocs = mallocs;
+    count.bytes = bytes;
+    for (long i = 0; i < recordCount; ++i) {
+        const Record& r = records[i];
+        std::vector<std::string> names;
+        for (int f = AllocatorFrames; f < r.depth; ++f)
+            names.push_back(frameName(r.frames[f]));
+        AllocationSite site;
+        for (const std::string& n : names)
+            site.inPainting = site.inPainting || isPaintingFrame(n);
         // The allocator's nearest caller with a name.
-        for (const std::string& N : Names)
-            if (IsNamed(N)) {
-                Site.Allocator = ShortName(N);
+        for (const std::string& n : names)
+            if (isNamed(n)) {
+                site.allocator = shortName(n);
                 break;
             }
         // Our innermost function, and the Qt function it called on the way.
-        std::size_t Ours = 0;
-        while (Ours < Names.size() && !IsOurFrame(Names[Ours]))
-            ++Ours;
-        if (Ours < Names.size()) {
-            Site.GameFrame = StartsWith(Names[Ours], "tellaby::bench::")
+        std::size_t ours = 0;
+        while (ours < names.size() && !isOurFrame(names[ours]))
+            ++ours;
+        if (ours < names.size()) {
+            site.gameFrame = startsWith(names[ours], "tellaby::bench::")
                                  ? "(Qt alone: no game function on the stack)"
-                                 : ShortName(Names[Ours]);
-            for (std::size_t F = Ours; F-- > 0;)
-                if (IsNamed(Names[F])) {
-                    Site.Called = ShortName(Names[F]);
+                                 : shortName(names[ours]);
+            for (std::size_t f = ours; f-- > 0;)
+                if (isNamed(names[f])) {
+                    site.called = shortName(names[f]);
                     break;
                 }
         } else {
             // Qt's own work, entered from a function of ours that left no frame (a tail
             // call) or from the event loop: name the outermost Qt function.
-            Site.GameFrame = "(Qt alone: no game function on the stack)";
-            for (std::size_t F = Names.size(); F-- > 0;)
-                if (StartsWith(Names[F], "Q") || StartsWith(Names[F], "q")) {
-                    Site.Called = ShortName(Names[F]);
+            site.gameFrame = "(Qt alone: no game function on the stack)";
+            for (std::size_t f = names.size(); f-- > 0;)
+                if (startsWith(names[f], "Q") || startsWith(names[f], "q")) {
+                    site.called = shortName(names[f]);
                     break;
                 }
         }
-        Count.InPainting += Site.InPainting;
-        bool Found = false;
-        for (TAllocationSite& S : Count.Sites)
-            if (S.GameFrame == Site.GameFrame && S.Called == Site.Called &&
-                S.Allocator == Site.Allocator && S.InPainting == Site.InPainting) {
-                ++S.Count;
-                Found = true;
+        count.inPainting += site.inPainting;
+        bool found = false;
+        for (AllocationSite& s : count.sites)
+            if (s.gameFrame == site.gameFrame && s.called == site.called &&
+                s.allocator == site.allocator && s.inPainting == site.inPainting) {
+                ++s.count;
+                found = true;
             }
-        if (!Found) {
-            Site.Count = 1;
-            Count.Sites.push_back(Site);
+        if (!found) {
+            site.count = 1;
+            count.sites.push_back(site);
         }
     }
     // Allocations beyond the records kept are counted but not placed.
-    const long Unplaced = Count.Total() - RecordCount;
-    if (Unplaced > 0)
-        Count.Sites.push_back({"(not recorded)", "", "", false, int(Unplaced)});
-    return Count;
+    const long unplaced = count.total() - recordCount;
+    if (unplaced > 0)
+        count.sites.push_back({"(not recorded)", "", "", false, int(unplaced)});
+    return count;
 }
 
 } // namespace tellaby::bench

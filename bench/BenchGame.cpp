@@ -2,8 +2,8 @@
 
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/MainWindow.h"
 #include "ui/TellabyWindows.h"
-#include "ui/uTBY.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,159 +18,159 @@ namespace tellaby::bench {
 namespace {
 
 // Counts the paint events of the object it watches.
-class TPaintCounter : public QObject {
+class PaintCounter : public QObject {
 public:
-    int Paints = 0;
+    int paints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* Event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (Event->type() == QEvent::Paint)
-            ++Paints;
+        if (event->type() == QEvent::Paint)
+            ++paints;
         return false;
     }
 };
 
 // The offscreen platform says, on every change of the window's fixed width, that it
 // cannot pass size hints on; that says nothing about the game.
-QtMessageHandler PreviousHandler = nullptr;
+QtMessageHandler previousHandler = nullptr;
 
-void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (Message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
         return;
-    if (PreviousHandler != nullptr)
-        PreviousHandler(Type, Context, Message);
+    if (previousHandler != nullptr)
+        previousHandler(type, context, message);
 }
 
-const std::array<QString, 9>& DigitTexts()
+const std::array<QString, 9>& digitTexts()
 {
     static const std::array<QString, 9> Texts = [] {
-        std::array<QString, 9> T;
-        for (int D = 0; D <= 8; ++D)
-            T[std::size_t(D)] = QString(QChar(u'0' + D));
-        return T;
+        std::array<QString, 9> t;
+        for (int d = 0; d <= 8; ++d)
+            t[std::size_t(d)] = QString(QChar(u'0' + d));
+        return t;
     }();
     return Texts;
 }
 
 } // namespace
 
-TBenchGame::TBenchGame()
+BenchGame::BenchGame()
 {
-    if (PreviousHandler == nullptr)
-        PreviousHandler = qInstallMessageHandler(QuietHandler);
-    FOldMessage = SetMessageFunction([this](const QString&, TMsgIcon) { ++Messages; });
-    FOldBeep = SetBeepFunction([this] { ++Beeps; });
-    FWindows = std::make_unique<TTellabyWindows>(
-        std::filesystem::path(QFile::encodeName(FFolder.path()).toStdString()));
-    TfmTBY& W = Window();
-    auto* Counter = new TPaintCounter;
-    FPaintCounter.reset(Counter);
-    W.dgLine->viewport()->installEventFilter(Counter);
-    W.show();
-    if (W.Terminated())
+    if (previousHandler == nullptr)
+        previousHandler = qInstallMessageHandler(quietHandler);
+    m_oldMessage = setMessageFunction([this](const QString&, MessageIcon) { ++messages; });
+    m_oldBeep = setBeepFunction([this] { ++beeps; });
+    m_windows = std::make_unique<TellabyWindows>(
+        std::filesystem::path(QFile::encodeName(m_folder.path()).toStdString()));
+    MainWindow& w = window();
+    auto* counter = new PaintCounter;
+    m_paintCounter.reset(counter);
+    w.grid->viewport()->installEventFilter(counter);
+    w.show();
+    if (w.terminated())
         return;
-    if (!QTest::qWaitForWindowExposed(&W))
+    if (!QTest::qWaitForWindowExposed(&w))
         return;
-    W.activateWindow();
-    W.dgLine->setFocus();
+    w.activateWindow();
+    w.grid->setFocus();
     QCoreApplication::processEvents();
-    (void)DigitTexts();
+    (void)digitTexts();
 }
 
-TBenchGame::~TBenchGame()
+BenchGame::~BenchGame()
 {
-    FWindows.reset();
-    SetMessageFunction(FOldMessage);
-    SetBeepFunction(FOldBeep);
+    m_windows.reset();
+    setMessageFunction(m_oldMessage);
+    setBeepFunction(m_oldBeep);
 }
 
-bool TBenchGame::Ready(QString& Why) const
+bool BenchGame::ready(QString& why) const
 {
-    const TfmTBY& W = Window();
-    if (!FFolder.isValid())
-        Why = QStringLiteral("no temporary folder for the methods file");
-    else if (W.Terminated() || Messages > 0)
-        Why = QStringLiteral("the game reported an error and is ending");
-    else if (!W.isVisible() || W.windowHandle() == nullptr || !W.windowHandle()->isExposed())
-        Why = QStringLiteral("the main window was not exposed");
-    else if (!W.trace().hasLine())
-        Why = QStringLiteral("no line was built");
-    else if (W.focusWidget() != W.dgLine)
-        Why = QStringLiteral("the grid does not have the focus");
+    const MainWindow& w = window();
+    if (!m_folder.isValid())
+        why = QStringLiteral("no temporary folder for the methods file");
+    else if (w.terminated() || messages > 0)
+        why = QStringLiteral("the game reported an error and is ending");
+    else if (!w.isVisible() || w.windowHandle() == nullptr || !w.windowHandle()->isExposed())
+        why = QStringLiteral("the main window was not exposed");
+    else if (!w.trace().hasLine())
+        why = QStringLiteral("no line was built");
+    else if (w.focusWidget() != w.grid)
+        why = QStringLiteral("the grid does not have the focus");
     else
         return true;
     return false;
 }
 
-TfmTBY& TBenchGame::Window() const
+MainWindow& BenchGame::window() const
 {
-    return *FWindows->fmTBY;
+    return *m_windows->mainWindow;
 }
 
-bool TBenchGame::ChooseMethod(const QString& Name)
+bool BenchGame::chooseMethod(const QString& name)
 {
-    TfmTBY& W = Window();
-    const int Index = W.cbMethod->findText(Name);
-    if (Index < 0)
+    MainWindow& w = window();
+    const int index = w.methodList->findText(name);
+    if (index < 0)
         return false;
-    W.cbMethod->setCurrentIndex(Index);
-    emit W.cbMethod->activated(Index);
-    W.dgLine->setFocus();
-    FlushPaint();
-    return W.MethodIndex() == Index && W.trace().hasLine();
+    w.methodList->setCurrentIndex(index);
+    emit w.methodList->activated(index);
+    w.grid->setFocus();
+    flushPaint();
+    return w.methodIndex() == index && w.trace().hasLine();
 }
 
-void TBenchGame::ChooseBell(int Bell)
+void BenchGame::chooseBell(int bell)
 {
-    TfmTBY& W = Window();
-    W.cbBell->setCurrentIndex(Bell - 1);
-    emit W.cbBell->activated(Bell - 1);
-    W.dgLine->setFocus();
-    FlushPaint();
+    MainWindow& w = window();
+    w.bellList->setCurrentIndex(bell - 1);
+    emit w.bellList->activated(bell - 1);
+    w.grid->setFocus();
+    flushPaint();
 }
 
-int TBenchGame::PlaceOf(int Row) const
+int BenchGame::placeOf(int row) const
 {
-    const TfmTBY& W = Window();
-    for (int P = 0; P < W.trace().bells(); ++P)
-        if (W.trace().bellAt({P, Row}) == W.trace().workingBell())
-            return P + 1;
+    const MainWindow& w = window();
+    for (int p = 0; p < w.trace().bells(); ++p)
+        if (w.trace().bellAt({p, row}) == w.trace().workingBell())
+            return p + 1;
     return 0;
 }
 
-void TBenchGame::RestartAt(int Row)
+void BenchGame::restartAt(int row)
 {
-    TfmTBY& W = Window();
-    W.cbBellChange(); // what Start Again does
-    FlushPaint();
-    while (W.dgLine->Row() < Row) {
-        PressPlace(PlaceOf(W.dgLine->Row() + 1));
-        FlushPaint();
+    MainWindow& w = window();
+    w.bellChosen(); // what Start Again does
+    flushPaint();
+    while (w.grid->row() < row) {
+        pressPlace(placeOf(w.grid->row() + 1));
+        flushPaint();
     }
 }
 
-void TBenchGame::PressKey(Qt::Key Key, const QString& Text, Qt::KeyboardModifiers Modifiers)
+void BenchGame::pressKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
 {
-    QWindow* Target = Window().windowHandle();
-    qt_handleKeyEvent(Target, QEvent::KeyPress, Key, Modifiers, Text, false, 1);
-    qt_handleKeyEvent(Target, QEvent::KeyRelease, Key, Modifiers, Text, false, 1);
+    QWindow* target = window().windowHandle();
+    qt_handleKeyEvent(target, QEvent::KeyPress, key, modifiers, text, false, 1);
+    qt_handleKeyEvent(target, QEvent::KeyRelease, key, modifiers, text, false, 1);
 }
 
-void TBenchGame::PressPlace(int Place)
+void BenchGame::pressPlace(int place)
 {
-    PressKey(Qt::Key(Qt::Key_0 + Place), DigitTexts()[std::size_t(Place)]);
+    pressKey(Qt::Key(Qt::Key_0 + place), digitTexts()[std::size_t(place)]);
 }
 
-void TBenchGame::FlushPaint()
+void BenchGame::flushPaint()
 {
     QCoreApplication::sendPostedEvents();
 }
 
-int TBenchGame::GridPaints() const
+int BenchGame::gridPaints() const
 {
-    return static_cast<const TPaintCounter*>(FPaintCounter.get())->Paints;
+    return static_cast<const PaintCounter*>(m_paintCounter.get())->paints;
 }
 
 } // namespace tellaby::bench

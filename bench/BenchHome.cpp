@@ -7,23 +7,23 @@
 
 namespace tellaby::bench {
 
-TBenchHome::TBenchHome()
+BenchHome::BenchHome()
 {
-    if (!FFolder.isValid())
+    if (!m_folder.isValid())
         return;
-    const QString Home = FFolder.path();
-    const QByteArray HomePath = QFile::encodeName(Home);
-    qputenv("HOME", HomePath);
-    qputenv("XDG_CONFIG_HOME", HomePath + "/config");
-    qputenv("XDG_DATA_HOME", HomePath + "/data");
-    qputenv("XDG_CACHE_HOME", HomePath + "/cache");
-    qputenv("XDG_RUNTIME_DIR", HomePath + "/runtime");
-    QDir().mkpath(Home + "/runtime");
-    QFile::setPermissions(Home + "/runtime",
+    const QString home = m_folder.path();
+    const QByteArray homePath = QFile::encodeName(home);
+    qputenv("HOME", homePath);
+    qputenv("XDG_CONFIG_HOME", homePath + "/config");
+    qputenv("XDG_DATA_HOME", homePath + "/data");
+    qputenv("XDG_CACHE_HOME", homePath + "/cache");
+    qputenv("XDG_RUNTIME_DIR", homePath + "/runtime");
+    QDir().mkpath(home + "/runtime");
+    QFile::setPermissions(home + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (auto Format : {QSettings::NativeFormat, QSettings::IniFormat})
-        for (auto Scope : {QSettings::UserScope, QSettings::SystemScope})
-            QSettings::setPath(Format, Scope, Home + "/settings");
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, home + "/settings");
 }
 
 } // namespace tellaby::bench

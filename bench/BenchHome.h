@@ -8,17 +8,17 @@ namespace tellaby::bench {
 // folders point into it, and so does every QSettings path, so the real user's settings
 // and files are never read or written. Create it before the application object; it
 // removes the folder when it goes.
-class TBenchHome {
+class BenchHome {
 public:
-    TBenchHome();
-    TBenchHome(const TBenchHome&) = delete;
-    TBenchHome& operator=(const TBenchHome&) = delete;
+    BenchHome();
+    BenchHome(const BenchHome&) = delete;
+    BenchHome& operator=(const BenchHome&) = delete;
 
-    bool Valid() const { return FFolder.isValid(); }
-    QString Path() const { return FFolder.path(); }
+    bool valid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
 
 private:
-    QTemporaryDir FFolder;
+    QTemporaryDir m_folder;
 };
 
 } // namespace tellaby::bench

@@ -2,45 +2,45 @@
 
 namespace tellaby::bench {
 
-void TCollectingReporter::ReportRuns(const std::vector<Run>& Runs)
+void CollectingReporter::ReportRuns(const std::vector<Run>& runs)
 {
     // With repetitions, only the median and the standard deviation are printed: the
     // figure and its spread.
-    std::vector<Run> Shown;
-    for (const Run& R : Runs)
-        if (R.run_type != Run::RT_Aggregate || R.aggregate_name == "median" ||
-            R.aggregate_name == "stddev")
-            Shown.push_back(R);
-    for (const Run& R : Runs) {
-        const std::string& Name = R.run_name.function_name;
-        const bool IsMedian = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
-        if (R.error_occurred) {
-            Entry(Name).Failed = true;
+    std::vector<Run> shown;
+    for (const Run& r : runs)
+        if (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median" ||
+            r.aggregate_name == "stddev")
+            shown.push_back(r);
+    for (const Run& r : runs) {
+        const std::string& name = r.run_name.function_name;
+        const bool isMedian = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+        if (r.error_occurred) {
+            entry(name).failed = true;
             continue;
         }
         // A median, once there is one, stands for the repetitions; other aggregates
         // (mean, standard deviation) are only printed.
-        if (R.run_type == Run::RT_Aggregate && !IsMedian)
+        if (r.run_type == Run::RT_Aggregate && !isMedian)
             continue;
-        if (!IsMedian && FHasMedian[Name])
+        if (!isMedian && m_hasMedian[name])
             continue;
-        TResult& E = Entry(Name);
-        E.RealNs = R.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(R.time_unit) * 1e9;
-        for (const auto& [Key, Counter] : R.counters)
-            E.Counters[Key] = Counter.value;
-        if (IsMedian)
-            FHasMedian[Name] = true;
+        Result& e = entry(name);
+        e.realNs = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+        for (const auto& [Key, Counter] : r.counters)
+            e.counters[Key] = Counter.value;
+        if (isMedian)
+            m_hasMedian[name] = true;
     }
-    ConsoleReporter::ReportRuns(Shown);
+    ConsoleReporter::ReportRuns(shown);
 }
 
-TCollectingReporter::TResult& TCollectingReporter::Entry(const std::string& Name)
+CollectingReporter::Result& CollectingReporter::entry(const std::string& name)
 {
-    for (TResult& E : FResults)
-        if (E.Name == Name)
-            return E;
-    FResults.push_back(TResult{Name, 0, {}, false});
-    return FResults.back();
+    for (Result& e : m_results)
+        if (e.name == name)
+            return e;
+    m_results.push_back(Result{name, 0, {}, false});
+    return m_results.back();
 }
 
 } // namespace tellaby::bench

@@ -12,23 +12,23 @@ namespace tellaby::bench {
 // and the standard deviation) and keeps, for each benchmark, its real time per
 // iteration: the median of the repetitions when there are several, else the time of the
 // single run. A program reads the results afterwards for its summary rows.
-class TCollectingReporter : public benchmark::ConsoleReporter {
+class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    struct TResult {
-        std::string Name; // as registered, without the suffixes the library adds
-        double RealNs = 0;
-        std::map<std::string, double> Counters;
-        bool Failed = false;
+    struct Result {
+        std::string name; // as registered, without the suffixes the library adds
+        double realNs = 0;
+        std::map<std::string, double> counters;
+        bool failed = false;
     };
 
-    void ReportRuns(const std::vector<Run>& Runs) override;
-    const std::vector<TResult>& Results() const { return FResults; }
+    void ReportRuns(const std::vector<Run>& runs) override;
+    const std::vector<Result>& results() const { return m_results; }
 
 private:
-    TResult& Entry(const std::string& Name);
+    Result& entry(const std::string& name);
 
-    std::vector<TResult> FResults;
-    std::map<std::string, bool> FHasMedian;
+    std::vector<Result> m_results;
+    std::map<std::string, bool> m_hasMedian;
 };
 
 } // namespace tellaby::bench

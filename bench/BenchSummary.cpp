@@ -5,36 +5,36 @@
 
 namespace tellaby::bench {
 
-void AddSummaryRow(std::string_view Figure, std::string_view Measured, std::string_view Target,
-                   std::string_view Verdict)
+void addSummaryRow(std::string_view figure, std::string_view measured, std::string_view target,
+                   std::string_view verdict)
 {
-    const char* Path = std::getenv("TELLABY_BENCH_SUMMARY");
-    if (Path == nullptr || *Path == '\0')
+    const char* path = std::getenv("TELLABY_BENCH_SUMMARY");
+    if (path == nullptr || *path == '\0')
         return;
-    std::FILE* F = std::fopen(Path, "a");
-    if (F == nullptr)
+    std::FILE* f = std::fopen(path, "a");
+    if (f == nullptr)
         return;
-    std::fprintf(F, "%.*s\t%.*s\t%.*s\t%.*s\n", int(Figure.size()), Figure.data(),
-                 int(Measured.size()), Measured.data(), int(Target.size()), Target.data(),
-                 int(Verdict.size()), Verdict.data());
-    std::fclose(F);
+    std::fprintf(f, "%.*s\t%.*s\t%.*s\t%.*s\n", int(figure.size()), figure.data(),
+                 int(measured.size()), measured.data(), int(target.size()), target.data(),
+                 int(verdict.size()), verdict.data());
+    std::fclose(f);
 }
 
-std::string_view Verdict(bool Met)
+std::string_view verdict(bool met)
 {
-    return Met ? "met" : "NOT met";
+    return met ? "met" : "NOT met";
 }
 
-std::string FormatNs(double Ns)
+std::string formatNs(double ns)
 {
-    char Text[32];
-    if (Ns < 1e3)
-        std::snprintf(Text, sizeof Text, "%.0f ns", Ns);
-    else if (Ns < 1e6)
-        std::snprintf(Text, sizeof Text, "%.3g us", Ns / 1e3);
+    char text[32];
+    if (ns < 1e3)
+        std::snprintf(text, sizeof text, "%.0f ns", ns);
+    else if (ns < 1e6)
+        std::snprintf(text, sizeof text, "%.3g us", ns / 1e3);
     else
-        std::snprintf(Text, sizeof Text, "%.3g ms", Ns / 1e6);
-    return Text;
+        std::snprintf(text, sizeof text, "%.3g ms", ns / 1e6);
+    return text;
 }
 
 } // namespace tellaby::bench

@@ -1,12 +1,12 @@
-// The engine: building a line (BuildCourse, then BuildPieces) for each built-in method,
+// The engine: building a line (buildCourse, then buildPieces) for each built-in method,
 // into the same fixed tables the main window uses. One benchmark per method.
 #include "BenchReporter.h"
 #include "BenchSummary.h"
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "library/BuiltinMethods.h"
+#include "library/Method.h"
 #include "library/MethodsFile.h"
-#include "library/TMethod.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,81 +22,81 @@ using namespace tellaby;
 constexpr double TargetNs = 2000;  // for a 120-change course
 constexpr int TargetChanges = 120; // the surprise and treble bob minor methods
 
-void BM_BuildLine(benchmark::State& State, const TMethod& Method)
+void bmBuildLine(benchmark::State& state, const Method& method)
 {
     // On the heap, as in the window: the tables are too big for a benchmark's stack.
-    auto Rows = std::make_unique<TRowTable>();
-    auto Pieces = std::make_unique<TPieceTable>();
-    int Changes = 0;
-    for (auto _ : State) {
-        TStatus Course = BuildCourse(Method.Notation, Method.Bells, *Rows, Changes);
-        TStatus Paths = BuildPieces(*Rows, Method.Bells, Changes, *Pieces);
-        benchmark::DoNotOptimize(Course);
-        benchmark::DoNotOptimize(Paths);
-        benchmark::DoNotOptimize(Rows->data());
-        benchmark::DoNotOptimize(Pieces->data());
+    auto rows = std::make_unique<RowTable>();
+    auto pieces = std::make_unique<PieceTable>();
+    int changes = 0;
+    for (auto _ : state) {
+        Status course = buildCourse(method.notation, method.bells, *rows, changes);
+        Status paths = buildPieces(*rows, method.bells, changes, *pieces);
+        benchmark::DoNotOptimize(course);
+        benchmark::DoNotOptimize(paths);
+        benchmark::DoNotOptimize(rows->data());
+        benchmark::DoNotOptimize(pieces->data());
         benchmark::ClobberMemory();
-        if (!Course.Ok() || !Paths.Ok()) {
-            State.SkipWithError("the method's line does not build");
+        if (!course.ok() || !paths.ok()) {
+            state.SkipWithError("the method's line does not build");
             break;
         }
     }
-    State.counters["changes"] = Changes;
-    State.counters["bells"] = Method.Bells;
+    state.counters["changes"] = changes;
+    state.counters["bells"] = method.bells;
 }
 
 // The built-in library as the game loads it; static, as registered benchmarks refer to it.
-const std::vector<TMethod>& BuiltinMethods()
+const std::vector<Method>& builtinMethods()
 {
-    static const std::vector<TMethod> Methods = [] {
-        std::vector<TMethod> List;
-        for (std::size_t I = 1; I < BuiltinMethodLines.size(); ++I) {
-            TMethod M;
-            if (ParseMethodLine(BuiltinMethodLines[I], M))
-                List.push_back(M);
+    static const std::vector<Method> Methods = [] {
+        std::vector<Method> list;
+        for (std::size_t i = 1; i < BuiltinMethodLines.size(); ++i) {
+            Method m;
+            if (parseMethodLine(BuiltinMethodLines[i], m))
+                list.push_back(m);
         }
-        return List;
+        return list;
     }();
     return Methods;
 }
 
-void Summarise(const bench::TCollectingReporter& Reporter)
+void summarise(const bench::CollectingReporter& reporter)
 {
-    const bench::TCollectingReporter::TResult* Slowest = nullptr;
-    const bench::TCollectingReporter::TResult* Slowest120 = nullptr;
-    int Count120 = 0;
-    int Failed = 0;
-    for (const auto& R : Reporter.Results()) {
-        if (R.Failed) {
-            ++Failed;
+    const bench::CollectingReporter::Result* slowest = nullptr;
+    const bench::CollectingReporter::Result* slowest120 = nullptr;
+    int count120 = 0;
+    int failed = 0;
+    for (const auto& r : reporter.results()) {
+        if (r.failed) {
+            ++failed;
             continue;
         }
-        if (Slowest == nullptr || R.RealNs > Slowest->RealNs)
-            Slowest = &R;
-        const auto Changes = R.Counters.find("changes");
-        if (Changes != R.Counters.end() && Changes->second == TargetChanges) {
-            ++Count120;
-            if (Slowest120 == nullptr || R.RealNs > Slowest120->RealNs)
-                Slowest120 = &R;
+        if (slowest == nullptr || r.realNs > slowest->realNs)
+            slowest = &r;
+        const auto changes = r.counters.find("changes");
+        if (changes != r.counters.end() && changes->second == TargetChanges) {
+            ++count120;
+            if (slowest120 == nullptr || r.realNs > slowest120->realNs)
+                slowest120 = &r;
         }
     }
-    if (Slowest120 != nullptr) {
-        const std::string Figure = "Engine: BuildCourse+BuildPieces, slowest " +
+    if (slowest120 != nullptr) {
+        const std::string figure = "Engine: buildCourse+buildPieces, slowest " +
                                    std::to_string(TargetChanges) + "-change course (of " +
-                                   std::to_string(Count120) + ")";
-        bench::AddSummaryRow(Figure,
-                             bench::FormatNs(Slowest120->RealNs) + " (" +
-                                 Slowest120->Name.substr(Slowest120->Name.find('/') + 1) + ")",
-                             "< 2 us", bench::Verdict(Slowest120->RealNs < TargetNs));
+                                   std::to_string(count120) + ")";
+        bench::addSummaryRow(figure,
+                             bench::formatNs(slowest120->realNs) + " (" +
+                                 slowest120->name.substr(slowest120->name.find('/') + 1) + ")",
+                             "< 2 us", bench::verdict(slowest120->realNs < TargetNs));
     }
-    if (Slowest != nullptr)
-        bench::AddSummaryRow("Engine: slowest of the " + std::to_string(Reporter.Results().size()) +
+    if (slowest != nullptr)
+        bench::addSummaryRow("Engine: slowest of the " + std::to_string(reporter.results().size()) +
                                  " built-in methods",
-                             bench::FormatNs(Slowest->RealNs) + " (" +
-                                 Slowest->Name.substr(Slowest->Name.find('/') + 1) + ")",
+                             bench::formatNs(slowest->realNs) + " (" +
+                                 slowest->name.substr(slowest->name.find('/') + 1) + ")",
                              "-", "-");
-    if (Failed > 0)
-        bench::AddSummaryRow("Engine: methods whose line failed to build", std::to_string(Failed),
+    if (failed > 0)
+        bench::addSummaryRow("Engine: methods whose line failed to build", std::to_string(failed),
                              "0", "NOT met");
 }
 
@@ -104,14 +104,14 @@ void Summarise(const bench::TCollectingReporter& Reporter)
 
 int main(int argc, char** argv)
 {
-    for (const TMethod& M : BuiltinMethods())
-        benchmark::RegisterBenchmark(("BuildLine/" + M.Name).c_str(), BM_BuildLine, M);
+    for (const Method& m : builtinMethods())
+        benchmark::RegisterBenchmark(("BuildLine/" + m.name).c_str(), bmBuildLine, m);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::TCollectingReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    Summarise(Reporter);
+    summarise(reporter);
     return 0;
 }

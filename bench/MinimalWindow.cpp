@@ -14,17 +14,17 @@
 
 int main(int argc, char** argv)
 {
-    QApplication App(argc, argv);
-    App.setApplicationName(QStringLiteral("Minimal window"));
-    TEndAfterFirstPaint EndAfterFirstPaint;
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Minimal window"));
+    EndAfterFirstPaint endAfterFirstPaint;
 
-    QMainWindow Window;
-    Window.setWindowTitle(QStringLiteral("Minimal window"));
-    QMenu* File = Window.menuBar()->addMenu(QStringLiteral("&File"));
-    File->addAction(QStringLiteral("E&xit"), &Window, &QMainWindow::close);
-    Window.setCentralWidget(new QWidget(&Window));
-    Window.resize(193, 595);
-    Window.installEventFilter(&EndAfterFirstPaint);
-    Window.show();
-    return App.exec();
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Minimal window"));
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("E&xit"), &window, &QMainWindow::close);
+    window.setCentralWidget(new QWidget(&window));
+    window.resize(193, 595);
+    window.installEventFilter(&endAfterFirstPaint);
+    window.show();
+    return app.exec();
 }

@@ -14,8 +14,8 @@
 #include "BenchReporter.h"
 #include "BenchSummary.h"
 #include "ui/DrawGrid.h"
+#include "ui/MainWindow.h"
 #include "ui/TellabyApplication.h"
-#include "ui/uTBY.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -32,104 +32,104 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double TargetNs = 50'000;
 
-enum class TMoveKind {
+enum class MoveKind {
     Correct,  // the right place, in the rows above the middle of the view: no scrolling
     Centring, // the right place in mid-course: the key release scrolls the view one row
     Mistake,  // a wrong place (near the top): the mistake count, the caption, a red cell
 };
 
-struct TMoveCase {
-    const char* Method;
-    int Bell;
-    TMoveKind Kind;
+struct MoveCase {
+    const char* method;
+    int bell;
+    MoveKind kind;
 };
 
-const char* KindName(TMoveKind Kind)
+const char* kindName(MoveKind kind)
 {
-    switch (Kind) {
-    case TMoveKind::Correct:
+    switch (kind) {
+    case MoveKind::Correct:
         return "correct";
-    case TMoveKind::Centring:
+    case MoveKind::Centring:
         return "correct+centring";
-    case TMoveKind::Mistake:
+    case MoveKind::Mistake:
         return "mistake";
     }
     return "";
 }
 
-bench::TBenchGame* Game = nullptr;
+bench::BenchGame* game = nullptr;
 
-void BM_Move(benchmark::State& State, TMoveCase Case)
+void bmMove(benchmark::State& state, MoveCase Case)
 {
-    bench::TBenchGame& G = *Game;
-    TfmTBY& W = G.Window();
-    if (!G.ChooseMethod(QString::fromLatin1(Case.Method))) {
-        State.SkipWithError("the method is not in the list");
+    bench::BenchGame& g = *game;
+    MainWindow& w = g.window();
+    if (!g.chooseMethod(QString::fromLatin1(Case.method))) {
+        state.SkipWithError("the method is not in the list");
         return;
     }
-    G.ChooseBell(Case.Bell);
-    G.RestartAt(0);
+    g.chooseBell(Case.bell);
+    g.restartAt(0);
 
     // The view follows the bell once it is more than half a view down the grid.
-    const int Half = W.dgLine->VisibleRowCount() / 2;
-    const bool Centring = Case.Kind == TMoveKind::Centring;
-    const int First = Centring ? Half : 0;
-    const int Last = Centring ? W.trace().changes() - Half : Half; // the last row a move goes to
-    if (Last <= First) {
-        State.SkipWithError("the course is too short for this case");
+    const int half = w.grid->visibleRowCount() / 2;
+    const bool centring = Case.kind == MoveKind::Centring;
+    const int first = centring ? half : 0;
+    const int last = centring ? w.trace().changes() - half : half; // the last row a move goes to
+    if (last <= first) {
+        state.SkipWithError("the course is too short for this case");
         return;
     }
-    G.RestartAt(First);
+    g.restartAt(first);
 
-    for (auto _ : State) {
-        if (W.dgLine->Row() >= Last)
-            G.RestartAt(First);
-        const int Row = W.dgLine->Row();
-        const int Right = G.PlaceOf(Row + 1);
-        const int Place = Case.Kind == TMoveKind::Mistake ? Right % W.trace().bells() + 1 : Right;
-        const int Paints = G.GridPaints();
-        const int Mistakes = W.trace().mistakes();
-        const int Top = W.dgLine->TopRow();
+    for (auto _ : state) {
+        if (w.grid->row() >= last)
+            g.restartAt(first);
+        const int row = w.grid->row();
+        const int right = g.placeOf(row + 1);
+        const int place = Case.kind == MoveKind::Mistake ? right % w.trace().bells() + 1 : right;
+        const int paints = g.gridPaints();
+        const int mistakes = w.trace().mistakes();
+        const int top = w.grid->topRow();
 
-        const auto Start = Clock::now();
-        G.PressPlace(Place);
-        bench::TBenchGame::FlushPaint();
-        const auto End = Clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(End - Start).count());
+        const auto start = Clock::now();
+        g.pressPlace(place);
+        bench::BenchGame::flushPaint();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
         // Figures for a move that did not happen as described would be meaningless.
-        if (W.dgLine->Row() != Row + 1 || W.dgLine->Col() != Place - 1) {
-            State.SkipWithError("the key did not move the cursor to the next row");
+        if (w.grid->row() != row + 1 || w.grid->col() != place - 1) {
+            state.SkipWithError("the key did not move the cursor to the next row");
             break;
         }
-        if (G.GridPaints() == Paints) {
-            State.SkipWithError("the grid was not repainted");
+        if (g.gridPaints() == paints) {
+            state.SkipWithError("the grid was not repainted");
             break;
         }
-        if ((W.trace().mistakes() != Mistakes) != (Case.Kind == TMoveKind::Mistake)) {
-            State.SkipWithError("the move was not checked as expected");
+        if ((w.trace().mistakes() != mistakes) != (Case.kind == MoveKind::Mistake)) {
+            state.SkipWithError("the move was not checked as expected");
             break;
         }
-        if ((W.dgLine->TopRow() != Top) != Centring) {
-            State.SkipWithError("the view did not scroll as expected");
+        if ((w.grid->topRow() != top) != centring) {
+            state.SkipWithError("the view did not scroll as expected");
             break;
         }
     }
-    State.counters["rows"] = Last - First;
+    state.counters["rows"] = last - first;
 }
 
-void Summarise(const bench::TCollectingReporter& Reporter)
+void summarise(const bench::CollectingReporter& reporter)
 {
-    const std::string Platform = QGuiApplication::platformName().toStdString();
-    for (const auto& R : Reporter.Results()) {
-        const std::string Case = R.Name.substr(R.Name.find('/') + 1);
-        if (R.Failed) {
-            bench::AddSummaryRow("Move (" + Platform + "): " + Case, "failed", "< 50 us",
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    for (const auto& r : reporter.results()) {
+        const std::string Case = r.name.substr(r.name.find('/') + 1);
+        if (r.failed) {
+            bench::addSummaryRow("Move (" + platform + "): " + Case, "failed", "< 50 us",
                                  "NOT met");
             continue;
         }
-        bench::AddSummaryRow("Move (" + Platform + "): " + Case, bench::FormatNs(R.RealNs),
-                             "< 50 us", bench::Verdict(R.RealNs < TargetNs));
+        bench::addSummaryRow("Move (" + platform + "): " + Case, bench::formatNs(r.realNs),
+                             "< 50 us", bench::verdict(r.realNs < TargetNs));
     }
 }
 
@@ -139,44 +139,44 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    bench::TBenchHome Home;
-    if (!Home.Valid()) {
+    bench::BenchHome home;
+    if (!home.valid()) {
         std::fprintf(stderr, "bench_move: cannot create a temporary folder\n");
         return 1;
     }
-    TTellabyApplication App(argc, argv);
-    App.setApplicationName(QStringLiteral("Tellaby"));
+    TellabyApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tellaby"));
 
-    bench::TBenchGame TheGame;
-    QString Why;
-    if (!TheGame.Ready(Why)) {
-        std::fprintf(stderr, "bench_move: %s\n", qPrintable(Why));
+    bench::BenchGame theGame;
+    QString why;
+    if (!theGame.ready(why)) {
+        std::fprintf(stderr, "bench_move: %s\n", qPrintable(why));
         return 1;
     }
-    Game = &TheGame;
+    game = &theGame;
 
-    const std::vector<TMoveCase> Cases = {
-        {"Plain Bob Doubles", 2, TMoveKind::Correct},
-        {"Plain Bob Doubles", 2, TMoveKind::Centring},
-        {"Plain Bob Doubles", 2, TMoveKind::Mistake},
-        {"Cambridge Suprise Minor", 2, TMoveKind::Correct},
-        {"Cambridge Suprise Minor", 2, TMoveKind::Centring},
-        {"Cambridge Suprise Minor", 2, TMoveKind::Mistake},
+    const std::vector<MoveCase> cases = {
+        {"Plain Bob Doubles", 2, MoveKind::Correct},
+        {"Plain Bob Doubles", 2, MoveKind::Centring},
+        {"Plain Bob Doubles", 2, MoveKind::Mistake},
+        {"Cambridge Suprise Minor", 2, MoveKind::Correct},
+        {"Cambridge Suprise Minor", 2, MoveKind::Centring},
+        {"Cambridge Suprise Minor", 2, MoveKind::Mistake},
     };
-    for (const TMoveCase& C : Cases) {
-        const std::string Name = std::string("Move/") + C.Method + " bell " +
-                                 std::to_string(C.Bell) + "/" + KindName(C.Kind);
-        benchmark::RegisterBenchmark(Name.c_str(), BM_Move, C)
+    for (const MoveCase& c : cases) {
+        const std::string name = std::string("Move/") + c.method + " bell " +
+                                 std::to_string(c.bell) + "/" + kindName(c.kind);
+        benchmark::RegisterBenchmark(name.c_str(), bmMove, c)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::TCollectingReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    Summarise(Reporter);
-    Game = nullptr;
+    summarise(reporter);
+    game = nullptr;
     return 0;
 }

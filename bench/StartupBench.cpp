@@ -41,212 +41,212 @@ constexpr double TargetTimeRatio = 1.25;
 constexpr double TargetMemoryRatio = 1.15;
 constexpr int TimeoutSeconds = 30;
 
-struct TRun {
-    double WallMs = 0;
-    double CpuMs = 0; // user + system
-    double MaxRssMiB = 0;
+struct Run {
+    double wallMs = 0;
+    double cpuMs = 0; // user + system
+    double maxRssMiB = 0;
 };
 
-struct TProgram {
-    std::string Name;
-    fs::path Path; // the copy that is run
-    fs::path Log;  // what it wrote on its last run
-    std::vector<TRun> Runs;
-    bool Printed = false; // it wrote something on some run
-    std::string Output;   // what it wrote, on the last run that wrote anything
+struct Program {
+    std::string name;
+    fs::path path; // the copy that is run
+    fs::path log;  // what it wrote on its last run
+    std::vector<Run> runs;
+    bool printed = false; // it wrote something on some run
+    std::string output;   // what it wrote, on the last run that wrote anything
 };
 
-struct TOptions {
-    fs::path Game;
-    fs::path Minimal;
-    int Runs = 30;
-    int WarmUp = 3;
-    std::string Platform; // QT_QPA_PLATFORM for the children; empty: the runner's own
-    std::string Label;
+struct Options {
+    fs::path game;
+    fs::path minimal;
+    int runs = 30;
+    int warmUp = 3;
+    std::string platform; // QT_QPA_PLATFORM for the children; empty: the runner's own
+    std::string label;
 };
 
-fs::path TempFolder; // removed on every way out
+fs::path tempFolder; // removed on every way out
 
-[[noreturn]] void Fail(const std::string& Message)
+[[noreturn]] void fail(const std::string& message)
 {
-    std::fprintf(stderr, "bench_startup: %s\n", Message.c_str());
-    std::error_code Ignored;
-    if (!TempFolder.empty())
-        fs::remove_all(TempFolder, Ignored);
+    std::fprintf(stderr, "bench_startup: %s\n", message.c_str());
+    std::error_code ignored;
+    if (!tempFolder.empty())
+        fs::remove_all(tempFolder, ignored);
     std::exit(1);
 }
 
-std::string ReadText(const fs::path& Path)
+std::string readText(const fs::path& path)
 {
-    std::ifstream In(Path);
-    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-double Now()
+double now()
 {
-    timespec T{};
-    clock_gettime(CLOCK_MONOTONIC, &T);
-    return double(T.tv_sec) * 1e3 + double(T.tv_nsec) / 1e6;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // The environment of the children: the runner's own, with the home folders replaced.
-std::vector<std::string> ChildEnvironment(const fs::path& Home, const std::string& Platform)
+std::vector<std::string> childEnvironment(const fs::path& home, const std::string& platform)
 {
-    std::vector<std::pair<std::string, std::string>> Overrides = {
-        {"HOME", Home.string()},
-        {"XDG_CONFIG_HOME", (Home / "config").string()},
-        {"XDG_DATA_HOME", (Home / "data").string()},
-        {"XDG_CACHE_HOME", (Home / "cache").string()},
-        {"XDG_RUNTIME_DIR", (Home / "runtime").string()},
+    std::vector<std::pair<std::string, std::string>> overrides = {
+        {"HOME", home.string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"XDG_CACHE_HOME", (home / "cache").string()},
+        {"XDG_RUNTIME_DIR", (home / "runtime").string()},
         {"TELLABY_QUIT_AFTER_FIRST_PAINT", "1"},
     };
-    if (!Platform.empty())
-        Overrides.emplace_back("QT_QPA_PLATFORM", Platform);
-    std::vector<std::string> Env;
-    for (char** E = environ; *E != nullptr; ++E) {
-        const std::string Entry(*E);
-        const std::string Key = Entry.substr(0, Entry.find('='));
-        if (std::none_of(Overrides.begin(), Overrides.end(),
-                         [&Key](const auto& O) { return O.first == Key; }))
-            Env.push_back(Entry);
+    if (!platform.empty())
+        overrides.emplace_back("QT_QPA_PLATFORM", platform);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string key = entry.substr(0, entry.find('='));
+        if (std::none_of(overrides.begin(), overrides.end(),
+                         [&key](const auto& o) { return o.first == key; }))
+            env.push_back(entry);
     }
-    for (const auto& [Key, Value] : Overrides)
-        Env.push_back(Key + "=" + Value);
-    return Env;
+    for (const auto& [Key, Value] : overrides)
+        env.push_back(Key + "=" + Value);
+    return env;
 }
 
-TRun RunOnce(TProgram& P, const std::vector<std::string>& Env)
+Run runOnce(Program& p, const std::vector<std::string>& env)
 {
-    std::vector<char*> Envp;
-    for (const std::string& E : Env)
-        Envp.push_back(const_cast<char*>(E.c_str()));
-    Envp.push_back(nullptr);
-    const std::string Program = P.Path.string();
-    char* Argv[] = {const_cast<char*>(Program.c_str()), nullptr};
-    const std::string Folder = P.Path.parent_path().string();
-    const int LogFd = open(P.Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (LogFd < 0)
-        Fail("cannot write " + P.Log.string());
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const std::string program = p.path.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const std::string folder = p.path.parent_path().string();
+    const int logFd = open(p.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (logFd < 0)
+        fail("cannot write " + p.log.string());
 
     // SIGCHLD stays blocked, so that waiting for it can time out and no exit is missed.
-    sigset_t ChildSignal;
-    sigemptyset(&ChildSignal);
-    sigaddset(&ChildSignal, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &ChildSignal, nullptr);
+    sigset_t childSignal;
+    sigemptyset(&childSignal);
+    sigaddset(&childSignal, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &childSignal, nullptr);
 
-    const double Start = Now();
-    const pid_t Pid = fork();
-    if (Pid < 0)
-        Fail(std::string("fork: ") + std::strerror(errno));
-    if (Pid == 0) {
-        sigprocmask(SIG_UNBLOCK, &ChildSignal, nullptr);
-        dup2(LogFd, STDOUT_FILENO);
-        dup2(LogFd, STDERR_FILENO);
-        if (chdir(Folder.c_str()) != 0)
+    const double start = now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        sigprocmask(SIG_UNBLOCK, &childSignal, nullptr);
+        dup2(logFd, STDOUT_FILENO);
+        dup2(logFd, STDERR_FILENO);
+        if (chdir(folder.c_str()) != 0)
             _exit(126);
-        execve(Argv[0], Argv, Envp.data());
+        execve(argv[0], argv, envp.data());
         _exit(127);
     }
-    close(LogFd);
+    close(logFd);
 
-    int Status = 0;
-    rusage Usage{};
-    const timespec Timeout{TimeoutSeconds, 0};
+    int status = 0;
+    rusage usage{};
+    const timespec timeout{TimeoutSeconds, 0};
     for (;;) {
-        const pid_t Done = wait4(Pid, &Status, WNOHANG, &Usage);
-        if (Done == Pid)
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
             break;
-        if (Done < 0)
-            Fail(std::string("wait4: ") + std::strerror(errno));
-        siginfo_t Info{};
-        if (sigtimedwait(&ChildSignal, &Info, &Timeout) < 0 && errno == EAGAIN) {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, &Status, 0);
-            Fail(P.Name + " did not end within " + std::to_string(TimeoutSeconds) +
+        if (done < 0)
+            fail(std::string("wait4: ") + std::strerror(errno));
+        siginfo_t info{};
+        if (sigtimedwait(&childSignal, &info, &timeout) < 0 && errno == EAGAIN) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            fail(p.name + " did not end within " + std::to_string(TimeoutSeconds) +
                  " s: it never painted, or it does not quit after its first paint");
         }
     }
-    const double End = Now();
+    const double end = now();
 
-    std::error_code Ignored;
-    if (fs::file_size(P.Log, Ignored) > 0) {
-        P.Printed = true;
-        P.Output = ReadText(P.Log);
+    std::error_code ignored;
+    if (fs::file_size(p.log, ignored) > 0) {
+        p.printed = true;
+        p.output = readText(p.log);
     }
-    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
-        const std::string Output = ReadText(P.Log);
-        Fail(P.Name + " failed (" +
-             (WIFEXITED(Status) ? "exit status " + std::to_string(WEXITSTATUS(Status))
-                                : "signal " + std::to_string(WTERMSIG(Status))) +
-             "); its output:\n" + Output);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::string output = readText(p.log);
+        fail(p.name + " failed (" +
+             (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                : "signal " + std::to_string(WTERMSIG(status))) +
+             "); its output:\n" + output);
     }
 
-    TRun R;
-    R.WallMs = End - Start;
-    R.CpuMs = double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1e3 +
-              double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e3;
-    R.MaxRssMiB = double(Usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-    return R;
+    Run r;
+    r.wallMs = end - start;
+    r.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    r.maxRssMiB = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+    return r;
 }
 
 // The value below which the fraction Q of the values lie, interpolated.
-double Quantile(std::vector<double> Values, double Q)
+double quantile(std::vector<double> values, double q)
 {
-    if (Values.empty())
+    if (values.empty())
         return 0;
-    std::sort(Values.begin(), Values.end());
-    const double Pos = Q * double(Values.size() - 1);
-    const std::size_t Low = std::size_t(Pos);
-    const std::size_t High = std::min(Low + 1, Values.size() - 1);
-    return Values[Low] + (Values[High] - Values[Low]) * (Pos - double(Low));
+    std::sort(values.begin(), values.end());
+    const double pos = q * double(values.size() - 1);
+    const std::size_t low = std::size_t(pos);
+    const std::size_t high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (pos - double(low));
 }
 
-template <typename Field> std::vector<double> Column(const TProgram& P, Field F)
+template <typename Field> std::vector<double> column(const Program& p, Field f)
 {
-    std::vector<double> V;
-    for (const TRun& R : P.Runs)
-        V.push_back(R.*F);
-    return V;
+    std::vector<double> v;
+    for (const Run& r : p.runs)
+        v.push_back(r.*f);
+    return v;
 }
 
-void PrintRow(const char* Label, const char* Unit, const std::vector<double>& V)
+void printRow(const char* label, const char* unit, const std::vector<double>& v)
 {
-    std::printf("  %-28s %9.2f %9.2f %9.2f %9.2f %9.2f  %s\n", Label, Quantile(V, 0.5),
-                Quantile(V, 0.0), Quantile(V, 0.25), Quantile(V, 0.75), Quantile(V, 1.0), Unit);
+    std::printf("  %-28s %9.2f %9.2f %9.2f %9.2f %9.2f  %s\n", label, quantile(v, 0.5),
+                quantile(v, 0.0), quantile(v, 0.25), quantile(v, 0.75), quantile(v, 1.0), unit);
 }
 
-TOptions ParseOptions(int argc, char** argv)
+Options parseOptions(int argc, char** argv)
 {
-    TOptions O;
-    for (int I = 1; I < argc; ++I) {
-        const std::string A = argv[I];
-        auto Value = [&](const char* Name) -> std::string {
-            const std::string Prefix = std::string(Name) + "=";
-            return A.rfind(Prefix, 0) == 0 ? A.substr(Prefix.size()) : std::string();
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* name) -> std::string {
+            const std::string prefix = std::string(name) + "=";
+            return a.rfind(prefix, 0) == 0 ? a.substr(prefix.size()) : std::string();
         };
-        if (!Value("--game").empty())
-            O.Game = Value("--game");
-        else if (!Value("--minimal").empty())
-            O.Minimal = Value("--minimal");
-        else if (!Value("--runs").empty())
-            O.Runs = std::max(1, std::atoi(Value("--runs").c_str()));
-        else if (!Value("--warmup").empty())
-            O.WarmUp = std::max(0, std::atoi(Value("--warmup").c_str()));
-        else if (!Value("--label").empty())
-            O.Label = Value("--label");
-        else if (!Value("--platform").empty())
-            O.Platform = Value("--platform");
+        if (!value("--game").empty())
+            o.game = value("--game");
+        else if (!value("--minimal").empty())
+            o.minimal = value("--minimal");
+        else if (!value("--runs").empty())
+            o.runs = std::max(1, std::atoi(value("--runs").c_str()));
+        else if (!value("--warmup").empty())
+            o.warmUp = std::max(0, std::atoi(value("--warmup").c_str()));
+        else if (!value("--label").empty())
+            o.label = value("--label");
+        else if (!value("--platform").empty())
+            o.platform = value("--platform");
         else
-            Fail("usage: bench_startup --game=PATH --minimal=PATH [--runs=N] [--warmup=N] "
+            fail("usage: bench_startup --game=PATH --minimal=PATH [--runs=N] [--warmup=N] "
                  "[--platform=QPA] [--label=TEXT]");
     }
-    if (O.Game.empty() || O.Minimal.empty())
-        Fail("--game and --minimal are needed");
-    if (O.Label.empty()) {
-        const char* Env = std::getenv("QT_QPA_PLATFORM");
-        O.Label = !O.Platform.empty() ? O.Platform : Env != nullptr ? Env : "default platform";
+    if (o.game.empty() || o.minimal.empty())
+        fail("--game and --minimal are needed");
+    if (o.label.empty()) {
+        const char* env = std::getenv("QT_QPA_PLATFORM");
+        o.label = !o.platform.empty() ? o.platform : env != nullptr ? env : "default platform";
     }
-    return O;
+    return o;
 }
 
 } // namespace
@@ -254,92 +254,92 @@ TOptions ParseOptions(int argc, char** argv)
 int main(int argc, char** argv)
 {
     using namespace tellaby::bench;
-    const TOptions O = ParseOptions(argc, argv);
+    const Options o = parseOptions(argc, argv);
 
     char Template[] = "/tmp/tellaby-startup-XXXXXX";
     if (mkdtemp(Template) == nullptr)
-        Fail("cannot create a temporary folder");
-    const fs::path Temp = Template;
-    TempFolder = Temp;
-    const fs::path App = Temp / "app";
-    const fs::path Home = Temp / "home";
-    for (const fs::path& F : {App, Home / "config", Home / "data", Home / "cache"})
-        fs::create_directories(F);
-    fs::create_directories(Home / "runtime");
-    fs::permissions(Home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        fail("cannot create a temporary folder");
+    const fs::path temp = Template;
+    tempFolder = temp;
+    const fs::path app = temp / "app";
+    const fs::path home = temp / "home";
+    for (const fs::path& f : {app, home / "config", home / "data", home / "cache"})
+        fs::create_directories(f);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
-    TProgram Game{"tellaby", App / "tellaby", Temp / "tellaby.log", {}, false, {}};
-    TProgram Minimal{
-        "bench_minimal_window", App / "bench_minimal_window", Temp / "minimal.log", {}, false, {}};
-    for (auto [From, To] : {std::pair{O.Game, Game.Path}, std::pair{O.Minimal, Minimal.Path}}) {
-        std::error_code E;
-        fs::copy_file(From, To, fs::copy_options::overwrite_existing, E);
-        if (E)
-            Fail("cannot copy " + From.string() + ": " + E.message());
+    Program game{"tellaby", app / "tellaby", temp / "tellaby.log", {}, false, {}};
+    Program minimal{
+        "bench_minimal_window", app / "bench_minimal_window", temp / "minimal.log", {}, false, {}};
+    for (auto [From, To] : {std::pair{o.game, game.path}, std::pair{o.minimal, minimal.path}}) {
+        std::error_code e;
+        fs::copy_file(From, To, fs::copy_options::overwrite_existing, e);
+        if (e)
+            fail("cannot copy " + From.string() + ": " + e.message());
         fs::permissions(To, fs::perms::owner_all, fs::perm_options::replace);
     }
-    const std::vector<std::string> Env = ChildEnvironment(Home, O.Platform);
+    const std::vector<std::string> env = childEnvironment(home, o.platform);
 
     // The first game run writes Methods.tby beside the copy; then the settings exist too.
-    for (int I = 0; I < O.WarmUp; ++I) {
-        RunOnce(Game, Env);
-        RunOnce(Minimal, Env);
+    for (int i = 0; i < o.warmUp; ++i) {
+        runOnce(game, env);
+        runOnce(minimal, env);
     }
     // Interleaved, and alternating which goes first, so that drift hits both alike.
-    for (int I = 0; I < O.Runs; ++I) {
-        TProgram& A = I % 2 == 0 ? Game : Minimal;
-        TProgram& B = I % 2 == 0 ? Minimal : Game;
-        A.Runs.push_back(RunOnce(A, Env));
-        B.Runs.push_back(RunOnce(B, Env));
+    for (int i = 0; i < o.runs; ++i) {
+        Program& a = i % 2 == 0 ? game : minimal;
+        Program& b = i % 2 == 0 ? minimal : game;
+        a.runs.push_back(runOnce(a, env));
+        b.runs.push_back(runOnce(b, env));
     }
 
-    std::vector<double> TimeRatios;
-    std::vector<double> MemoryRatios;
-    for (int I = 0; I < O.Runs; ++I) {
-        TimeRatios.push_back(Game.Runs[std::size_t(I)].WallMs /
-                             Minimal.Runs[std::size_t(I)].WallMs);
-        MemoryRatios.push_back(Game.Runs[std::size_t(I)].MaxRssMiB /
-                               Minimal.Runs[std::size_t(I)].MaxRssMiB);
+    std::vector<double> timeRatios;
+    std::vector<double> memoryRatios;
+    for (int i = 0; i < o.runs; ++i) {
+        timeRatios.push_back(game.runs[std::size_t(i)].wallMs /
+                             minimal.runs[std::size_t(i)].wallMs);
+        memoryRatios.push_back(game.runs[std::size_t(i)].maxRssMiB /
+                               minimal.runs[std::size_t(i)].maxRssMiB);
     }
-    const double GameMs = Quantile(Column(Game, &TRun::WallMs), 0.5);
-    const double MinimalMs = Quantile(Column(Minimal, &TRun::WallMs), 0.5);
-    const double GameMiB = Quantile(Column(Game, &TRun::MaxRssMiB), 0.5);
-    const double MinimalMiB = Quantile(Column(Minimal, &TRun::MaxRssMiB), 0.5);
-    const double TimeRatio = GameMs / MinimalMs;
-    const double MemoryRatio = GameMiB / MinimalMiB;
+    const double gameMs = quantile(column(game, &Run::wallMs), 0.5);
+    const double minimalMs = quantile(column(minimal, &Run::wallMs), 0.5);
+    const double gameMiB = quantile(column(game, &Run::maxRssMiB), 0.5);
+    const double minimalMiB = quantile(column(minimal, &Run::maxRssMiB), 0.5);
+    const double timeRatio = gameMs / minimalMs;
+    const double memoryRatio = gameMiB / minimalMiB;
 
     std::printf("Start-up to the first painted frame (%s): %d runs of each, interleaved, after "
                 "%d warm-up runs of each\n",
-                O.Label.c_str(), O.Runs, O.WarmUp);
+                o.label.c_str(), o.runs, o.warmUp);
     std::printf("  %-28s %9s %9s %9s %9s %9s\n", "", "median", "min", "p25", "p75", "max");
-    PrintRow("tellaby: start to exit", "ms", Column(Game, &TRun::WallMs));
-    PrintRow("minimal window: start to exit", "ms", Column(Minimal, &TRun::WallMs));
-    PrintRow("tellaby: CPU (user+sys)", "ms", Column(Game, &TRun::CpuMs));
-    PrintRow("minimal window: CPU", "ms", Column(Minimal, &TRun::CpuMs));
-    PrintRow("tellaby: peak RSS", "MiB", Column(Game, &TRun::MaxRssMiB));
-    PrintRow("minimal window: peak RSS", "MiB", Column(Minimal, &TRun::MaxRssMiB));
-    PrintRow("time ratio, run by run", "", TimeRatios);
-    PrintRow("memory ratio, run by run", "", MemoryRatios);
-    std::printf("  time ratio (of the medians):   %.3f   target <= %.2f: %s\n", TimeRatio,
-                TargetTimeRatio, std::string(Verdict(TimeRatio <= TargetTimeRatio)).c_str());
-    std::printf("  memory ratio (of the medians): %.3f   target <= %.2f: %s\n", MemoryRatio,
-                TargetMemoryRatio, std::string(Verdict(MemoryRatio <= TargetMemoryRatio)).c_str());
-    for (const TProgram* P : {&Game, &Minimal})
-        if (P->Printed)
-            std::printf("  note: %s printed:\n%s", P->Name.c_str(), P->Output.c_str());
+    printRow("tellaby: start to exit", "ms", column(game, &Run::wallMs));
+    printRow("minimal window: start to exit", "ms", column(minimal, &Run::wallMs));
+    printRow("tellaby: CPU (user+sys)", "ms", column(game, &Run::cpuMs));
+    printRow("minimal window: CPU", "ms", column(minimal, &Run::cpuMs));
+    printRow("tellaby: peak RSS", "MiB", column(game, &Run::maxRssMiB));
+    printRow("minimal window: peak RSS", "MiB", column(minimal, &Run::maxRssMiB));
+    printRow("time ratio, run by run", "", timeRatios);
+    printRow("memory ratio, run by run", "", memoryRatios);
+    std::printf("  time ratio (of the medians):   %.3f   target <= %.2f: %s\n", timeRatio,
+                TargetTimeRatio, std::string(verdict(timeRatio <= TargetTimeRatio)).c_str());
+    std::printf("  memory ratio (of the medians): %.3f   target <= %.2f: %s\n", memoryRatio,
+                TargetMemoryRatio, std::string(verdict(memoryRatio <= TargetMemoryRatio)).c_str());
+    for (const Program* p : {&game, &minimal})
+        if (p->printed)
+            std::printf("  note: %s printed:\n%s", p->name.c_str(), p->output.c_str());
 
-    char Text[128];
-    std::snprintf(Text, sizeof Text, "%.3f (%.1f ms / %.1f ms; run by run %.2f-%.2f)", TimeRatio,
-                  GameMs, MinimalMs, Quantile(TimeRatios, 0.25), Quantile(TimeRatios, 0.75));
-    AddSummaryRow("Start-up (" + O.Label + "): time ratio, game / minimal window", Text, "<= 1.25",
-                  Verdict(TimeRatio <= TargetTimeRatio));
-    std::snprintf(Text, sizeof Text, "%.3f (%.1f MiB / %.1f MiB; run by run %.2f-%.2f)",
-                  MemoryRatio, GameMiB, MinimalMiB, Quantile(MemoryRatios, 0.25),
-                  Quantile(MemoryRatios, 0.75));
-    AddSummaryRow("Start-up (" + O.Label + "): peak memory ratio, game / minimal window", Text,
-                  "<= 1.15", Verdict(MemoryRatio <= TargetMemoryRatio));
+    char text[128];
+    std::snprintf(text, sizeof text, "%.3f (%.1f ms / %.1f ms; run by run %.2f-%.2f)", timeRatio,
+                  gameMs, minimalMs, quantile(timeRatios, 0.25), quantile(timeRatios, 0.75));
+    addSummaryRow("Start-up (" + o.label + "): time ratio, game / minimal window", text, "<= 1.25",
+                  verdict(timeRatio <= TargetTimeRatio));
+    std::snprintf(text, sizeof text, "%.3f (%.1f MiB / %.1f MiB; run by run %.2f-%.2f)",
+                  memoryRatio, gameMiB, minimalMiB, quantile(memoryRatios, 0.25),
+                  quantile(memoryRatios, 0.75));
+    addSummaryRow("Start-up (" + o.label + "): peak memory ratio, game / minimal window", text,
+                  "<= 1.15", verdict(memoryRatio <= TargetMemoryRatio));
 
-    std::error_code Ignored;
-    fs::remove_all(Temp, Ignored);
+    std::error_code ignored;
+    fs::remove_all(temp, ignored);
     return 0;
 }

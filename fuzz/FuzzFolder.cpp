@@ -6,11 +6,11 @@
 
 namespace tellaby::fuzz {
 
-std::filesystem::path WorkFolderBase()
+std::filesystem::path workFolderBase()
 {
-    const char* TmpDir = std::getenv("TMPDIR");
-    std::error_code Ec;
-    if ((TmpDir == nullptr || *TmpDir == '\0') && std::filesystem::is_directory("/dev/shm", Ec) &&
+    const char* tmpDir = std::getenv("TMPDIR");
+    std::error_code ec;
+    if ((tmpDir == nullptr || *tmpDir == '\0') && std::filesystem::is_directory("/dev/shm", ec) &&
         access("/dev/shm", W_OK | X_OK) == 0)
         return "/dev/shm";
     return std::filesystem::temp_directory_path();

@@ -17,113 +17,112 @@ namespace {
 using namespace tellaby;
 
 // Stops the run with a message that says which rule broke; libFuzzer keeps the input.
-void Require(bool Holds, const char* Rule)
+void require(bool holds, const char* rule)
 {
-    if (!Holds) {
-        std::fprintf(stderr, "fuzz_course: %s\n", Rule);
+    if (!holds) {
+        std::fprintf(stderr, "fuzz_course: %s\n", rule);
         std::abort();
     }
 }
 
 constexpr std::int32_t Untouched = -77;
 
-bool IsRounds(const std::array<std::int32_t, MaxPlaces>& Row, int Bells)
+bool isRounds(const std::array<std::int32_t, MaxPlaces>& row, int bells)
 {
-    for (int P = 0; P < Bells; ++P)
-        if (Row[static_cast<std::size_t>(P)] != P + 1)
+    for (int p = 0; p < bells; ++p)
+        if (row[static_cast<std::size_t>(p)] != p + 1)
             return false;
     return true;
 }
 
-void CheckCourse(const TRowTable& Rows, int Bells, int Changes)
+void checkCourse(const RowTable& rows, int bells, int changes)
 {
-    Require(Changes >= 1 && Changes <= MaxRows - 1, "Changes is outside 1..130");
-    Require(IsRounds(Rows[0], Bells), "row 0 is not rounds");
-    Require(IsRounds(Rows[static_cast<std::size_t>(Changes)], Bells), "the last row is not rounds");
-    for (int R = 1; R < Changes; ++R)
-        Require(!IsRounds(Rows[static_cast<std::size_t>(R)], Bells),
+    require(changes >= 1 && changes <= MaxRows - 1, "Changes is outside 1..130");
+    require(isRounds(rows[0], bells), "row 0 is not rounds");
+    require(isRounds(rows[static_cast<std::size_t>(changes)], bells), "the last row is not rounds");
+    for (int r = 1; r < changes; ++r)
+        require(!isRounds(rows[static_cast<std::size_t>(r)], bells),
                 "the course goes on after coming back to rounds");
 
-    for (int R = 0; R <= Changes; ++R) {
-        const auto& Row = Rows[static_cast<std::size_t>(R)];
-        bool Seen[MaxPlaces + 1] = {};
-        for (int P = 0; P < Bells; ++P) {
-            const std::int32_t Bell = Row[static_cast<std::size_t>(P)];
-            Require(Bell >= 1 && Bell <= Bells, "a row holds a bell outside 1..Bells");
-            Require(!Seen[Bell], "a row holds a bell twice");
-            Seen[Bell] = true;
+    for (int r = 0; r <= changes; ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        bool seen[MaxPlaces + 1] = {};
+        for (int p = 0; p < bells; ++p) {
+            const std::int32_t bell = row[static_cast<std::size_t>(p)];
+            require(bell >= 1 && bell <= bells, "a row holds a bell outside 1..Bells");
+            require(!seen[bell], "a row holds a bell twice");
+            seen[bell] = true;
         }
-        if (R == 0)
+        if (r == 0)
             continue;
         // Walking the places: a bell either stays or swaps with its neighbour.
-        const auto& Above = Rows[static_cast<std::size_t>(R - 1)];
-        for (int P = 0; P < Bells;) {
-            const auto K = static_cast<std::size_t>(P);
-            if (Row[K] == Above[K]) {
-                P += 1;
+        const auto& above = rows[static_cast<std::size_t>(r - 1)];
+        for (int p = 0; p < bells;) {
+            const auto k = static_cast<std::size_t>(p);
+            if (row[k] == above[k]) {
+                p += 1;
             } else {
-                Require(P + 1 < Bells && Row[K] == Above[K + 1] && Row[K + 1] == Above[K],
+                require(p + 1 < bells && row[k] == above[k + 1] && row[k + 1] == above[k],
                         "a change moves a bell by more than one place");
-                P += 2;
+                p += 2;
             }
         }
     }
 }
 
-void CheckPieces(const TPieceTable& Pieces, int Bells, int Changes)
+void checkPieces(const PieceTable& pieces, int bells, int changes)
 {
-    for (int R = 0; R < MaxRows; ++R)
-        for (int P = 0; P < MaxPlaces; ++P) {
-            const std::int32_t Code =
-                Pieces[static_cast<std::size_t>(R)][static_cast<std::size_t>(P)];
-            if (R > Changes || P >= Bells) {
-                Require(Code == Untouched, "BuildPieces wrote outside the course");
+    for (int r = 0; r < MaxRows; ++r)
+        for (int p = 0; p < MaxPlaces; ++p) {
+            const std::int32_t code =
+                pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)];
+            if (r > changes || p >= bells) {
+                require(code == Untouched, "buildPieces wrote outside the course");
                 continue;
             }
-            const int Entry = Code / 4;
-            const int Exit = Code % 4;
-            Require(Code >= 1 && Code <= 15, "a piece code is outside 1..15");
-            Require((Entry == 0) == (R == 0), "only row 0 has no entry");
-            Require((Exit == 0) == (R == Changes), "only the last row has no exit");
+            const int entry = code / 4;
+            const int exit = code % 4;
+            require(code >= 1 && code <= 15, "a piece code is outside 1..15");
+            require((entry == 0) == (r == 0), "only row 0 has no entry");
+            require((exit == 0) == (r == changes), "only the last row has no exit");
         }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (Size == 0)
+    if (size == 0)
         return 0;
-    const int Bells = Data[0];
-    const std::string_view Notation(reinterpret_cast<const char*>(Data + 1), Size - 1);
+    const int bells = data[0];
+    const std::string_view notation(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    // Static: the tables are large, and BuildCourse must not depend on what they held.
-    static TRowTable Rows;
-    static TPieceTable Pieces;
-    int Changes = -1;
-    TCourseProblem Problem{TCourseFault::WrongElement, -1, -1};
-    const TStatus Course = BuildCourse(Notation, Bells, Rows, Changes, &Problem);
-    if (!Course.Ok()) {
-        Require(Course.Message() == InputFileError, "BuildCourse failed with another message");
-        Require(Problem.Fault != TCourseFault::None, "a failure says no problem");
-        Require((Problem.Fault == TCourseFault::BellsOutOfRange) ==
-                    (Bells < 1 || Bells > MaxPlaces),
+    // Static: the tables are large, and buildCourse must not depend on what they held.
+    static RowTable rows;
+    static PieceTable pieces;
+    int changes = -1;
+    CourseProblem problem{CourseFault::WrongElement, -1, -1};
+    const Status course = buildCourse(notation, bells, rows, changes, &problem);
+    if (!course.ok()) {
+        require(course.message() == InputFileError, "buildCourse failed with another message");
+        require(problem.fault != CourseFault::None, "a failure says no problem");
+        require((problem.fault == CourseFault::BellsOutOfRange) == (bells < 1 || bells > MaxPlaces),
                 "the bells are blamed wrongly");
-        if (Problem.Fault == TCourseFault::WrongElement)
-            Require(Problem.Element >= 0 && Problem.Element < MaxRows - 1 && Problem.Place >= 2 &&
-                        Problem.Place <= Bells + 1,
+        if (problem.fault == CourseFault::WrongElement)
+            require(problem.element >= 0 && problem.element < MaxRows - 1 && problem.place >= 2 &&
+                        problem.place <= bells + 1,
                     "a wrong element is outside the notation or the stage");
-        Require(!CourseProblemText(Problem, Notation, Bells).empty(), "a problem has no words");
+        require(!courseProblemText(problem, notation, bells).empty(), "a problem has no words");
         return 0;
     }
-    Require(Problem.Fault == TCourseFault::None, "a course that builds has a problem");
-    Require(Bells >= 1 && Bells <= MaxPlaces, "BuildCourse accepted Bells outside 1..8");
-    CheckCourse(Rows, Bells, Changes);
+    require(problem.fault == CourseFault::None, "a course that builds has a problem");
+    require(bells >= 1 && bells <= MaxPlaces, "buildCourse accepted Bells outside 1..8");
+    checkCourse(rows, bells, changes);
 
-    for (auto& Row : Pieces)
-        Row.fill(Untouched);
-    const TStatus Drawn = BuildPieces(Rows, Bells, Changes, Pieces);
-    Require(Drawn.Ok(), "BuildPieces failed on a correct course");
-    CheckPieces(Pieces, Bells, Changes);
+    for (auto& row : pieces)
+        row.fill(Untouched);
+    const Status drawn = buildPieces(rows, bells, changes, pieces);
+    require(drawn.ok(), "buildPieces failed on a correct course");
+    checkPieces(pieces, bells, changes);
     return 0;
 }

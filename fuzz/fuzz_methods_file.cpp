@@ -6,8 +6,8 @@
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "library/BuiltinMethods.h"
+#include "library/Method.h"
 #include "library/MethodsFile.h"
-#include "library/TMethod.h"
 #include "library/TextDecoding.h"
 
 #include <cstddef>
@@ -26,24 +26,24 @@ namespace {
 
 using namespace tellaby;
 
-std::filesystem::path& Folder()
+std::filesystem::path& folder()
 {
-    static std::filesystem::path Path;
-    return Path;
+    static std::filesystem::path path;
+    return path;
 }
 
-void Require(bool Holds, const char* Rule)
+void require(bool holds, const char* rule)
 {
-    if (!Holds) {
-        std::fprintf(stderr, "fuzz_methods_file: %s\n", Rule);
+    if (!holds) {
+        std::fprintf(stderr, "fuzz_methods_file: %s\n", rule);
         std::abort();
     }
 }
 
-void RemoveFolder()
+void removeFolder()
 {
-    std::error_code Ec;
-    std::filesystem::remove_all(Folder(), Ec);
+    std::error_code ec;
+    std::filesystem::remove_all(folder(), ec);
 }
 
 } // namespace
@@ -51,73 +51,73 @@ void RemoveFolder()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // One folder for the whole run; each input only rewrites the file in it.
-    std::string Template = (fuzz::WorkFolderBase() / "tellaby-fuzz-methods-XXXXXX").string();
+    std::string Template = (fuzz::workFolderBase() / "tellaby-fuzz-methods-XXXXXX").string();
     if (mkdtemp(Template.data()) == nullptr) {
         std::perror("fuzz_methods_file: mkdtemp");
         std::abort();
     }
-    Folder() = Template;
-    std::atexit(RemoveFolder);
+    folder() = Template;
+    std::atexit(removeFolder);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view Input(reinterpret_cast<const char*>(Data), Size);
-    const std::filesystem::path Backup = Folder() / MethodsBackupName;
-    std::error_code Ec;
-    std::filesystem::remove(Backup, Ec);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::filesystem::path backup = folder() / MethodsBackupName;
+    std::error_code ec;
+    std::filesystem::remove(backup, ec);
     {
-        std::ofstream Out(Folder() / MethodsFileName, std::ios::binary | std::ios::trunc);
-        Out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
-        if (!Out.flush()) {
+        std::ofstream out(folder() / MethodsFileName, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out.flush()) {
             std::perror("fuzz_methods_file: cannot write the methods file");
             std::abort();
         }
     }
 
-    auto Methods = std::make_unique<TMethodTable>();
-    const TLoadResult Loaded = LoadMethods(Folder(), *Methods);
+    auto methods = std::make_unique<MethodTable>();
+    const LoadResult loaded = loadMethods(folder(), *methods);
     // The version line is the first line after a byte-order mark, if there is one; decoding
     // never turns other bytes into it.
-    std::string_view Text = Input;
-    if (Text.starts_with(Utf8ByteOrderMark))
-        Text.remove_prefix(Utf8ByteOrderMark.size());
-    const auto Lines = SplitLines(Text);
-    if (!Lines.empty() && Lines[0] != BuiltinMethodLines[0]) {
-        std::string Kept;
-        Require(ReadWholeFile(Backup, Kept) && Kept == Input,
+    std::string_view text = input;
+    if (text.starts_with(Utf8ByteOrderMark))
+        text.remove_prefix(Utf8ByteOrderMark.size());
+    const auto lines = splitLines(text);
+    if (!lines.empty() && lines[0] != BuiltinMethodLines[0]) {
+        std::string kept;
+        require(readWholeFile(backup, kept) && kept == input,
                 "a file with a wrong version line was not kept as the backup");
-        Require(Loaded.Loaded && Loaded.Count == int(BuiltinMethodLines.size()) - 1,
+        require(loaded.loaded && loaded.count == int(BuiltinMethodLines.size()) - 1,
                 "a file with a wrong version line did not load the built-in library");
-        Require(Loaded.Backup == Backup && !Loaded.Notice.empty(),
+        require(loaded.backup == backup && !loaded.notice.empty(),
                 "a replaced file was not told with its backup");
     } else {
-        Require(Loaded.Notice.empty() && Loaded.Backup.empty(),
+        require(loaded.notice.empty() && loaded.backup.empty(),
                 "a file that was not replaced was told as replaced");
     }
-    for (const std::string& Message : Loaded.Errors)
-        Require(Message.find('\n') != std::string::npos, "an error has no second line");
-    for (const std::string& Message : Loaded.Errors)
-        Require(isValidUtf8(Message), "an error is not valid UTF-8");
-    Require(isValidUtf8(Loaded.Notice), "the notice is not valid UTF-8");
-    if (!Loaded.Loaded)
+    for (const std::string& message : loaded.errors)
+        require(message.find('\n') != std::string::npos, "an error has no second line");
+    for (const std::string& message : loaded.errors)
+        require(isValidUtf8(message), "an error is not valid UTF-8");
+    require(isValidUtf8(loaded.notice), "the notice is not valid UTF-8");
+    if (!loaded.loaded)
         return 0;
-    Require(Loaded.Count >= 0 && Loaded.Count <= MaxMethods, "Count is outside 0..301");
+    require(loaded.count >= 0 && loaded.count <= MaxMethods, "Count is outside 0..301");
 
     // As the game builds a line: the Notation and Bells of the chosen slot.
-    static TRowTable Rows;
-    static TPieceTable Pieces;
-    for (int I = 0; I < Loaded.Count; ++I) {
-        const TMethod& M = (*Methods)[static_cast<std::size_t>(I)];
-        Require(isValidUtf8(M.Name) && isValidUtf8(M.Notation), "a method's text is not UTF-8");
-        int Changes = 0;
-        TCourseProblem Problem;
-        if (BuildCourse(M.Notation, M.Bells, Rows, Changes, &Problem).Ok())
-            Require(BuildPieces(Rows, M.Bells, Changes, Pieces).Ok(),
-                    "BuildPieces failed on a course BuildCourse built");
+    static RowTable rows;
+    static PieceTable pieces;
+    for (int i = 0; i < loaded.count; ++i) {
+        const Method& m = (*methods)[static_cast<std::size_t>(i)];
+        require(isValidUtf8(m.name) && isValidUtf8(m.notation), "a method's text is not UTF-8");
+        int changes = 0;
+        CourseProblem problem;
+        if (buildCourse(m.notation, m.bells, rows, changes, &problem).ok())
+            require(buildPieces(rows, m.bells, changes, pieces).ok(),
+                    "buildPieces failed on a course buildCourse built");
         else
-            Require(isValidUtf8(InputFileErrorMessage(I, M, Problem)),
+            require(isValidUtf8(inputFileErrorMessage(i, m, problem)),
                     "a course error is not valid UTF-8");
     }
     return 0;

@@ -1,7 +1,7 @@
 // Reads every value the game stores from a settings file of any content, as the game
-// does at start-up: each read returns a value or raises ERegistryError, nothing else.
+// does at start-up: each read returns a value or raises SettingsError, nothing else.
 #include "FuzzFolder.h"
-#include "settings/RURRegis.h"
+#include "settings/SettingsStore.h"
 #include "settings/StoredSettings.h"
 
 #include <QByteArray>
@@ -21,64 +21,64 @@ namespace {
 
 using namespace tellaby;
 
-QTemporaryDir* Dir = nullptr;
-QString GameFile;
-qint64 Stamp = 1'000'000'000;
+QTemporaryDir* dir = nullptr;
+QString gameFile;
+qint64 stamp = 1'000'000'000;
 
-[[noreturn]] void Stop(const char* Why)
+[[noreturn]] void stop(const char* why)
 {
-    std::fprintf(stderr, "fuzz_settings: %s\n", Why);
+    std::fprintf(stderr, "fuzz_settings: %s\n", why);
     std::abort();
 }
 
 // Qt's warnings about odd contents (unknown variant types and the like) are expected
 // here and would only slow the run down.
-void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-void PutGameFile(const char* Data, std::size_t Size)
+void putGameFile(const char* data, std::size_t size)
 {
-    QFile File(GameFile);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        File.write(Data, static_cast<qint64>(Size)) != static_cast<qint64>(Size) || !File.flush())
-        Stop("cannot write the settings file");
+    QFile file(gameFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size) || !file.flush())
+        stop("cannot write the settings file");
     // QSettings keeps every file it has read in a process-wide cache and reads it again
     // only when its size or modification time has changed: each input gets a new time,
     // so that it is read even when it is as long as the one before.
-    if (!File.setFileTime(QDateTime::fromSecsSinceEpoch(++Stamp, Qt::UTC),
+    if (!file.setFileTime(QDateTime::fromSecsSinceEpoch(++stamp, Qt::UTC),
                           QFileDevice::FileModificationTime))
-        Stop("cannot set the time of the settings file");
+        stop("cannot set the time of the settings file");
 }
 
-TCDKRegistry& GameRegistry()
+SettingsStore& gameRegistry()
 {
-    static TCDKRegistry Registry;
-    return Registry;
+    static SettingsStore registry;
+    return registry;
 }
 
-void AimAt(const char* ValueName)
+void aimAt(const char* valueName)
 {
-    TCDKRegistry& Registry = GameRegistry();
-    Registry.SetRegistryKey(StoredSettings::RegistryKey);
-    Registry.SetPath(QString::fromLatin1(StoredSettings::Path));
-    Registry.Section = QString::fromLatin1(StoredSettings::Section);
-    Registry.ValueName = QString::fromLatin1(ValueName);
-    Registry.DefaultInteger = StoredSettings::DefaultInteger;
-    Registry.DefaultBool = StoredSettings::DefaultBool;
+    SettingsStore& registry = gameRegistry();
+    registry.setRegistryKey(StoredSettings::RegistryKey);
+    registry.setPath(QString::fromLatin1(StoredSettings::Path));
+    registry.section = QString::fromLatin1(StoredSettings::Section);
+    registry.valueName = QString::fromLatin1(valueName);
+    registry.defaultInteger = StoredSettings::DefaultInteger;
+    registry.defaultBool = StoredSettings::DefaultBool;
 }
 
 // Proves that the registry reads the file written here, and reads it again after each
 // rewrite: two files of the same size, one after the other, give their own values.
-void CheckEveryInputIsRead()
+void checkEveryInputIsRead()
 {
-    struct TCase {
-        const char* Text;
-        const char* Top;
+    struct Case {
+        const char* text;
+        const char* top;
     };
-    AimAt(StoredSettings::Top);
-    for (const TCase& C : {TCase{"[General]\nTop=1\n", "1"}, TCase{"[General]\nTop=2\n", "2"}}) {
-        PutGameFile(C.Text, qstrlen(C.Text));
-        if (GameRegistry().StringValue() != QLatin1String(C.Top))
-            Stop("a new settings file of the same size was not read again");
+    aimAt(StoredSettings::Top);
+    for (const Case& c : {Case{"[General]\nTop=1\n", "1"}, Case{"[General]\nTop=2\n", "2"}}) {
+        putGameFile(c.text, qstrlen(c.text));
+        if (gameRegistry().stringValue() != QLatin1String(c.top))
+            stop("a new settings file of the same size was not read again");
     }
 }
 
@@ -91,49 +91,49 @@ void CheckEveryInputIsRead()
 // costs an eighth of its size in shadow memory, so the run would report it as running
 // out of memory. The run models a system that refuses any request above 1 GB, which a
 // few kilobytes of settings never need: such a request returns null for Qt to handle.
-extern "C" const char* __asan_default_options()
+extern "C" const char* asanDefaultOptions()
 {
     return "allocator_may_return_null=1:max_allocation_size_mb=1024";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qInstallMessageHandler(QuietMessages);
-    Dir = new QTemporaryDir(
-        QString::fromStdString((fuzz::WorkFolderBase() / "tellaby-fuzz-settings-XXXXXX").string()));
-    if (!Dir->isValid())
-        Stop("cannot create a temporary folder");
+    qInstallMessageHandler(quietMessages);
+    dir = new QTemporaryDir(
+        QString::fromStdString((fuzz::workFolderBase() / "tellaby-fuzz-settings-XXXXXX").string()));
+    if (!dir->isValid())
+        stop("cannot create a temporary folder");
     // The store and every place QSettings could fall back to lie in the temporary folder.
-    for (auto Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(Format, QSettings::UserScope, Dir->filePath(QStringLiteral("user")));
-        QSettings::setPath(Format, QSettings::SystemScope, Dir->filePath(QStringLiteral("system")));
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, dir->filePath(QStringLiteral("user")));
+        QSettings::setPath(format, QSettings::SystemScope, dir->filePath(QStringLiteral("system")));
     }
     // Where the game's values live: <user>/Quenfold Software/Tellaby.conf.
-    GameFile = Dir->filePath(QStringLiteral("user/Quenfold Software/Tellaby.conf"));
-    if (!QDir().mkpath(Dir->filePath(QStringLiteral("user/Quenfold Software"))))
-        Stop("cannot create the settings folder");
-    CheckEveryInputIsRead();
-    std::atexit([] { delete Dir; });
+    gameFile = dir->filePath(QStringLiteral("user/Quenfold Software/Tellaby.conf"));
+    if (!QDir().mkpath(dir->filePath(QStringLiteral("user/Quenfold Software"))))
+        stop("cannot create the settings folder");
+    checkEveryInputIsRead();
+    std::atexit([] { delete dir; });
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    PutGameFile(reinterpret_cast<const char*>(Data), Size);
-    for (const char* Name : StoredSettings::ValueNames) {
-        AimAt(Name);
-        const TCDKRegistry& Registry = GameRegistry();
+    putGameFile(reinterpret_cast<const char*>(data), size);
+    for (const char* name : StoredSettings::ValueNames) {
+        aimAt(name);
+        const SettingsStore& registry = gameRegistry();
         try {
-            Registry.IntegerValue();
-        } catch (const ERegistryError&) {
+            registry.integerValue();
+        } catch (const SettingsError&) {
         }
         try {
-            Registry.BoolValue();
-        } catch (const ERegistryError&) {
+            registry.boolValue();
+        } catch (const SettingsError&) {
         }
         try {
-            Registry.StringValue();
-        } catch (const ERegistryError&) {
+            registry.stringValue();
+        } catch (const SettingsError&) {
         }
     }
     return 0;

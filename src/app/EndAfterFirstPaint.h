@@ -11,12 +11,12 @@
 // timed. The end is queued: the frame whose paint event arrives here is finished and
 // flushed first. The game and the benchmark's yardstick window both use it, so that the
 // two are measured the same way.
-class TEndAfterFirstPaint : public QObject {
+class EndAfterFirstPaint : public QObject {
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (Event->type() == QEvent::Paint) {
-            Watched->removeEventFilter(this);
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
             QMetaObject::invokeMethod(
                 this, [] { std::_Exit(0); }, Qt::QueuedConnection);
         }

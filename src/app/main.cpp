@@ -1,8 +1,8 @@
 // Tellaby: trace a bell's line through a ringing method.
 #include "app/EndAfterFirstPaint.h"
+#include "ui/MainWindow.h"
 #include "ui/TellabyApplication.h"
 #include "ui/TellabyWindows.h"
-#include "ui/uTBY.h"
 
 #include <QFile>
 #include <QString>
@@ -12,12 +12,12 @@
 namespace {
 
 // Without a display Qt would abort; say so in one line instead.
-bool DisplayMissing()
+bool displayMissing()
 {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    const QString Platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!Platform.isEmpty() && !Platform.startsWith(QLatin1String("xcb")) &&
-        !Platform.startsWith(QLatin1String("wayland")))
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")) &&
+        !platform.startsWith(QLatin1String("wayland")))
         return false;
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
@@ -29,25 +29,25 @@ bool DisplayMissing()
 
 int main(int argc, char** argv)
 {
-    if (DisplayMissing()) {
+    if (displayMissing()) {
         std::fprintf(stderr, "tellaby: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
                              "are unset); start it from a desktop session, or headless with "
                              "xvfb-run\n");
         return 1;
     }
 
-    tellaby::TTellabyApplication App(argc, argv);
-    App.setApplicationName(QStringLiteral("Tellaby"));
+    tellaby::TellabyApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tellaby"));
     // Lets a desktop match the window to its menu entry and icon.
-    App.setDesktopFileName(QStringLiteral("example.quenfold.tellaby"));
-    TEndAfterFirstPaint EndAfterFirstPaint;
+    app.setDesktopFileName(QStringLiteral("example.quenfold.tellaby"));
+    EndAfterFirstPaint EndAfterFirstPaint;
 
-    const std::filesystem::path Folder(
+    const std::filesystem::path folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     const bool EndAfterFirstFrame =
         qEnvironmentVariableIntValue("TELLABY_QUIT_AFTER_FIRST_PAINT") != 0;
-    return tellaby::RunGame(Folder, [&](tellaby::TfmTBY& Window) {
+    return tellaby::runGame(folder, [&](tellaby::MainWindow& window) {
         if (EndAfterFirstFrame)
-            Window.installEventFilter(&EndAfterFirstPaint);
+            window.installEventFilter(&EndAfterFirstPaint);
     });
 }

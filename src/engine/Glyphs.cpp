@@ -4,74 +4,74 @@ namespace tellaby {
 
 namespace {
 
-constexpr void Set(TGlyphMask& Mask, int X, int Y)
+constexpr void set(GlyphMask& mask, int x, int y)
 {
-    if (X >= 0 && X < GlyphSize && Y >= 0 && Y < GlyphSize)
-        Mask[static_cast<std::size_t>(Y)] |= 1u << X;
+    if (x >= 0 && x < GlyphSize && y >= 0 && y < GlyphSize)
+        mask[static_cast<std::size_t>(y)] |= 1u << x;
 }
 
 // The stroke from the top-left corner to the centre; the other diagonal half-strokes
 // are its mirror images.
-constexpr TGlyphMask TopLeftStroke()
+constexpr GlyphMask topLeftStroke()
 {
-    TGlyphMask M{};
-    for (int Y = 0; Y <= 15; ++Y)
-        for (int X = Y - 1; X <= Y + 1; ++X)
-            Set(M, X, Y);
-    Set(M, 15, 16);
-    Set(M, 16, 16);
-    return M;
+    GlyphMask m{};
+    for (int y = 0; y <= 15; ++y)
+        for (int x = y - 1; x <= y + 1; ++x)
+            set(m, x, y);
+    set(m, 15, 16);
+    set(m, 16, 16);
+    return m;
 }
 
-constexpr TGlyphMask Mirror(const TGlyphMask& Source, bool LeftRight, bool TopBottom)
+constexpr GlyphMask mirror(const GlyphMask& source, bool leftRight, bool topBottom)
 {
-    TGlyphMask M{};
-    for (int Y = 0; Y < GlyphSize; ++Y)
-        for (int X = 0; X < GlyphSize; ++X)
-            if (Source[static_cast<std::size_t>(Y)] & (1u << X))
-                Set(M, LeftRight ? 31 - X : X, TopBottom ? 31 - Y : Y);
-    return M;
+    GlyphMask m{};
+    for (int y = 0; y < GlyphSize; ++y)
+        for (int x = 0; x < GlyphSize; ++x)
+            if (source[static_cast<std::size_t>(y)] & (1u << x))
+                set(m, leftRight ? 31 - x : x, topBottom ? 31 - y : y);
+    return m;
 }
 
-constexpr TGlyphMask Vertical(int FromY, int ToY)
+constexpr GlyphMask vertical(int fromY, int toY)
 {
-    TGlyphMask M{};
-    for (int Y = FromY; Y <= ToY; ++Y) {
-        Set(M, 15, Y);
-        Set(M, 16, Y);
+    GlyphMask m{};
+    for (int y = fromY; y <= toY; ++y) {
+        set(m, 15, y);
+        set(m, 16, y);
     }
-    return M;
+    return m;
 }
 
-constexpr std::array<TGlyphMask, GlyphCount> BuildMasks()
+constexpr std::array<GlyphMask, GlyphCount> buildMasks()
 {
-    const TGlyphMask TopLeft = TopLeftStroke();
+    const GlyphMask topLeft = topLeftStroke();
     // Half-strokes indexed by direction: 0 none, 1 front (left), 2 same place, 3 back (right).
-    const std::array<TGlyphMask, 4> Entry = {TGlyphMask{}, TopLeft, Vertical(0, 16),
-                                             Mirror(TopLeft, true, false)};
-    const std::array<TGlyphMask, 4> Exit = {TGlyphMask{}, Mirror(TopLeft, false, true),
-                                            Vertical(15, 31), Mirror(TopLeft, true, true)};
-    std::array<TGlyphMask, GlyphCount> Masks{};
-    for (std::size_t Code = 0; Code < GlyphCount; ++Code)
-        for (std::size_t Y = 0; Y < GlyphSize; ++Y)
-            Masks[Code][Y] = Entry[Code / 4][Y] | Exit[Code % 4][Y];
-    return Masks;
+    const std::array<GlyphMask, 4> entry = {GlyphMask{}, topLeft, vertical(0, 16),
+                                            mirror(topLeft, true, false)};
+    const std::array<GlyphMask, 4> exit = {GlyphMask{}, mirror(topLeft, false, true),
+                                           vertical(15, 31), mirror(topLeft, true, true)};
+    std::array<GlyphMask, GlyphCount> masks{};
+    for (std::size_t code = 0; code < GlyphCount; ++code)
+        for (std::size_t y = 0; y < GlyphSize; ++y)
+            masks[code][y] = entry[code / 4][y] | exit[code % 4][y];
+    return masks;
 }
 
-constexpr std::array<TGlyphMask, GlyphCount> Masks = BuildMasks();
+constexpr std::array<GlyphMask, GlyphCount> Masks = buildMasks();
 
 } // namespace
 
-const std::array<TGlyphMask, GlyphCount>& GlyphMasks()
+const std::array<GlyphMask, GlyphCount>& glyphMasks()
 {
     return Masks;
 }
 
-bool GlyphPixel(int Code, int X, int Y)
+bool glyphPixel(int code, int x, int y)
 {
-    if (Code < 0 || Code >= GlyphCount || X < 0 || X >= GlyphSize || Y < 0 || Y >= GlyphSize)
+    if (code < 0 || code >= GlyphCount || x < 0 || x >= GlyphSize || y < 0 || y >= GlyphSize)
         return false;
-    return (Masks[static_cast<std::size_t>(Code)][static_cast<std::size_t>(Y)] >> X) & 1u;
+    return (Masks[static_cast<std::size_t>(code)][static_cast<std::size_t>(y)] >> x) & 1u;
 }
 
 } // namespace tellaby

@@ -2,24 +2,24 @@
 
 namespace tellaby {
 
-int PieceCode(int Entry, int Exit, TStatus& Status)
+int pieceCode(int entry, int exit, Status& status)
 {
-    if (Entry < 0 || Entry > 3) {
-        if (Status.Ok())
-            Status = TStatus::Fail(LineInError);
+    if (entry < 0 || entry > 3) {
+        if (status.ok())
+            status = Status::fail(LineInError);
         return 0;
     }
-    if (Exit < 0 || Exit > 3) {
-        if (Status.Ok())
-            Status = TStatus::Fail(LineOutError);
+    if (exit < 0 || exit > 3) {
+        if (status.ok())
+            status = Status::fail(LineOutError);
         return 0;
     }
-    return 4 * Entry + Exit;
+    return 4 * entry + exit;
 }
 
-int EntryOnlyCode(int Code)
+int entryOnlyCode(int code)
 {
-    switch (Code) {
+    switch (code) {
     case 5:
     case 6:
     case 7:
@@ -33,20 +33,20 @@ int EntryOnlyCode(int Code)
     case 15:
         return 12;
     default:
-        return Code;
+        return code;
     }
 }
 
 namespace {
 
-using TRow = std::array<std::int32_t, MaxPlaces>;
+using Row = std::array<std::int32_t, MaxPlaces>;
 
 // The 1-based place of a bell in a row, or 0 when it is not there.
-int PlaceOf(const TRow& Row, int Bells, std::int32_t Bell)
+int placeOf(const Row& row, int bells, std::int32_t bell)
 {
-    for (int P = 0; P < Bells; ++P)
-        if (Row[static_cast<std::size_t>(P)] == Bell)
-            return P + 1;
+    for (int p = 0; p < bells; ++p)
+        if (row[static_cast<std::size_t>(p)] == bell)
+            return p + 1;
     return 0;
 }
 
@@ -54,27 +54,27 @@ int PlaceOf(const TRow& Row, int Bells, std::int32_t Bell)
 // stays or crosses with a neighbour. Each pair of rows then gives the exits of the upper
 // row and the entries of the lower one in one pass. Returns false, having written only
 // inside the line, as soon as two rows are related otherwise.
-bool CodeCourseRows(const TRowTable& Rows, int Bells, int Changes, TPieceTable& Pieces)
+bool codeCourseRows(const RowTable& rows, int bells, int changes, PieceTable& pieces)
 {
-    for (int P = 0; P < Bells; ++P)
-        Pieces[0][static_cast<std::size_t>(P)] = 0; // row 0 has no entries
-    for (int R = 0; R < Changes; ++R) {
-        const TRow& Here = Rows[static_cast<std::size_t>(R)];
-        const TRow& Below = Rows[static_cast<std::size_t>(R) + 1];
-        auto& Upper = Pieces[static_cast<std::size_t>(R)];
-        auto& Lower = Pieces[static_cast<std::size_t>(R) + 1];
-        for (int K = 0; K < Bells;) {
-            const auto P = static_cast<std::size_t>(K);
-            if (Here[P] == Below[P]) {
-                Upper[P] += 2; // 4 x entry + exit: the exit of a bell making its place
-                Lower[P] = 8;
-                K += 1;
-            } else if (K + 1 < Bells && Here[P] == Below[P + 1] && Here[P + 1] == Below[P]) {
-                Upper[P] += 3;
-                Upper[P + 1] += 1;
-                Lower[P] = 12;
-                Lower[P + 1] = 4;
-                K += 2;
+    for (int p = 0; p < bells; ++p)
+        pieces[0][static_cast<std::size_t>(p)] = 0; // row 0 has no entries
+    for (int r = 0; r < changes; ++r) {
+        const Row& here = rows[static_cast<std::size_t>(r)];
+        const Row& below = rows[static_cast<std::size_t>(r) + 1];
+        auto& upper = pieces[static_cast<std::size_t>(r)];
+        auto& lower = pieces[static_cast<std::size_t>(r) + 1];
+        for (int k = 0; k < bells;) {
+            const auto p = static_cast<std::size_t>(k);
+            if (here[p] == below[p]) {
+                upper[p] += 2; // 4 x entry + exit: the exit of a bell making its place
+                lower[p] = 8;
+                k += 1;
+            } else if (k + 1 < bells && here[p] == below[p + 1] && here[p + 1] == below[p]) {
+                upper[p] += 3;
+                upper[p + 1] += 1;
+                lower[p] = 12;
+                lower[p + 1] = 4;
+                k += 2;
             } else {
                 return false;
             }
@@ -85,28 +85,28 @@ bool CodeCourseRows(const TRowTable& Rows, int Bells, int Changes, TPieceTable& 
 
 } // namespace
 
-TStatus BuildPieces(const TRowTable& Rows, int Bells, int Changes, TPieceTable& Pieces)
+Status buildPieces(const RowTable& rows, int bells, int changes, PieceTable& pieces)
 {
-    if (Bells < 1 || Bells > MaxPlaces || Changes < 0 || Changes >= MaxRows)
-        return TStatus::Fail(InputFileError);
-    if (CodeCourseRows(Rows, Bells, Changes, Pieces))
+    if (bells < 1 || bells > MaxPlaces || changes < 0 || changes >= MaxRows)
+        return Status::fail(InputFileError);
+    if (codeCourseRows(rows, bells, changes, pieces))
         return {};
 
     // Rows related some other way: find each bell in the neighbouring rows. Its direction
     // is its place there minus its place here, plus 2: 1 towards the front, 2 the same
     // place, 3 towards the back. For rows that hold each bell once, this gives the same
     // codes as the pass above wherever that applies.
-    TStatus Status;
-    for (int R = 0; R <= Changes; ++R) {
-        const auto Row = static_cast<std::size_t>(R);
-        for (int K = 0; K < Bells; ++K) {
-            const std::int32_t Bell = Rows[Row][static_cast<std::size_t>(K)];
-            const int Entry = R == 0 ? 0 : PlaceOf(Rows[Row - 1], Bells, Bell) - K + 1;
-            const int Exit = R == Changes ? 0 : PlaceOf(Rows[Row + 1], Bells, Bell) - K + 1;
-            Pieces[Row][static_cast<std::size_t>(K)] = PieceCode(Entry, Exit, Status);
+    Status status;
+    for (int r = 0; r <= changes; ++r) {
+        const auto row = static_cast<std::size_t>(r);
+        for (int k = 0; k < bells; ++k) {
+            const std::int32_t bell = rows[row][static_cast<std::size_t>(k)];
+            const int entry = r == 0 ? 0 : placeOf(rows[row - 1], bells, bell) - k + 1;
+            const int exit = r == changes ? 0 : placeOf(rows[row + 1], bells, bell) - k + 1;
+            pieces[row][static_cast<std::size_t>(k)] = pieceCode(entry, exit, status);
         }
     }
-    return Status;
+    return status;
 }
 
 } // namespace tellaby

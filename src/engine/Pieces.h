@@ -7,7 +7,7 @@
 
 namespace tellaby {
 
-using TPieceTable = TLineTable<std::int32_t>;
+using PieceTable = LineTable<std::int32_t>;
 
 inline constexpr std::string_view LineInError = "Error in LineIn";
 inline constexpr std::string_view LineOutError = "Error in LineOut";
@@ -17,15 +17,15 @@ inline constexpr std::string_view LineOutError = "Error in LineOut";
 // An entry outside 0..3 fails with LineInError, else an exit outside 0..3 with
 // LineOutError; the code is then 0. A failure is recorded in Status only when
 // Status is still Ok, so the first one is kept.
-int PieceCode(int Entry, int Exit, TStatus& Status);
+int pieceCode(int entry, int exit, Status& status);
 
 // The code with its exit stroke dropped: a code with an entry becomes 4 x entry;
 // 0..3 keep their value, so the exit of a row-0 cell stays.
-int EntryOnlyCode(int Code);
+int entryOnlyCode(int code);
 
 // Fills the piece codes of rows 0..Changes and places 1..Bells from the rows of a
 // course. Every cell is computed even after a failure; the result is the first
 // failure, if any. Touches nothing else and allocates nothing.
-TStatus BuildPieces(const TRowTable& Rows, int Bells, int Changes, TPieceTable& Pieces);
+Status buildPieces(const RowTable& rows, int bells, int changes, PieceTable& pieces);
 
 } // namespace tellaby

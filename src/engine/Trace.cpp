@@ -4,7 +4,7 @@
 
 namespace tellaby {
 
-void Trace::start(const TRowTable& rows, const TPieceTable& pieces, int bells, int changes,
+void Trace::start(const RowTable& rows, const PieceTable& pieces, int bells, int changes,
                   int workingBell, bool trebleShown)
 {
     m_bells = bells;
@@ -71,7 +71,7 @@ MoveResult Trace::check(Cell cell)
     if (m_rows[i] == m_workingBell) {
         m_lastCorrect = cell;
         if (m_hideBellExit)
-            m_pieces[i] = static_cast<std::uint8_t>(EntryOnlyCode(m_pieces[i]));
+            m_pieces[i] = static_cast<std::uint8_t>(entryOnlyCode(m_pieces[i]));
         m_flags[i] |= Shown;
         return {cell.row == m_changes ? MoveOutcome::EndOfLine : MoveOutcome::Correct, cell};
     }

@@ -40,7 +40,7 @@ class Trace {
 public:
     // Starts a line on a built course and its pieces: nothing traced yet but the working
     // bell's place in rounds, the treble's path shown or not, no mistakes.
-    void start(const TRowTable& rows, const TPieceTable& pieces, int bells, int changes,
+    void start(const RowTable& rows, const PieceTable& pieces, int bells, int changes,
                int workingBell, bool trebleShown);
     // Forgets the line: every move is ignored until the next start.
     void clear() { m_hasLine = false; }

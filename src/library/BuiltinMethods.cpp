@@ -35,14 +35,14 @@ const std::array<std::string_view, 30> BuiltinMethodLines = {
     "Bourne Suprise Minor^6^x/36/x/14/x/12/x/36/x/34/x/36/x/34/x/36/x/12/x/14/x/36/x/12^-1^24",
 };
 
-std::string BuiltinMethodsText()
+std::string builtinMethodsText()
 {
-    std::string Text;
-    for (std::string_view Line : BuiltinMethodLines) {
-        Text += Line;
-        Text += "\r\n";
+    std::string text;
+    for (std::string_view line : BuiltinMethodLines) {
+        text += line;
+        text += "\r\n";
     }
-    return Text;
+    return text;
 }
 
 } // namespace tellaby

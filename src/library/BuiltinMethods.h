@@ -11,6 +11,6 @@ namespace tellaby {
 extern const std::array<std::string_view, 30> BuiltinMethodLines;
 
 // The whole file: every line followed by CR LF, and nothing else.
-std::string BuiltinMethodsText();
+std::string builtinMethodsText();
 
 } // namespace tellaby

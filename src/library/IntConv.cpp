@@ -6,63 +6,63 @@ namespace tellaby {
 
 namespace {
 
-int DigitValue(char C, int Base)
+int digitValue(char c, int base)
 {
-    int D = -1;
-    if (C >= '0' && C <= '9')
-        D = C - '0';
-    else if (C >= 'a' && C <= 'f')
-        D = C - 'a' + 10;
-    else if (C >= 'A' && C <= 'F')
-        D = C - 'A' + 10;
-    return D < Base ? D : -1;
+    int d = -1;
+    if (c >= '0' && c <= '9')
+        d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+    return d < base ? d : -1;
 }
 
 } // namespace
 
-bool TryStrToInt(std::string_view Text, std::int32_t& Value)
+bool tryStrToInt(std::string_view text, std::int32_t& value)
 {
-    std::size_t I = 0;
-    while (I < Text.size() && Text[I] == ' ')
-        ++I;
-    if (I == Text.size())
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i == text.size())
         return false;
 
-    int Base = 10;
-    bool Negative = false;
-    if (Text[I] == '$' || Text[I] == 'x' || Text[I] == 'X') {
-        Base = 16;
-        ++I;
-    } else if (Text[I] == '0' && I + 1 < Text.size() &&
-               (Text[I + 1] == 'x' || Text[I + 1] == 'X')) {
-        Base = 16;
-        I += 2;
-    } else if (Text[I] == '+' || Text[I] == '-') {
-        Negative = Text[I] == '-';
-        ++I;
+    int base = 10;
+    bool negative = false;
+    if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
+        base = 16;
+        ++i;
+    } else if (text[i] == '0' && i + 1 < text.size() &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    } else if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
     }
-    if (I == Text.size())
+    if (i == text.size())
         return false;
 
     // Hexadecimal takes any 32-bit pattern; decimal must fit the signed range.
-    const std::uint64_t Limit = Base == 16 ? 0xFFFFFFFFull
-                                : Negative ? 0x80000000ull
+    const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull
+                                : negative ? 0x80000000ull
                                            : 0x7FFFFFFFull;
-    std::uint64_t Magnitude = 0;
-    for (; I < Text.size(); ++I) {
-        const int D = DigitValue(Text[I], Base);
-        if (D < 0)
+    std::uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int d = digitValue(text[i], base);
+        if (d < 0)
             return false;
-        Magnitude = Magnitude * static_cast<unsigned>(Base) + static_cast<unsigned>(D);
-        if (Magnitude > Limit)
+        magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+        if (magnitude > limit)
             return false;
     }
 
-    if (Base == 16)
-        Value = static_cast<std::int32_t>(static_cast<std::uint32_t>(Magnitude));
+    if (base == 16)
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
     else
-        Value = static_cast<std::int32_t>(Negative ? -static_cast<std::int64_t>(Magnitude)
-                                                   : static_cast<std::int64_t>(Magnitude));
+        value = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                                   : static_cast<std::int64_t>(magnitude));
     return true;
 }
 

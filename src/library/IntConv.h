@@ -10,6 +10,6 @@ namespace tellaby {
 // 32-bit range, or, without a sign, a hexadecimal number of up to 32 bits introduced
 // by "$", "x", "X", "0x" or "0X". Nothing may follow the digits. Returns false, and
 // leaves Value alone, for anything else, an empty text included.
-bool TryStrToInt(std::string_view Text, std::int32_t& Value);
+bool tryStrToInt(std::string_view text, std::int32_t& value);
 
 } // namespace tellaby

@@ -14,7 +14,7 @@
 
 namespace tellaby {
 
-const std::string& CannotCreateMethodsMessage()
+const std::string& cannotCreateMethodsMessage()
 {
     // The break between lines is LF CR, in that order.
     static const std::string Message =
@@ -26,276 +26,276 @@ const std::string& CannotCreateMethodsMessage()
     return Message;
 }
 
-std::string CannotCreateMethodsMessage(std::string_view Detail)
+std::string cannotCreateMethodsMessage(std::string_view detail)
 {
-    const std::string& Plain = CannotCreateMethodsMessage();
-    const std::size_t FirstBreak = Plain.find("\n\r");
-    return Plain.substr(0, FirstBreak) + "\n\r" + std::string(Detail) + Plain.substr(FirstBreak);
+    const std::string& plain = cannotCreateMethodsMessage();
+    const std::size_t firstBreak = plain.find("\n\r");
+    return plain.substr(0, firstBreak) + "\n\r" + std::string(detail) + plain.substr(firstBreak);
 }
 
-std::string MethodLineMessage(std::size_t Line, std::string_view Name, std::string_view What)
+std::string methodLineMessage(std::size_t line, std::string_view name, std::string_view what)
 {
-    std::string Message = "line " + std::to_string(Line);
-    if (!Name.empty())
-        Message += ", " + shortenUtf8(Name, 60);
-    return Message + ": " + std::string(What);
+    std::string message = "line " + std::to_string(line);
+    if (!name.empty())
+        message += ", " + shortenUtf8(name, 60);
+    return message + ": " + std::string(what);
 }
 
-std::string PathText(const std::filesystem::path& Path)
+std::string pathText(const std::filesystem::path& path)
 {
-    const std::u8string Text = Path.u8string();
-    return std::string(Text.begin(), Text.end());
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
-std::string DecodeMethodsText(std::string_view Bytes)
+std::string decodeMethodsText(std::string_view bytes)
 {
-    const std::size_t Nul = Bytes.find('\0');
-    if (Nul != std::string_view::npos)
-        Bytes = Bytes.substr(0, Nul);
-    if (Bytes.starts_with(Utf8ByteOrderMark))
-        Bytes.remove_prefix(Utf8ByteOrderMark.size());
-    return decodeUtf8OrWindows1252(Bytes);
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
+    if (bytes.starts_with(Utf8ByteOrderMark))
+        bytes.remove_prefix(Utf8ByteOrderMark.size());
+    return decodeUtf8OrWindows1252(bytes);
 }
 
-std::vector<std::string_view> SplitLines(std::string_view Text)
+std::vector<std::string_view> splitLines(std::string_view text)
 {
-    const std::size_t Nul = Text.find('\0');
-    if (Nul != std::string_view::npos)
-        Text = Text.substr(0, Nul);
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
 
-    std::vector<std::string_view> Lines;
-    std::size_t Start = 0;
-    while (Start < Text.size()) {
-        std::size_t End = Start;
-        while (End < Text.size() && Text[End] != '\r' && Text[End] != '\n')
-            ++End;
-        Lines.push_back(Text.substr(Start, End - Start));
-        if (End < Text.size() && Text[End] == '\r' && End + 1 < Text.size() &&
-            Text[End + 1] == '\n')
-            ++End;
-        Start = End + 1;
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        lines.push_back(text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
     }
-    return Lines;
+    return lines;
 }
 
-bool ParseMethodLine(std::string_view Line, TMethod& Method, std::string* Problem)
+bool parseMethodLine(std::string_view Line, Method& method, std::string* problem)
 {
-    std::string Buffer(Line);
-    Buffer += '^';
-    std::string_view Rest = Buffer;
+    std::string buffer(Line);
+    buffer += '^';
+    std::string_view rest = buffer;
 
     // The text before the next "^", removed with its "^"; empty, and Missing set, when
     // none is left.
     bool Missing = false;
-    auto Take = [&Rest, &Missing]() -> std::string_view {
-        const std::size_t Caret = Rest.find('^');
-        if (Caret == std::string_view::npos) {
+    auto take = [&rest, &Missing]() -> std::string_view {
+        const std::size_t caret = rest.find('^');
+        if (caret == std::string_view::npos) {
             Missing = true;
             return {};
         }
-        const std::string_view Field = Rest.substr(0, Caret);
-        Rest.remove_prefix(Caret + 1);
-        return Field;
+        const std::string_view field = rest.substr(0, caret);
+        rest.remove_prefix(caret + 1);
+        return field;
     };
     // Says why the number field Text (called What) is refused, then fails.
-    auto Refuse = [&](std::string_view What, std::string_view Text) {
-        if (Problem == nullptr)
+    auto refuse = [&](std::string_view what, std::string_view text) {
+        if (problem == nullptr)
             return false;
         if (Line.find_first_not_of(" \t") == std::string_view::npos)
-            *Problem = "the line is blank; every line after the first must be a method";
+            *problem = "the line is blank; every line after the first must be a method";
         else if (Missing)
-            *Problem = "fewer than five fields (found " +
+            *problem = "fewer than five fields (found " +
                        std::to_string(std::count(Line.begin(), Line.end(), '^') + 1) +
                        "; a method line is Name^Bells^Notation^LeadEndOffset^LeadLength)";
-        else if (Text.empty())
-            *Problem = "the " + std::string(What) + " field is empty";
+        else if (text.empty())
+            *problem = "the " + std::string(what) + " field is empty";
         else
-            *Problem = "the " + std::string(What) + " field \"" + shortenUtf8(Text, 30) +
+            *problem = "the " + std::string(what) + " field \"" + shortenUtf8(text, 30) +
                        "\" is not a number";
         return false;
     };
 
-    std::int32_t Number = 0;
-    Method.Name = std::string(Take());
-    if (const std::string_view Field = Take(); !TryStrToInt(Field, Number))
-        return Refuse("bells", Field);
-    Method.Bells = static_cast<std::uint8_t>(Number & 0xFF);
-    Method.Notation = std::string(Take());
-    if (const std::string_view Field = Take(); !TryStrToInt(Field, Number))
-        return Refuse("lead-end offset", Field);
-    Method.LeadEndOffset = Number;
-    if (const std::string_view Field = Take(); !TryStrToInt(Field, Number))
-        return Refuse("lead length", Field);
-    Method.LeadLength = Number;
+    std::int32_t number = 0;
+    method.name = std::string(take());
+    if (const std::string_view field = take(); !tryStrToInt(field, number))
+        return refuse("bells", field);
+    method.bells = static_cast<std::uint8_t>(number & 0xFF);
+    method.notation = std::string(take());
+    if (const std::string_view field = take(); !tryStrToInt(field, number))
+        return refuse("lead-end offset", field);
+    method.leadEndOffset = number;
+    if (const std::string_view field = take(); !tryStrToInt(field, number))
+        return refuse("lead length", field);
+    method.leadLength = number;
     return true;
 }
 
-int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods,
-                     std::size_t* FailedLine, std::string* Problem)
+int parseMethodLines(const std::vector<std::string_view>& lines, MethodTable& methods,
+                     std::size_t* failedLine, std::string* problem)
 {
-    int Count = 0;
-    for (std::size_t I = 1; I < Lines.size() && Count < MaxMethods; ++I) {
-        TMethod& Method = Methods[static_cast<std::size_t>(Count)];
-        std::string What;
-        if (!ParseMethodLine(Lines[I], Method, Problem != nullptr ? &What : nullptr)) {
-            if (FailedLine != nullptr)
-                *FailedLine = I + 1;
-            if (Problem != nullptr)
-                *Problem = MethodLineMessage(I + 1, Method.Name, What);
+    int count = 0;
+    for (std::size_t i = 1; i < lines.size() && count < MaxMethods; ++i) {
+        Method& method = methods[static_cast<std::size_t>(count)];
+        std::string what;
+        if (!parseMethodLine(lines[i], method, problem != nullptr ? &what : nullptr)) {
+            if (failedLine != nullptr)
+                *failedLine = i + 1;
+            if (problem != nullptr)
+                *problem = methodLineMessage(i + 1, method.name, what);
             return -1;
         }
-        ++Count;
+        ++count;
     }
-    return Count;
+    return count;
 }
 
-bool ReadWholeFile(const std::filesystem::path& Path, std::string& Text)
+bool readWholeFile(const std::filesystem::path& path, std::string& text)
 {
-    std::error_code Ec;
-    if (!std::filesystem::is_regular_file(Path, Ec))
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
         return false;
-    std::ifstream In(Path, std::ios::binary);
-    if (!In)
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return false;
-    Text.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-    return !In.bad();
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
-bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes,
-                        std::error_code* Error)
+bool writeFileReplacing(const std::filesystem::path& path, std::string_view bytes,
+                        std::error_code* error)
 {
     // The streams do not say why they failed; the C library's errno usually does.
-    auto Fail = [Error](std::error_code Why) {
-        if (Error != nullptr)
-            *Error = Why ? Why : std::make_error_code(std::errc::io_error);
+    auto fail = [&](std::error_code why) {
+        if (error != nullptr)
+            *error = why ? why : std::make_error_code(std::errc::io_error);
         return false;
     };
-    auto LastError = [] { return std::error_code(errno, std::generic_category()); };
+    auto lastError = [] { return std::error_code(errno, std::generic_category()); };
 
-    std::filesystem::path Temporary = Path;
-    Temporary += ".tmp";
-    std::error_code Ec;
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    std::error_code ec;
     {
         errno = 0;
-        std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
-        if (!Out)
-            return Fail(LastError());
-        Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-        Out.flush();
-        if (!Out) {
-            const std::error_code Why = LastError();
-            Out.close();
-            std::filesystem::remove(Temporary, Ec);
-            return Fail(Why);
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return fail(lastError());
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            const std::error_code why = lastError();
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            return fail(why);
         }
     }
-    std::filesystem::rename(Temporary, Path, Ec);
-    if (Ec) {
-        const std::error_code Why = Ec;
-        std::filesystem::remove(Temporary, Ec);
-        return Fail(Why);
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        const std::error_code why = ec;
+        std::filesystem::remove(temporary, ec);
+        return fail(why);
     }
     return true;
 }
 
-TStatus WriteDefaultMethods(const std::filesystem::path& Path, std::error_code* Error)
+Status writeDefaultMethods(const std::filesystem::path& path, std::error_code* error)
 {
-    if (!WriteFileReplacing(Path, BuiltinMethodsText(), Error))
-        return TStatus::Fail(CannotCreateMethodsMessage());
+    if (!writeFileReplacing(path, builtinMethodsText(), error))
+        return Status::fail(cannotCreateMethodsMessage());
     return {};
 }
 
-std::filesystem::path FreeBackupPath(const std::filesystem::path& Folder)
+std::filesystem::path freeBackupPath(const std::filesystem::path& folder)
 {
     // An earlier backup may hold the user's own methods: it is never overwritten.
-    for (int N = 1; N <= MaxBackups; ++N) {
-        std::filesystem::path Candidate = Folder / MethodsBackupName;
-        if (N > 1)
-            Candidate += std::to_string(N);
-        std::error_code Ec;
-        if (std::filesystem::symlink_status(Candidate, Ec).type() ==
+    for (int n = 1; n <= MaxBackups; ++n) {
+        std::filesystem::path candidate = folder / MethodsBackupName;
+        if (n > 1)
+            candidate += std::to_string(n);
+        std::error_code ec;
+        if (std::filesystem::symlink_status(candidate, ec).type() ==
             std::filesystem::file_type::not_found)
-            return Candidate;
+            return candidate;
     }
     return {};
 }
 
-TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Methods)
+LoadResult loadMethods(const std::filesystem::path& folder, MethodTable& methods)
 {
-    TLoadResult Result;
-    const std::filesystem::path Path = Folder / MethodsFileName;
-    auto Report = [&Result](std::string Message) { Result.Errors.push_back(std::move(Message)); };
-    auto FillCombo = [&Report](std::string_view Detail) {
-        Report(std::string(FillComboError) + '\n' + std::string(Detail));
+    LoadResult result;
+    const std::filesystem::path path = folder / MethodsFileName;
+    auto report = [&result](std::string message) { result.errors.push_back(std::move(message)); };
+    auto fillCombo = [&report](std::string_view detail) {
+        report(std::string(FillComboError) + '\n' + std::string(detail));
     };
-    auto CannotWrite = [](const std::filesystem::path& File, const std::error_code& Why) {
-        return "could not write " + PathText(File) + ": " + Why.message();
+    auto cannotWrite = [](const std::filesystem::path& file, const std::error_code& why) {
+        return "could not write " + pathText(file) + ": " + why.message();
     };
 
-    std::error_code Ec;
-    if (!std::filesystem::exists(Path, Ec)) {
-        std::error_code Why;
-        if (!WriteDefaultMethods(Path, &Why).Ok())
-            Report(CannotCreateMethodsMessage(CannotWrite(Path, Why)));
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::error_code why;
+        if (!writeDefaultMethods(path, &why).ok())
+            report(cannotCreateMethodsMessage(cannotWrite(path, why)));
     }
 
-    std::string Bytes;
-    if (!ReadWholeFile(Path, Bytes)) {
-        FillCombo("cannot read " + PathText(Path));
-        return Result;
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
+        fillCombo("cannot read " + pathText(path));
+        return result;
     }
-    std::string Text = DecodeMethodsText(Bytes);
-    std::vector<std::string_view> Lines = SplitLines(Text);
-    if (Lines.empty()) {
-        FillCombo(PathText(Path) + " is empty");
-        return Result;
+    std::string text = decodeMethodsText(bytes);
+    std::vector<std::string_view> lines = splitLines(text);
+    if (lines.empty()) {
+        fillCombo(pathText(path) + " is empty");
+        return result;
     }
 
-    if (Lines[0] != BuiltinMethodLines[0]) {
+    if (lines[0] != BuiltinMethodLines[0]) {
         // Keep the user's own file before it is replaced; if that cannot be done, the
         // file stays as it is and its lines are read unchanged.
-        const std::filesystem::path Backup = FreeBackupPath(Folder);
-        std::string Failure;
-        std::error_code Why;
-        if (Backup.empty())
-            Failure = "the old file was not replaced, because " +
-                      PathText(Folder / MethodsBackupName) + " and .bak2 to .bak" +
+        const std::filesystem::path backup = freeBackupPath(folder);
+        std::string failure;
+        std::error_code why;
+        if (backup.empty())
+            failure = "the old file was not replaced, because " +
+                      pathText(folder / MethodsBackupName) + " and .bak2 to .bak" +
                       std::to_string(MaxBackups) + " are all taken";
-        else if (!WriteFileReplacing(Backup, Bytes, &Why))
-            Failure = "could not keep the old file as " + PathText(Backup) + ": " + Why.message() +
+        else if (!writeFileReplacing(backup, bytes, &why))
+            failure = "could not keep the old file as " + pathText(backup) + ": " + why.message() +
                       "; it was not replaced";
-        else if (!WriteDefaultMethods(Path, &Why).Ok())
-            Failure = CannotWrite(Path, Why);
-        if (!Failure.empty()) {
-            Report(CannotCreateMethodsMessage(Failure));
+        else if (!writeDefaultMethods(path, &why).ok())
+            failure = cannotWrite(path, why);
+        if (!failure.empty()) {
+            report(cannotCreateMethodsMessage(failure));
         } else {
-            Result.Backup = Backup;
-            Result.Notice = "The first line of " + std::string(MethodsFileName) + " was \"" +
-                            shortenUtf8(Lines[0], 40) + "\", not \"" +
+            result.backup = backup;
+            result.notice = "The first line of " + std::string(MethodsFileName) + " was \"" +
+                            shortenUtf8(lines[0], 40) + "\", not \"" +
                             std::string(BuiltinMethodLines[0]) +
                             "\", so the file has been replaced by the built-in methods.\n"
                             "Your old file is kept as " +
-                            PathText(Backup) +
+                            pathText(backup) +
                             ": copy your own methods from it into the new file, below its "
                             "first line.";
-            if (!ReadWholeFile(Path, Bytes)) {
-                FillCombo("cannot read " + PathText(Path));
-                return Result;
+            if (!readWholeFile(path, bytes)) {
+                fillCombo("cannot read " + pathText(path));
+                return result;
             }
-            Text = DecodeMethodsText(Bytes);
-            Lines = SplitLines(Text);
+            text = decodeMethodsText(bytes);
+            lines = splitLines(text);
         }
     }
 
-    std::string Problem;
-    const int Count = ParseMethodLines(Lines, Methods, nullptr, &Problem);
-    if (Count < 0) {
-        FillCombo(Problem);
-        return Result;
+    std::string problem;
+    const int count = parseMethodLines(lines, methods, nullptr, &problem);
+    if (count < 0) {
+        fillCombo(problem);
+        return result;
     }
-    Result.Loaded = true;
-    Result.Count = Count;
-    return Result;
+    result.loaded = true;
+    result.count = count;
+    return result;
 }
 
 } // namespace tellaby

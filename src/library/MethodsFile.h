@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Method.h"
 #include "Status.h"
-#include "TMethod.h"
 
 #include <filesystem>
 #include <string>
@@ -16,83 +16,83 @@ inline constexpr std::string_view MethodsBackupName = "Methods.tby.bak";
 inline constexpr std::string_view FillComboError = "Error in fill combo - terminating";
 
 // "Cannot create Methods file" and its advice, four lines separated by LF CR.
-const std::string& CannotCreateMethodsMessage();
+const std::string& cannotCreateMethodsMessage();
 // The same with Detail (what could not be written, and why) as its second line.
-std::string CannotCreateMethodsMessage(std::string_view Detail);
+std::string cannotCreateMethodsMessage(std::string_view detail);
 
 // The line of the methods file that holds the method of slot Slot: the version line is
 // line 1, and no line is skipped.
-constexpr std::size_t MethodLineNumber(int Slot)
+constexpr std::size_t methodLineNumber(int slot)
 {
-    return static_cast<std::size_t>(Slot) + 2;
+    return static_cast<std::size_t>(slot) + 2;
 }
 
 // Where a problem of the methods file lies and what it is, so that a ringer can find it:
 // "line 5, Name: What", or "line 5: What" for a line without a name. A long name is
 // shortened.
-std::string MethodLineMessage(std::size_t Line, std::string_view Name, std::string_view What);
+std::string methodLineMessage(std::size_t line, std::string_view name, std::string_view what);
 
 // A path as UTF-8 text, for messages.
-std::string PathText(const std::filesystem::path& Path);
+std::string pathText(const std::filesystem::path& path);
 
 // The text of a methods file as UTF-8. It ends at a NUL byte; a UTF-8 byte-order mark at
 // its start is dropped; the rest is kept as it is when it is valid UTF-8 and read as
 // Windows-1252 otherwise, so that names typed in either encoding show as typed.
-std::string DecodeMethodsText(std::string_view Bytes);
+std::string decodeMethodsText(std::string_view bytes);
 
 // Splits text into lines: CR LF, a lone CR and a lone LF each end a line; a break at
 // the very end adds no empty line; a NUL byte ends the text.
-std::vector<std::string_view> SplitLines(std::string_view Text);
+std::vector<std::string_view> splitLines(std::string_view text);
 
 // Parses one method line ("Name^Bells^Notation^LeadEndOffset^LeadLength") into
 // Method, storing each field as it is read, so a failing line leaves the fields read
 // before the failure. Fields after the fifth are ignored. Returns false when a number
 // field is missing, empty or not a number; Problem then says which, in a ringer's words
 // ("fewer than five fields (found 4)", "the bells field \"five\" is not a number").
-bool ParseMethodLine(std::string_view Line, TMethod& Method, std::string* Problem = nullptr);
+bool parseMethodLine(std::string_view line, Method& method, std::string* problem = nullptr);
 
 // Parses the method lines (every line after the version line) into the table, at most
 // MaxMethods of them; later lines are ignored. Returns the number of methods, or -1
 // when a line fails to parse; FailedLine then gets that line's 1-based number, and
 // Problem the line, the method and what is wrong (MethodLineMessage).
-int ParseMethodLines(const std::vector<std::string_view>& Lines, TMethodTable& Methods,
-                     std::size_t* FailedLine = nullptr, std::string* Problem = nullptr);
+int parseMethodLines(const std::vector<std::string_view>& lines, MethodTable& methods,
+                     std::size_t* failedLine = nullptr, std::string* problem = nullptr);
 
 // Reads a whole file as bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& Path, std::string& Text);
+bool readWholeFile(const std::filesystem::path& path, std::string& text);
 
 // Writes bytes to a temporary file beside Path and renames it into place, so that
 // Path is never left half-written. False when anything fails; Error then gets the
 // system's reason.
-bool WriteFileReplacing(const std::filesystem::path& Path, std::string_view Bytes,
-                        std::error_code* Error = nullptr);
+bool writeFileReplacing(const std::filesystem::path& path, std::string_view bytes,
+                        std::error_code* error = nullptr);
 
 // Where an out-of-date methods file is kept before it is replaced: Methods.tby.bak, or
 // Methods.tby.bak2, .bak3 ... when earlier backups exist; empty when all are taken.
 inline constexpr int MaxBackups = 99;
-std::filesystem::path FreeBackupPath(const std::filesystem::path& Folder);
+std::filesystem::path freeBackupPath(const std::filesystem::path& folder);
 
 // Creates or replaces the methods file with the built-in library. On failure, Error gets
 // the system's reason.
-TStatus WriteDefaultMethods(const std::filesystem::path& Path, std::error_code* Error = nullptr);
+Status writeDefaultMethods(const std::filesystem::path& path, std::error_code* error = nullptr);
 
-struct TLoadResult {
-    bool Loaded = false; // false: the table must not be used, and the program ends
-    int Count = 0;       // methods loaded into slots 0 .. Count - 1
+struct LoadResult {
+    bool loaded = false; // false: the table must not be used, and the program ends
+    int count = 0;       // methods loaded into slots 0 .. Count - 1
     // The messages to show, in order; each one ends the program. Each keeps its usual
     // first line and has a second that says where the problem lies and what it is.
-    std::vector<std::string> Errors;
+    std::vector<std::string> errors;
     // When a file with a wrong version line was replaced: where the old one is kept, and
     // the message that tells the user so. It is shown once, before any error, and does
     // not end the program.
-    std::filesystem::path Backup;
-    std::string Notice;
+    std::filesystem::path backup;
+    std::string notice;
 };
 
 // Loads the methods file in Folder into the table (decoded by DecodeMethodsText). A
 // missing file is first written from the built-in library; a file whose first line is
-// not the version line is kept as a backup (FreeBackupPath) and replaced by the built-in
+// not the version line is kept as a backup (freeBackupPath) and replaced by the built-in
 // library. Shows nothing: the result says what the user must be told.
-TLoadResult LoadMethods(const std::filesystem::path& Folder, TMethodTable& Methods);
+LoadResult loadMethods(const std::filesystem::path& folder, MethodTable& methods);
 
 } // namespace tellaby

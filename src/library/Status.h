@@ -6,17 +6,17 @@ namespace tellaby {
 
 // The outcome of a core operation: Ok, or the message that tells the user what went
 // wrong, in the program's own words. The core never shows a message itself.
-class TStatus {
+class Status {
 public:
-    constexpr TStatus() = default;
-    static constexpr TStatus Fail(std::string_view Message) { return TStatus(Message); }
+    constexpr Status() = default;
+    static constexpr Status fail(std::string_view message) { return Status(message); }
 
-    constexpr bool Ok() const { return FMessage.empty(); }
-    constexpr std::string_view Message() const { return FMessage; }
+    constexpr bool ok() const { return m_message.empty(); }
+    constexpr std::string_view message() const { return m_message; }
 
 private:
-    constexpr explicit TStatus(std::string_view Message) : FMessage(Message) {}
-    std::string_view FMessage;
+    constexpr explicit Status(std::string_view message) : m_message(message) {}
+    std::string_view m_message;
 };
 
 } // namespace tellaby

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/RURRegis.h"
+#include "settings/SettingsStore.h"
 
 #include <array>
 #include <cstdint>
@@ -9,7 +9,7 @@
 // read and written, and what a value that is missing reads as.
 namespace tellaby::StoredSettings {
 
-inline constexpr TRegistryKeys RegistryKey = TRegistryKeys::CURRENT_USER;
+inline constexpr SettingsRoot RegistryKey = SettingsRoot::CurrentUser;
 inline constexpr const char* Path = "\\Quenfold Software";
 // The application title, which names the section.
 inline constexpr const char* Section = "Tellaby";

@@ -12,7 +12,7 @@ int main(int Argc, char** Argv)
         std::fputs("usage: tellaby-write-methods FILE\n", stderr);
         return 2;
     }
-    if (!tellaby::WriteDefaultMethods(Argv[1]).Ok()) {
+    if (!tellaby::writeDefaultMethods(Argv[1]).ok()) {
         std::fprintf(stderr, "tellaby-write-methods: cannot write \"%s\"\n", Argv[1]);
         return 1;
     }

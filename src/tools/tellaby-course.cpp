@@ -5,8 +5,8 @@
 #include "engine/Pieces.h"
 #include "library/BuiltinMethods.h"
 #include "library/IntConv.h"
+#include "library/Method.h"
 #include "library/MethodsFile.h"
-#include "library/TMethod.h"
 #include "library/TextDecoding.h"
 
 #include <algorithm>
@@ -40,231 +40,231 @@ constexpr const char* Usage =
     "  --bell N         draw bell N's line: its number in its place, \".\" elsewhere,\n"
     "                   and a rule under each lead end of a named method\n";
 
-struct TOptions {
-    std::optional<std::string> MethodsFile;
-    std::optional<std::string> Notation;
-    std::optional<std::string> Bells;
-    std::optional<std::string> Bell;
-    std::optional<std::string> Name;
-    bool List = false;
-    bool Pieces = false;
+struct Options {
+    std::optional<std::string> methodsFile;
+    std::optional<std::string> notation;
+    std::optional<std::string> bells;
+    std::optional<std::string> bell;
+    std::optional<std::string> name;
+    bool list = false;
+    bool pieces = false;
 };
 
-struct TFailure {
-    std::string Message;
+struct Failure {
+    std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& Message, int Status = 1)
+[[noreturn]] void fail(const std::string& message, int status = 1)
 {
-    std::fprintf(stderr, "tellaby-course: %s\n", Message.c_str());
-    std::exit(Status);
+    std::fprintf(stderr, "tellaby-course: %s\n", message.c_str());
+    std::exit(status);
 }
 
-void SetName(TOptions& O, const char* Name)
+void setName(Options& o, const char* name)
 {
-    if (O.Name)
-        Fail("give one method name (quote a name with spaces)", 2);
-    O.Name = Name;
+    if (o.name)
+        fail("give one method name (quote a name with spaces)", 2);
+    o.name = name;
 }
 
-TOptions ParseArguments(int Argc, char** Argv)
+Options parseArguments(int Argc, char** argv)
 {
-    TOptions O;
-    auto Value = [&](int& I, std::string_view Flag) -> std::string {
-        if (I + 1 >= Argc)
-            Fail(std::string(Flag) + " needs a value (see --help)", 2);
-        return Argv[++I];
+    Options o;
+    auto value = [&](int& i, std::string_view flag) -> std::string {
+        if (i + 1 >= Argc)
+            fail(std::string(flag) + " needs a value (see --help)", 2);
+        return argv[++i];
     };
-    for (int I = 1; I < Argc; ++I) {
-        const std::string_view A = Argv[I];
-        if (A == "--help" || A == "-h") {
+    for (int i = 1; i < Argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
             std::fputs(Usage, stdout);
             std::exit(0);
-        } else if (A == "--methods") {
-            O.MethodsFile = Value(I, A);
-        } else if (A == "--notation") {
-            O.Notation = Value(I, A);
-        } else if (A == "--bells") {
-            O.Bells = Value(I, A);
-        } else if (A == "--bell") {
-            O.Bell = Value(I, A);
-        } else if (A == "--list") {
-            O.List = true;
-        } else if (A == "--pieces") {
-            O.Pieces = true;
-        } else if (A == "--" && I + 1 < Argc) {
-            SetName(O, Argv[++I]); // a name that starts with "-"
-        } else if (A.size() > 1 && A[0] == '-') {
-            Fail("unknown option " + std::string(A) + " (see --help)", 2);
+        } else if (a == "--methods") {
+            o.methodsFile = value(i, a);
+        } else if (a == "--notation") {
+            o.notation = value(i, a);
+        } else if (a == "--bells") {
+            o.bells = value(i, a);
+        } else if (a == "--bell") {
+            o.bell = value(i, a);
+        } else if (a == "--list") {
+            o.list = true;
+        } else if (a == "--pieces") {
+            o.pieces = true;
+        } else if (a == "--" && i + 1 < Argc) {
+            setName(o, argv[++i]); // a name that starts with "-"
+        } else if (a.size() > 1 && a[0] == '-') {
+            fail("unknown option " + std::string(a) + " (see --help)", 2);
         } else {
-            SetName(O, Argv[I]);
+            setName(o, argv[i]);
         }
     }
-    return O;
+    return o;
 }
 
-int ToNumber(const std::string& Text, std::string_view What)
+int toNumber(const std::string& text, std::string_view what)
 {
-    std::int32_t N = 0;
-    if (!TryStrToInt(Text, N))
-        Fail(std::string(What) + " must be a whole number, not \"" + Text + "\"", 2);
-    return N;
+    std::int32_t n = 0;
+    if (!tryStrToInt(text, n))
+        fail(std::string(what) + " must be a whole number, not \"" + text + "\"", 2);
+    return n;
 }
 
-std::filesystem::path ProgramFolder(const char* Argv0)
+std::filesystem::path programFolder(const char* argv0)
 {
-    std::error_code Ec;
-    std::filesystem::path Self = std::filesystem::read_symlink("/proc/self/exe", Ec);
-    if (Ec)
-        Self = std::filesystem::absolute(Argv0, Ec);
-    return Self.parent_path();
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path();
 }
 
 // Loads the methods: the named file, or the one beside the program, or the built-in
 // library. Nothing is written.
-int LoadLibrary(const TOptions& O, const char* Argv0, TMethodTable& Methods, std::string& Source)
+int loadLibrary(const Options& o, const char* argv0, MethodTable& methods, std::string& source)
 {
-    std::filesystem::path Path;
-    std::string Text;
-    if (O.MethodsFile) {
-        Path = *O.MethodsFile;
-        if (!ReadWholeFile(Path, Text))
-            Fail("cannot read the methods file \"" + Path.string() + "\"");
+    std::filesystem::path path;
+    std::string text;
+    if (o.methodsFile) {
+        path = *o.methodsFile;
+        if (!readWholeFile(path, text))
+            fail("cannot read the methods file \"" + path.string() + "\"");
     } else {
-        Path = ProgramFolder(Argv0) / MethodsFileName;
-        if (!ReadWholeFile(Path, Text)) {
-            Text = BuiltinMethodsText();
-            Path = "the built-in methods";
+        path = programFolder(argv0) / MethodsFileName;
+        if (!readWholeFile(path, text)) {
+            text = builtinMethodsText();
+            path = "the built-in methods";
         }
     }
-    Source = Path.string();
+    source = path.string();
 
     // Decoded as the game decodes it, so that names print as UTF-8.
-    const std::string Decoded = DecodeMethodsText(Text);
-    const std::vector<std::string_view> Lines = SplitLines(Decoded);
-    if (Lines.empty() || Lines[0] != BuiltinMethodLines[0])
-        Fail("\"" + Source + "\" is not a methods file: its first line must be \"" +
+    const std::string decoded = decodeMethodsText(text);
+    const std::vector<std::string_view> lines = splitLines(decoded);
+    if (lines.empty() || lines[0] != BuiltinMethodLines[0])
+        fail("\"" + source + "\" is not a methods file: its first line must be \"" +
              std::string(BuiltinMethodLines[0]) + "\"");
-    std::size_t FailedLine = 0;
-    const int Count = ParseMethodLines(Lines, Methods, &FailedLine);
-    if (Count < 0)
-        Fail("\"" + Source + "\" line " + std::to_string(FailedLine) +
+    std::size_t failedLine = 0;
+    const int count = parseMethodLines(lines, methods, &failedLine);
+    if (count < 0)
+        fail("\"" + source + "\" line " + std::to_string(failedLine) +
              ": not a method line (Name^Bells^Notation^LeadEndOffset^LeadLength)");
-    return Count;
+    return count;
 }
 
-struct TLine {
-    TRowTable Rows{};
-    TPieceTable Pieces{};
-    int Changes = 0;
+struct Line {
+    RowTable rows{};
+    PieceTable pieces{};
+    int changes = 0;
 };
 
 // Builds a course and its pieces, or says why not.
-std::optional<TFailure> Build(std::string_view Notation, int Bells, TLine& Line)
+std::optional<Failure> build(std::string_view notation, int bells, Line& line)
 {
-    if (Bells < 1 || Bells > MaxPlaces)
-        return TFailure{"the number of bells must be 1 to 8, not " + std::to_string(Bells)};
-    TCourseProblem Problem;
-    if (TStatus S = BuildCourse(Notation, Bells, Line.Rows, Line.Changes, &Problem); !S.Ok()) {
-        std::string Why = "cannot build the course: " + CourseProblemText(Problem, Notation, Bells);
-        if (Problem.Fault == TCourseFault::WrongElement)
-            Why += " (elements are separated by \"/\")";
-        else if (Problem.Fault == TCourseFault::NoRounds)
-            Why += "; longer courses are not possible with --notation or a methods file";
-        return TFailure{Why};
+    if (bells < 1 || bells > MaxPlaces)
+        return Failure{"the number of bells must be 1 to 8, not " + std::to_string(bells)};
+    CourseProblem problem;
+    if (Status s = buildCourse(notation, bells, line.rows, line.changes, &problem); !s.ok()) {
+        std::string why = "cannot build the course: " + courseProblemText(problem, notation, bells);
+        if (problem.fault == CourseFault::WrongElement)
+            why += " (elements are separated by \"/\")";
+        else if (problem.fault == CourseFault::NoRounds)
+            why += "; longer courses are not possible with --notation or a methods file";
+        return Failure{why};
     }
-    if (TStatus S = BuildPieces(Line.Rows, Bells, Line.Changes, Line.Pieces); !S.Ok())
-        return TFailure{std::string(S.Message())};
+    if (Status s = buildPieces(line.rows, bells, line.changes, line.pieces); !s.ok())
+        return Failure{std::string(s.message())};
     return std::nullopt;
 }
 
 // Folds the case of ASCII letters and of the accented capitals of Latin-1 (U+00C0..U+00DE
 // but U+00D7, the second byte of whose UTF-8 form is 0x80..0x9E after 0xC3), which are
 // what a Western European methods file holds.
-std::string FoldCase(std::string_view Text)
+std::string foldCase(std::string_view text)
 {
-    std::string Folded(Text);
-    for (std::size_t I = 0; I < Folded.size(); ++I) {
-        const auto C = static_cast<unsigned char>(Folded[I]);
-        if (C >= 'A' && C <= 'Z') {
-            Folded[I] = static_cast<char>(C - 'A' + 'a');
-        } else if (C == 0xC3 && I + 1 < Folded.size()) {
-            const auto Next = static_cast<unsigned char>(Folded[I + 1]);
-            if (Next >= 0x80 && Next <= 0x9E && Next != 0x97)
-                Folded[I + 1] = static_cast<char>(Next + 0x20);
-            ++I;
+    std::string folded(text);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(folded[i]);
+        if (c >= 'A' && c <= 'Z') {
+            folded[i] = static_cast<char>(c - 'A' + 'a');
+        } else if (c == 0xC3 && i + 1 < folded.size()) {
+            const auto next = static_cast<unsigned char>(folded[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                folded[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
         }
     }
-    return Folded;
+    return folded;
 }
 
-bool SameIgnoringCase(std::string_view A, std::string_view B)
+bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return A.size() == B.size() && FoldCase(A) == FoldCase(B);
+    return a.size() == b.size() && foldCase(a) == foldCase(b);
 }
 
 // The method of that name; failing that, the only one whose name differs in case alone.
-const TMethod* FindMethod(const TMethodTable& Methods, int Count, const std::string& Name)
+const Method* findMethod(const MethodTable& methods, int count, const std::string& name)
 {
-    const TMethod* Found = nullptr;
-    int Alike = 0;
-    for (int I = 0; I < Count; ++I) {
-        const TMethod& M = Methods[static_cast<std::size_t>(I)];
-        if (M.Name == Name)
-            return &M;
-        if (SameIgnoringCase(M.Name, Name)) {
-            Found = &M;
-            ++Alike;
+    const Method* found = nullptr;
+    int alike = 0;
+    for (int i = 0; i < count; ++i) {
+        const Method& m = methods[static_cast<std::size_t>(i)];
+        if (m.name == name)
+            return &m;
+        if (sameIgnoringCase(m.name, name)) {
+            found = &m;
+            ++alike;
         }
     }
-    return Alike == 1 ? Found : nullptr;
+    return alike == 1 ? found : nullptr;
 }
 
-bool LeadEndUnder(int Row, const TMethod* Method)
+bool leadEndUnder(int row, const Method* method)
 {
-    if (Method == nullptr || Method->LeadLength == 0)
+    if (method == nullptr || method->leadLength == 0)
         return false;
     // In 64 bits: the offset may be any 32-bit number, and INT_MIN % -1 traps.
-    return (std::int64_t{Row} - Method->LeadEndOffset) % std::int64_t{Method->LeadLength} == 0;
+    return (std::int64_t{row} - method->leadEndOffset) % std::int64_t{method->leadLength} == 0;
 }
 
-void Print(const TLine& Line, int Bells, const TOptions& O, int Bell, const TMethod* Method)
+void print(const Line& line, int bells, const Options& o, int bell, const Method* method)
 {
-    std::string Out;
-    for (int R = 0; R <= Line.Changes; ++R) {
-        const auto& Row = Line.Rows[static_cast<std::size_t>(R)];
-        const auto& Piece = Line.Pieces[static_cast<std::size_t>(R)];
-        for (int P = 0; P < Bells; ++P) {
-            const auto K = static_cast<std::size_t>(P);
-            if (O.Pieces) {
-                char Cell[8];
-                std::snprintf(Cell, sizeof Cell, P == 0 ? "%2d" : " %2d", Piece[K]);
-                Out += Cell;
-            } else if (Bell > 0) {
-                Out += Row[K] == Bell ? static_cast<char>('0' + Bell) : '.';
+    std::string out;
+    for (int r = 0; r <= line.changes; ++r) {
+        const auto& row = line.rows[static_cast<std::size_t>(r)];
+        const auto& piece = line.pieces[static_cast<std::size_t>(r)];
+        for (int p = 0; p < bells; ++p) {
+            const auto k = static_cast<std::size_t>(p);
+            if (o.pieces) {
+                char cell[8];
+                std::snprintf(cell, sizeof cell, p == 0 ? "%2d" : " %2d", piece[k]);
+                out += cell;
+            } else if (bell > 0) {
+                out += row[k] == bell ? static_cast<char>('0' + bell) : '.';
             } else {
-                Out += static_cast<char>('0' + Row[K]);
+                out += static_cast<char>('0' + row[k]);
             }
         }
-        Out += '\n';
-        if (Bell > 0 && R < Line.Changes && LeadEndUnder(R, Method))
-            Out += std::string(static_cast<std::size_t>(Bells), '-') + '\n';
+        out += '\n';
+        if (bell > 0 && r < line.changes && leadEndUnder(r, method))
+            out += std::string(static_cast<std::size_t>(bells), '-') + '\n';
     }
-    std::fputs(Out.c_str(), stdout);
+    std::fputs(out.c_str(), stdout);
 }
 
-int List(const TMethodTable& Methods, int Count)
+int list(const MethodTable& methods, int count)
 {
-    auto Line = std::make_unique<TLine>();
-    for (int I = 0; I < Count; ++I) {
-        const TMethod& M = Methods[static_cast<std::size_t>(I)];
+    auto line = std::make_unique<Line>();
+    for (int i = 0; i < count; ++i) {
+        const Method& m = methods[static_cast<std::size_t>(i)];
         // The name is padded to 46 characters, not bytes, so that the columns stay in line.
-        const std::string Name =
-            M.Name + std::string(46 - std::min<std::size_t>(46, utf8Length(M.Name)), ' ');
-        if (auto F = Build(M.Notation, M.Bells, *Line))
-            std::printf("%s %d bells  error: %s\n", Name.c_str(), M.Bells, F->Message.c_str());
+        const std::string name =
+            m.name + std::string(46 - std::min<std::size_t>(46, utf8Length(m.name)), ' ');
+        if (auto f = build(m.notation, m.bells, *line))
+            std::printf("%s %d bells  error: %s\n", name.c_str(), m.bells, f->message.c_str());
         else
-            std::printf("%s %d bells  %3d changes\n", Name.c_str(), M.Bells, Line->Changes);
+            std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells, line->changes);
     }
     return 0;
 }
@@ -273,54 +273,54 @@ int List(const TMethodTable& Methods, int Count)
 
 int main(int Argc, char** Argv)
 {
-    const TOptions O = ParseArguments(Argc, Argv);
-    if (O.Pieces && O.Bell)
-        Fail("--pieces and --bell cannot be used together", 2);
+    const Options o = parseArguments(Argc, Argv);
+    if (o.pieces && o.bell)
+        fail("--pieces and --bell cannot be used together", 2);
 
-    auto Methods = std::make_unique<TMethodTable>();
-    auto Line = std::make_unique<TLine>();
-    std::string Source;
-    const TMethod* Method = nullptr;
-    std::string Notation;
-    int Bells = 0;
+    auto methods = std::make_unique<MethodTable>();
+    auto line = std::make_unique<Line>();
+    std::string source;
+    const Method* method = nullptr;
+    std::string notation;
+    int bells = 0;
 
-    if (O.List) {
-        if (O.Name || O.Notation || O.Bells)
-            Fail("--list takes no method name, notation or bells", 2);
-        const int Count = LoadLibrary(O, Argv[0], *Methods, Source);
-        return List(*Methods, Count);
+    if (o.list) {
+        if (o.name || o.notation || o.bells)
+            fail("--list takes no method name, notation or bells", 2);
+        const int count = loadLibrary(o, Argv[0], *methods, source);
+        return list(*methods, count);
     }
-    if (O.Notation || O.Bells) {
-        if (!O.Notation || !O.Bells)
-            Fail("--notation and --bells go together", 2);
-        if (O.Name || O.MethodsFile)
-            Fail("give either --notation with --bells, or a method name", 2);
-        Notation = *O.Notation;
-        Bells = ToNumber(*O.Bells, "--bells");
+    if (o.notation || o.bells) {
+        if (!o.notation || !o.bells)
+            fail("--notation and --bells go together", 2);
+        if (o.name || o.methodsFile)
+            fail("give either --notation with --bells, or a method name", 2);
+        notation = *o.notation;
+        bells = toNumber(*o.bells, "--bells");
     } else {
-        if (!O.Name) {
+        if (!o.name) {
             std::fputs(Usage, stderr);
             return 2;
         }
-        const int Count = LoadLibrary(O, Argv[0], *Methods, Source);
+        const int count = loadLibrary(o, Argv[0], *methods, source);
         // A name typed in a terminal that is not UTF-8 is read as the methods file is.
-        const std::string Name = decodeUtf8OrWindows1252(*O.Name);
-        Method = FindMethod(*Methods, Count, Name);
-        if (Method == nullptr)
-            Fail("no method named \"" + Name + "\" in " + Source + " (see --list)");
-        Notation = Method->Notation;
-        Bells = Method->Bells;
+        const std::string name = decodeUtf8OrWindows1252(*o.name);
+        method = findMethod(*methods, count, name);
+        if (method == nullptr)
+            fail("no method named \"" + name + "\" in " + source + " (see --list)");
+        notation = method->notation;
+        bells = method->bells;
     }
 
-    if (auto F = Build(Notation, Bells, *Line))
-        Fail(F->Message);
+    if (auto f = build(notation, bells, *line))
+        fail(f->message);
 
-    int Bell = 0;
-    if (O.Bell) {
-        Bell = ToNumber(*O.Bell, "--bell");
-        if (Bell < 1 || Bell > Bells)
-            Fail("--bell must be 1 to " + std::to_string(Bells) + ", not " + *O.Bell, 2);
+    int bell = 0;
+    if (o.bell) {
+        bell = toNumber(*o.bell, "--bell");
+        if (bell < 1 || bell > bells)
+            fail("--bell must be 1 to " + std::to_string(bells) + ", not " + *o.bell, 2);
     }
-    Print(*Line, Bells, O, Bell, Method);
+    print(*line, bells, o, bell, method);
     return 0;
 }

@@ -8,45 +8,45 @@ namespace tellaby {
 
 namespace {
 
-void DefaultMessage(const QString& Text, TMsgIcon Icon)
+void defaultMessage(const QString& text, MessageIcon icon)
 {
-    QMessageBox Box(Icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    QApplication::applicationName(), Text, QMessageBox::Ok);
-    Box.exec();
+    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QApplication::applicationName(), text, QMessageBox::Ok);
+    box.exec();
 }
 
-TMessageFunction& MessageFunction()
+MessageFunction& messageFunction()
 {
-    static TMessageFunction F = DefaultMessage;
-    return F;
+    static MessageFunction f = defaultMessage;
+    return f;
 }
 
-TBeepFunction& BeepFunction()
+BeepFunction& beepFunction()
 {
-    static TBeepFunction F = [] { QApplication::beep(); };
-    return F;
+    static BeepFunction f = [] { QApplication::beep(); };
+    return f;
 }
 
 } // namespace
 
-void ShowMessage(const QString& Text, TMsgIcon Icon)
+void showMessage(const QString& text, MessageIcon icon)
 {
-    MessageFunction()(Text, Icon);
+    messageFunction()(text, icon);
 }
 
-void Beep()
+void beep()
 {
-    BeepFunction()();
+    beepFunction()();
 }
 
-TMessageFunction SetMessageFunction(TMessageFunction F)
+MessageFunction setMessageFunction(MessageFunction f)
 {
-    return std::exchange(MessageFunction(), std::move(F));
+    return std::exchange(messageFunction(), std::move(f));
 }
 
-TBeepFunction SetBeepFunction(TBeepFunction F)
+BeepFunction setBeepFunction(BeepFunction f)
 {
-    return std::exchange(BeepFunction(), std::move(F));
+    return std::exchange(beepFunction(), std::move(f));
 }
 
 } // namespace tellaby

@@ -7,18 +7,18 @@
 // that tests can replace them: nothing blocks and every message can be asserted.
 namespace tellaby {
 
-enum class TMsgIcon { None, Error };
+enum class MessageIcon { None, Error };
 
-using TMessageFunction = std::function<void(const QString& Text, TMsgIcon Icon)>;
-using TBeepFunction = std::function<void()>;
+using MessageFunction = std::function<void(const QString& text, MessageIcon icon)>;
+using BeepFunction = std::function<void()>;
 
 // A modal message box captioned with the application title, one OK button.
-void ShowMessage(const QString& Text, TMsgIcon Icon = TMsgIcon::None);
+void showMessage(const QString& text, MessageIcon icon = MessageIcon::None);
 // The platform's alert sound.
-void Beep();
+void beep();
 
 // Replace the implementations; each returns the one it replaced.
-TMessageFunction SetMessageFunction(TMessageFunction F);
-TBeepFunction SetBeepFunction(TBeepFunction F);
+MessageFunction setMessageFunction(MessageFunction f);
+BeepFunction setBeepFunction(BeepFunction f);
 
 } // namespace tellaby

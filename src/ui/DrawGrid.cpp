@@ -21,14 +21,14 @@ namespace {
 
 // Division rounding towards minus infinity, so that a point above or left of the
 // viewport falls in the row or column before the first one shown.
-int FloorDiv(int Value, int Divisor)
+int floorDiv(int value, int divisor)
 {
-    return Value >= 0 ? Value / Divisor : -((-Value + Divisor - 1) / Divisor);
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
-int Sign(int Value)
+int sign(int value)
 {
-    return (Value > 0) - (Value < 0);
+    return (value > 0) - (value < 0);
 }
 
 // The grid's vertical scroll bar, drawn by the style like any other, with less work
@@ -43,51 +43,51 @@ int Sign(int Value)
 //   draw outside the image.
 // While the pointer is on the bar or a button is down, QScrollBar paints it itself,
 // with the hover and pressed states that only it knows.
-class TGridScrollBar : public QScrollBar {
+class GridScrollBar : public QScrollBar {
 public:
-    explicit TGridScrollBar(QWidget* Parent) : QScrollBar(Qt::Vertical, Parent) {}
+    explicit GridScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
 
 protected:
-    void sliderChange(SliderChange Change) override
+    void sliderChange(SliderChange change) override
     {
-        const int Old = FValue;
-        FValue = value();
-        if (Change != SliderValueChange || AtAnEnd(Old) || AtAnEnd(FValue)) {
-            QScrollBar::sliderChange(Change);
+        const int old = m_value;
+        m_value = value();
+        if (change != SliderValueChange || atAnEnd(old) || atAnEnd(m_value)) {
+            QScrollBar::sliderChange(change);
             return;
         }
-        update((HandleRect(Old) | HandleRect(FValue)).adjusted(0, -HandleMargin, 0, HandleMargin));
+        update((handleRect(old) | handleRect(m_value)).adjusted(0, -HandleMargin, 0, HandleMargin));
     }
 
-    void paintEvent(QPaintEvent* Event) override
+    void paintEvent(QPaintEvent* event) override
     {
-        const int Step = WholePixelRows();
-        if (Step == 0 || underMouse() || isSliderDown() ||
+        const int step = wholePixelRows();
+        if (step == 0 || underMouse() || isSliderDown() ||
             QGuiApplication::mouseButtons() != Qt::NoButton) {
-            QScrollBar::paintEvent(Event);
+            QScrollBar::paintEvent(event);
             return;
         }
         // As QScrollBar paints itself with no pointer on it and nothing pressed.
-        QStyleOptionSlider Option;
-        initStyleOption(&Option);
-        Option.subControls = QStyle::SC_All;
-        Option.activeSubControls = QStyle::SC_None;
-        const qreal Ratio = devicePixelRatioF();
-        const QRect Dirty = Event->rect();
-        const int Rows = PaintBand / Step * Step;
-        QPainter Painter(this); // clipped to the event's region
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const qreal ratio = devicePixelRatioF();
+        const QRect dirty = event->rect();
+        const int rows = PaintBand / step * step;
+        QPainter painter(this); // clipped to the event's region
         // Every band starts on a whole device pixel, where the style's own painting of the
         // whole bar puts the same edges.
-        for (int Top = Dirty.top() / Step * Step; Top <= Dirty.bottom(); Top += Rows) {
-            const QRect Band(0, Top, width(), std::min(Rows, height() - Top));
-            QImage Layer(Band.size() * Ratio, QImage::Format_ARGB32_Premultiplied);
-            Layer.setDevicePixelRatio(Ratio);
-            Layer.fill(Qt::transparent);
-            QPainter Style(&Layer);
-            Style.translate(-Band.topLeft());
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &Option, &Style, this);
-            Style.end();
-            Painter.drawImage(Band.topLeft(), Layer);
+        for (int top = dirty.top() / step * step; top <= dirty.bottom(); top += rows) {
+            const QRect band(0, top, width(), std::min(rows, height() - top));
+            QImage layer(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            layer.setDevicePixelRatio(ratio);
+            layer.fill(Qt::transparent);
+            QPainter layerPainter(&layer);
+            layerPainter.translate(-band.topLeft());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &layerPainter, this);
+            layerPainter.end();
+            painter.drawImage(band.topLeft(), layer);
         }
     }
 
@@ -95,37 +95,37 @@ private:
     static constexpr int HandleMargin = 4;
     static constexpr int PaintBand = 88; // rows: below the 96 that Qt shares out
 
-    bool AtAnEnd(int Value) const { return Value <= minimum() || Value >= maximum(); }
+    bool atAnEnd(int value) const { return value <= minimum() || value >= maximum(); }
 
     // The fewest rows that make a whole number of device pixels: 1 at a whole-number
     // scale, 2 at 150 %; 0 when no small number does.
-    int WholePixelRows() const
+    int wholePixelRows() const
     {
-        const qreal Ratio = devicePixelRatioF();
-        for (int Rows = 1; Rows <= 8; ++Rows)
-            if (qFuzzyCompare(Rows * Ratio, std::round(Rows * Ratio)))
-                return Rows;
+        const qreal ratio = devicePixelRatioF();
+        for (int rows = 1; rows <= 8; ++rows)
+            if (qFuzzyCompare(rows * ratio, std::round(rows * ratio)))
+                return rows;
         return 0;
     }
 
-    QRect HandleRect(int Value) const
+    QRect handleRect(int value) const
     {
-        QStyleOptionSlider Option;
-        initStyleOption(&Option);
-        Option.sliderValue = Value;
-        Option.sliderPosition = Value;
-        return style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider,
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.sliderValue = value;
+        option.sliderPosition = value;
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
                                        this);
     }
 
-    int FValue = 0; // the value at the last change
+    int m_value = 0; // the value at the last change
 };
 
 } // namespace
 
-TDrawGrid::TDrawGrid(QWidget* Parent) : QAbstractScrollArea(Parent), FScrollTimer(new QTimer(this))
+DrawGrid::DrawGrid(QWidget* parent) : QAbstractScrollArea(parent), m_scrollTimer(new QTimer(this))
 {
-    setVerticalScrollBar(new TGridScrollBar(this));
+    setVerticalScrollBar(new GridScrollBar(this));
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -135,259 +135,259 @@ TDrawGrid::TDrawGrid(QWidget* Parent) : QAbstractScrollArea(Parent), FScrollTime
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
 
-    FScrollTimer->setObjectName(QStringLiteral("ScrollTimer"));
-    FScrollTimer->setInterval(ScrollInterval);
-    connect(FScrollTimer, &QTimer::timeout, this, &TDrawGrid::ScrollTimerTick);
-    UpdateScrollBar();
+    m_scrollTimer->setObjectName(QStringLiteral("ScrollTimer"));
+    m_scrollTimer->setInterval(ScrollInterval);
+    connect(m_scrollTimer, &QTimer::timeout, this, &DrawGrid::scrollTimerTick);
+    updateScrollBar();
 }
 
-TDrawGrid::~TDrawGrid() = default;
+DrawGrid::~DrawGrid() = default;
 
-void TDrawGrid::SetCol(int Value)
+void DrawGrid::setCol(int value)
 {
-    if (Value == FCol)
+    if (value == m_col)
         return;
-    if (Value < 0 || Value >= FColCount)
-        throw EInvalidGridOperation("Grid index out of range");
-    MoveCursor(Value, FRow);
+    if (value < 0 || value >= m_colCount)
+        throw InvalidGridOperation("Grid index out of range");
+    moveCursor(value, m_row);
 }
 
-void TDrawGrid::SetRow(int Value)
+void DrawGrid::setRow(int value)
 {
-    if (Value == FRow)
+    if (value == m_row)
         return;
-    if (Value < 0 || Value >= FRowCount)
-        throw EInvalidGridOperation("Grid index out of range");
-    MoveCursor(FCol, Value);
+    if (value < 0 || value >= m_rowCount)
+        throw InvalidGridOperation("Grid index out of range");
+    moveCursor(m_col, value);
 }
 
-void TDrawGrid::SetColCount(int Value)
+void DrawGrid::setColCount(int value)
 {
-    Value = std::max(Value, 1);
-    if (Value == FColCount)
+    value = std::max(value, 1);
+    if (value == m_colCount)
         return;
-    if (FCol >= Value && OnSelectCell) {
+    if (m_col >= value && onSelectCell) {
         // The event is raised while the cursor is still a cell of the grid; its
         // answer cannot keep the cursor outside the smaller grid.
-        bool CanSelect = true;
-        OnSelectCell(this, Value - 1, FRow, CanSelect);
+        bool canSelect = true;
+        onSelectCell(this, value - 1, m_row, canSelect);
     }
-    FColCount = Value;
-    FCol = std::min(FCol, FColCount - 1);
+    m_colCount = value;
+    m_col = std::min(m_col, m_colCount - 1);
     viewport()->update();
     updateGeometry();
 }
 
-void TDrawGrid::SetRowCount(int Value)
+void DrawGrid::setRowCount(int value)
 {
-    Value = std::max(Value, 1);
-    if (Value == FRowCount)
+    value = std::max(value, 1);
+    if (value == m_rowCount)
         return;
-    if (FRow >= Value && OnSelectCell) {
-        bool CanSelect = true;
-        OnSelectCell(this, FCol, Value - 1, CanSelect);
+    if (m_row >= value && onSelectCell) {
+        bool canSelect = true;
+        onSelectCell(this, m_col, value - 1, canSelect);
     }
-    FRowCount = Value;
-    const bool Moved = FRow >= FRowCount;
-    FRow = std::min(FRow, FRowCount - 1);
-    UpdateScrollBar();
-    if (Moved)
-        ScrollIntoView(FRow);
+    m_rowCount = value;
+    const bool moved = m_row >= m_rowCount;
+    m_row = std::min(m_row, m_rowCount - 1);
+    updateScrollBar();
+    if (moved)
+        scrollIntoView(m_row);
     viewport()->update();
     updateGeometry();
 }
 
-int TDrawGrid::TopRow() const
+int DrawGrid::topRow() const
 {
     return verticalScrollBar()->value();
 }
 
-void TDrawGrid::SetTopRow(int Value)
+void DrawGrid::setTopRow(int value)
 {
-    verticalScrollBar()->setValue(std::clamp(Value, 0, MaxTopRow()));
+    verticalScrollBar()->setValue(std::clamp(value, 0, maxTopRow()));
 }
 
-int TDrawGrid::VisibleRowCount() const
+int DrawGrid::visibleRowCount() const
 {
-    return std::max(0, std::min(RowsThatFit(), FRowCount - TopRow()));
+    return std::max(0, std::min(rowsThatFit(), m_rowCount - topRow()));
 }
 
-QRect TDrawGrid::CellRect(int ACol, int ARow) const
+QRect DrawGrid::cellRect(int col, int row) const
 {
-    if (!IsCell(ACol, ARow))
+    if (!isCell(col, row))
         return {};
-    return {ACol * ColPitch, (ARow - TopRow()) * RowPitch, DefaultColWidth, DefaultRowHeight};
+    return {col * ColPitch, (row - topRow()) * RowPitch, DefaultColWidth, DefaultRowHeight};
 }
 
-bool TDrawGrid::MouseToCell(const QPoint& Pos, int& ACol, int& ARow) const
+bool DrawGrid::mouseToCell(const QPoint& pos, int& col, int& row) const
 {
-    if (!viewport()->rect().contains(Pos))
+    if (!viewport()->rect().contains(pos))
         return false;
-    const int C = Pos.x() / ColPitch;
-    const int R = TopRow() + Pos.y() / RowPitch;
-    if (!IsCell(C, R))
+    const int c = pos.x() / ColPitch;
+    const int r = topRow() + pos.y() / RowPitch;
+    if (!isCell(c, r))
         return false;
-    ACol = C;
-    ARow = R;
+    col = c;
+    row = r;
     return true;
 }
 
-void TDrawGrid::InvalidateCell(int ACol, int ARow)
+void DrawGrid::invalidateCell(int col, int row)
 {
     // Only the cell itself: whatever the draw-cell event put on the grid lines around
     // it stays as it is.
-    if (IsCell(ACol, ARow))
-        viewport()->update(CellRect(ACol, ARow));
+    if (isCell(col, row))
+        viewport()->update(cellRect(col, row));
 }
 
-void TDrawGrid::Repaint()
+void DrawGrid::repaint()
 {
     viewport()->repaint();
 }
 
-QSize TDrawGrid::sizeHint() const
+QSize DrawGrid::sizeHint() const
 {
-    const int Frame = 2 * frameWidth();
-    return {FColCount * ColPitch + Frame, FRowCount * RowPitch + Frame};
+    const int frame = 2 * frameWidth();
+    return {m_colCount * ColPitch + frame, m_rowCount * RowPitch + frame};
 }
 
-QSize TDrawGrid::minimumSizeHint() const
+QSize DrawGrid::minimumSizeHint() const
 {
-    const int Frame = 2 * frameWidth();
+    const int frame = 2 * frameWidth();
     return QAbstractScrollArea::minimumSizeHint().expandedTo(
-        QSize(ColPitch + Frame, RowPitch + Frame));
+        QSize(ColPitch + frame, RowPitch + frame));
 }
 
-void TDrawGrid::paintEvent(QPaintEvent* Event)
+void DrawGrid::paintEvent(QPaintEvent* event)
 {
-    const QRect Dirty = Event->rect();
-    const int Top = TopRow();
-    const int FirstCol = std::max(0, Dirty.left() / ColPitch);
-    const int LastCol = std::min(FColCount - 1, Dirty.right() / ColPitch);
-    const int FirstRow = Top + std::max(0, Dirty.top() / RowPitch);
-    const int LastRow = std::min(FRowCount - 1, Top + Dirty.bottom() / RowPitch);
-    if (FirstCol > LastCol || FirstRow > LastRow)
+    const QRect dirty = event->rect();
+    const int top = topRow();
+    const int firstCol = std::max(0, dirty.left() / ColPitch);
+    const int lastCol = std::min(m_colCount - 1, dirty.right() / ColPitch);
+    const int firstRow = top + std::max(0, dirty.top() / RowPitch);
+    const int lastRow = std::min(m_rowCount - 1, top + dirty.bottom() / RowPitch);
+    if (firstCol > lastCol || firstRow > lastRow)
         return;
 
-    QPainter Canvas(viewport());
+    QPainter painter(viewport());
     // Grid lines first, on the right and bottom edge of every cell in the dirty area.
-    const int Left = FirstCol * ColPitch;
-    const int Right = (LastCol + 1) * ColPitch;
-    const int Upper = (FirstRow - Top) * RowPitch;
-    const int Lower = (LastRow + 1 - Top) * RowPitch;
-    const QColor Line = GridLineColor();
-    for (int C = FirstCol; C <= LastCol; ++C)
-        Canvas.fillRect(C * ColPitch + DefaultColWidth, Upper, GridLineWidth, Lower - Upper, Line);
-    for (int R = FirstRow; R <= LastRow; ++R)
-        Canvas.fillRect(Left, (R - Top) * RowPitch + DefaultRowHeight, Right - Left, GridLineWidth,
-                        Line);
+    const int left = firstCol * ColPitch;
+    const int right = (lastCol + 1) * ColPitch;
+    const int upper = (firstRow - top) * RowPitch;
+    const int lower = (lastRow + 1 - top) * RowPitch;
+    const QColor line = gridLineColor();
+    for (int c = firstCol; c <= lastCol; ++c)
+        painter.fillRect(c * ColPitch + DefaultColWidth, upper, GridLineWidth, lower - upper, line);
+    for (int r = firstRow; r <= lastRow; ++r)
+        painter.fillRect(left, (r - top) * RowPitch + DefaultRowHeight, right - left, GridLineWidth,
+                         line);
 
-    if (!OnDrawCell)
+    if (!onDrawCell)
         return;
-    const bool HasFocus = window()->focusWidget() == this;
-    const QRegion& Region = Event->region();
-    for (int R = FirstRow; R <= LastRow; ++R) {
-        for (int C = FirstCol; C <= LastCol; ++C) {
+    const bool hasFocus = window()->focusWidget() == this;
+    const QRegion& region = event->region();
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstCol; c <= lastCol; ++c) {
             // Two distant cells repainted together leave the ones between them alone.
-            const QRect Area(C * ColPitch, (R - Top) * RowPitch, ColPitch, RowPitch);
-            if (!Region.intersects(Area))
+            const QRect area(c * ColPitch, (r - top) * RowPitch, ColPitch, RowPitch);
+            if (!region.intersects(area))
                 continue;
-            TGridDrawState State;
-            State.Selected = C == FCol && R == FRow;
-            State.Focused = State.Selected && HasFocus;
-            Canvas.save();
-            OnDrawCell(this, C, R, CellRect(C, R), State, Canvas);
-            Canvas.restore();
+            GridDrawState state;
+            state.selected = c == m_col && r == m_row;
+            state.focused = state.selected && hasFocus;
+            painter.save();
+            onDrawCell(this, c, r, cellRect(c, r), state, painter);
+            painter.restore();
         }
     }
 }
 
-void TDrawGrid::keyPressEvent(QKeyEvent* Event)
+void DrawGrid::keyPressEvent(QKeyEvent* event)
 {
-    int Key = Event->key();
-    if (OnKeyDown)
-        OnKeyDown(this, Key, Event->modifiers());
-    if (Key == 0 || HandleGridKey(Key, Event->modifiers()))
-        Event->accept();
-    else if (!Event->text().isEmpty())
-        Event->ignore(); // a typed character: the scroll area has nothing to do with it
+    int key = event->key();
+    if (onKeyDown)
+        onKeyDown(this, key, event->modifiers());
+    if (key == 0 || handleGridKey(key, event->modifiers()))
+        event->accept();
+    else if (!event->text().isEmpty())
+        event->ignore(); // a typed character: the scroll area has nothing to do with it
     else
-        QAbstractScrollArea::keyPressEvent(Event);
+        QAbstractScrollArea::keyPressEvent(event);
 
-    const QString Text = Event->text();
-    if (!Text.isEmpty() && OnKeyPress) {
-        QChar Char = Text.front();
-        OnKeyPress(this, Char, Event->modifiers());
+    const QString text = event->text();
+    if (!text.isEmpty() && onKeyPress) {
+        QChar Char = text.front();
+        onKeyPress(this, Char, event->modifiers());
     }
 }
 
-void TDrawGrid::keyReleaseEvent(QKeyEvent* Event)
+void DrawGrid::keyReleaseEvent(QKeyEvent* event)
 {
     // Qt sends a release before every repeated press of a held key; only the real
     // release counts as the key going up.
-    if (Event->isAutoRepeat()) {
-        QAbstractScrollArea::keyReleaseEvent(Event);
+    if (event->isAutoRepeat()) {
+        QAbstractScrollArea::keyReleaseEvent(event);
         return;
     }
-    int Key = Event->key();
-    if (OnKeyUp)
-        OnKeyUp(this, Key, Event->modifiers());
-    if (Key == 0)
-        Event->accept();
+    int key = event->key();
+    if (onKeyUp)
+        onKeyUp(this, key, event->modifiers());
+    if (key == 0)
+        event->accept();
     else
-        QAbstractScrollArea::keyReleaseEvent(Event);
+        QAbstractScrollArea::keyReleaseEvent(event);
 }
 
-bool TDrawGrid::HandleGridKey(int Key, Qt::KeyboardModifiers Shift)
+bool DrawGrid::handleGridKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool Ctrl = Shift.testFlag(Qt::ControlModifier);
-    const auto MoveTo = [this](int ACol, int ARow) {
-        if (ACol != FCol || ARow != FRow)
-            MoveCursor(ACol, ARow);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const auto moveTo = [this](int col, int row) {
+        if (col != m_col || row != m_row)
+            moveCursor(col, row);
     };
-    const int LastCol = FColCount - 1;
-    const int LastRow = FRowCount - 1;
+    const int lastCol = m_colCount - 1;
+    const int lastRow = m_rowCount - 1;
 
-    switch (Key) {
+    switch (key) {
     case Qt::Key_Up:
-        if (Ctrl)
-            SetTopRow(TopRow() - 1);
-        else if (FRow > 0)
-            MoveTo(FCol, FRow - 1);
+        if (ctrl)
+            setTopRow(topRow() - 1);
+        else if (m_row > 0)
+            moveTo(m_col, m_row - 1);
         return true;
     case Qt::Key_Down:
-        if (Ctrl)
-            SetTopRow(TopRow() + 1);
-        else if (FRow < LastRow)
-            MoveTo(FCol, FRow + 1);
+        if (ctrl)
+            setTopRow(topRow() + 1);
+        else if (m_row < lastRow)
+            moveTo(m_col, m_row + 1);
         return true;
     case Qt::Key_Left:
-        MoveTo(std::max(0, FCol - (Ctrl ? std::max(1, ColsThatFit()) : 1)), FRow);
+        moveTo(std::max(0, m_col - (ctrl ? std::max(1, colsThatFit()) : 1)), m_row);
         return true;
     case Qt::Key_Right:
-        MoveTo(std::min(LastCol, FCol + (Ctrl ? std::max(1, ColsThatFit()) : 1)), FRow);
+        moveTo(std::min(lastCol, m_col + (ctrl ? std::max(1, colsThatFit()) : 1)), m_row);
         return true;
     case Qt::Key_Home:
-        MoveTo(0, Ctrl ? 0 : FRow);
+        moveTo(0, ctrl ? 0 : m_row);
         return true;
     case Qt::Key_End:
-        MoveTo(LastCol, Ctrl ? LastRow : FRow);
+        moveTo(lastCol, ctrl ? lastRow : m_row);
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
-        if (Ctrl) {
-            const int Row =
-                Key == Qt::Key_PageUp ? TopRow() : TopRow() + std::max(0, VisibleRowCount() - 1);
-            MoveTo(FCol, Row);
+        if (ctrl) {
+            const int row =
+                key == Qt::Key_PageUp ? topRow() : topRow() + std::max(0, visibleRowCount() - 1);
+            moveTo(m_col, row);
             return true;
         }
-        const int Page = std::max(1, VisibleRowCount());
-        const int Target = std::clamp(FRow + (Key == Qt::Key_PageUp ? -Page : Page), 0, LastRow);
+        const int page = std::max(1, visibleRowCount());
+        const int target = std::clamp(m_row + (key == Qt::Key_PageUp ? -page : page), 0, lastRow);
         // The view moves with the cursor, which keeps its place in it.
-        const int Offset = std::clamp(FRow - TopRow(), 0, Page - 1);
-        if (Target != FRow && MoveCursor(FCol, Target)) {
-            SetTopRow(FRow - Offset);
-            ScrollIntoView(FRow);
+        const int offset = std::clamp(m_row - topRow(), 0, page - 1);
+        if (target != m_row && moveCursor(m_col, target)) {
+            setTopRow(m_row - offset);
+            scrollIntoView(m_row);
         }
         return true;
     }
@@ -396,197 +396,198 @@ bool TDrawGrid::HandleGridKey(int Key, Qt::KeyboardModifiers Shift)
     }
 }
 
-void TDrawGrid::mousePressEvent(QMouseEvent* Event)
+void DrawGrid::mousePressEvent(QMouseEvent* event)
 {
-    Event->accept();
-    if (Event->button() != Qt::LeftButton)
+    event->accept();
+    if (event->button() != Qt::LeftButton)
         return;
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
-    const QPoint Pos = Event->position().toPoint();
-    int C = 0;
-    int R = 0;
-    if (!MouseToCell(Pos, C, R))
+    const QPoint pos = event->position().toPoint();
+    int c = 0;
+    int r = 0;
+    if (!mouseToCell(pos, c, r))
         return;
-    FSelecting = true;
-    FDragPos = Pos;
-    FDragCol = C;
-    FDragRow = R;
+    m_selecting = true;
+    m_dragPos = pos;
+    m_dragCol = c;
+    m_dragRow = r;
     // Even the current cell is selected again: the handler sees every click.
-    MoveCursor(C, R);
+    moveCursor(c, r);
 }
 
-void TDrawGrid::mouseMoveEvent(QMouseEvent* Event)
+void DrawGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    Event->accept();
-    if (!FSelecting)
+    event->accept();
+    if (!m_selecting)
         return;
-    if (!(Event->buttons() & Qt::LeftButton)) {
-        StopSelecting(); // the release went elsewhere
+    if (!(event->buttons() & Qt::LeftButton)) {
+        stopSelecting(); // the release went elsewhere
         return;
     }
-    FDragPos = Event->position().toPoint();
-    int C = 0;
-    int R = 0;
-    if (MouseToCell(FDragPos, C, R)) {
-        FScrollTimer->stop();
-        if (C == FDragCol && R == FDragRow)
+    m_dragPos = event->position().toPoint();
+    int c = 0;
+    int r = 0;
+    if (mouseToCell(m_dragPos, c, r)) {
+        m_scrollTimer->stop();
+        if (c == m_dragCol && r == m_dragRow)
             return;
-        FDragCol = C;
-        FDragRow = R;
-        if (C != FCol || R != FRow)
-            MoveCursor(C, R);
+        m_dragCol = c;
+        m_dragRow = r;
+        if (c != m_col || r != m_row)
+            moveCursor(c, r);
     } else {
         // Off the cells: the timer walks the cursor towards the pointer.
-        FDragCol = -1;
-        FDragRow = -1;
-        if (!FScrollTimer->isActive())
-            FScrollTimer->start();
+        m_dragCol = -1;
+        m_dragRow = -1;
+        if (!m_scrollTimer->isActive())
+            m_scrollTimer->start();
     }
 }
 
-void TDrawGrid::mouseReleaseEvent(QMouseEvent* Event)
+void DrawGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    Event->accept();
-    if (Event->button() == Qt::LeftButton)
-        StopSelecting();
-    if (OnMouseUp) {
-        const QPoint Pos = Event->position().toPoint();
-        OnMouseUp(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        stopSelecting();
+    if (onMouseUp) {
+        const QPoint pos = event->position().toPoint();
+        onMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
     }
 }
 
-void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* Event)
+void DrawGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click: the first press already selected the cell.
-    Event->accept();
+    event->accept();
 }
 
-void TDrawGrid::wheelEvent(QWheelEvent* Event)
+void DrawGrid::wheelEvent(QWheelEvent* event)
 {
-    Event->accept();
+    event->accept();
     // Touchpads send fractions of a notch; they add up to whole ones.
-    FWheelDelta += Event->angleDelta().y();
-    while (FWheelDelta >= WheelNotch) {
-        FWheelDelta -= WheelNotch;
-        if (FRow > 0)
-            MoveCursor(FCol, FRow - 1);
+    m_wheelDelta += event->angleDelta().y();
+    while (m_wheelDelta >= WheelNotch) {
+        m_wheelDelta -= WheelNotch;
+        if (m_row > 0)
+            moveCursor(m_col, m_row - 1);
     }
-    while (FWheelDelta <= -WheelNotch) {
-        FWheelDelta += WheelNotch;
-        if (FRow < FRowCount - 1)
-            MoveCursor(FCol, FRow + 1);
+    while (m_wheelDelta <= -WheelNotch) {
+        m_wheelDelta += WheelNotch;
+        if (m_row < m_rowCount - 1)
+            moveCursor(m_col, m_row + 1);
     }
 }
 
-void TDrawGrid::resizeEvent(QResizeEvent* Event)
+void DrawGrid::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(Event);
-    UpdateScrollBar();
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
 }
 
-void TDrawGrid::focusInEvent(QFocusEvent* Event)
+void DrawGrid::focusInEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusInEvent(Event);
-    InvalidateCell(FCol, FRow);
+    QAbstractScrollArea::focusInEvent(event);
+    invalidateCell(m_col, m_row);
 }
 
-void TDrawGrid::focusOutEvent(QFocusEvent* Event)
+void DrawGrid::focusOutEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusOutEvent(Event);
+    QAbstractScrollArea::focusOutEvent(event);
     // A dialog that takes the focus also takes the button's release.
-    StopSelecting();
-    InvalidateCell(FCol, FRow);
+    stopSelecting();
+    invalidateCell(m_col, m_row);
 }
 
-void TDrawGrid::scrollContentsBy(int /*Dx*/, int Dy)
+void DrawGrid::scrollContentsBy(int /*Dx*/, int dy)
 {
     // The cells keep their pixels: move them, and paint only the rows that come into view.
-    viewport()->scroll(0, Dy * RowPitch);
+    viewport()->scroll(0, dy * RowPitch);
 }
 
-bool TDrawGrid::MoveCursor(int ACol, int ARow)
+bool DrawGrid::moveCursor(int col, int row)
 {
-    bool CanSelect = true;
-    if (OnSelectCell)
-        OnSelectCell(this, ACol, ARow, CanSelect);
+    bool canSelect = true;
+    if (onSelectCell)
+        onSelectCell(this, col, row, canSelect);
     // The handler may have changed the counts or the cursor itself: read them afresh.
-    if (!CanSelect || !IsCell(ACol, ARow))
+    if (!canSelect || !isCell(col, row))
         return false;
-    const int OldCol = FCol;
-    const int OldRow = FRow;
-    FCol = ACol;
-    FRow = ARow;
-    ScrollIntoView(FRow);
-    InvalidateCell(OldCol, OldRow);
-    InvalidateCell(FCol, FRow);
+    const int oldCol = m_col;
+    const int oldRow = m_row;
+    m_col = col;
+    m_row = row;
+    scrollIntoView(m_row);
+    invalidateCell(oldCol, oldRow);
+    invalidateCell(m_col, m_row);
     return true;
 }
 
-void TDrawGrid::ScrollIntoView(int ARow)
+void DrawGrid::scrollIntoView(int row)
 {
-    const int Fit = std::max(1, RowsThatFit());
-    const int Top = TopRow();
-    if (ARow < Top)
-        SetTopRow(ARow);
-    else if (ARow >= Top + Fit)
-        SetTopRow(ARow - Fit + 1);
+    const int fit = std::max(1, rowsThatFit());
+    const int top = topRow();
+    if (row < top)
+        setTopRow(row);
+    else if (row >= top + fit)
+        setTopRow(row - fit + 1);
 }
 
-void TDrawGrid::UpdateScrollBar()
+void DrawGrid::updateScrollBar()
 {
-    QScrollBar* Bar = verticalScrollBar();
-    Bar->setSingleStep(1);
-    Bar->setPageStep(std::max(1, RowsThatFit()));
+    QScrollBar* bar = verticalScrollBar();
+    bar->setSingleStep(1);
+    bar->setPageStep(std::max(1, rowsThatFit()));
     // Clamps the top row, and so scrolls, when the rows or the viewport shrank.
-    Bar->setRange(0, MaxTopRow());
+    bar->setRange(0, maxTopRow());
 }
 
-int TDrawGrid::MaxTopRow() const
+int DrawGrid::maxTopRow() const
 {
-    return std::max(0, FRowCount - std::max(1, RowsThatFit()));
+    return std::max(0, m_rowCount - std::max(1, rowsThatFit()));
 }
 
-int TDrawGrid::RowsThatFit() const
+int DrawGrid::rowsThatFit() const
 {
     return std::max(0, (viewport()->height() + GridLineWidth) / RowPitch);
 }
 
-int TDrawGrid::ColsThatFit() const
+int DrawGrid::colsThatFit() const
 {
     return std::max(0, (viewport()->width() + GridLineWidth) / ColPitch);
 }
 
-bool TDrawGrid::IsCell(int ACol, int ARow) const
+bool DrawGrid::isCell(int col, int row) const
 {
-    return ACol >= 0 && ACol < FColCount && ARow >= 0 && ARow < FRowCount;
+    return col >= 0 && col < m_colCount && row >= 0 && row < m_rowCount;
 }
 
-void TDrawGrid::ScrollTimerTick()
+void DrawGrid::scrollTimerTick()
 {
-    if (!FSelecting) {
-        FScrollTimer->stop();
+    if (!m_selecting) {
+        m_scrollTimer->stop();
         return;
     }
-    int C = 0;
-    int R = 0;
-    if (MouseToCell(FDragPos, C, R))
+    int c = 0;
+    int r = 0;
+    if (mouseToCell(m_dragPos, c, r))
         return;
     // The cell the pointer would be over if the grid went on past the viewport.
-    const int TargetCol = std::clamp(FloorDiv(FDragPos.x(), ColPitch), 0, FColCount - 1);
-    const int TargetRow = std::clamp(TopRow() + FloorDiv(FDragPos.y(), RowPitch), 0, FRowCount - 1);
-    const int NewCol = FCol + Sign(TargetCol - FCol);
-    const int NewRow = FRow + Sign(TargetRow - FRow);
-    if (NewCol != FCol || NewRow != FRow)
-        MoveCursor(NewCol, NewRow);
+    const int targetCol = std::clamp(floorDiv(m_dragPos.x(), ColPitch), 0, m_colCount - 1);
+    const int targetRow =
+        std::clamp(topRow() + floorDiv(m_dragPos.y(), RowPitch), 0, m_rowCount - 1);
+    const int newCol = m_col + sign(targetCol - m_col);
+    const int newRow = m_row + sign(targetRow - m_row);
+    if (newCol != m_col || newRow != m_row)
+        moveCursor(newCol, newRow);
 }
 
-void TDrawGrid::StopSelecting()
+void DrawGrid::stopSelecting()
 {
-    FSelecting = false;
-    FDragCol = -1;
-    FDragRow = -1;
-    FScrollTimer->stop();
+    m_selecting = false;
+    m_dragCol = -1;
+    m_dragRow = -1;
+    m_scrollTimer->stop();
 }
 
 } // namespace tellaby

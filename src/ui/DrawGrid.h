@@ -12,112 +12,112 @@ class QPainter;
 namespace tellaby {
 
 // Raised when Col or Row is set to a cell outside the grid.
-class EInvalidGridOperation : public std::runtime_error {
+class InvalidGridOperation : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Flags handed to the draw-cell event.
-struct TGridDrawState {
-    bool Selected = false; // the cell is the current cell
-    bool Focused = false;  // the current cell, and the grid is its window's focus widget
-    bool Fixed = false;    // a fixed cell: this grid has none
+struct GridDrawState {
+    bool selected = false; // the cell is the current cell
+    bool focused = false;  // the current cell, and the grid is its window's focus widget
+    bool fixed = false;    // a fixed cell: this grid has none
 };
 
 // A grid of equal cells that paints nothing inside them itself: every cell is drawn
 // by the draw-cell event. It keeps one current cell (Col, Row), raises the
 // select-cell event before every change of it, whatever causes the change, and
 // scrolls vertically only. It knows nothing of what its cells mean.
-class TDrawGrid : public QAbstractScrollArea {
+class DrawGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // Raised before the current cell moves to (ACol, ARow); CanSelect arrives true,
     // and the move happens only if it is still true afterwards.
-    using TSelectCellEvent =
-        std::function<void(TDrawGrid* Sender, int ACol, int ARow, bool& CanSelect)>;
+    using SelectCellEvent =
+        std::function<void(DrawGrid* sender, int col, int row, bool& canSelect)>;
     // Paint one cell. Rect is the cell's 32 x 32 rectangle in viewport coordinates
     // (Rect.left() + Rect.width() is the x of the grid line to its right).
-    using TDrawCellEvent =
-        std::function<void(TDrawGrid* Sender, int ACol, int ARow, const QRect& Rect,
-                           TGridDrawState State, QPainter& Canvas)>;
+    using DrawCellEvent = std::function<void(DrawGrid* sender, int col, int row, const QRect& rect,
+                                             GridDrawState state, QPainter& painter)>;
     // Key is a Qt::Key code; a key-down handler that sets it to 0 stops the grid
     // from handling the key itself.
-    using TKeyEvent = std::function<void(TDrawGrid* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
+    using KeyEvent =
+        std::function<void(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers)>;
     // The typed character of a key press, with the modifiers held; raised after the
     // key-down event.
-    using TKeyPressEvent =
-        std::function<void(TDrawGrid* Sender, QChar& Key, Qt::KeyboardModifiers Shift)>;
+    using KeyPressEvent =
+        std::function<void(DrawGrid* sender, QChar& key, Qt::KeyboardModifiers modifiers)>;
     // A mouse button released on the grid; X and Y are viewport coordinates.
-    using TMouseEvent = std::function<void(TDrawGrid* Sender, Qt::MouseButton Button,
-                                           Qt::KeyboardModifiers Shift, int X, int Y)>;
+    using MouseEvent = std::function<void(DrawGrid* sender, Qt::MouseButton button,
+                                          Qt::KeyboardModifiers modifiers, int x, int y)>;
 
-    explicit TDrawGrid(QWidget* Parent = nullptr);
-    ~TDrawGrid() override;
+    explicit DrawGrid(QWidget* parent = nullptr);
+    ~DrawGrid() override;
 
-    TSelectCellEvent OnSelectCell;
-    TDrawCellEvent OnDrawCell;
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyUp;
-    TMouseEvent OnMouseUp;
+    SelectCellEvent onSelectCell;
+    DrawCellEvent onDrawCell;
+    KeyEvent onKeyDown;
+    KeyPressEvent onKeyPress;
+    KeyEvent onKeyUp;
+    MouseEvent onMouseUp;
 
     static constexpr int DefaultColWidth = 32;
     static constexpr int DefaultRowHeight = 32;
     static constexpr int GridLineWidth = 1;
     // Silver: the colour of the lines between cells.
-    static QColor GridLineColor() { return QColor(192, 192, 192); }
+    static QColor gridLineColor() { return QColor(192, 192, 192); }
 
     // The current cell. Setting the present value does nothing; any other value
     // raises the select-cell event, then moves the cursor, scrolls it into view and
     // repaints the old and the new cell. A value outside the grid throws
-    // EInvalidGridOperation("Grid index out of range") before any event.
-    int Col() const { return FCol; }
-    void SetCol(int Value);
-    int Row() const { return FRow; }
-    void SetRow(int Value);
+    // InvalidGridOperation("Grid index out of range") before any event.
+    int col() const { return m_col; }
+    void setCol(int value);
+    int row() const { return m_row; }
+    void setRow(int value);
 
     // Shrinking a count below the cursor moves the cursor to the last column or row
     // through the select-cell event; the cursor cannot stay outside the grid, so this
     // move happens even if the handler refuses it. Setting the present value does
     // nothing, and a count below 1 is taken as 1: the grid always has a current cell.
-    int ColCount() const { return FColCount; }
-    void SetColCount(int Value);
-    int RowCount() const { return FRowCount; }
-    void SetRowCount(int Value);
+    int colCount() const { return m_colCount; }
+    void setColCount(int value);
+    int rowCount() const { return m_rowCount; }
+    void setRowCount(int value);
 
     // The first visible row; setting it scrolls the view without moving the cursor.
-    int TopRow() const;
-    void SetTopRow(int Value);
+    int topRow() const;
+    void setTopRow(int value);
     // The number of fully visible rows from TopRow: rows whose 32 pixels all lie in the
     // viewport, at most RowCount - TopRow.
-    int VisibleRowCount() const;
+    int visibleRowCount() const;
 
     // The cell's rectangle in viewport coordinates, wherever it is scrolled to; an
     // empty rectangle for a cell outside the grid.
-    QRect CellRect(int ACol, int ARow) const;
+    QRect cellRect(int col, int row) const;
     // The cell under a viewport point, or false when the point is on no cell.
-    bool MouseToCell(const QPoint& Pos, int& ACol, int& ARow) const;
+    bool mouseToCell(const QPoint& pos, int& col, int& row) const;
 
     // Schedule a repaint of one cell, or repaint the whole grid at once.
-    void InvalidateCell(int ACol, int ARow);
-    void Repaint();
+    void invalidateCell(int col, int row);
+    void repaint();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void keyReleaseEvent(QKeyEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-    void mouseDoubleClickEvent(QMouseEvent* Event) override;
-    void wheelEvent(QWheelEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
-    void focusInEvent(QFocusEvent* Event) override;
-    void focusOutEvent(QFocusEvent* Event) override;
-    void scrollContentsBy(int Dx, int Dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // Distance from one cell to the next: the cell and the grid line after it.
@@ -128,29 +128,29 @@ private:
 
     // Raise the select-cell event for (ACol, ARow) and, when allowed, move the cursor
     // there; true when the cursor moved.
-    bool MoveCursor(int ACol, int ARow);
-    bool HandleGridKey(int Key, Qt::KeyboardModifiers Shift);
-    void ScrollIntoView(int ARow);
-    void UpdateScrollBar();
-    int MaxTopRow() const;
+    bool moveCursor(int col, int row);
+    bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
+    void scrollIntoView(int row);
+    void updateScrollBar();
+    int maxTopRow() const;
     // Rows and columns whose cells fit wholly in the viewport, whatever the counts.
-    int RowsThatFit() const;
-    int ColsThatFit() const;
-    bool IsCell(int ACol, int ARow) const;
-    void ScrollTimerTick();
-    void StopSelecting();
+    int rowsThatFit() const;
+    int colsThatFit() const;
+    bool isCell(int col, int row) const;
+    void scrollTimerTick();
+    void stopSelecting();
 
-    int FCol = 0;
-    int FRow = 0;
-    int FColCount = 5;
-    int FRowCount = 5;
+    int m_col = 0;
+    int m_row = 0;
+    int m_colCount = 5;
+    int m_rowCount = 5;
 
-    QTimer* FScrollTimer = nullptr;
-    bool FSelecting = false; // the left button went down on a cell and is still held
-    QPoint FDragPos;         // the pointer's last position while selecting
-    int FDragCol = -1;       // the cell the pointer was last in while selecting, or -1
-    int FDragRow = -1;
-    int FWheelDelta = 0; // wheel rotation not yet turned into whole notches
+    QTimer* m_scrollTimer = nullptr;
+    bool m_selecting = false; // the left button went down on a cell and is still held
+    QPoint m_dragPos;         // the pointer's last position while selecting
+    int m_dragCol = -1;       // the cell the pointer was last in while selecting, or -1
+    int m_dragRow = -1;
+    int m_wheelDelta = 0; // wheel rotation not yet turned into whole notches
 };
 
 } // namespace tellaby

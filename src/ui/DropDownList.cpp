@@ -5,26 +5,26 @@
 
 namespace tellaby {
 
-TDropDownList::TDropDownList(QWidget* Parent) : QComboBox(Parent)
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
 }
 
-void TDropDownList::showPopup()
+void DropDownList::showPopup()
 {
     // Measured as the list opens rather than when it is filled: the list itself is only
     // made on first use, so start-up pays for neither.
-    if (FitListToItems)
+    if (fitListToItems)
         view()->setMinimumWidth(view()->sizeHintForColumn(0) +
                                 view()->verticalScrollBar()->sizeHint().width());
     QComboBox::showPopup();
 }
 
-void TDropDownList::hidePopup()
+void DropDownList::hidePopup()
 {
     QComboBox::hidePopup();
-    if (OnCloseUp)
-        OnCloseUp();
+    if (onCloseUp)
+        onCloseUp();
 }
 
 } // namespace tellaby

@@ -7,14 +7,14 @@ namespace tellaby {
 
 // A selection-only combo box that also tells when its drop-down list closes,
 // whether or not a new item was chosen.
-class TDropDownList : public QComboBox {
+class DropDownList : public QComboBox {
     Q_OBJECT
 public:
-    explicit TDropDownList(QWidget* Parent = nullptr);
+    explicit DropDownList(QWidget* parent = nullptr);
 
-    std::function<void()> OnCloseUp;
+    std::function<void()> onCloseUp;
     // The drop-down list is as wide as its longest item, even where the box is narrower.
-    bool FitListToItems = false;
+    bool fitListToItems = false;
 
     void showPopup() override;
     void hidePopup() override;

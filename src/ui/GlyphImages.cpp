@@ -2,23 +2,23 @@
 
 namespace tellaby {
 
-TGlyphImages MakeGlyphImages(const QColor& Colour)
+GlyphImages makeGlyphImages(const QColor& colour)
 {
-    TGlyphImages Images;
-    const QRgb Stroke = Colour.rgb() | 0xFF000000u;
-    const auto& Masks = GlyphMasks();
-    for (std::size_t Code = 0; Code < Masks.size(); ++Code) {
+    GlyphImages images;
+    const QRgb stroke = colour.rgb() | 0xFF000000u;
+    const auto& masks = glyphMasks();
+    for (std::size_t code = 0; code < masks.size(); ++code) {
         // Whole rows from the mask: a call per pixel was a noticeable share of start-up.
-        QImage Image(GlyphSize, GlyphSize, QImage::Format_ARGB32_Premultiplied);
-        for (int Y = 0; Y < GlyphSize; ++Y) {
-            const std::uint32_t Row = Masks[Code][static_cast<std::size_t>(Y)];
-            auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-            for (int X = 0; X < GlyphSize; ++X)
-                Line[X] = (Row >> X) & 1u ? Stroke : 0u;
+        QImage image(GlyphSize, GlyphSize, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < GlyphSize; ++y) {
+            const std::uint32_t row = masks[code][static_cast<std::size_t>(y)];
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < GlyphSize; ++x)
+                line[x] = (row >> x) & 1u ? stroke : 0u;
         }
-        Images[Code] = Image;
+        images[code] = image;
     }
-    return Images;
+    return images;
 }
 
 } // namespace tellaby

@@ -10,8 +10,8 @@ namespace tellaby {
 
 // The 16 path glyphs as 32 x 32 images: stroke pixels fully opaque in one colour,
 // every other pixel transparent. The image index is the piece code.
-using TGlyphImages = std::array<QImage, GlyphCount>;
+using GlyphImages = std::array<QImage, GlyphCount>;
 
-TGlyphImages MakeGlyphImages(const QColor& Colour);
+GlyphImages makeGlyphImages(const QColor& colour);
 
 } // namespace tellaby

@@ -5,33 +5,33 @@
 
 namespace tellaby {
 
-TTellabyApplication::TTellabyApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TellabyApplication::TellabyApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TTellabyApplication::notify(QObject* Receiver, QEvent* Event)
+bool TellabyApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(Receiver, Event);
-    } catch (const std::exception& E) {
-        HandleException(Receiver, E);
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        handleException(receiver, e);
     } catch (...) {
-        HandleException(Receiver, std::runtime_error("Unknown error"));
+        handleException(receiver, std::runtime_error("Unknown error"));
     }
     return false;
 }
 
-void TTellabyApplication::HandleException(QObject* Sender, const std::exception& E)
+void TellabyApplication::handleException(QObject* sender, const std::exception& e)
 {
-    if (OnException) {
-        OnException(Sender, E);
+    if (onException) {
+        onException(sender, e);
         return;
     }
-    std::fprintf(stderr, "%s: %s\n", qPrintable(applicationName()), E.what());
+    std::fprintf(stderr, "%s: %s\n", qPrintable(applicationName()), e.what());
     exit(1);
 }
 
-TTellabyApplication* TTellabyApplication::Instance()
+TellabyApplication* TellabyApplication::instance()
 {
-    return qobject_cast<TTellabyApplication*>(QCoreApplication::instance());
+    return qobject_cast<TellabyApplication*>(QCoreApplication::instance());
 }
 
 } // namespace tellaby

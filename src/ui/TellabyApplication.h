@@ -9,22 +9,22 @@ namespace tellaby {
 // The application object. Every event is delivered through notify(), which catches
 // whatever an event handler let escape and hands it to the application-wide error
 // handler, so that no exception ever travels through Qt itself.
-class TTellabyApplication : public QApplication {
+class TellabyApplication : public QApplication {
     Q_OBJECT
 public:
-    TTellabyApplication(int& Argc, char** Argv);
+    TellabyApplication(int& argc, char** argv);
 
-    bool notify(QObject* Receiver, QEvent* Event) override;
+    bool notify(QObject* receiver, QEvent* event) override;
 
-    using TExceptionEvent = std::function<void(QObject* Sender, const std::exception& E)>;
+    using ExceptionEvent = std::function<void(QObject* sender, const std::exception& e)>;
     // The application-wide error handler; without one, the error is printed and the
     // program ends.
-    TExceptionEvent OnException;
+    ExceptionEvent onException;
 
     // Hands an error to the application-wide handler, as notify() does.
-    void HandleException(QObject* Sender, const std::exception& E);
+    void handleException(QObject* sender, const std::exception& e);
 
-    static TTellabyApplication* Instance();
+    static TellabyApplication* instance();
 };
 
 } // namespace tellaby

@@ -1,46 +1,46 @@
 #include "TellabyWindows.h"
 
-#include "ui/MarqueeStatus.h"
-#include "ui/uTBY.h"
-#include "ui/uTBYAbout.h"
-#include "ui/uTBYcongrats.h"
+#include "ui/AboutDialog.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MarqueeLabel.h"
 
 #include <QApplication>
 
 namespace tellaby {
 
-TTellabyWindows::TTellabyWindows(const std::filesystem::path& MethodsFolder)
-    : fmTBY(std::make_unique<TfmTBY>(MethodsFolder))
+TellabyWindows::TellabyWindows(const std::filesystem::path& methodsFolder)
+    : mainWindow(std::make_unique<MainWindow>(methodsFolder))
 {
-    FStarted.start();
-    fmTBY->OnCreateAbout = [this] {
-        fmTBYAbout = std::make_unique<TfmTBYAbout>();
-        return fmTBYAbout.get();
+    m_started.start();
+    mainWindow->onCreateAbout = [this] {
+        aboutDialog = std::make_unique<AboutDialog>();
+        return aboutDialog.get();
     };
-    fmTBY->OnCreateCongrats = [this] {
-        fmTBYcongrats = std::make_unique<TfmTBYcongrats>();
+    mainWindow->onCreateCongrats = [this] {
+        endOfLineWindow = std::make_unique<EndOfLineWindow>();
         // Its marquee stands where it would had the window been there from the start.
-        fmTBYcongrats->msCongrats->Resume(FStarted.elapsed());
-        return fmTBYcongrats.get();
+        endOfLineWindow->marquee->resume(m_started.elapsed());
+        return endOfLineWindow.get();
     };
 }
 
 // The members go in the reverse of their order, the main window last.
-TTellabyWindows::~TTellabyWindows() = default;
+TellabyWindows::~TellabyWindows() = default;
 
-int RunGame(const std::filesystem::path& MethodsFolder,
-            const std::function<void(TfmTBY&)>& BeforeShow)
+int runGame(const std::filesystem::path& methodsFolder,
+            const std::function<void(MainWindow&)>& beforeShow)
 {
-    TTellabyWindows Windows(MethodsFolder);
+    TellabyWindows windows(methodsFolder);
     // A methods file that failed to load has already been reported: end at once.
-    if (Windows.fmTBY->Terminated())
+    if (windows.mainWindow->terminated())
         return 1;
-    if (BeforeShow)
-        BeforeShow(*Windows.fmTBY);
-    Windows.fmTBY->show();
-    const int Status = QApplication::exec();
+    if (beforeShow)
+        beforeShow(*windows.mainWindow);
+    windows.mainWindow->show();
+    const int status = QApplication::exec();
     // A fatal error closes the window as the ringer would, but the program has failed.
-    return Windows.fmTBY->Terminated() ? 1 : Status;
+    return windows.mainWindow->terminated() ? 1 : status;
 }
 
 } // namespace tellaby

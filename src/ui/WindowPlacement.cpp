@@ -9,23 +9,23 @@
 
 namespace tellaby {
 
-void CentreOnDesktop(QWidget* Window)
+void centreOnDesktop(QWidget* window)
 {
-    const QScreen* Screen = QGuiApplication::primaryScreen();
-    if (Screen == nullptr)
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
         return;
-    const QRect Desktop = Screen->virtualGeometry();
-    const QRect Frame = Window->frameGeometry();
-    const int Left = std::max(0, (Desktop.width() - Frame.width()) / 2);
-    const int Top = std::max(0, (Desktop.height() - Frame.height()) / 2);
-    Window->move(Desktop.left() + Left, Desktop.top() + Top);
+    const QRect desktop = screen->virtualGeometry();
+    const QRect frame = window->frameGeometry();
+    const int left = std::max(0, (desktop.width() - frame.width()) / 2);
+    const int top = std::max(0, (desktop.height() - frame.height()) / 2);
+    window->move(desktop.left() + left, desktop.top() + top);
 }
 
-bool OnAScreen(const QPoint& Point)
+bool onAScreen(const QPoint& point)
 {
-    const auto Screens = QGuiApplication::screens();
-    return std::any_of(Screens.begin(), Screens.end(),
-                       [&](const QScreen* S) { return S->geometry().contains(Point); });
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* s) { return s->geometry().contains(point); });
 }
 
 } // namespace tellaby

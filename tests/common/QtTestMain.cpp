@@ -19,22 +19,22 @@
 
 #ifdef TELLABY_TEST_APPLICATION
 #include "ui/TellabyApplication.h"
-using TTestApplication = tellaby::TTellabyApplication;
+using TestApplication = tellaby::TellabyApplication;
 #else
-using TTestApplication = QApplication;
+using TestApplication = QApplication;
 #endif
 
 namespace tellaby::test {
 
-std::vector<std::pair<std::string, TTestFactory>>& Registry()
+std::vector<std::pair<std::string, TestFactory>>& registry()
 {
-    static std::vector<std::pair<std::string, TTestFactory>> Tests;
-    return Tests;
+    static std::vector<std::pair<std::string, TestFactory>> tests;
+    return tests;
 }
 
-bool RegisterTest(const char* Name, TTestFactory Factory)
+bool registerTest(const char* name, TestFactory factory)
 {
-    Registry().emplace_back(Name, Factory);
+    registry().emplace_back(name, factory);
     return true;
 }
 
@@ -45,44 +45,44 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QTemporaryDir Home;
-    if (!Home.isValid()) {
+    QTemporaryDir home;
+    if (!home.isValid()) {
         std::fprintf(stderr, "cannot create a temporary folder for the tests\n");
         return 1;
     }
-    const QByteArray HomePath = QFile::encodeName(Home.path());
-    qputenv("HOME", HomePath);
-    qputenv("XDG_CONFIG_HOME", HomePath + "/config");
-    qputenv("XDG_DATA_HOME", HomePath + "/data");
-    qputenv("XDG_CACHE_HOME", HomePath + "/cache");
-    qputenv("XDG_RUNTIME_DIR", HomePath + "/runtime");
-    QDir().mkpath(Home.path() + "/runtime");
-    QFile::setPermissions(Home.path() + "/runtime",
+    const QByteArray homePath = QFile::encodeName(home.path());
+    qputenv("HOME", homePath);
+    qputenv("XDG_CONFIG_HOME", homePath + "/config");
+    qputenv("XDG_DATA_HOME", homePath + "/data");
+    qputenv("XDG_CACHE_HOME", homePath + "/cache");
+    qputenv("XDG_RUNTIME_DIR", homePath + "/runtime");
+    QDir().mkpath(home.path() + "/runtime");
+    QFile::setPermissions(home.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    TTestApplication App(argc, argv);
-    App.setApplicationName(QStringLiteral("Tellaby"));
-    for (auto Format : {QSettings::NativeFormat, QSettings::IniFormat})
-        for (auto Scope : {QSettings::UserScope, QSettings::SystemScope})
-            QSettings::setPath(Format, Scope, Home.path() + "/settings");
+    TestApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tellaby"));
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, home.path() + "/settings");
 
     // Arguments that name a registered class choose the classes to run; the rest go
     // to Qt Test (test functions, options).
-    QStringList Wanted;
-    QStringList Args{App.arguments().value(0)};
-    for (const QString& A : App.arguments().mid(1)) {
-        const bool IsClass = std::any_of(
-            tellaby::test::Registry().begin(), tellaby::test::Registry().end(),
-            [&A](const auto& Entry) { return QString::fromStdString(Entry.first) == A; });
-        (IsClass ? Wanted : Args) << A;
+    QStringList wanted;
+    QStringList args{app.arguments().value(0)};
+    for (const QString& a : app.arguments().mid(1)) {
+        const bool isClass = std::any_of(
+            tellaby::test::registry().begin(), tellaby::test::registry().end(),
+            [&a](const auto& entry) { return QString::fromStdString(entry.first) == a; });
+        (isClass ? wanted : args) << a;
     }
 
-    int Failures = 0;
-    for (const auto& [Name, Factory] : tellaby::test::Registry()) {
-        if (!Wanted.isEmpty() && !Wanted.contains(QString::fromStdString(Name)))
+    int failures = 0;
+    for (const auto& [Name, Factory] : tellaby::test::registry()) {
+        if (!wanted.isEmpty() && !wanted.contains(QString::fromStdString(Name)))
             continue;
-        std::unique_ptr<QObject> Test(Factory());
-        Failures += QTest::qExec(Test.get(), Args);
+        std::unique_ptr<QObject> test(Factory());
+        failures += QTest::qExec(test.get(), args);
     }
-    return Failures == 0 ? 0 : 1;
+    return failures == 0 ? 0 : 1;
 }

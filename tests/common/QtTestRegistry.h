@@ -6,11 +6,11 @@
 // class with TELLABY_REGISTER_TEST and QtTestMain.cpp runs them all in turn.
 namespace tellaby::test {
 
-using TTestFactory = QObject* (*)();
-bool RegisterTest(const char* Name, TTestFactory Factory);
+using TestFactory = QObject* (*)();
+bool registerTest(const char* name, TestFactory factory);
 
 } // namespace tellaby::test
 
 #define TELLABY_REGISTER_TEST(Class)                                                               \
     [[maybe_unused]] static const bool Class##Registered =                                         \
-        ::tellaby::test::RegisterTest(#Class, []() -> QObject* { return new Class; })
+        ::tellaby::test::registerTest(#Class, []() -> QObject* { return new Class; })

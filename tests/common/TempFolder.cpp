@@ -8,33 +8,33 @@
 
 namespace tellaby::test {
 
-TTempFolder::TTempFolder()
+TempFolder::TempFolder()
 {
     std::string Template =
         (std::filesystem::temp_directory_path() / "tellaby-test-XXXXXX").string();
     if (mkdtemp(Template.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
-    FPath = Template;
+    m_path = Template;
 }
 
-TTempFolder::~TTempFolder()
+TempFolder::~TempFolder()
 {
-    std::error_code Ec;
-    std::filesystem::remove_all(FPath, Ec);
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
 }
 
-std::string ReadFile(const std::filesystem::path& Path)
+std::string readFile(const std::filesystem::path& path)
 {
-    std::ifstream In(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const std::filesystem::path& Path, std::string_view Bytes)
+void writeFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!Out)
-        throw std::runtime_error("cannot write " + Path.string());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 } // namespace tellaby::test

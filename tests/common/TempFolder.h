@@ -8,21 +8,21 @@ namespace tellaby::test {
 
 // A new empty folder under the system's temporary folder, removed with its contents
 // when the object goes.
-class TTempFolder {
+class TempFolder {
 public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return FPath; }
-    std::filesystem::path operator/(std::string_view Name) const { return FPath / Name; }
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
 
 private:
-    std::filesystem::path FPath;
+    std::filesystem::path m_path;
 };
 
-std::string ReadFile(const std::filesystem::path& Path);
-void WriteFile(const std::filesystem::path& Path, std::string_view Bytes);
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace tellaby::test

@@ -16,37 +16,37 @@
 #include <vector>
 
 namespace {
-std::atomic<bool> Counting{false};
-std::atomic<long> Allocations{0};
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
 } // namespace
 
-void* operator new(std::size_t Size)
+void* operator new(std::size_t size)
 {
-    if (Counting)
-        ++Allocations;
-    if (void* P = std::malloc(Size == 0 ? 1 : Size))
-        return P;
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t Size)
+void* operator new[](std::size_t size)
 {
-    return operator new(Size);
+    return operator new(size);
 }
-void operator delete(void* P) noexcept
+void operator delete(void* p) noexcept
 {
-    std::free(P);
+    std::free(p);
 }
-void operator delete[](void* P) noexcept
+void operator delete[](void* p) noexcept
 {
-    std::free(P);
+    std::free(p);
 }
-void operator delete(void* P, std::size_t) noexcept
+void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(P);
+    std::free(p);
 }
-void operator delete[](void* P, std::size_t) noexcept
+void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(P);
+    std::free(p);
 }
 
 namespace {
@@ -55,82 +55,82 @@ using namespace tellaby;
 
 TEST(Allocation, BuildingALineAllocatesNothing)
 {
-    std::vector<TMethod> Methods;
-    for (std::size_t I = 1; I < BuiltinMethodLines.size(); ++I) {
-        Methods.emplace_back();
-        ASSERT_TRUE(ParseMethodLine(BuiltinMethodLines[I], Methods.back()));
+    std::vector<Method> methods;
+    for (std::size_t i = 1; i < BuiltinMethodLines.size(); ++i) {
+        methods.emplace_back();
+        ASSERT_TRUE(parseMethodLine(BuiltinMethodLines[i], methods.back()));
     }
-    auto Rows = std::make_unique<TRowTable>();
-    auto Pieces = std::make_unique<TPieceTable>();
+    auto rows = std::make_unique<RowTable>();
+    auto pieces = std::make_unique<PieceTable>();
 
     // The counter itself must work, or the test proves nothing.
-    Counting = true;
-    auto Probe = std::make_unique<int>(1);
-    Counting = false;
-    ASSERT_EQ(Allocations.exchange(0), 1);
+    counting = true;
+    auto probe = std::make_unique<int>(1);
+    counting = false;
+    ASSERT_EQ(allocations.exchange(0), 1);
 
-    int Failures = 0;
-    Counting = true;
-    for (const TMethod& M : Methods) {
-        int Changes = 0;
-        Failures += !BuildCourse(M.Notation, M.Bells, *Rows, Changes).Ok();
-        Failures += !BuildPieces(*Rows, M.Bells, Changes, *Pieces).Ok();
+    int failures = 0;
+    counting = true;
+    for (const Method& m : methods) {
+        int changes = 0;
+        failures += !buildCourse(m.notation, m.bells, *rows, changes).ok();
+        failures += !buildPieces(*rows, m.bells, changes, *pieces).ok();
     }
-    Counting = false;
-    EXPECT_EQ(Failures, 0);
-    EXPECT_EQ(Allocations.load(), 0);
+    counting = false;
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(allocations.load(), 0);
 }
 
 TEST(Allocation, CheckingAMoveAllocatesNothing)
 {
-    TMethod Method;
-    ASSERT_TRUE(ParseMethodLine(BuiltinMethodLines[1], Method));
-    auto Rows = std::make_unique<TRowTable>();
-    auto Pieces = std::make_unique<TPieceTable>();
-    int Changes = 0;
-    ASSERT_TRUE(BuildCourse(Method.Notation, Method.Bells, *Rows, Changes).Ok());
-    ASSERT_TRUE(BuildPieces(*Rows, Method.Bells, Changes, *Pieces).Ok());
-    Trace Line;
-    Line.start(*Rows, *Pieces, Method.Bells, Changes, 2, true);
-    Line.setHideBellExit(true);
+    Method method;
+    ASSERT_TRUE(parseMethodLine(BuiltinMethodLines[1], method));
+    auto rows = std::make_unique<RowTable>();
+    auto pieces = std::make_unique<PieceTable>();
+    int changes = 0;
+    ASSERT_TRUE(buildCourse(method.notation, method.bells, *rows, changes).ok());
+    ASSERT_TRUE(buildPieces(*rows, method.bells, changes, *pieces).ok());
+    Trace line;
+    line.start(*rows, *pieces, method.bells, changes, 2, true);
+    line.setHideBellExit(true);
 
-    Counting = true;
-    int Outcomes = 0;
-    for (int Row = 1; Row <= Changes; ++Row)
-        for (int Place = 0; Place < Method.Bells; ++Place)
-            Outcomes += Line.check({Place, Row}).outcome != MoveOutcome::Ignored;
-    Line.setTrebleShown(false);
-    Counting = false;
-    EXPECT_EQ(Outcomes, Changes * Method.Bells);
-    EXPECT_EQ(Allocations.load(), 0);
+    counting = true;
+    int outcomes = 0;
+    for (int row = 1; row <= changes; ++row)
+        for (int place = 0; place < method.bells; ++place)
+            outcomes += line.check({place, row}).outcome != MoveOutcome::Ignored;
+    line.setTrebleShown(false);
+    counting = false;
+    EXPECT_EQ(outcomes, changes * method.bells);
+    EXPECT_EQ(allocations.load(), 0);
 }
 
 TEST(Allocation, SayingWhyACourseFailsAllocatesNothing)
 {
-    struct TCase {
-        const char* Notation;
-        int Bells;
-        TCourseFault Fault;
+    struct Case {
+        const char* notation;
+        int bells;
+        CourseFault fault;
     };
-    const TCase Cases[] = {
-        {"5/1/5/13", 5, TCourseFault::WrongElement},
-        {"5/1", 9, TCourseFault::BellsOutOfRange},
-        {"36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8, TCourseFault::NoRounds},
-        {"5/1/5/1/5/1/5/1/5/125", 5, TCourseFault::None},
+    const Case cases[] = {
+        {"5/1/5/13", 5, CourseFault::WrongElement},
+        {"5/1", 9, CourseFault::BellsOutOfRange},
+        {"36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8, CourseFault::NoRounds},
+        {"5/1/5/1/5/1/5/1/5/125", 5, CourseFault::None},
     };
-    auto Rows = std::make_unique<TRowTable>();
-    TCourseProblem Problems[std::size(Cases)];
+    auto rows = std::make_unique<RowTable>();
+    CourseProblem problems[std::size(cases)];
 
-    Allocations = 0;
-    Counting = true;
-    for (std::size_t I = 0; I < std::size(Cases); ++I) {
-        int Changes = 0;
-        (void)BuildCourse(Cases[I].Notation, Cases[I].Bells, *Rows, Changes, &Problems[I]);
+    allocations = 0;
+    counting = true;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        int changes = 0;
+        (void)buildCourse(cases[i].notation, cases[i].bells, *rows, changes, &problems[i]);
     }
-    Counting = false;
-    EXPECT_EQ(Allocations.exchange(0), 0);
-    for (std::size_t I = 0; I < std::size(Cases); ++I)
-        EXPECT_EQ(Problems[I].Fault, Cases[I].Fault) << Cases[I].Notation;
+    counting = false;
+    EXPECT_EQ(allocations.exchange(0), 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(problems[i].fault, cases[i].fault) << cases[i].notation;
 }
 
 } // namespace

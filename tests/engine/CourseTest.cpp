@@ -13,44 +13,44 @@ namespace {
 using namespace tellaby;
 
 // A course as text, one row a string: "12345".
-struct TCourse {
-    TStatus Status;
-    int Changes = 0;
-    std::vector<std::string> Rows;
+struct Course {
+    Status status;
+    int changes = 0;
+    std::vector<std::string> rows;
 };
 
-TCourse Build(std::string_view Notation, int Bells)
+Course build(std::string_view notation, int bells)
 {
-    auto Rows = std::make_unique<TRowTable>();
-    TCourse C;
-    C.Status = BuildCourse(Notation, Bells, *Rows, C.Changes);
-    if (C.Status.Ok())
-        for (int R = 0; R <= C.Changes; ++R) {
-            std::string Row;
-            for (int P = 0; P < Bells; ++P)
-                Row += static_cast<char>('0' + (*Rows)[R][P]);
-            C.Rows.push_back(Row);
+    auto rows = std::make_unique<RowTable>();
+    Course c;
+    c.status = buildCourse(notation, bells, *rows, c.changes);
+    if (c.status.ok())
+        for (int r = 0; r <= c.changes; ++r) {
+            std::string row;
+            for (int p = 0; p < bells; ++p)
+                row += static_cast<char>('0' + (*rows)[r][p]);
+            c.rows.push_back(row);
         }
-    return C;
+    return c;
 }
 
 TEST(BuildCourse, PlainBobDoublesFollowsTheNotationLeadByLead)
 {
-    const TCourse C = Build("5/1/5/1/5/1/5/1/5/125", 5);
-    ASSERT_TRUE(C.Status.Ok());
-    ASSERT_EQ(C.Changes, 40);
-    const std::vector<std::string> FirstLead = {"12345", "21435", "24153", "42513",
+    const Course c = build("5/1/5/1/5/1/5/1/5/125", 5);
+    ASSERT_TRUE(c.status.ok());
+    ASSERT_EQ(c.changes, 40);
+    const std::vector<std::string> firstLead = {"12345", "21435", "24153", "42513",
                                                 "45231", "54321", "53412", "35142",
                                                 "31524", "13254", "13524"};
-    EXPECT_EQ(std::vector<std::string>(C.Rows.begin(), C.Rows.begin() + 11), FirstLead);
-    EXPECT_EQ(C.Rows[20], "15432");
-    EXPECT_EQ(C.Rows[30], "14253");
-    EXPECT_EQ(C.Rows[40], "12345");
+    EXPECT_EQ(std::vector<std::string>(c.rows.begin(), c.rows.begin() + 11), firstLead);
+    EXPECT_EQ(c.rows[20], "15432");
+    EXPECT_EQ(c.rows[30], "14253");
+    EXPECT_EQ(c.rows[40], "12345");
 }
 
 TEST(BuildCourse, EveryBuiltinMethodHasItsNumberOfChanges)
 {
-    const std::vector<std::pair<std::string, int>> Expected = {
+    const std::vector<std::pair<std::string, int>> expected = {
         {"Plain Bob Doubles", 40},
         {"New Bob Doubles", 40},
         {"Winchendon Place Bob Doubles", 40},
@@ -80,150 +80,148 @@ TEST(BuildCourse, EveryBuiltinMethodHasItsNumberOfChanges)
         {"London Suprise Minor", 120},
         {"Ipswich Suprise Minor", 120},
         {"Bourne Suprise Minor", 120}};
-    ASSERT_EQ(BuiltinMethodLines.size(), Expected.size() + 1);
-    for (std::size_t I = 0; I < Expected.size(); ++I) {
-        TMethod M;
-        ASSERT_TRUE(ParseMethodLine(BuiltinMethodLines[I + 1], M));
-        EXPECT_EQ(M.Name, Expected[I].first);
-        const TCourse C = Build(M.Notation, M.Bells);
-        EXPECT_TRUE(C.Status.Ok()) << M.Name;
-        EXPECT_EQ(C.Changes, Expected[I].second) << M.Name;
+    ASSERT_EQ(BuiltinMethodLines.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        Method m;
+        ASSERT_TRUE(parseMethodLine(BuiltinMethodLines[i + 1], m));
+        EXPECT_EQ(m.name, expected[i].first);
+        const Course c = build(m.notation, m.bells);
+        EXPECT_TRUE(c.status.ok()) << m.name;
+        EXPECT_EQ(c.changes, expected[i].second) << m.name;
         // Rounds only at the two ends.
-        for (int R = 1; R < C.Changes; ++R)
-            EXPECT_NE(C.Rows[R], C.Rows[0]) << M.Name << " row " << R;
+        for (int r = 1; r < c.changes; ++r)
+            EXPECT_NE(c.rows[r], c.rows[0]) << m.name << " row " << r;
     }
 }
 
-struct TNotationCase {
-    std::string_view Name;
-    std::string_view Notation;
-    int Bells;
-    int Changes;                             // when it builds
-    std::vector<std::string> FirstRows = {}; // rows 1.. when given
+struct NotationCase {
+    std::string_view name;
+    std::string_view notation;
+    int bells;
+    int changes;                             // when it builds
+    std::vector<std::string> firstRows = {}; // rows 1.. when given
 };
 
-class NotationTest : public testing::TestWithParam<TNotationCase> {};
+class NotationTest : public testing::TestWithParam<NotationCase> {};
 
 TEST_P(NotationTest, BuildsTheRowsTheElementsName)
 {
-    const TNotationCase& T = GetParam();
-    const TCourse C = Build(T.Notation, T.Bells);
-    ASSERT_TRUE(C.Status.Ok());
-    EXPECT_EQ(C.Changes, T.Changes);
-    for (std::size_t I = 0; I < T.FirstRows.size(); ++I)
-        EXPECT_EQ(C.Rows.at(I + 1), T.FirstRows[I]) << "row " << I + 1;
+    const NotationCase& t = GetParam();
+    const Course c = build(t.notation, t.bells);
+    ASSERT_TRUE(c.status.ok());
+    EXPECT_EQ(c.changes, t.changes);
+    for (std::size_t i = 0; i < t.firstRows.size(); ++i)
+        EXPECT_EQ(c.rows.at(i + 1), t.firstRows[i]) << "row " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NotationTest,
     testing::Values(
-        TNotationCase{"AllPlacesMadeIsRoundsAtOnce", "123456", 6, 1, {"123456"}},
-        TNotationCase{"EmptyNotationCrossesEveryPair", "", 6, 2, {"214365", "123456"}},
-        TNotationCase{"TwoCrossesEndTheCourseEarly", "x/x/16/16/16", 6, 2},
-        TNotationCase{"DigitsInAnyOrder", "61/x", 6, 12, {"132546", "315264"}},
-        TNotationCase{"DigitsAmongOtherCharacters", "a6b1/x", 6, 12, {"132546", "315264"}},
-        TNotationCase{"TrailingSlashAddsAnEmptyElement", "16/", 6, 12, {"132546", "315264"}},
-        TNotationCase{"UnpairedLastPlaceIsMade", "x", 5, 2, {"21435", "12345"}},
-        TNotationCase{"OneBell", "", 1, 1, {"1"}},
-        TNotationCase{"EightBells", "x/18", 8, 16, {"21436587", "24163857"}},
-        TNotationCase{"NotationCyclesAsOftenAsNeeded", "5/1", 5, 10, {"21435", "24153"}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+        NotationCase{"AllPlacesMadeIsRoundsAtOnce", "123456", 6, 1, {"123456"}},
+        NotationCase{"EmptyNotationCrossesEveryPair", "", 6, 2, {"214365", "123456"}},
+        NotationCase{"TwoCrossesEndTheCourseEarly", "x/x/16/16/16", 6, 2},
+        NotationCase{"DigitsInAnyOrder", "61/x", 6, 12, {"132546", "315264"}},
+        NotationCase{"DigitsAmongOtherCharacters", "a6b1/x", 6, 12, {"132546", "315264"}},
+        NotationCase{"TrailingSlashAddsAnEmptyElement", "16/", 6, 12, {"132546", "315264"}},
+        NotationCase{"UnpairedLastPlaceIsMade", "x", 5, 2, {"21435", "12345"}},
+        NotationCase{"OneBell", "", 1, 1, {"1"}},
+        NotationCase{"EightBells", "x/18", 8, 16, {"21436587", "24163857"}},
+        NotationCase{"NotationCyclesAsOftenAsNeeded", "5/1", 5, 10, {"21435", "24153"}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
 
-struct TErrorCase {
-    std::string_view Name;
-    std::string_view Notation;
-    int Bells;
-    TCourseFault Fault;
-    int Element; // WrongElement: 0-based
-    int Place;   // WrongElement
-    std::string Text;
+struct ErrorCase {
+    std::string_view name;
+    std::string_view notation;
+    int bells;
+    CourseFault fault;
+    int element; // WrongElement: 0-based
+    int place;   // WrongElement
+    std::string text;
 };
 
-class CourseErrorTest : public testing::TestWithParam<TErrorCase> {};
+class CourseErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CourseErrorTest, IsAnInputFileErrorThatSaysWhichProblem)
 {
-    const TErrorCase& T = GetParam();
-    auto Rows = std::make_unique<TRowTable>();
-    int Changes = 0;
-    TCourseProblem Problem{TCourseFault::None, -1, -1};
-    const TStatus S = BuildCourse(T.Notation, T.Bells, *Rows, Changes, &Problem);
-    EXPECT_EQ(S.Message(), "Error in Input File - Methods.tby");
-    EXPECT_EQ(Problem.Fault, T.Fault);
-    if (T.Fault == TCourseFault::WrongElement) {
-        EXPECT_EQ(Problem.Element, T.Element);
-        EXPECT_EQ(Problem.Place, T.Place);
+    const ErrorCase& t = GetParam();
+    auto rows = std::make_unique<RowTable>();
+    int changes = 0;
+    CourseProblem problem{CourseFault::None, -1, -1};
+    const Status s = buildCourse(t.notation, t.bells, *rows, changes, &problem);
+    EXPECT_EQ(s.message(), "Error in Input File - Methods.tby");
+    EXPECT_EQ(problem.fault, t.fault);
+    if (t.fault == CourseFault::WrongElement) {
+        EXPECT_EQ(problem.element, t.element);
+        EXPECT_EQ(problem.place, t.place);
     }
-    EXPECT_EQ(CourseProblemText(Problem, T.Notation, T.Bells), T.Text);
-    EXPECT_EQ(Build(T.Notation, T.Bells).Status.Message(), S.Message())
+    EXPECT_EQ(courseProblemText(problem, t.notation, t.bells), t.text);
+    EXPECT_EQ(build(t.notation, t.bells).status.message(), s.message())
         << "the same without asking";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CourseErrorTest,
     testing::Values(
-        TErrorCase{"PlaceTwoWithoutPlaceOne", "2", 5, TCourseFault::WrongElement, 0, 2,
-                   "element 1 (2) makes place 2 with an odd number of bells in front of it, so "
-                   "one of them has no bell to swap with"},
-        TErrorCase{"WrongElementLaterInTheNotation", "5/1/5/13", 5, TCourseFault::WrongElement, 3,
-                   3,
-                   "element 4 (13) makes places 1 and 3 with an odd number of bells between "
-                   "them, so one of them has no bell to swap with"},
-        TErrorCase{"ThreeBellsBetween", "x/15/x/16", 6, TCourseFault::WrongElement, 1, 5,
-                   "element 2 (15) makes places 1 and 5 with an odd number of bells between "
-                   "them, so one of them has no bell to swap with"},
-        TErrorCase{"DigitsInAnyOrderAndOtherCharacters", "x/3.1", 6, TCourseFault::WrongElement, 1,
-                   3,
-                   "element 2 (3.1) makes places 1 and 3 with an odd number of bells between "
-                   "them, so one of them has no bell to swap with"},
-        TErrorCase{"SevenNamedWithoutSixOnSix", "17", 6, TCourseFault::WrongElement, 0, 7,
-                   "element 1 (17) names place 7, but there are only 6 bells"},
-        TErrorCase{"NineNamedWithoutEightOnEight", "x/19", 8, TCourseFault::WrongElement, 1, 9,
-                   "element 2 (19) names place 9, but there are only 8 bells"},
-        TErrorCase{"ALongElementIsShortened", "x/1abcdefghijklmnopqrstuvw9", 8,
-                   TCourseFault::WrongElement, 1, 9,
-                   "element 2 (1abcdefghijklmnopqrs...) names place 9, but there are only 8 "
-                   "bells"},
-        TErrorCase{"NoBells", "5/1", 0, TCourseFault::BellsOutOfRange, 0, 0,
-                   "the number of bells is 0; it must be 1 to 8"},
-        TErrorCase{"NineBells", "5/1", 9, TCourseFault::BellsOutOfRange, 0, 0,
-                   "the number of bells is 9; it must be 1 to 8"},
-        TErrorCase{"NegativeBells", "5/1", -1, TCourseFault::BellsOutOfRange, 0, 0,
-                   "the number of bells is -1; it must be 1 to 8"},
-        TErrorCase{"NotRoundsByRow130", "36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8,
-                   TCourseFault::NoRounds, 0, 0, "not back in rounds within 130 changes"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+        ErrorCase{"PlaceTwoWithoutPlaceOne", "2", 5, CourseFault::WrongElement, 0, 2,
+                  "element 1 (2) makes place 2 with an odd number of bells in front of it, so "
+                  "one of them has no bell to swap with"},
+        ErrorCase{"WrongElementLaterInTheNotation", "5/1/5/13", 5, CourseFault::WrongElement, 3, 3,
+                  "element 4 (13) makes places 1 and 3 with an odd number of bells between "
+                  "them, so one of them has no bell to swap with"},
+        ErrorCase{"ThreeBellsBetween", "x/15/x/16", 6, CourseFault::WrongElement, 1, 5,
+                  "element 2 (15) makes places 1 and 5 with an odd number of bells between "
+                  "them, so one of them has no bell to swap with"},
+        ErrorCase{"DigitsInAnyOrderAndOtherCharacters", "x/3.1", 6, CourseFault::WrongElement, 1, 3,
+                  "element 2 (3.1) makes places 1 and 3 with an odd number of bells between "
+                  "them, so one of them has no bell to swap with"},
+        ErrorCase{"SevenNamedWithoutSixOnSix", "17", 6, CourseFault::WrongElement, 0, 7,
+                  "element 1 (17) names place 7, but there are only 6 bells"},
+        ErrorCase{"NineNamedWithoutEightOnEight", "x/19", 8, CourseFault::WrongElement, 1, 9,
+                  "element 2 (19) names place 9, but there are only 8 bells"},
+        ErrorCase{"ALongElementIsShortened", "x/1abcdefghijklmnopqrstuvw9", 8,
+                  CourseFault::WrongElement, 1, 9,
+                  "element 2 (1abcdefghijklmnopqrs...) names place 9, but there are only 8 "
+                  "bells"},
+        ErrorCase{"NoBells", "5/1", 0, CourseFault::BellsOutOfRange, 0, 0,
+                  "the number of bells is 0; it must be 1 to 8"},
+        ErrorCase{"NineBells", "5/1", 9, CourseFault::BellsOutOfRange, 0, 0,
+                  "the number of bells is 9; it must be 1 to 8"},
+        ErrorCase{"NegativeBells", "5/1", -1, CourseFault::BellsOutOfRange, 0, 0,
+                  "the number of bells is -1; it must be 1 to 8"},
+        ErrorCase{"NotRoundsByRow130", "36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8,
+                  CourseFault::NoRounds, 0, 0, "not back in rounds within 130 changes"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
 
 TEST(BuildCourse, ASuccessClearsAnEarlierProblem)
 {
-    auto Rows = std::make_unique<TRowTable>();
-    int Changes = 0;
-    TCourseProblem Problem;
-    ASSERT_FALSE(BuildCourse("2", 5, *Rows, Changes, &Problem).Ok());
-    ASSERT_TRUE(BuildCourse("5/1", 5, *Rows, Changes, &Problem).Ok());
-    EXPECT_EQ(Problem.Fault, TCourseFault::None);
-    EXPECT_EQ(CourseProblemText(Problem, "5/1", 5), "");
+    auto rows = std::make_unique<RowTable>();
+    int changes = 0;
+    CourseProblem problem;
+    ASSERT_FALSE(buildCourse("2", 5, *rows, changes, &problem).ok());
+    ASSERT_TRUE(buildCourse("5/1", 5, *rows, changes, &problem).ok());
+    EXPECT_EQ(problem.fault, CourseFault::None);
+    EXPECT_EQ(courseProblemText(problem, "5/1", 5), "");
 }
 
 TEST(InputFileErrorMessage, NamesTheLineTheMethodAndTheProblem)
 {
-    TMethod M;
-    ASSERT_TRUE(ParseMethodLine("Cambridge Surprise Major^8^x/38/x/14/x/1258/x/36/x/14/x/58/x/"
+    Method m;
+    ASSERT_TRUE(parseMethodLine("Cambridge Surprise Major^8^x/38/x/14/x/1258/x/36/x/14/x/58/x/"
                                 "16/x/78/x/16/x/58/x/14/x/36/x/1258/x/14/x/38/x/12^-1^32",
-                                M));
-    auto Rows = std::make_unique<TRowTable>();
-    int Changes = 0;
-    TCourseProblem Problem;
-    ASSERT_FALSE(BuildCourse(M.Notation, M.Bells, *Rows, Changes, &Problem).Ok());
-    EXPECT_EQ(InputFileErrorMessage(1, M, Problem),
+                                m));
+    auto rows = std::make_unique<RowTable>();
+    int changes = 0;
+    CourseProblem problem;
+    ASSERT_FALSE(buildCourse(m.notation, m.bells, *rows, changes, &problem).ok());
+    EXPECT_EQ(inputFileErrorMessage(1, m, problem),
               "Error in Input File - Methods.tby\n"
               "line 3, Cambridge Surprise Major: not back in rounds within 130 changes");
 
-    M.Name.clear();
-    M.Notation = "x/14/x/4";
-    M.Bells = 6;
-    ASSERT_FALSE(BuildCourse(M.Notation, M.Bells, *Rows, Changes, &Problem).Ok());
-    EXPECT_EQ(InputFileErrorMessage(0, M, Problem),
+    m.name.clear();
+    m.notation = "x/14/x/4";
+    m.bells = 6;
+    ASSERT_FALSE(buildCourse(m.notation, m.bells, *rows, changes, &problem).ok());
+    EXPECT_EQ(inputFileErrorMessage(0, m, problem),
               "Error in Input File - Methods.tby\n"
               "line 2: element 4 (4) makes place 4 with an odd number of bells in front of it, "
               "so one of them has no bell to swap with");
@@ -231,13 +229,13 @@ TEST(InputFileErrorMessage, NamesTheLineTheMethodAndTheProblem)
 
 TEST(BuildCourse, LeavesOtherEntriesOfTheTableAlone)
 {
-    auto Rows = std::make_unique<TRowTable>();
-    for (auto& Row : *Rows)
-        Row.fill(77);
-    int Changes = 0;
-    ASSERT_TRUE(BuildCourse("5/1/5/1/5/1/5/1/5/125", 5, *Rows, Changes).Ok());
-    EXPECT_EQ((*Rows)[3][5], 77) << "places beyond the stage";
-    EXPECT_EQ((*Rows)[41][0], 77) << "rows beyond the course";
+    auto rows = std::make_unique<RowTable>();
+    for (auto& row : *rows)
+        row.fill(77);
+    int changes = 0;
+    ASSERT_TRUE(buildCourse("5/1/5/1/5/1/5/1/5/125", 5, *rows, changes).ok());
+    EXPECT_EQ((*rows)[3][5], 77) << "places beyond the stage";
+    EXPECT_EQ((*rows)[41][0], 77) << "rows beyond the course";
 }
 
 } // namespace

@@ -11,147 +11,145 @@ namespace {
 
 using namespace tellaby;
 
-struct TLine {
-    TRowTable Rows{};
-    TPieceTable Pieces{};
-    int Changes = 0;
+struct Line {
+    RowTable rows{};
+    PieceTable pieces{};
+    int changes = 0;
 };
 
-std::unique_ptr<TLine> Build(std::string_view Notation, int Bells)
+std::unique_ptr<Line> build(std::string_view notation, int bells)
 {
-    auto L = std::make_unique<TLine>();
-    EXPECT_TRUE(BuildCourse(Notation, Bells, L->Rows, L->Changes).Ok());
-    EXPECT_TRUE(BuildPieces(L->Rows, Bells, L->Changes, L->Pieces).Ok());
-    return L;
+    auto l = std::make_unique<Line>();
+    EXPECT_TRUE(buildCourse(notation, bells, l->rows, l->changes).ok());
+    EXPECT_TRUE(buildPieces(l->rows, bells, l->changes, l->pieces).ok());
+    return l;
 }
 
-std::vector<int> PieceRow(const TLine& L, int Row, int Bells)
+std::vector<int> pieceRow(const Line& l, int row, int bells)
 {
-    return std::vector<int>(L.Pieces[Row].begin(), L.Pieces[Row].begin() + Bells);
+    return std::vector<int>(l.pieces[row].begin(), l.pieces[row].begin() + bells);
 }
 
-struct TRowCase {
-    std::string_view Method;
-    std::string_view Notation;
-    int Bells;
-    int Row; // -1: the last row
-    std::vector<int> Codes;
+struct RowCase {
+    std::string_view method;
+    std::string_view notation;
+    int bells;
+    int row; // -1: the last row
+    std::vector<int> codes;
 };
 
-class PieceRowTest : public testing::TestWithParam<TRowCase> {};
+class PieceRowTest : public testing::TestWithParam<RowCase> {};
 
 TEST_P(PieceRowTest, CodesFollowTheBellsIntoAndOutOfTheRow)
 {
-    const TRowCase& C = GetParam();
-    const auto L = Build(C.Notation, C.Bells);
-    const int Row = C.Row < 0 ? L->Changes : C.Row;
-    EXPECT_EQ(PieceRow(*L, Row, C.Bells), C.Codes) << C.Method << " row " << Row;
+    const RowCase& c = GetParam();
+    const auto l = build(c.notation, c.bells);
+    const int row = c.row < 0 ? l->changes : c.row;
+    EXPECT_EQ(pieceRow(*l, row, c.bells), c.codes) << c.method << " row " << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PieceRowTest,
     testing::Values(
-        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 0, {3, 1, 3, 1, 2}},
-        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 1, {14, 7, 13, 7, 9}},
-        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 9, {14, 6, 15, 5, 10}},
-        TRowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, -1, {8, 8, 12, 4, 8}},
-        TRowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, 0, {3, 1, 2, 3, 1}},
-        TRowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, -1, {8, 12, 4, 12, 4}},
-        TRowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, 0, {3, 1, 3, 1, 3, 1}},
-        TRowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, -1, {8, 8, 12, 4, 12, 4}}));
+        RowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 0, {3, 1, 3, 1, 2}},
+        RowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 1, {14, 7, 13, 7, 9}},
+        RowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, 9, {14, 6, 15, 5, 10}},
+        RowCase{"Plain Bob Doubles", "5/1/5/1/5/1/5/1/5/125", 5, -1, {8, 8, 12, 4, 8}},
+        RowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, 0, {3, 1, 2, 3, 1}},
+        RowCase{"Grandsire Doubles", "3/1/5/1/5/1/5/1/5/1", 5, -1, {8, 12, 4, 12, 4}},
+        RowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, 0, {3, 1, 3, 1, 3, 1}},
+        RowCase{"Plain Bob Minor", "x/16/x/16/x/16/x/16/x/16/x/12", 6, -1, {8, 8, 12, 4, 12, 4}}));
 
 TEST(BuildPieces, FirstRowHasNoEntryAndLastRowNoExit)
 {
-    const auto L = Build("x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12", 6);
-    for (int P = 0; P < 6; ++P) {
-        EXPECT_EQ(L->Pieces[0][P] / 4, 0) << "place " << P + 1;
-        EXPECT_NE(L->Pieces[0][P] % 4, 0);
-        EXPECT_EQ(L->Pieces[L->Changes][P] % 4, 0) << "place " << P + 1;
-        EXPECT_NE(L->Pieces[L->Changes][P] / 4, 0);
+    const auto l = build("x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12", 6);
+    for (int p = 0; p < 6; ++p) {
+        EXPECT_EQ(l->pieces[0][p] / 4, 0) << "place " << p + 1;
+        EXPECT_NE(l->pieces[0][p] % 4, 0);
+        EXPECT_EQ(l->pieces[l->changes][p] % 4, 0) << "place " << p + 1;
+        EXPECT_NE(l->pieces[l->changes][p] / 4, 0);
     }
 }
 
-struct TCodeCase {
-    int Entry;
-    int Exit;
-    int Code;
-    std::string_view Error;
+struct CodeCase {
+    int entry;
+    int exit;
+    int code;
+    std::string_view error;
 };
 
-class PieceCodeTest : public testing::TestWithParam<TCodeCase> {};
+class PieceCodeTest : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(PieceCodeTest, PacksEntryAndExitOrFails)
 {
-    const TCodeCase& C = GetParam();
-    TStatus Status;
-    EXPECT_EQ(PieceCode(C.Entry, C.Exit, Status), C.Code);
-    EXPECT_EQ(Status.Message(), C.Error);
+    const CodeCase& c = GetParam();
+    Status status;
+    EXPECT_EQ(pieceCode(c.entry, c.exit, status), c.code);
+    EXPECT_EQ(status.message(), c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PieceCodeTest,
-                         testing::Values(TCodeCase{0, 0, 0, ""}, TCodeCase{0, 3, 3, ""},
-                                         TCodeCase{1, 0, 4, ""}, TCodeCase{2, 2, 10, ""},
-                                         TCodeCase{3, 1, 13, ""}, TCodeCase{3, 3, 15, ""},
-                                         TCodeCase{4, 1, 0, "Error in LineIn"},
-                                         TCodeCase{-1, 9, 0, "Error in LineIn"},
-                                         TCodeCase{1, 4, 0, "Error in LineOut"},
-                                         TCodeCase{0, -1, 0, "Error in LineOut"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PieceCodeTest,
+    testing::Values(CodeCase{0, 0, 0, ""}, CodeCase{0, 3, 3, ""}, CodeCase{1, 0, 4, ""},
+                    CodeCase{2, 2, 10, ""}, CodeCase{3, 1, 13, ""}, CodeCase{3, 3, 15, ""},
+                    CodeCase{4, 1, 0, "Error in LineIn"}, CodeCase{-1, 9, 0, "Error in LineIn"},
+                    CodeCase{1, 4, 0, "Error in LineOut"}, CodeCase{0, -1, 0, "Error in LineOut"}));
 
 TEST(PieceCode, KeepsTheFirstFailure)
 {
-    TStatus Status;
-    PieceCode(1, 7, Status);
-    PieceCode(7, 1, Status);
-    EXPECT_EQ(Status.Message(), "Error in LineOut");
+    Status status;
+    pieceCode(1, 7, status);
+    pieceCode(7, 1, status);
+    EXPECT_EQ(status.message(), "Error in LineOut");
 }
 
 TEST(EntryOnlyCode, DropsTheExitOfEveryCodeThatHasAnEntry)
 {
-    const int Expected[16] = {0, 1, 2, 3, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12};
-    for (int Code = 0; Code < 16; ++Code)
-        EXPECT_EQ(EntryOnlyCode(Code), Expected[Code]) << "code " << Code;
+    const int expected[16] = {0, 1, 2, 3, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12};
+    for (int code = 0; code < 16; ++code)
+        EXPECT_EQ(entryOnlyCode(code), expected[code]) << "code " << code;
 }
 
 TEST(BuildPieces, ReportsRowsThatJumpMoreThanOnePlaceAndGoesOn)
 {
-    auto L = std::make_unique<TLine>();
-    L->Rows[0] = {1, 2, 3};
-    L->Rows[1] = {3, 2, 1}; // bells 1 and 3 jump two places
-    L->Rows[2] = {1, 2, 3};
-    for (auto& Row : L->Pieces)
-        Row.fill(99);
-    const TStatus S = BuildPieces(L->Rows, 3, 2, L->Pieces);
-    EXPECT_EQ(S.Message(), "Error in LineOut");
-    EXPECT_EQ(L->Pieces[0][0], 0) << "a failed cell gets code 0";
-    EXPECT_EQ(L->Pieces[0][1], 2) << "bell 2 makes its place";
-    EXPECT_EQ(L->Pieces[1][1], 10);
-    EXPECT_EQ(L->Pieces[2][1], 8);
-    EXPECT_EQ(L->Pieces[0][3], 99) << "nothing beyond the stage is touched";
+    auto l = std::make_unique<Line>();
+    l->rows[0] = {1, 2, 3};
+    l->rows[1] = {3, 2, 1}; // bells 1 and 3 jump two places
+    l->rows[2] = {1, 2, 3};
+    for (auto& row : l->pieces)
+        row.fill(99);
+    const Status s = buildPieces(l->rows, 3, 2, l->pieces);
+    EXPECT_EQ(s.message(), "Error in LineOut");
+    EXPECT_EQ(l->pieces[0][0], 0) << "a failed cell gets code 0";
+    EXPECT_EQ(l->pieces[0][1], 2) << "bell 2 makes its place";
+    EXPECT_EQ(l->pieces[1][1], 10);
+    EXPECT_EQ(l->pieces[2][1], 8);
+    EXPECT_EQ(l->pieces[0][3], 99) << "nothing beyond the stage is touched";
 }
 
 TEST(BuildPieces, ABellMissingFromTheRowAboveIsALineInError)
 {
-    auto L = std::make_unique<TLine>();
-    L->Rows[0] = {1, 2, 2}; // every bell here is found in the row below
-    L->Rows[1] = {1, 2, 3}; // bell 3 is not in the row above
-    EXPECT_EQ(BuildPieces(L->Rows, 3, 1, L->Pieces).Message(), "Error in LineIn");
-    EXPECT_EQ(L->Pieces[1][2], 0);
-    EXPECT_EQ(L->Pieces[1][0], 8);
+    auto l = std::make_unique<Line>();
+    l->rows[0] = {1, 2, 2}; // every bell here is found in the row below
+    l->rows[1] = {1, 2, 3}; // bell 3 is not in the row above
+    EXPECT_EQ(buildPieces(l->rows, 3, 1, l->pieces).message(), "Error in LineIn");
+    EXPECT_EQ(l->pieces[1][2], 0);
+    EXPECT_EQ(l->pieces[1][0], 8);
 }
 
 TEST(BuildPieces, RefusesTablesOutsideItsLimits)
 {
-    auto L = std::make_unique<TLine>();
-    EXPECT_FALSE(BuildPieces(L->Rows, 9, 2, L->Pieces).Ok());
-    EXPECT_FALSE(BuildPieces(L->Rows, 5, MaxRows, L->Pieces).Ok());
-    EXPECT_FALSE(BuildPieces(L->Rows, 0, 2, L->Pieces).Ok());
+    auto l = std::make_unique<Line>();
+    EXPECT_FALSE(buildPieces(l->rows, 9, 2, l->pieces).ok());
+    EXPECT_FALSE(buildPieces(l->rows, 5, MaxRows, l->pieces).ok());
+    EXPECT_FALSE(buildPieces(l->rows, 0, 2, l->pieces).ok());
 }
 
 TEST(BuildPieces, ThreeBlowsInOnePlaceDrawAFullBar)
 {
-    const auto L = Build("5/1/5/1/5/1/5/1/5/125", 5);
-    EXPECT_EQ(L->Rows[9][4], 4);
-    EXPECT_EQ(L->Pieces[9][4], 10);
+    const auto l = build("5/1/5/1/5/1/5/1/5/125", 5);
+    EXPECT_EQ(l->rows[9][4], 4);
+    EXPECT_EQ(l->pieces[9][4], 10);
 }
 
 } // namespace

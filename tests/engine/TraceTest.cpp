@@ -21,24 +21,24 @@ using namespace tellaby;
 constexpr const char* PlainBobDoubles = "5/1/5/1/5/1/5/1/5/125";
 
 struct Line {
-    std::unique_ptr<TRowTable> rows = std::make_unique<TRowTable>();
-    std::unique_ptr<TPieceTable> pieces = std::make_unique<TPieceTable>();
+    std::unique_ptr<RowTable> rows = std::make_unique<RowTable>();
+    std::unique_ptr<PieceTable> pieces = std::make_unique<PieceTable>();
     int changes = 0;
 };
 
 Line build(const char* notation, int bells)
 {
     Line line;
-    EXPECT_TRUE(BuildCourse(notation, bells, *line.rows, line.changes).Ok());
-    EXPECT_TRUE(BuildPieces(*line.rows, bells, line.changes, *line.pieces).Ok());
+    EXPECT_TRUE(buildCourse(notation, bells, *line.rows, line.changes).ok());
+    EXPECT_TRUE(buildPieces(*line.rows, bells, line.changes, *line.pieces).ok());
     return line;
 }
 
 Trace startTrace(int workingBell, bool trebleShown = false)
 {
-    static const Line line = build(PlainBobDoubles, 5);
+    static const Line Line = build(PlainBobDoubles, 5);
     Trace trace;
-    trace.start(*line.rows, *line.pieces, 5, line.changes, workingBell, trebleShown);
+    trace.start(*Line.rows, *Line.pieces, 5, Line.changes, workingBell, trebleShown);
     return trace;
 }
 
@@ -196,12 +196,12 @@ TEST(Trace, HideBellExitDropsTheExitOfCellsTracedWhileItIsOn)
     const Cell next = bellCell(trace, 2);
     const int full = trace.pieceAt(next);
     trace.check(next);
-    EXPECT_EQ(trace.pieceAt(next), EntryOnlyCode(full));
+    EXPECT_EQ(trace.pieceAt(next), entryOnlyCode(full));
     EXPECT_NE(trace.pieceAt(next), full);
     EXPECT_EQ(trace.pieceAt({0, 1}), before); // cells already traced keep their look
 
     trace.setHideBellExit(false);
-    EXPECT_EQ(trace.pieceAt(next), EntryOnlyCode(full));
+    EXPECT_EQ(trace.pieceAt(next), entryOnlyCode(full));
     const Cell third = bellCell(trace, 3);
     const int thirdFull = trace.pieceAt(third);
     trace.check(third);

@@ -14,9 +14,9 @@
 namespace {
 
 using namespace tellaby;
-using tellaby::test::ReadFile;
-using tellaby::test::TTempFolder;
-using tellaby::test::WriteFile;
+using tellaby::test::readFile;
+using tellaby::test::TempFolder;
+using tellaby::test::writeFile;
 
 // The exact bytes of a new methods file.
 const std::string BuiltinBytes =
@@ -60,59 +60,59 @@ const std::string BuiltinBytes =
 
 class LoadMethodsTest : public testing::Test {
 protected:
-    TTempFolder Folder;
-    std::unique_ptr<TMethodTable> Methods = std::make_unique<TMethodTable>();
+    TempFolder m_folder;
+    std::unique_ptr<MethodTable> m_methods = std::make_unique<MethodTable>();
 
-    std::filesystem::path File() const { return Folder / "Methods.tby"; }
-    TLoadResult Load() { return LoadMethods(Folder.Path(), *Methods); }
-    const TMethod& Slot(int I) const { return (*Methods)[static_cast<std::size_t>(I)]; }
+    std::filesystem::path file() const { return m_folder / "Methods.tby"; }
+    LoadResult load() { return loadMethods(m_folder.path(), *m_methods); }
+    const Method& slot(int i) const { return (*m_methods)[static_cast<std::size_t>(i)]; }
 
-    void ExpectBuiltinLoaded(const TLoadResult& R)
+    void expectBuiltinLoaded(const LoadResult& r)
     {
-        EXPECT_TRUE(R.Loaded);
-        EXPECT_TRUE(R.Errors.empty());
-        ASSERT_EQ(R.Count, 29);
-        EXPECT_EQ(Slot(0).Name, "Plain Bob Doubles");
-        EXPECT_EQ(Slot(28).Name, "Bourne Suprise Minor");
-        EXPECT_EQ(Slot(28).Bells, 6);
-        EXPECT_EQ(Slot(11).LeadEndOffset, 2);
-        EXPECT_EQ(Slot(11).LeadLength, 6);
-        EXPECT_TRUE(Slot(29).Name.empty()) << "slots the file does not fill stay empty";
+        EXPECT_TRUE(r.loaded);
+        EXPECT_TRUE(r.errors.empty());
+        ASSERT_EQ(r.count, 29);
+        EXPECT_EQ(slot(0).name, "Plain Bob Doubles");
+        EXPECT_EQ(slot(28).name, "Bourne Suprise Minor");
+        EXPECT_EQ(slot(28).bells, 6);
+        EXPECT_EQ(slot(11).leadEndOffset, 2);
+        EXPECT_EQ(slot(11).leadLength, 6);
+        EXPECT_TRUE(slot(29).name.empty()) << "slots the file does not fill stay empty";
     }
 };
 
 TEST_F(LoadMethodsTest, BuiltinTextIsTheFileByteForByte)
 {
-    EXPECT_EQ(BuiltinMethodsText(), BuiltinBytes);
+    EXPECT_EQ(builtinMethodsText(), BuiltinBytes);
 }
 
 TEST_F(LoadMethodsTest, MissingFileIsWrittenByteForByteAndLoaded)
 {
-    ExpectBuiltinLoaded(Load());
-    EXPECT_EQ(ReadFile(File()), BuiltinBytes);
-    EXPECT_FALSE(std::filesystem::exists(Folder / "Methods.tby.bak"));
-    EXPECT_FALSE(std::filesystem::exists(Folder / "Methods.tby.tmp"));
+    expectBuiltinLoaded(load());
+    EXPECT_EQ(readFile(file()), BuiltinBytes);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Methods.tby.bak"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Methods.tby.tmp"));
 }
 
 class WrongVersionTest : public LoadMethodsTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(WrongVersionTest, IsKeptAsBackupThenReplacedByTheBuiltinLibrary)
 {
-    const std::string Old = GetParam() + "\r\nMine^5^5/1^-1^2\r\n";
-    WriteFile(File(), Old);
-    const TLoadResult R = Load();
-    ExpectBuiltinLoaded(R);
-    EXPECT_EQ(ReadFile(File()), BuiltinBytes);
-    EXPECT_EQ(ReadFile(Folder / "Methods.tby.bak"), Old) << "the user's own methods are kept";
+    const std::string old = GetParam() + "\r\nMine^5^5/1^-1^2\r\n";
+    writeFile(file(), old);
+    const LoadResult r = load();
+    expectBuiltinLoaded(r);
+    EXPECT_EQ(readFile(file()), BuiltinBytes);
+    EXPECT_EQ(readFile(m_folder / "Methods.tby.bak"), old) << "the user's own methods are kept";
     // The user is told where: once, in a notice that does not end the program.
-    EXPECT_EQ(R.Backup, Folder / "Methods.tby.bak");
-    std::string FirstLine = GetParam(); // as read: a mark at the very start is not part of it
-    if (FirstLine.starts_with("\xEF\xBB\xBF"))
-        FirstLine.erase(0, 3);
-    EXPECT_EQ(R.Notice, "The first line of Methods.tby was \"" + FirstLine +
+    EXPECT_EQ(r.backup, m_folder / "Methods.tby.bak");
+    std::string firstLine = GetParam(); // as read: a mark at the very start is not part of it
+    if (firstLine.starts_with("\xEF\xBB\xBF"))
+        firstLine.erase(0, 3);
+    EXPECT_EQ(r.notice, "The first line of Methods.tby was \"" + firstLine +
                             "\", not \"Version 1.2\", so the file has been replaced by the "
                             "built-in methods.\nYour old file is kept as " +
-                            (Folder / "Methods.tby.bak").string() +
+                            (m_folder / "Methods.tby.bak").string() +
                             ": copy your own methods from it into the new file, below its first "
                             "line.");
 }
@@ -128,282 +128,283 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongVersionTest,
 
 TEST_F(LoadMethodsTest, TheNoticeShortensALongFirstLineAndNamesALaterBackup)
 {
-    WriteFile(Folder / "Methods.tby.bak", "an earlier backup");
-    WriteFile(File(), std::string(500, 'v') + "\r\n");
-    const TLoadResult R = Load();
-    ExpectBuiltinLoaded(R);
-    EXPECT_EQ(R.Backup, Folder / "Methods.tby.bak2");
-    EXPECT_NE(R.Notice.find("was \"" + std::string(40, 'v') + "...\", not"), std::string::npos)
-        << R.Notice;
-    EXPECT_NE(R.Notice.find("kept as " + (Folder / "Methods.tby.bak2").string() + ":"),
+    writeFile(m_folder / "Methods.tby.bak", "an earlier backup");
+    writeFile(file(), std::string(500, 'v') + "\r\n");
+    const LoadResult r = load();
+    expectBuiltinLoaded(r);
+    EXPECT_EQ(r.backup, m_folder / "Methods.tby.bak2");
+    EXPECT_NE(r.notice.find("was \"" + std::string(40, 'v') + "...\", not"), std::string::npos)
+        << r.notice;
+    EXPECT_NE(r.notice.find("kept as " + (m_folder / "Methods.tby.bak2").string() + ":"),
               std::string::npos)
-        << R.Notice;
+        << r.notice;
 }
 
 TEST_F(LoadMethodsTest, ALoadThatReplacesNothingHasNoNotice)
 {
-    for (const bool Missing : {true, false}) {
-        if (!Missing)
-            WriteFile(File(), "Version 1.2\r\nMine^5^5/1^-1^2\r\n");
-        const TLoadResult R = Load();
-        EXPECT_TRUE(R.Loaded);
-        EXPECT_TRUE(R.Notice.empty()) << R.Notice;
-        EXPECT_TRUE(R.Backup.empty());
+    for (const bool missing : {true, false}) {
+        if (!missing)
+            writeFile(file(), "Version 1.2\r\nMine^5^5/1^-1^2\r\n");
+        const LoadResult r = load();
+        EXPECT_TRUE(r.loaded);
+        EXPECT_TRUE(r.notice.empty()) << r.notice;
+        EXPECT_TRUE(r.backup.empty());
     }
 }
 
 // Windows Notepad starts a UTF-8 file with a byte-order mark; the version line follows it.
 TEST_F(LoadMethodsTest, AByteOrderMarkBeforeTheVersionLineIsAccepted)
 {
-    const std::string Bytes = "\xEF\xBB\xBFVersion 1.2\r\nMine^5^5/1^-1^2\r\n";
-    WriteFile(File(), Bytes);
-    const TLoadResult R = Load();
-    EXPECT_TRUE(R.Loaded);
-    EXPECT_TRUE(R.Errors.empty());
-    EXPECT_TRUE(R.Notice.empty()) << R.Notice;
-    ASSERT_EQ(R.Count, 1);
-    EXPECT_EQ(Slot(0).Name, "Mine");
-    EXPECT_EQ(ReadFile(File()), Bytes) << "not replaced";
-    EXPECT_FALSE(std::filesystem::exists(Folder / "Methods.tby.bak"));
+    const std::string bytes = "\xEF\xBB\xBFVersion 1.2\r\nMine^5^5/1^-1^2\r\n";
+    writeFile(file(), bytes);
+    const LoadResult r = load();
+    EXPECT_TRUE(r.loaded);
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_TRUE(r.notice.empty()) << r.notice;
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(slot(0).name, "Mine");
+    EXPECT_EQ(readFile(file()), bytes) << "not replaced";
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Methods.tby.bak"));
 }
 
-struct TEncodingCase {
-    std::string_view Name;
-    std::string NameBytes;  // the name as the file holds it
-    std::string Expected;   // the name loaded, in UTF-8
-    std::string Other = {}; // the name of a second method line
-    std::string OtherExpected = {};
+struct EncodingCase {
+    std::string_view name;
+    std::string nameBytes;  // the name as the file holds it
+    std::string expected;   // the name loaded, in UTF-8
+    std::string other = {}; // the name of a second method line
+    std::string otherExpected = {};
 };
 
-class EncodingTest : public LoadMethodsTest, public testing::WithParamInterface<TEncodingCase> {};
+class EncodingTest : public LoadMethodsTest, public testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(EncodingTest, NamesAreReadAsUtf8OrElseAsWindows1252)
 {
-    const TEncodingCase& C = GetParam();
-    std::string Bytes = "Version 1.2\r\n" + C.NameBytes + "^5^5/1^-1^2\r\n";
-    if (!C.Other.empty())
-        Bytes += C.Other + "^5^5/1^-1^2\r\n";
-    WriteFile(File(), Bytes);
-    const TLoadResult R = Load();
-    ASSERT_TRUE(R.Loaded);
-    EXPECT_EQ(Slot(0).Name, C.Expected);
-    if (!C.Other.empty()) {
-        EXPECT_EQ(Slot(1).Name, C.OtherExpected);
+    const EncodingCase& c = GetParam();
+    std::string bytes = "Version 1.2\r\n" + c.nameBytes + "^5^5/1^-1^2\r\n";
+    if (!c.other.empty())
+        bytes += c.other + "^5^5/1^-1^2\r\n";
+    writeFile(file(), bytes);
+    const LoadResult r = load();
+    ASSERT_TRUE(r.loaded);
+    EXPECT_EQ(slot(0).name, c.expected);
+    if (!c.other.empty()) {
+        EXPECT_EQ(slot(1).name, c.otherExpected);
     }
-    EXPECT_EQ(ReadFile(File()), Bytes) << "the file is never rewritten in another encoding";
+    EXPECT_EQ(readFile(file()), bytes) << "the file is never rewritten in another encoding";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EncodingTest,
     testing::Values(
-        TEncodingCase{"Utf8", "Saint-\xC3\x89milion", "Saint-\xC3\x89milion"},
-        TEncodingCase{"Windows1252", "Saint-\xC9milion", "Saint-\xC3\x89milion"},
-        TEncodingCase{"Windows1252Punctuation", "St Mary\x92s \x96 \x80",
-                      "St Mary\xE2\x80\x99s \xE2\x80\x93 \xE2\x82\xAC"},
-        TEncodingCase{"UndefinedByteIsAReplacementCharacter",
-                      "A\x81"
-                      "B",
-                      "A\xEF\xBF\xBD"
-                      "B"},
-        TEncodingCase{"Utf8FourBytes", "Bell \xF0\x9F\x94\x94", "Bell \xF0\x9F\x94\x94"},
+        EncodingCase{"Utf8", "Saint-\xC3\x89milion", "Saint-\xC3\x89milion"},
+        EncodingCase{"Windows1252", "Saint-\xC9milion", "Saint-\xC3\x89milion"},
+        EncodingCase{"Windows1252Punctuation", "St Mary\x92s \x96 \x80",
+                     "St Mary\xE2\x80\x99s \xE2\x80\x93 \xE2\x82\xAC"},
+        EncodingCase{"UndefinedByteIsAReplacementCharacter",
+                     "A\x81"
+                     "B",
+                     "A\xEF\xBF\xBD"
+                     "B"},
+        EncodingCase{"Utf8FourBytes", "Bell \xF0\x9F\x94\x94", "Bell \xF0\x9F\x94\x94"},
         // One byte that is not UTF-8 makes the whole file Windows-1252, the UTF-8 line too.
-        TEncodingCase{"OneStrayByteDecidesForTheWholeFile", "Saint-\xC3\x89milion",
-                      "Saint-\xC3\x83\xE2\x80\xB0milion", "Caf\xE9", "Caf\xC3\xA9"},
-        TEncodingCase{"AByteOrderMarkInsideTheFileIsText", "\xEF\xBB\xBF",
-                      "\xC3\xAF\xC2\xBB\xC2\xBF", "Caf\xE9", "Caf\xC3\xA9"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+        EncodingCase{"OneStrayByteDecidesForTheWholeFile", "Saint-\xC3\x89milion",
+                     "Saint-\xC3\x83\xE2\x80\xB0milion", "Caf\xE9", "Caf\xC3\xA9"},
+        EncodingCase{"AByteOrderMarkInsideTheFileIsText", "\xEF\xBB\xBF",
+                     "\xC3\xAF\xC2\xBB\xC2\xBF", "Caf\xE9", "Caf\xC3\xA9"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
 
 TEST_F(LoadMethodsTest, TextAfterANulByteDoesNotDecideTheEncoding)
 {
-    WriteFile(File(), std::string("Version 1.2\r\nSaint-\xC3\x89milion^5^5/1^-1^2\r\n\0\xFF", 50));
-    const TLoadResult R = Load();
-    ASSERT_TRUE(R.Loaded);
-    EXPECT_EQ(Slot(0).Name, "Saint-\xC3\x89milion");
+    writeFile(file(), std::string("Version 1.2\r\nSaint-\xC3\x89milion^5^5/1^-1^2\r\n\0\xFF", 50));
+    const LoadResult r = load();
+    ASSERT_TRUE(r.loaded);
+    EXPECT_EQ(slot(0).name, "Saint-\xC3\x89milion");
 }
 
-struct TFileCase {
-    std::string_view Name;
-    std::string Bytes;
-    int Count;               // methods loaded, or -1 when the load fails
-    std::string Detail = {}; // the failure's second line; "@" stands for the file's path
+struct FileCase {
+    std::string_view name;
+    std::string bytes;
+    int count;               // methods loaded, or -1 when the load fails
+    std::string detail = {}; // the failure's second line; "@" stands for the file's path
 };
 
-class FileContentTest : public LoadMethodsTest, public testing::WithParamInterface<TFileCase> {};
+class FileContentTest : public LoadMethodsTest, public testing::WithParamInterface<FileCase> {};
 
 TEST_P(FileContentTest, LoadsOrFailsAndLeavesTheFileAlone)
 {
-    const TFileCase& C = GetParam();
-    WriteFile(File(), C.Bytes);
-    const TLoadResult R = Load();
-    if (C.Count < 0) {
-        std::string Detail = C.Detail;
-        if (const std::size_t At = Detail.find('@'); At != std::string::npos)
-            Detail.replace(At, 1, File().string());
-        EXPECT_FALSE(R.Loaded);
-        EXPECT_EQ(R.Errors,
-                  std::vector<std::string>{"Error in fill combo - terminating\n" + Detail});
+    const FileCase& c = GetParam();
+    writeFile(file(), c.bytes);
+    const LoadResult r = load();
+    if (c.count < 0) {
+        std::string detail = c.detail;
+        if (const std::size_t at = detail.find('@'); at != std::string::npos)
+            detail.replace(at, 1, file().string());
+        EXPECT_FALSE(r.loaded);
+        EXPECT_EQ(r.errors,
+                  std::vector<std::string>{"Error in fill combo - terminating\n" + detail});
     } else {
-        EXPECT_TRUE(R.Loaded);
-        EXPECT_TRUE(R.Errors.empty());
-        EXPECT_EQ(R.Count, C.Count);
+        EXPECT_TRUE(r.loaded);
+        EXPECT_TRUE(r.errors.empty());
+        EXPECT_EQ(r.count, c.count);
     }
-    EXPECT_EQ(ReadFile(File()), C.Bytes) << "only a missing or out-of-date file is written";
+    EXPECT_EQ(readFile(file()), c.bytes) << "only a missing or out-of-date file is written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileContentTest,
     testing::Values(
-        TFileCase{"Empty", "", -1, "@ is empty"},
-        TFileCase{"OnlyANulByte", std::string("\0Version 1.2\r\n", 14), -1, "@ is empty"},
-        TFileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
-        TFileCase{"VersionLineWithoutBreak", "Version 1.2", 0},
-        TFileCase{"VersionLineAfterAByteOrderMark", "\xEF\xBB\xBFVersion 1.2\r\nA^5^5^0^2\r\n", 1},
-        TFileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1,
-                  "line 3: the line is blank; every line after the first must be a method"},
-        TFileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1,
-                  "line 3: the line is blank; every line after the first must be a method"},
-        TFileCase{"FourFields", "Version 1.2\r\nA^5^5^0\r\n", -1,
-                  "line 2, A: fewer than five fields (found 4; a method line is "
-                  "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
-        TFileCase{"SixFields", "Version 1.2\r\nA^5^5^0^2^extra\r\n", 1},
-        TFileCase{"LfOnly", "Version 1.2\nA^5^5^0^2\nB^6^x^-1^2\n", 2},
-        TFileCase{"CrOnly", "Version 1.2\rA^5^5^0^2\rB^6^x^-1^2\r", 2},
-        TFileCase{"NulEndsTheText", std::string("Version 1.2\r\nA^5^5^0^2\r\n\0junk\r\n", 31), 1},
-        TFileCase{"BadNumber", "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n", -1,
-                  "line 3, B: the lead-end offset field \"zero\" is not a number"},
-        TFileCase{"TrailingSpaceInBells", "Version 1.2\r\nA^5 ^5^0^2\r\n", -1,
-                  "line 2, A: the bells field \"5 \" is not a number"},
+        FileCase{"Empty", "", -1, "@ is empty"},
+        FileCase{"OnlyANulByte", std::string("\0Version 1.2\r\n", 14), -1, "@ is empty"},
+        FileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
+        FileCase{"VersionLineWithoutBreak", "Version 1.2", 0},
+        FileCase{"VersionLineAfterAByteOrderMark", "\xEF\xBB\xBFVersion 1.2\r\nA^5^5^0^2\r\n", 1},
+        FileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1,
+                 "line 3: the line is blank; every line after the first must be a method"},
+        FileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1,
+                 "line 3: the line is blank; every line after the first must be a method"},
+        FileCase{"FourFields", "Version 1.2\r\nA^5^5^0\r\n", -1,
+                 "line 2, A: fewer than five fields (found 4; a method line is "
+                 "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+        FileCase{"SixFields", "Version 1.2\r\nA^5^5^0^2^extra\r\n", 1},
+        FileCase{"LfOnly", "Version 1.2\nA^5^5^0^2\nB^6^x^-1^2\n", 2},
+        FileCase{"CrOnly", "Version 1.2\rA^5^5^0^2\rB^6^x^-1^2\r", 2},
+        FileCase{"NulEndsTheText", std::string("Version 1.2\r\nA^5^5^0^2\r\n\0junk\r\n", 31), 1},
+        FileCase{"BadNumber", "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n", -1,
+                 "line 3, B: the lead-end offset field \"zero\" is not a number"},
+        FileCase{"TrailingSpaceInBells", "Version 1.2\r\nA^5 ^5^0^2\r\n", -1,
+                 "line 2, A: the bells field \"5 \" is not a number"},
         // The line number counts the version line after a byte-order mark as line 1.
-        TFileCase{"LineNumberAfterAByteOrderMark",
-                  "\xEF\xBB\xBFVersion 1.2\nA^5^5^0^2\nB^5^5^0^2\nC^^5^0^2\n", -1,
-                  "line 4, C: the bells field is empty"},
+        FileCase{"LineNumberAfterAByteOrderMark",
+                 "\xEF\xBB\xBFVersion 1.2\nA^5^5^0^2\nB^5^5^0^2\nC^^5^0^2\n", -1,
+                 "line 4, C: the bells field is empty"},
         // A name in Windows-1252 is named in UTF-8.
-        TFileCase{"Windows1252NameInTheMessage", "Version 1.2\r\nCaf\xE9^5^5^0\r\n", -1,
-                  "line 2, Caf\xC3\xA9: fewer than five fields (found 4; a method line is "
-                  "Name^Bells^Notation^LeadEndOffset^LeadLength)"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+        FileCase{"Windows1252NameInTheMessage", "Version 1.2\r\nCaf\xE9^5^5^0\r\n", -1,
+                 "line 2, Caf\xC3\xA9: fewer than five fields (found 4; a method line is "
+                 "Name^Bells^Notation^LeadEndOffset^LeadLength)"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
 
 TEST_F(LoadMethodsTest, TwoLinesWithTheSameNameFillTheirOwnSlots)
 {
-    WriteFile(File(), "Version 1.2\r\nTwin^5^5/1^-1^2\r\nTwin^6^x/16^0^12\r\n");
-    const TLoadResult R = Load();
-    ASSERT_TRUE(R.Loaded);
-    ASSERT_EQ(R.Count, 2);
-    EXPECT_EQ(Slot(0).Bells, 5);
-    EXPECT_EQ(Slot(1).Bells, 6);
-    EXPECT_EQ(Slot(1).Notation, "x/16");
+    writeFile(file(), "Version 1.2\r\nTwin^5^5/1^-1^2\r\nTwin^6^x/16^0^12\r\n");
+    const LoadResult r = load();
+    ASSERT_TRUE(r.loaded);
+    ASSERT_EQ(r.count, 2);
+    EXPECT_EQ(slot(0).bells, 5);
+    EXPECT_EQ(slot(1).bells, 6);
+    EXPECT_EQ(slot(1).notation, "x/16");
 }
 
 TEST_F(LoadMethodsTest, LinesBeyondTheTableAreIgnored)
 {
-    std::string Bytes = "Version 1.2\r\n";
-    for (int I = 0; I < MaxMethods + 5; ++I)
-        Bytes += "M" + std::to_string(I) + "^5^5/1^-1^10\r\n";
-    WriteFile(File(), Bytes);
-    const TLoadResult R = Load();
-    ASSERT_TRUE(R.Loaded);
-    EXPECT_EQ(R.Count, MaxMethods);
-    EXPECT_EQ(Slot(MaxMethods - 1).Name, "M300");
+    std::string bytes = "Version 1.2\r\n";
+    for (int i = 0; i < MaxMethods + 5; ++i)
+        bytes += "M" + std::to_string(i) + "^5^5/1^-1^10\r\n";
+    writeFile(file(), bytes);
+    const LoadResult r = load();
+    ASSERT_TRUE(r.loaded);
+    EXPECT_EQ(r.count, MaxMethods);
+    EXPECT_EQ(slot(MaxMethods - 1).name, "M300");
 }
 
 TEST_F(LoadMethodsTest, AFileThatCannotBeReadFails)
 {
-    std::filesystem::create_directory(File());
-    const TLoadResult R = Load();
-    EXPECT_FALSE(R.Loaded);
-    EXPECT_EQ(R.Errors, std::vector<std::string>{"Error in fill combo - terminating\ncannot read " +
-                                                 File().string()});
+    std::filesystem::create_directory(file());
+    const LoadResult r = load();
+    EXPECT_FALSE(r.loaded);
+    EXPECT_EQ(r.errors, std::vector<std::string>{"Error in fill combo - terminating\ncannot read " +
+                                                 file().string()});
 }
 
 // "Cannot create Methods file" with its second line, then the usual advice.
-std::string CannotCreate(const std::string& Detail)
+std::string cannotCreate(const std::string& detail)
 {
-    return "Cannot create Methods file\n\r" + Detail +
+    return "Cannot create Methods file\n\r" + detail +
            "\n\rPlease check that disk is not write protected\n\r\n\r"
            "Support available from tellaby@quenfold.example";
 }
 
-std::string Reason(std::errc Code)
+std::string reason(std::errc code)
 {
-    return std::make_error_code(Code).message();
+    return std::make_error_code(code).message();
 }
 
 TEST_F(LoadMethodsTest, AFolderThatCannotBeWrittenGivesBothMessagesInOrder)
 {
     // A path below a regular file cannot be created, even by root.
-    WriteFile(Folder / "plain-file", "x");
-    const std::string Path = (Folder / "plain-file" / "Methods.tby").string();
-    const TLoadResult R = LoadMethods(Folder / "plain-file", *Methods);
-    EXPECT_FALSE(R.Loaded);
-    EXPECT_EQ(R.Errors,
-              (std::vector<std::string>{CannotCreate("could not write " + Path + ": " +
-                                                     Reason(std::errc::not_a_directory)),
-                                        "Error in fill combo - terminating\ncannot read " + Path}));
+    writeFile(m_folder / "plain-file", "x");
+    const std::string path = (m_folder / "plain-file" / "Methods.tby").string();
+    const LoadResult r = loadMethods(m_folder / "plain-file", *m_methods);
+    EXPECT_FALSE(r.loaded);
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{cannotCreate("could not write " + path + ": " +
+                                                     reason(std::errc::not_a_directory)),
+                                        "Error in fill combo - terminating\ncannot read " + path}));
 }
 
 TEST_F(LoadMethodsTest, WrongVersionThatCannotBeReplacedIsParsedUnchanged)
 {
-    const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
-    WriteFile(File(), Old);
+    const std::string old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
+    writeFile(file(), old);
     // The temporary file the replacement is written to cannot be created.
-    std::filesystem::create_directories(Folder / "Methods.tby.tmp" / "busy");
-    const TLoadResult R = Load();
-    EXPECT_EQ(R.Errors,
-              std::vector<std::string>{CannotCreate("could not write " + File().string() + ": " +
-                                                    Reason(std::errc::is_a_directory))});
-    EXPECT_TRUE(R.Notice.empty()) << "nothing was replaced";
-    ASSERT_TRUE(R.Loaded);
-    ASSERT_EQ(R.Count, 1);
-    EXPECT_EQ(Slot(0).Name, "Mine");
-    EXPECT_EQ(ReadFile(File()), Old);
+    std::filesystem::create_directories(m_folder / "Methods.tby.tmp" / "busy");
+    const LoadResult r = load();
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{cannotCreate("could not write " + file().string() + ": " +
+                                                    reason(std::errc::is_a_directory))});
+    EXPECT_TRUE(r.notice.empty()) << "nothing was replaced";
+    ASSERT_TRUE(r.loaded);
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(slot(0).name, "Mine");
+    EXPECT_EQ(readFile(file()), old);
 }
 
 TEST_F(LoadMethodsTest, WrongVersionIsNotReplacedWhenItsBackupCannotBeMade)
 {
-    const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
-    WriteFile(File(), Old);
+    const std::string old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
+    writeFile(file(), old);
     // The temporary file the backup is written to cannot be created.
-    std::filesystem::create_directories(Folder / "Methods.tby.bak.tmp" / "busy");
-    const TLoadResult R = Load();
-    EXPECT_EQ(R.Errors,
-              std::vector<std::string>{CannotCreate(
-                  "could not keep the old file as " + (Folder / "Methods.tby.bak").string() + ": " +
-                  Reason(std::errc::is_a_directory) + "; it was not replaced")});
-    EXPECT_TRUE(R.Notice.empty());
-    EXPECT_EQ(ReadFile(File()), Old) << "never replaced without a backup";
+    std::filesystem::create_directories(m_folder / "Methods.tby.bak.tmp" / "busy");
+    const LoadResult r = load();
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{cannotCreate(
+                  "could not keep the old file as " + (m_folder / "Methods.tby.bak").string() +
+                  ": " + reason(std::errc::is_a_directory) + "; it was not replaced")});
+    EXPECT_TRUE(r.notice.empty());
+    EXPECT_EQ(readFile(file()), old) << "never replaced without a backup";
 }
 
 TEST_F(LoadMethodsTest, AnEarlierBackupIsNeverOverwritten)
 {
-    const std::string First = "Version 1.0\r\nMine^5^5/1^-1^2\r\n";
-    const std::string Second = "version 1.2\r\nBuiltin, edited^5^5/1^-1^2\r\n";
-    WriteFile(File(), First);
-    ExpectBuiltinLoaded(Load());
-    WriteFile(File(), Second);
-    ExpectBuiltinLoaded(Load());
-    EXPECT_EQ(ReadFile(Folder / "Methods.tby.bak"), First);
-    EXPECT_EQ(ReadFile(Folder / "Methods.tby.bak2"), Second);
+    const std::string first = "Version 1.0\r\nMine^5^5/1^-1^2\r\n";
+    const std::string second = "version 1.2\r\nBuiltin, edited^5^5/1^-1^2\r\n";
+    writeFile(file(), first);
+    expectBuiltinLoaded(load());
+    writeFile(file(), second);
+    expectBuiltinLoaded(load());
+    EXPECT_EQ(readFile(m_folder / "Methods.tby.bak"), first);
+    EXPECT_EQ(readFile(m_folder / "Methods.tby.bak2"), second);
 }
 
 TEST_F(LoadMethodsTest, WithEveryBackupNameTakenTheFileIsNotReplaced)
 {
-    for (int N = 1; N <= MaxBackups; ++N)
-        WriteFile(Folder / ("Methods.tby.bak" + (N > 1 ? std::to_string(N) : std::string())), "x");
-    const std::string Old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
-    WriteFile(File(), Old);
-    const TLoadResult R = Load();
-    EXPECT_EQ(R.Errors,
-              std::vector<std::string>{CannotCreate("the old file was not replaced, because " +
-                                                    (Folder / "Methods.tby.bak").string() +
+    for (int n = 1; n <= MaxBackups; ++n)
+        writeFile(m_folder / ("Methods.tby.bak" + (n > 1 ? std::to_string(n) : std::string())),
+                  "x");
+    const std::string old = "Version 9\r\nMine^5^5/1^-1^2\r\n";
+    writeFile(file(), old);
+    const LoadResult r = load();
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{cannotCreate("the old file was not replaced, because " +
+                                                    (m_folder / "Methods.tby.bak").string() +
                                                     " and .bak2 to .bak99 are all taken")});
-    EXPECT_EQ(ReadFile(File()), Old);
+    EXPECT_EQ(readFile(file()), old);
 }
 
 TEST_F(LoadMethodsTest, WriteDefaultMethodsReplacesAnExistingFile)
 {
-    WriteFile(File(), "old content that is longer than nothing");
-    EXPECT_TRUE(WriteDefaultMethods(File()).Ok());
-    EXPECT_EQ(ReadFile(File()), BuiltinBytes);
+    writeFile(file(), "old content that is longer than nothing");
+    EXPECT_TRUE(writeDefaultMethods(file()).ok());
+    EXPECT_EQ(readFile(file()), BuiltinBytes);
 }
 
 } // namespace

@@ -11,138 +11,138 @@ namespace {
 
 using namespace tellaby;
 
-struct TSplitCase {
-    std::string_view Name;
-    std::string Text;
-    std::vector<std::string> Lines;
+struct SplitCase {
+    std::string_view name;
+    std::string text;
+    std::vector<std::string> lines;
 };
 
-class SplitLinesTest : public testing::TestWithParam<TSplitCase> {};
+class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLinesTest, EndsLinesAtEveryKindOfBreak)
 {
-    const TSplitCase& C = GetParam();
-    const std::vector<std::string_view> Got = SplitLines(C.Text);
-    EXPECT_EQ(std::vector<std::string>(Got.begin(), Got.end()), C.Lines);
+    const SplitCase& c = GetParam();
+    const std::vector<std::string_view> got = splitLines(c.text);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitLinesTest,
-    testing::Values(TSplitCase{"Empty", "", {}}, TSplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-                    TSplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
-                    TSplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
-                    TSplitCase{"NoFinalBreak", "a\r\nb", {"a", "b"}},
-                    TSplitCase{"OnlyABreak", "\r\n", {""}},
-                    TSplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-                    TSplitCase{"BlankLine", "a\r\n\r\nb", {"a", "", "b"}},
-                    TSplitCase{"SecondFinalBreak", "a\r\n\r\n", {"a", ""}},
-                    TSplitCase{"Mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
-                    TSplitCase{"NulEndsTheText", std::string("a\r\nb\0c\r\nd", 10), {"a", "b"}},
-                    TSplitCase{"NulFirst", std::string("\0a", 2), {}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                    SplitCase{"LoneLf", "a\nb\n", {"a", "b"}},
+                    SplitCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                    SplitCase{"NoFinalBreak", "a\r\nb", {"a", "b"}},
+                    SplitCase{"OnlyABreak", "\r\n", {""}},
+                    SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                    SplitCase{"BlankLine", "a\r\n\r\nb", {"a", "", "b"}},
+                    SplitCase{"SecondFinalBreak", "a\r\n\r\n", {"a", ""}},
+                    SplitCase{"Mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+                    SplitCase{"NulEndsTheText", std::string("a\r\nb\0c\r\nd", 10), {"a", "b"}},
+                    SplitCase{"NulFirst", std::string("\0a", 2), {}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
 
-struct TParseCase {
-    std::string_view Line;
-    bool Ok;
-    TMethod Expected;              // checked only when Ok
-    std::string_view Problem = {}; // what a failure says
+struct ParseCase {
+    std::string_view line;
+    bool ok;
+    Method expected;               // checked only when Ok
+    std::string_view problem = {}; // what a failure says
 };
 
-class ParseMethodLineTest : public testing::TestWithParam<TParseCase> {};
+class ParseMethodLineTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseMethodLineTest, ReadsTheFiveFields)
 {
-    const TParseCase& C = GetParam();
-    TMethod M;
-    std::string Problem = "untouched";
-    ASSERT_EQ(ParseMethodLine(C.Line, M, &Problem), C.Ok) << C.Line;
-    EXPECT_EQ(ParseMethodLine(C.Line, M), C.Ok) << "the same without asking why";
-    if (!C.Ok) {
-        EXPECT_EQ(Problem, C.Problem) << C.Line;
+    const ParseCase& c = GetParam();
+    Method m;
+    std::string problem = "untouched";
+    ASSERT_EQ(parseMethodLine(c.line, m, &problem), c.ok) << c.line;
+    EXPECT_EQ(parseMethodLine(c.line, m), c.ok) << "the same without asking why";
+    if (!c.ok) {
+        EXPECT_EQ(problem, c.problem) << c.line;
         return;
     }
-    EXPECT_EQ(Problem, "untouched") << "a line that parses has no problem";
-    EXPECT_EQ(M.Name, C.Expected.Name);
-    EXPECT_EQ(M.Bells, C.Expected.Bells);
-    EXPECT_EQ(M.Notation, C.Expected.Notation);
-    EXPECT_EQ(M.LeadEndOffset, C.Expected.LeadEndOffset);
-    EXPECT_EQ(M.LeadLength, C.Expected.LeadLength);
+    EXPECT_EQ(problem, "untouched") << "a line that parses has no problem";
+    EXPECT_EQ(m.name, c.expected.name);
+    EXPECT_EQ(m.bells, c.expected.bells);
+    EXPECT_EQ(m.notation, c.expected.notation);
+    EXPECT_EQ(m.leadEndOffset, c.expected.leadEndOffset);
+    EXPECT_EQ(m.leadLength, c.expected.leadLength);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseMethodLineTest,
     testing::Values(
-        TParseCase{"Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10",
-                   true,
-                   {"Plain Bob Doubles", 5, "5/1/5/1/5/1/5/1/5/125", -1, 10}},
-        TParseCase{"A^6^x^2^6^sixth field", true, {"A", 6, "x", 2, 6}},
-        TParseCase{"A^6^x^2^6^", true, {"A", 6, "x", 2, 6}},
-        TParseCase{"^5^^0^0", true, {"", 5, "", 0, 0}},
-        TParseCase{"A^ 5^x^0^6", true, {"A", 5, "x", 0, 6}},
-        TParseCase{"A^262^x^0^6", true, {"A", 6, "x", 0, 6}},
-        TParseCase{"A^261^x^0^6", true, {"A", 5, "x", 0, 6}},
-        TParseCase{"A^-1^x^0^6", true, {"A", 255, "x", 0, 6}},
+        ParseCase{"Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10",
+                  true,
+                  {"Plain Bob Doubles", 5, "5/1/5/1/5/1/5/1/5/125", -1, 10}},
+        ParseCase{"A^6^x^2^6^sixth field", true, {"A", 6, "x", 2, 6}},
+        ParseCase{"A^6^x^2^6^", true, {"A", 6, "x", 2, 6}},
+        ParseCase{"^5^^0^0", true, {"", 5, "", 0, 0}},
+        ParseCase{"A^ 5^x^0^6", true, {"A", 5, "x", 0, 6}},
+        ParseCase{"A^262^x^0^6", true, {"A", 6, "x", 0, 6}},
+        ParseCase{"A^261^x^0^6", true, {"A", 5, "x", 0, 6}},
+        ParseCase{"A^-1^x^0^6", true, {"A", 255, "x", 0, 6}},
         // No sign before a hexadecimal number.
-        TParseCase{
+        ParseCase{
             "A^$6^x^-$1^0x18", false, {}, "the lead-end offset field \"-$1\" is not a number"},
-        TParseCase{"A^$6^x^$FFFFFFFF^0x18", true, {"A", 6, "x", -1, 24}},
-        TParseCase{"A^5 ^x^0^6", false, {}, "the bells field \"5 \" is not a number"},
-        TParseCase{"A^5^x^-1",
-                   false,
-                   {},
-                   "fewer than five fields (found 4; a method line is "
-                   "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
-        TParseCase{"A^5^x",
-                   false,
-                   {},
-                   "fewer than five fields (found 3; a method line is "
-                   "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
-        TParseCase{"A",
-                   false,
-                   {},
-                   "fewer than five fields (found 1; a method line is "
-                   "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
-        TParseCase{"", false, {}, "the line is blank; every line after the first must be a method"},
-        TParseCase{
+        ParseCase{"A^$6^x^$FFFFFFFF^0x18", true, {"A", 6, "x", -1, 24}},
+        ParseCase{"A^5 ^x^0^6", false, {}, "the bells field \"5 \" is not a number"},
+        ParseCase{"A^5^x^-1",
+                  false,
+                  {},
+                  "fewer than five fields (found 4; a method line is "
+                  "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+        ParseCase{"A^5^x",
+                  false,
+                  {},
+                  "fewer than five fields (found 3; a method line is "
+                  "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+        ParseCase{"A",
+                  false,
+                  {},
+                  "fewer than five fields (found 1; a method line is "
+                  "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+        ParseCase{"", false, {}, "the line is blank; every line after the first must be a method"},
+        ParseCase{
             "  \t ", false, {}, "the line is blank; every line after the first must be a method"},
-        TParseCase{"A^^x^0^6", false, {}, "the bells field is empty"},
-        TParseCase{"A^5^x^^6", false, {}, "the lead-end offset field is empty"},
-        TParseCase{"A^5^x^0^", false, {}, "the lead length field is empty"},
+        ParseCase{"A^^x^0^6", false, {}, "the bells field is empty"},
+        ParseCase{"A^5^x^^6", false, {}, "the lead-end offset field is empty"},
+        ParseCase{"A^5^x^0^", false, {}, "the lead length field is empty"},
         // The first field that fails is named, even on a short line.
-        TParseCase{"A^five^x", false, {}, "the bells field \"five\" is not a number"},
-        TParseCase{"A^5^x^0^99999999999",
-                   false,
-                   {},
-                   "the lead length field \"99999999999\" is not a number"},
-        TParseCase{"A^5^x^0^12345678901234567890123456789012345",
-                   false,
-                   {},
-                   "the lead length field \"123456789012345678901234567890...\" is "
-                   "not a number"}));
+        ParseCase{"A^five^x", false, {}, "the bells field \"five\" is not a number"},
+        ParseCase{"A^5^x^0^99999999999",
+                  false,
+                  {},
+                  "the lead length field \"99999999999\" is not a number"},
+        ParseCase{"A^5^x^0^12345678901234567890123456789012345",
+                  false,
+                  {},
+                  "the lead length field \"123456789012345678901234567890...\" is "
+                  "not a number"}));
 
 TEST(ParseMethodLines, SaysWhichLineFailsWithItsNameAndProblem)
 {
-    const std::vector<std::string_view> Lines = {"Version 1.2", "Good^5^5/1^-1^10",
+    const std::vector<std::string_view> lines = {"Version 1.2", "Good^5^5/1^-1^10",
                                                  "Surprise^8^x^-1", "Later^5^5/1^-1^10"};
-    auto Methods = std::make_unique<TMethodTable>();
-    std::size_t FailedLine = 0;
-    std::string Problem;
-    EXPECT_EQ(ParseMethodLines(Lines, *Methods, &FailedLine, &Problem), -1);
-    EXPECT_EQ(FailedLine, 3u);
-    EXPECT_EQ(Problem, "line 3, Surprise: fewer than five fields (found 4; a method line is "
+    auto methods = std::make_unique<MethodTable>();
+    std::size_t failedLine = 0;
+    std::string problem;
+    EXPECT_EQ(parseMethodLines(lines, *methods, &failedLine, &problem), -1);
+    EXPECT_EQ(failedLine, 3u);
+    EXPECT_EQ(problem, "line 3, Surprise: fewer than five fields (found 4; a method line is "
                        "Name^Bells^Notation^LeadEndOffset^LeadLength)");
-    EXPECT_EQ(ParseMethodLines({Lines[0], Lines[1]}, *Methods, &FailedLine, &Problem), 1);
+    EXPECT_EQ(parseMethodLines({lines[0], lines[1]}, *methods, &failedLine, &problem), 1);
 }
 
-struct TLineMessageCase {
-    std::size_t Line;
-    std::string Name;
-    std::string Expected;
+struct LineMessageCase {
+    std::size_t line;
+    std::string name;
+    std::string expected;
 };
 
 TEST(MethodLineMessage, NamesTheLineAndTheMethod)
 {
-    const std::vector<TLineMessageCase> Cases = {
+    const std::vector<LineMessageCase> cases = {
         {2, "Plain Bob Doubles", "line 2, Plain Bob Doubles: what"},
         {301, "", "line 301: what"},
         {7, std::string(61, 'N'), "line 7, " + std::string(60, 'N') + "...: what"},
@@ -150,62 +150,62 @@ TEST(MethodLineMessage, NamesTheLineAndTheMethod)
         {9, std::string(59, 'N') + "\xC3\x89\xC3\x89",
          "line 9, " + std::string(59, 'N') + "\xC3\x89...: what"},
     };
-    for (const TLineMessageCase& C : Cases)
-        EXPECT_EQ(MethodLineMessage(C.Line, C.Name, "what"), C.Expected);
-    EXPECT_EQ(MethodLineNumber(0), 2u) << "the version line is line 1";
-    EXPECT_EQ(MethodLineNumber(300), 302u);
+    for (const LineMessageCase& c : cases)
+        EXPECT_EQ(methodLineMessage(c.line, c.name, "what"), c.expected);
+    EXPECT_EQ(methodLineNumber(0), 2u) << "the version line is line 1";
+    EXPECT_EQ(methodLineNumber(300), 302u);
 }
 
-struct TDecodeCase {
-    std::string_view Name;
-    std::string Bytes;
-    std::string Text;
+struct DecodeCase {
+    std::string_view name;
+    std::string bytes;
+    std::string text;
 };
 
-class DecodeMethodsTextTest : public testing::TestWithParam<TDecodeCase> {};
+class DecodeMethodsTextTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeMethodsTextTest, GivesUtf8)
 {
-    EXPECT_EQ(DecodeMethodsText(GetParam().Bytes), GetParam().Text);
+    EXPECT_EQ(decodeMethodsText(GetParam().bytes), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeMethodsTextTest,
-    testing::Values(TDecodeCase{"Ascii", "Version 1.2\r\n", "Version 1.2\r\n"},
-                    TDecodeCase{"Empty", "", ""},
-                    TDecodeCase{"ByteOrderMarkDropped", "\xEF\xBB\xBFVersion 1.2", "Version 1.2"},
-                    TDecodeCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", ""},
-                    TDecodeCase{"SecondMarkKept", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},
-                    TDecodeCase{"PartOfAMarkIsWindows1252", "\xEF\xBBV", "\xC3\xAF\xC2\xBBV"},
-                    TDecodeCase{"Utf8Kept", "Caf\xC3\xA9", "Caf\xC3\xA9"},
-                    TDecodeCase{"Windows1252", "Caf\xE9", "Caf\xC3\xA9"},
-                    TDecodeCase{"MarkThenWindows1252",
-                                "\xEF\xBB\xBF"
-                                "Caf\xE9",
-                                "Caf\xC3\xA9"},
-                    TDecodeCase{"EndsAtANul", std::string("Caf\xC3\xA9\0\xE9", 7), "Caf\xC3\xA9"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    testing::Values(DecodeCase{"Ascii", "Version 1.2\r\n", "Version 1.2\r\n"},
+                    DecodeCase{"Empty", "", ""},
+                    DecodeCase{"ByteOrderMarkDropped", "\xEF\xBB\xBFVersion 1.2", "Version 1.2"},
+                    DecodeCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", ""},
+                    DecodeCase{"SecondMarkKept", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},
+                    DecodeCase{"PartOfAMarkIsWindows1252", "\xEF\xBBV", "\xC3\xAF\xC2\xBBV"},
+                    DecodeCase{"Utf8Kept", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+                    DecodeCase{"Windows1252", "Caf\xE9", "Caf\xC3\xA9"},
+                    DecodeCase{"MarkThenWindows1252",
+                               "\xEF\xBB\xBF"
+                               "Caf\xE9",
+                               "Caf\xC3\xA9"},
+                    DecodeCase{"EndsAtANul", std::string("Caf\xC3\xA9\0\xE9", 7), "Caf\xC3\xA9"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
 
 TEST(ParseMethodLine, KeepsTheFieldsReadBeforeAFailure)
 {
-    TMethod M;
-    EXPECT_FALSE(ParseMethodLine("Half^6^x/16^7", M));
-    EXPECT_EQ(M.Name, "Half");
-    EXPECT_EQ(M.Bells, 6);
-    EXPECT_EQ(M.Notation, "x/16");
-    EXPECT_EQ(M.LeadEndOffset, 7);
+    Method m;
+    EXPECT_FALSE(parseMethodLine("Half^6^x/16^7", m));
+    EXPECT_EQ(m.name, "Half");
+    EXPECT_EQ(m.bells, 6);
+    EXPECT_EQ(m.notation, "x/16");
+    EXPECT_EQ(m.leadEndOffset, 7);
 }
 
 TEST(CannotCreateMethodsMessage, IsFourLinesSeparatedByLfCr)
 {
-    EXPECT_EQ(CannotCreateMethodsMessage(),
+    EXPECT_EQ(cannotCreateMethodsMessage(),
               "Cannot create Methods file\n\rPlease check that disk is not write protected\n\r\n\r"
               "Support available from tellaby@quenfold.example");
 }
 
 TEST(CannotCreateMethodsMessage, TakesItsDetailAsTheSecondLine)
 {
-    EXPECT_EQ(CannotCreateMethodsMessage("could not write /x/Methods.tby: Permission denied"),
+    EXPECT_EQ(cannotCreateMethodsMessage("could not write /x/Methods.tby: Permission denied"),
               "Cannot create Methods file\n\rcould not write /x/Methods.tby: Permission denied\n\r"
               "Please check that disk is not write protected\n\r\n\r"
               "Support available from tellaby@quenfold.example");

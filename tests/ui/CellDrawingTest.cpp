@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
 #include "ui/DrawGrid.h"
-#include "ui/uTBY.h"
+#include "ui/MainWindow.h"
 
 #include <QtTest>
 
@@ -20,39 +20,39 @@ const QRgb Silver = qRgb(192, 192, 192);
 class CellDrawingTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TGame> G;
+    std::unique_ptr<Game> m_game;
 
-    QRgb Pixel(const QImage& Image, int X, int Y)
+    QRgb pixel(const QImage& image, int x, int y)
     {
-        return Image.pixel(X, Y) | 0xFF000000; // the colour, whatever the alpha
+        return image.pixel(x, y) | 0xFF000000; // the colour, whatever the alpha
     }
 
     // Whether the black rule lies under a row: on the grid line below it across the
     // whole width of the grid, and on the cells' lowest pixel row where no glyph
     // covers it (at the grid lines between columns).
-    bool LeadEndUnder(int Row)
+    bool leadEndUnder(int row)
     {
-        G->Window().dgLine->SetTopRow(std::max(0, Row - 3));
-        const QImage Image = G->Grid();
-        bool All = true;
-        for (int Col = 0; Col < G->Window().trace().bells(); ++Col) {
-            const QRect R = G->CellRect(Col, Row);
-            for (int X = R.left(); X <= R.left() + R.width(); X += 4)
-                All = All && Pixel(Image, X, R.top() + R.height()) == Black;
-            All = All && Pixel(Image, R.left() + R.width(), R.top() + R.height() - 1) == Black;
+        m_game->window().grid->setTopRow(std::max(0, row - 3));
+        const QImage image = m_game->grid();
+        bool all = true;
+        for (int col = 0; col < m_game->window().trace().bells(); ++col) {
+            const QRect r = m_game->cellRect(col, row);
+            for (int x = r.left(); x <= r.left() + r.width(); x += 4)
+                all = all && pixel(image, x, r.top() + r.height()) == Black;
+            all = all && pixel(image, r.left() + r.width(), r.top() + r.height() - 1) == Black;
         }
-        return All;
+        return all;
     }
 
 private slots:
-    void init() { G = TGame::WithBuiltinMethods(); }
-    void cleanup() { G.reset(); }
+    void init() { m_game = Game::withBuiltinMethods(); }
+    void cleanup() { m_game.reset(); }
 
     void leadEndLines_data()
     {
-        QTest::addColumn<QString>("Method");
+        QTest::addColumn<QString>("method");
         QTest::addColumn<QList<int>>("Under");
-        QTest::addColumn<QList<int>>("NotUnder");
+        QTest::addColumn<QList<int>>("notUnder");
         QTest::newRow("Plain Bob Doubles")
             << "Plain Bob Doubles" << QList<int>{9, 19, 29, 39} << QList<int>{0, 8, 10, 40};
         QTest::newRow("Grandsire Doubles")
@@ -65,90 +65,90 @@ private slots:
 
     void leadEndLines()
     {
-        QFETCH(QString, Method);
+        QFETCH(QString, method);
         QFETCH(QList<int>, Under);
-        QFETCH(QList<int>, NotUnder);
-        G->ChooseMethod(Method);
-        for (int Row : Under)
-            QVERIFY2(LeadEndUnder(Row), qPrintable(QString("row %1").arg(Row)));
-        for (int Row : NotUnder)
-            QVERIFY2(!LeadEndUnder(Row), qPrintable(QString("row %1").arg(Row)));
+        QFETCH(QList<int>, notUnder);
+        m_game->chooseMethod(method);
+        for (int row : Under)
+            QVERIFY2(leadEndUnder(row), qPrintable(QString("row %1").arg(row)));
+        for (int row : notUnder)
+            QVERIFY2(!leadEndUnder(row), qPrintable(QString("row %1").arg(row)));
     }
 
     void gridLinesAreSilver()
     {
-        G->Key(Qt::Key_Tab); // take the focus away, so no focus mark is drawn
-        const QImage Image = G->Grid();
-        const QRect R = G->CellRect(0, 2); // bell 2, not revealed
-        QCOMPARE(R.size(), QSize(32, 32));
-        QCOMPARE(G->CellRect(1, 2).left() - R.left(), 33);
-        for (int X : {32, 65, 98, 131, 164})
-            QCOMPARE(Pixel(Image, X, 40), Silver);
-        QCOMPARE(Pixel(Image, R.left() + 32, R.top() + 5), Silver);
-        QCOMPARE(Pixel(Image, R.left() + 5, R.top() + 32), Silver);
-        QCOMPARE(Pixel(Image, R.left() + 5, R.top() + 5), qRgb(255, 255, 255));
+        m_game->key(Qt::Key_Tab); // take the focus away, so no focus mark is drawn
+        const QImage image = m_game->grid();
+        const QRect r = m_game->cellRect(0, 2); // bell 2, not revealed
+        QCOMPARE(r.size(), QSize(32, 32));
+        QCOMPARE(m_game->cellRect(1, 2).left() - r.left(), 33);
+        for (int x : {32, 65, 98, 131, 164})
+            QCOMPARE(pixel(image, x, 40), Silver);
+        QCOMPARE(pixel(image, r.left() + 32, r.top() + 5), Silver);
+        QCOMPARE(pixel(image, r.left() + 5, r.top() + 32), Silver);
+        QCOMPARE(pixel(image, r.left() + 5, r.top() + 5), qRgb(255, 255, 255));
     }
 
     void glyphsAreFuchsiaForTheTrebleAndBlackForTheBell()
     {
-        G->ChooseBell(2);
-        G->Key(Qt::Key_Tab);
-        const QImage Image = G->Grid();
+        m_game->chooseBell(2);
+        m_game->key(Qt::Key_Tab);
+        const QImage image = m_game->grid();
         // Row 0: the treble's piece 3 (centre to bottom right) in place 1, and the working
         // bell's piece 1 (centre to bottom left) in place 2.
-        const QRect Treble = G->CellRect(0, 0);
-        QCOMPARE(Pixel(Image, Treble.left() + 16, Treble.top() + 16), Fuchsia);
-        QCOMPARE(Pixel(Image, Treble.left() + 31, Treble.top() + 31), Fuchsia);
-        QCOMPARE(Pixel(Image, Treble.left() + 2, Treble.top() + 2), qRgb(255, 255, 255));
-        const QRect Bell = G->CellRect(1, 0);
-        QCOMPARE(Pixel(Image, Bell.left() + 16, Bell.top() + 16), Black);
-        QCOMPARE(Pixel(Image, Bell.left() + 0, Bell.top() + 31), Black);
-        QCOMPARE(Pixel(Image, Bell.left() + 31, Bell.top() + 31), qRgb(255, 255, 255));
+        const QRect treble = m_game->cellRect(0, 0);
+        QCOMPARE(pixel(image, treble.left() + 16, treble.top() + 16), Fuchsia);
+        QCOMPARE(pixel(image, treble.left() + 31, treble.top() + 31), Fuchsia);
+        QCOMPARE(pixel(image, treble.left() + 2, treble.top() + 2), qRgb(255, 255, 255));
+        const QRect bell = m_game->cellRect(1, 0);
+        QCOMPARE(pixel(image, bell.left() + 16, bell.top() + 16), Black);
+        QCOMPARE(pixel(image, bell.left() + 0, bell.top() + 31), Black);
+        QCOMPARE(pixel(image, bell.left() + 31, bell.top() + 31), qRgb(255, 255, 255));
         // Bell 3's cell is not revealed.
-        const QRect Other = G->CellRect(2, 0);
-        QCOMPARE(Pixel(Image, Other.left() + 16, Other.top() + 16), qRgb(255, 255, 255));
+        const QRect other = m_game->cellRect(2, 0);
+        QCOMPARE(pixel(image, other.left() + 16, other.top() + 16), qRgb(255, 255, 255));
     }
 
     void showBellHidesTheTreblesPath()
     {
-        G->ChooseBell(2);
-        G->ChooseShow(1);
-        G->Key(Qt::Key_Tab);
-        const QImage Image = G->Grid();
-        const QRect Treble = G->CellRect(0, 0);
-        QCOMPARE(Pixel(Image, Treble.left() + 16, Treble.top() + 16), qRgb(255, 255, 255));
+        m_game->chooseBell(2);
+        m_game->chooseShow(1);
+        m_game->key(Qt::Key_Tab);
+        const QImage image = m_game->grid();
+        const QRect treble = m_game->cellRect(0, 0);
+        QCOMPARE(pixel(image, treble.left() + 16, treble.top() + 16), qRgb(255, 255, 255));
     }
 
     void aMistakeIsAllRedAndTheRuleBelowStays()
     {
-        G->ChooseBell(2);
-        G->RingTo(8);
+        m_game->chooseBell(2);
+        m_game->ringTo(8);
         // Bell 2 is in place 3 at row 9 (13254): place 1 there holds the treble, whose
         // piece is revealed, and a lead-end rule runs under row 9.
-        G->Type('1');
-        QCOMPARE(G->Window().trace().mistakes(), 1);
-        G->Key(Qt::Key_Tab);
-        const QImage Image = G->Grid();
-        const QRect R = G->CellRect(0, 9);
-        for (int Y = R.top(); Y < R.top() + 32; Y += 3)
-            for (int X = R.left(); X < R.left() + 32; X += 3)
-                QCOMPARE(Pixel(Image, X, Y), Red);
-        QCOMPARE(Pixel(Image, R.left() + 10, R.top() + 32), Black);
+        m_game->type('1');
+        QCOMPARE(m_game->window().trace().mistakes(), 1);
+        m_game->key(Qt::Key_Tab);
+        const QImage image = m_game->grid();
+        const QRect r = m_game->cellRect(0, 9);
+        for (int y = r.top(); y < r.top() + 32; y += 3)
+            for (int x = r.left(); x < r.left() + 32; x += 3)
+                QCOMPARE(pixel(image, x, y), Red);
+        QCOMPARE(pixel(image, r.left() + 10, r.top() + 32), Black);
     }
 
     void theFocusedCursorCellHasADottedOutline()
     {
-        G->ChooseBell(2);
-        G->Key(Qt::Key_Right); // a red cell, focused
-        const QImage Image = G->Grid();
-        const QRect R = G->CellRect(2, 1);
+        m_game->chooseBell(2);
+        m_game->key(Qt::Key_Right); // a red cell, focused
+        const QImage image = m_game->grid();
+        const QRect r = m_game->cellRect(2, 1);
         // Inverted pixels along the inner edge: red becomes cyan, every other pixel.
-        QCOMPARE(Pixel(Image, R.left(), R.top()), qRgb(0, 255, 255));
-        QCOMPARE(Pixel(Image, R.left() + 1, R.top()), Red);
-        QCOMPARE(Pixel(Image, R.left() + 2, R.top()), qRgb(0, 255, 255));
-        QCOMPARE(Pixel(Image, R.left() + 16, R.top() + 16), Red);
-        G->Key(Qt::Key_Tab);
-        QCOMPARE(Pixel(G->Grid(), R.left(), R.top()), Red); // no mark without the focus
+        QCOMPARE(pixel(image, r.left(), r.top()), qRgb(0, 255, 255));
+        QCOMPARE(pixel(image, r.left() + 1, r.top()), Red);
+        QCOMPARE(pixel(image, r.left() + 2, r.top()), qRgb(0, 255, 255));
+        QCOMPARE(pixel(image, r.left() + 16, r.top() + 16), Red);
+        m_game->key(Qt::Key_Tab);
+        QCOMPARE(pixel(m_game->grid(), r.left(), r.top()), Red); // no mark without the focus
     }
 
     // The whole mark, pixel by pixel: the focused cell against the same cell without the
@@ -156,36 +156,36 @@ private slots:
     // else.
     void theFocusMarkIsEveryOtherPixelOfTheInnerEdge()
     {
-        G->ChooseBell(2);
-        G->Type('1'); // a black glyph crossing the edge, and the treble's beside it
-        const QRect R = G->CellRect(0, 1);
-        const QImage Focused = G->Grid();
-        G->Key(Qt::Key_Tab);
-        const QImage Plain = G->Grid();
-        int Dots = 0;
-        for (int Y = R.top(); Y <= R.bottom(); ++Y)
-            for (int X = R.left(); X <= R.right(); ++X) {
-                const bool Row = (Y == R.top() || Y == R.bottom()) && (X - R.left()) % 2 == 0;
-                const bool Column = (X == R.left() || X == R.right()) && Y > R.top() + 1 &&
-                                    Y < R.bottom() && (Y - R.top()) % 2 == 0;
-                const bool Dot = Row || Column;
-                Dots += Dot;
-                const QRgb Expected = Dot ? Pixel(Plain, X, Y) ^ 0x00FFFFFF : Pixel(Plain, X, Y);
-                if (Pixel(Focused, X, Y) != Expected)
-                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 of the cell").arg(X).arg(Y)));
+        m_game->chooseBell(2);
+        m_game->type('1'); // a black glyph crossing the edge, and the treble's beside it
+        const QRect r = m_game->cellRect(0, 1);
+        const QImage focused = m_game->grid();
+        m_game->key(Qt::Key_Tab);
+        const QImage plain = m_game->grid();
+        int dots = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const bool row = (y == r.top() || y == r.bottom()) && (x - r.left()) % 2 == 0;
+                const bool column = (x == r.left() || x == r.right()) && y > r.top() + 1 &&
+                                    y < r.bottom() && (y - r.top()) % 2 == 0;
+                const bool dot = row || column;
+                dots += dot;
+                const QRgb expected = dot ? pixel(plain, x, y) ^ 0x00FFFFFF : pixel(plain, x, y);
+                if (pixel(focused, x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 of the cell").arg(x).arg(y)));
             }
-        QCOMPARE(Dots, 62);
+        QCOMPARE(dots, 62);
     }
 
     void leadLengthZeroDrawsNoRule()
     {
-        auto Flat = TGame::WithMethodsFile("Version 1.2\r\nFlat^5^5/1/5/1/5/1/5/1/5/125^0^0\r\n");
-        Flat->Show();
-        QVERIFY(Flat->Window().trace().hasLine());
-        const QImage Image = Flat->Grid();
-        for (int Row = 0; Row < 10; ++Row) {
-            const QRect R = Flat->CellRect(3, Row);
-            QCOMPARE(Pixel(Image, R.left() + 5, R.top() + 32), Silver);
+        auto flat = Game::withMethodsFile("Version 1.2\r\nFlat^5^5/1/5/1/5/1/5/1/5/125^0^0\r\n");
+        flat->show();
+        QVERIFY(flat->window().trace().hasLine());
+        const QImage image = flat->grid();
+        for (int row = 0; row < 10; ++row) {
+            const QRect r = flat->cellRect(3, row);
+            QCOMPARE(pixel(image, r.left() + 5, r.top() + 32), Silver);
         }
     }
 };

@@ -17,133 +17,131 @@
 #include <QtTest>
 #include <vector>
 
-using tellaby::EInvalidGridOperation;
-using tellaby::TDrawGrid;
-using tellaby::TGridDrawState;
+using tellaby::DrawGrid;
+using tellaby::GridDrawState;
+using tellaby::InvalidGridOperation;
 
 namespace {
 
 constexpr int Pitch = 33; // a 32-pixel cell and its grid line
 
-QString Sel(int Col, int Row, int FromCol, int FromRow)
+QString sel(int col, int row, int fromCol, int fromRow)
 {
-    return QStringLiteral("(%1,%2) from (%3,%4)").arg(Col).arg(Row).arg(FromCol).arg(FromRow);
+    return QStringLiteral("(%1,%2) from (%3,%4)").arg(col).arg(row).arg(fromCol).arg(fromRow);
 }
 
-QPoint Centre(int Col, int Row, int TopRow = 0)
+QPoint centre(int col, int row, int topRow = 0)
 {
-    return {Col * Pitch + 16, (Row - TopRow) * Pitch + 16};
+    return {col * Pitch + 16, (row - topRow) * Pitch + 16};
 }
 
 // A window holding the grid between two other controls, for the focus to move to.
 // The grid has no frame, so its viewport is VisibleRows rows high and ViewportWidth
 // pixels wide beside the scroll bar.
-struct TGridFixture {
-    QWidget Window;
-    QLineEdit* Before;
-    TDrawGrid* Grid;
-    QLineEdit* After;
-    QStringList Selects; // every select-cell event: target and the cursor meanwhile
-    bool Allow = true;
+struct GridFixture {
+    QWidget window;
+    QLineEdit* before;
+    DrawGrid* grid;
+    QLineEdit* after;
+    QStringList selects; // every select-cell event: target and the cursor meanwhile
+    bool allow = true;
 
-    explicit TGridFixture(int Cols = 5, int Rows = 41, int VisibleRows = 10,
-                          int ViewportWidth = 250)
-        : Before(new QLineEdit(&Window)), Grid(new TDrawGrid(&Window)),
-          After(new QLineEdit(&Window))
+    explicit GridFixture(int cols = 5, int rows = 41, int visibleRows = 10, int viewportWidth = 250)
+        : before(new QLineEdit(&window)), grid(new DrawGrid(&window)), after(new QLineEdit(&window))
     {
-        Grid->setFrameShape(QFrame::NoFrame);
-        Grid->SetColCount(Cols);
-        Grid->SetRowCount(Rows);
-        const int Bar = Rows > VisibleRows ? Grid->verticalScrollBar()->sizeHint().width() : 0;
-        Before->setGeometry(0, 0, 100, 24);
-        Grid->setGeometry(0, 30, ViewportWidth + Bar, VisibleRows * Pitch);
-        After->setGeometry(0, 40 + VisibleRows * Pitch, 100, 24);
-        Window.resize(ViewportWidth + Bar + 20, VisibleRows * Pitch + 80);
-        Grid->OnSelectCell = [this](TDrawGrid* Sender, int ACol, int ARow, bool& CanSelect) {
-            Selects << Sel(ACol, ARow, Sender->Col(), Sender->Row());
-            CanSelect = Allow;
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->setColCount(cols);
+        grid->setRowCount(rows);
+        const int bar = rows > visibleRows ? grid->verticalScrollBar()->sizeHint().width() : 0;
+        before->setGeometry(0, 0, 100, 24);
+        grid->setGeometry(0, 30, viewportWidth + bar, visibleRows * Pitch);
+        after->setGeometry(0, 40 + visibleRows * Pitch, 100, 24);
+        window.resize(viewportWidth + bar + 20, visibleRows * Pitch + 80);
+        grid->onSelectCell = [this](DrawGrid* sender, int col, int row, bool& canSelect) {
+            selects << sel(col, row, sender->col(), sender->row());
+            canSelect = allow;
         };
     }
 
-    bool Show()
+    bool show()
     {
-        Window.show();
-        Window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&Window))
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
             return false;
-        Grid->setFocus();
+        grid->setFocus();
         QCoreApplication::processEvents();
-        return Grid->hasFocus();
+        return grid->hasFocus();
     }
 
     // Put the cursor and the view somewhere, then forget the events that took it there.
-    void Start(int Col, int Row, int TopRow)
+    void start(int col, int row, int topRow)
     {
-        Grid->SetCol(Col);
-        Grid->SetRow(Row);
-        Grid->SetTopRow(TopRow);
-        Selects.clear();
+        grid->setCol(col);
+        grid->setRow(row);
+        grid->setTopRow(topRow);
+        selects.clear();
     }
 
-    QTimer* ScrollTimer() const { return Grid->findChild<QTimer*>(QStringLiteral("ScrollTimer")); }
+    QTimer* scrollTimer() const { return grid->findChild<QTimer*>(QStringLiteral("ScrollTimer")); }
 
     // One step of the drag timer, without waiting the 60 ms for it.
-    void Tick() const
+    void tick() const
     {
-        QTimerEvent Event(ScrollTimer()->timerId());
-        QCoreApplication::sendEvent(ScrollTimer(), &Event);
+        QTimerEvent event(scrollTimer()->timerId());
+        QCoreApplication::sendEvent(scrollTimer(), &event);
     }
 
-    void Drag(const QPoint& Pos) const
+    void drag(const QPoint& pos) const
     {
-        QMouseEvent Move(QEvent::MouseMove, Pos, Grid->viewport()->mapToGlobal(Pos), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, pos, grid->viewport()->mapToGlobal(pos), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Grid->viewport(), &Move);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
     }
 
-    void Wheel(int Delta) const
+    void wheel(int delta) const
     {
-        const QPoint Pos = Centre(0, Grid->TopRow());
-        QWheelEvent Event(Pos, Grid->viewport()->mapToGlobal(Pos), QPoint(), QPoint(0, Delta),
+        const QPoint pos = centre(0, grid->topRow());
+        QWheelEvent event(pos, grid->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(Grid->viewport(), &Event);
+        QCoreApplication::sendEvent(grid->viewport(), &event);
     }
 };
 
 // Records the region of every paint event the viewport receives.
-class TPaintSpy : public QObject {
+class PaintSpy : public QObject {
 public:
-    std::vector<QRegion> Regions;
-    bool eventFilter(QObject* /*Watched*/, QEvent* Event) override
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject* /*Watched*/, QEvent* event) override
     {
-        if (Event->type() == QEvent::Paint)
-            Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
         return false;
     }
 };
 
 // Where the style puts the handle of a vertical scroll bar at Value.
-QRect HandleRect(const QScrollBar& Bar, int Value)
+QRect handleRect(const QScrollBar& bar, int value)
 {
-    QStyleOptionSlider Option;
-    Option.initFrom(&Bar);
-    Option.orientation = Qt::Vertical;
-    Option.minimum = Bar.minimum();
-    Option.maximum = Bar.maximum();
-    Option.singleStep = Bar.singleStep();
-    Option.pageStep = Bar.pageStep();
-    Option.sliderPosition = Value;
-    Option.sliderValue = Value;
-    Option.subControls = QStyle::SC_All;
-    return Bar.style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider,
-                                       &Bar);
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.sliderPosition = value;
+    option.sliderValue = value;
+    option.subControls = QStyle::SC_All;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                       &bar);
 }
 
-struct TDrawCall {
-    int Col;
-    int Row;
-    QRect Rect;
-    TGridDrawState State;
+struct DrawCall {
+    int col;
+    int row;
+    QRect rect;
+    GridDrawState state;
 };
 
 } // namespace
@@ -203,15 +201,15 @@ void DrawGridTest::settingTheCursorRaisesTheEventFirst_data()
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<int>("topRow");
 
-    QTest::newRow("column") << true << 4 << true << QStringList{Sel(4, 3, 2, 3)} << QPoint(4, 3)
+    QTest::newRow("column") << true << 4 << true << QStringList{sel(4, 3, 2, 3)} << QPoint(4, 3)
                             << 0;
     QTest::newRow("row, scrolled into view")
-        << false << 20 << true << QStringList{Sel(2, 20, 2, 3)} << QPoint(2, 20) << 11;
+        << false << 20 << true << QStringList{sel(2, 20, 2, 3)} << QPoint(2, 20) << 11;
     QTest::newRow("row above the view")
-        << false << 0 << true << QStringList{Sel(2, 0, 2, 3)} << QPoint(2, 0) << 0;
+        << false << 0 << true << QStringList{sel(2, 0, 2, 3)} << QPoint(2, 0) << 0;
     QTest::newRow("present column") << true << 2 << true << QStringList{} << QPoint(2, 3) << 0;
     QTest::newRow("present row") << false << 3 << true << QStringList{} << QPoint(2, 3) << 0;
-    QTest::newRow("refused") << false << 20 << false << QStringList{Sel(2, 20, 2, 3)}
+    QTest::newRow("refused") << false << 20 << false << QStringList{sel(2, 20, 2, 3)}
                              << QPoint(2, 3) << 0;
 }
 
@@ -224,17 +222,17 @@ void DrawGridTest::settingTheCursorRaisesTheEventFirst()
     QFETCH(QPoint, cursor);
     QFETCH(int, topRow);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 3, 0);
-    F.Allow = allow;
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 3, 0);
+    f.allow = allow;
     if (isCol)
-        F.Grid->SetCol(value);
+        f.grid->setCol(value);
     else
-        F.Grid->SetRow(value);
-    QCOMPARE(F.Selects, events);
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), cursor);
-    QCOMPARE(F.Grid->TopRow(), topRow);
+        f.grid->setRow(value);
+    QCOMPARE(f.selects, events);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), cursor);
+    QCOMPARE(f.grid->topRow(), topRow);
 }
 
 void DrawGridTest::cursorOutsideTheGridThrowsBeforeAnyEvent_data()
@@ -252,20 +250,20 @@ void DrawGridTest::cursorOutsideTheGridThrowsBeforeAnyEvent()
     QFETCH(bool, isCol);
     QFETCH(int, value);
 
-    TGridFixture F;
-    F.Start(2, 3, 0);
-    QString Message;
+    GridFixture f;
+    f.start(2, 3, 0);
+    QString message;
     try {
         if (isCol)
-            F.Grid->SetCol(value);
+            f.grid->setCol(value);
         else
-            F.Grid->SetRow(value);
-    } catch (const EInvalidGridOperation& E) {
-        Message = QString::fromUtf8(E.what());
+            f.grid->setRow(value);
+    } catch (const InvalidGridOperation& e) {
+        message = QString::fromUtf8(e.what());
     }
-    QCOMPARE(Message, QStringLiteral("Grid index out of range"));
-    QCOMPARE(F.Selects, QStringList{});
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), QPoint(2, 3));
+    QCOMPARE(message, QStringLiteral("Grid index out of range"));
+    QCOMPARE(f.selects, QStringList{});
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(2, 3));
 }
 
 void DrawGridTest::countChanges_data()
@@ -279,9 +277,9 @@ void DrawGridTest::countChanges_data()
     QTest::addColumn<int>("newTopRow");
 
     QTest::newRow("columns below the cursor")
-        << true << QPoint(4, 3) << 0 << 3 << QStringList{Sel(2, 3, 4, 3)} << QPoint(2, 3) << 0;
+        << true << QPoint(4, 3) << 0 << 3 << QStringList{sel(2, 3, 4, 3)} << QPoint(2, 3) << 0;
     QTest::newRow("columns down to the cursor's")
-        << true << QPoint(3, 3) << 0 << 3 << QStringList{Sel(2, 3, 3, 3)} << QPoint(2, 3) << 0;
+        << true << QPoint(3, 3) << 0 << 3 << QStringList{sel(2, 3, 3, 3)} << QPoint(2, 3) << 0;
     QTest::newRow("columns fewer, cursor still inside")
         << true << QPoint(1, 3) << 0 << 3 << QStringList{} << QPoint(1, 3) << 0;
     QTest::newRow("columns more") << true << QPoint(4, 3) << 0 << 8 << QStringList{} << QPoint(4, 3)
@@ -289,7 +287,7 @@ void DrawGridTest::countChanges_data()
     QTest::newRow("columns unchanged")
         << true << QPoint(4, 3) << 0 << 5 << QStringList{} << QPoint(4, 3) << 0;
     QTest::newRow("rows below the cursor") << false << QPoint(2, 30) << 25 << 20
-                                           << QStringList{Sel(2, 19, 2, 30)} << QPoint(2, 19) << 10;
+                                           << QStringList{sel(2, 19, 2, 30)} << QPoint(2, 19) << 10;
     QTest::newRow("rows fewer, top row beyond the new end")
         << false << QPoint(2, 3) << 31 << 20 << QStringList{} << QPoint(2, 3) << 10;
     QTest::newRow("rows fewer than fit")
@@ -299,7 +297,7 @@ void DrawGridTest::countChanges_data()
     QTest::newRow("rows unchanged")
         << false << QPoint(2, 30) << 25 << 41 << QStringList{} << QPoint(2, 30) << 25;
     QTest::newRow("rows 0 kept at 1")
-        << false << QPoint(2, 30) << 25 << 0 << QStringList{Sel(2, 0, 2, 30)} << QPoint(2, 0) << 0;
+        << false << QPoint(2, 30) << 25 << 0 << QStringList{sel(2, 0, 2, 30)} << QPoint(2, 0) << 0;
 }
 
 void DrawGridTest::countChanges()
@@ -312,58 +310,58 @@ void DrawGridTest::countChanges()
     QFETCH(QPoint, cursor);
     QFETCH(int, newTopRow);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(start.x(), start.y(), topRow);
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(start.x(), start.y(), topRow);
     if (isCol)
-        F.Grid->SetColCount(count);
+        f.grid->setColCount(count);
     else
-        F.Grid->SetRowCount(count);
-    QCOMPARE(F.Selects, events);
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), cursor);
-    QCOMPARE(F.Grid->TopRow(), newTopRow);
-    QCOMPARE(isCol ? F.Grid->ColCount() : F.Grid->RowCount(), std::max(count, 1));
+        f.grid->setRowCount(count);
+    QCOMPARE(f.selects, events);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), cursor);
+    QCOMPARE(f.grid->topRow(), newTopRow);
+    QCOMPARE(isCol ? f.grid->colCount() : f.grid->rowCount(), std::max(count, 1));
 }
 
 void DrawGridTest::handlersMayChangeTheGrid()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
+    GridFixture f;
+    QVERIFY(f.show());
 
     // A key-down handler that moves the cursor itself and leaves the key to the grid:
     // the grid moves on from where the handler put the cursor.
-    F.Start(0, 2, 0);
-    F.Grid->OnKeyDown = [](TDrawGrid* Sender, int& Key, Qt::KeyboardModifiers) {
-        if (Key == Qt::Key_Down)
-            Sender->SetCol(3);
+    f.start(0, 2, 0);
+    f.grid->onKeyDown = [](DrawGrid* sender, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Down)
+            sender->setCol(3);
     };
-    QTest::keyClick(F.Grid, Qt::Key_Down);
-    QCOMPARE(F.Selects, (QStringList{Sel(3, 2, 0, 2), Sel(3, 3, 3, 2)}));
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), QPoint(3, 3));
-    F.Grid->OnKeyDown = nullptr;
+    QTest::keyClick(f.grid, Qt::Key_Down);
+    QCOMPARE(f.selects, (QStringList{sel(3, 2, 0, 2), sel(3, 3, 3, 2)}));
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(3, 3));
+    f.grid->onKeyDown = nullptr;
 
     // A select handler that cuts the rows so that its own target is gone: the cursor
     // stays a cell of the grid.
-    F.Start(1, 5, 0);
-    F.Grid->OnSelectCell = [](TDrawGrid* Sender, int, int ARow, bool&) {
-        if (ARow == 30)
-            Sender->SetRowCount(10);
+    f.start(1, 5, 0);
+    f.grid->onSelectCell = [](DrawGrid* sender, int, int row, bool&) {
+        if (row == 30)
+            sender->setRowCount(10);
     };
-    F.Grid->SetRow(30);
-    QCOMPARE(F.Grid->RowCount(), 10);
-    QVERIFY(F.Grid->Row() < 10);
-    QVERIFY(F.Grid->TopRow() <= F.Grid->Row());
+    f.grid->setRow(30);
+    QCOMPARE(f.grid->rowCount(), 10);
+    QVERIFY(f.grid->row() < 10);
+    QVERIFY(f.grid->topRow() <= f.grid->row());
 
     // A select handler that moves the cursor elsewhere: the move it was asked about
     // still ends on its target.
-    F.Grid->SetRowCount(41);
-    F.Start(0, 0, 0);
-    F.Grid->OnSelectCell = [](TDrawGrid* Sender, int ACol, int, bool&) {
-        if (ACol == 1)
-            Sender->SetRow(6);
+    f.grid->setRowCount(41);
+    f.start(0, 0, 0);
+    f.grid->onSelectCell = [](DrawGrid* sender, int col, int, bool&) {
+        if (col == 1)
+            sender->setRow(6);
     };
-    F.Grid->SetCol(1);
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), QPoint(1, 0));
+    f.grid->setCol(1);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(1, 0));
 }
 
 void DrawGridTest::ownKeys_data()
@@ -377,49 +375,49 @@ void DrawGridTest::ownKeys_data()
     QTest::addColumn<bool>("raised");
 
     // 8 columns, 5 of them fit; 41 rows, 10 of them fit, so the top row goes up to 31.
-    const Qt::KeyboardModifiers None;
-    const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
-    const Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
-    const auto Row = [](const char* Name, int Key, Qt::KeyboardModifiers Mods, QPoint Start,
-                        int Top, QPoint Cursor, int NewTop) {
-        QTest::newRow(Name) << Key << Mods << Start << Top << Cursor << NewTop << (Start != Cursor);
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const auto row = [](const char* name, int key, Qt::KeyboardModifiers mods, QPoint start,
+                        int top, QPoint cursor, int newTop) {
+        QTest::newRow(name) << key << mods << start << top << cursor << newTop << (start != cursor);
     };
-    Row("Down", Qt::Key_Down, None, {2, 4}, 0, {2, 5}, 0);
-    Row("Down out of the view", Qt::Key_Down, None, {2, 9}, 0, {2, 10}, 1);
-    Row("Down in the last row", Qt::Key_Down, None, {2, 40}, 31, {2, 40}, 31);
-    Row("Up", Qt::Key_Up, None, {2, 4}, 0, {2, 3}, 0);
-    Row("Up out of the view", Qt::Key_Up, None, {2, 10}, 10, {2, 9}, 9);
-    Row("Up in row 0", Qt::Key_Up, None, {2, 0}, 0, {2, 0}, 0);
-    Row("Left", Qt::Key_Left, None, {2, 4}, 0, {1, 4}, 0);
-    Row("Left in the first column", Qt::Key_Left, None, {0, 4}, 0, {0, 4}, 0);
-    Row("Right", Qt::Key_Right, None, {2, 4}, 0, {3, 4}, 0);
-    Row("Right in the last column", Qt::Key_Right, None, {7, 4}, 0, {7, 4}, 0);
-    Row("Home", Qt::Key_Home, None, {3, 7}, 0, {0, 7}, 0);
-    Row("Home in the first column", Qt::Key_Home, None, {0, 7}, 0, {0, 7}, 0);
-    Row("End", Qt::Key_End, None, {1, 7}, 0, {7, 7}, 0);
-    Row("Page Down", Qt::Key_PageDown, None, {2, 3}, 0, {2, 13}, 10);
-    Row("Page Down near the end", Qt::Key_PageDown, None, {2, 28}, 25, {2, 38}, 31);
-    Row("Page Down to the last row", Qt::Key_PageDown, None, {2, 35}, 31, {2, 40}, 31);
-    Row("Page Down in the last row", Qt::Key_PageDown, None, {2, 40}, 31, {2, 40}, 31);
-    Row("Page Up", Qt::Key_PageUp, None, {2, 15}, 10, {2, 5}, 0);
-    Row("Page Up to row 0", Qt::Key_PageUp, None, {2, 3}, 0, {2, 0}, 0);
-    Row("Shift+Down", Qt::Key_Down, Shift, {2, 4}, 0, {2, 5}, 0);
-    Row("Shift+Right", Qt::Key_Right, Shift, {2, 4}, 0, {3, 4}, 0);
-    Row("Shift+Page Down", Qt::Key_PageDown, Shift, {2, 3}, 0, {2, 13}, 10);
-    Row("Ctrl+Home", Qt::Key_Home, Ctrl, {3, 17}, 10, {0, 0}, 0);
-    Row("Ctrl+End", Qt::Key_End, Ctrl, {1, 7}, 0, {7, 40}, 31);
-    Row("Ctrl+Shift+End", Qt::Key_End, Ctrl | Shift, {1, 7}, 0, {7, 40}, 31);
-    Row("Ctrl+Page Up", Qt::Key_PageUp, Ctrl, {2, 15}, 10, {2, 10}, 10);
-    Row("Ctrl+Page Down", Qt::Key_PageDown, Ctrl, {2, 12}, 10, {2, 19}, 10);
-    Row("Ctrl+Page Down in the last visible row", Qt::Key_PageDown, Ctrl, {2, 19}, 10, {2, 19}, 10);
-    Row("Ctrl+Right", Qt::Key_Right, Ctrl, {1, 7}, 0, {6, 7}, 0);
-    Row("Ctrl+Right near the edge", Qt::Key_Right, Ctrl, {4, 7}, 0, {7, 7}, 0);
-    Row("Ctrl+Left", Qt::Key_Left, Ctrl, {6, 7}, 0, {1, 7}, 0);
-    Row("Ctrl+Left near the edge", Qt::Key_Left, Ctrl, {3, 7}, 0, {0, 7}, 0);
-    Row("Ctrl+Down", Qt::Key_Down, Ctrl, {2, 12}, 10, {2, 12}, 11);
-    Row("Ctrl+Down at the end", Qt::Key_Down, Ctrl, {2, 35}, 31, {2, 35}, 31);
-    Row("Ctrl+Up", Qt::Key_Up, Ctrl, {2, 12}, 10, {2, 12}, 9);
-    Row("Ctrl+Up at the top", Qt::Key_Up, Ctrl, {2, 3}, 0, {2, 3}, 0);
+    row("Down", Qt::Key_Down, none, {2, 4}, 0, {2, 5}, 0);
+    row("Down out of the view", Qt::Key_Down, none, {2, 9}, 0, {2, 10}, 1);
+    row("Down in the last row", Qt::Key_Down, none, {2, 40}, 31, {2, 40}, 31);
+    row("Up", Qt::Key_Up, none, {2, 4}, 0, {2, 3}, 0);
+    row("Up out of the view", Qt::Key_Up, none, {2, 10}, 10, {2, 9}, 9);
+    row("Up in row 0", Qt::Key_Up, none, {2, 0}, 0, {2, 0}, 0);
+    row("Left", Qt::Key_Left, none, {2, 4}, 0, {1, 4}, 0);
+    row("Left in the first column", Qt::Key_Left, none, {0, 4}, 0, {0, 4}, 0);
+    row("Right", Qt::Key_Right, none, {2, 4}, 0, {3, 4}, 0);
+    row("Right in the last column", Qt::Key_Right, none, {7, 4}, 0, {7, 4}, 0);
+    row("Home", Qt::Key_Home, none, {3, 7}, 0, {0, 7}, 0);
+    row("Home in the first column", Qt::Key_Home, none, {0, 7}, 0, {0, 7}, 0);
+    row("End", Qt::Key_End, none, {1, 7}, 0, {7, 7}, 0);
+    row("Page Down", Qt::Key_PageDown, none, {2, 3}, 0, {2, 13}, 10);
+    row("Page Down near the end", Qt::Key_PageDown, none, {2, 28}, 25, {2, 38}, 31);
+    row("Page Down to the last row", Qt::Key_PageDown, none, {2, 35}, 31, {2, 40}, 31);
+    row("Page Down in the last row", Qt::Key_PageDown, none, {2, 40}, 31, {2, 40}, 31);
+    row("Page Up", Qt::Key_PageUp, none, {2, 15}, 10, {2, 5}, 0);
+    row("Page Up to row 0", Qt::Key_PageUp, none, {2, 3}, 0, {2, 0}, 0);
+    row("Shift+Down", Qt::Key_Down, shift, {2, 4}, 0, {2, 5}, 0);
+    row("Shift+Right", Qt::Key_Right, shift, {2, 4}, 0, {3, 4}, 0);
+    row("Shift+Page Down", Qt::Key_PageDown, shift, {2, 3}, 0, {2, 13}, 10);
+    row("Ctrl+Home", Qt::Key_Home, ctrl, {3, 17}, 10, {0, 0}, 0);
+    row("Ctrl+End", Qt::Key_End, ctrl, {1, 7}, 0, {7, 40}, 31);
+    row("Ctrl+Shift+End", Qt::Key_End, ctrl | shift, {1, 7}, 0, {7, 40}, 31);
+    row("Ctrl+Page Up", Qt::Key_PageUp, ctrl, {2, 15}, 10, {2, 10}, 10);
+    row("Ctrl+Page Down", Qt::Key_PageDown, ctrl, {2, 12}, 10, {2, 19}, 10);
+    row("Ctrl+Page Down in the last visible row", Qt::Key_PageDown, ctrl, {2, 19}, 10, {2, 19}, 10);
+    row("Ctrl+Right", Qt::Key_Right, ctrl, {1, 7}, 0, {6, 7}, 0);
+    row("Ctrl+Right near the edge", Qt::Key_Right, ctrl, {4, 7}, 0, {7, 7}, 0);
+    row("Ctrl+Left", Qt::Key_Left, ctrl, {6, 7}, 0, {1, 7}, 0);
+    row("Ctrl+Left near the edge", Qt::Key_Left, ctrl, {3, 7}, 0, {0, 7}, 0);
+    row("Ctrl+Down", Qt::Key_Down, ctrl, {2, 12}, 10, {2, 12}, 11);
+    row("Ctrl+Down at the end", Qt::Key_Down, ctrl, {2, 35}, 31, {2, 35}, 31);
+    row("Ctrl+Up", Qt::Key_Up, ctrl, {2, 12}, 10, {2, 12}, 9);
+    row("Ctrl+Up at the top", Qt::Key_Up, ctrl, {2, 3}, 0, {2, 3}, 0);
 }
 
 void DrawGridTest::ownKeys()
@@ -432,17 +430,17 @@ void DrawGridTest::ownKeys()
     QFETCH(int, newTopRow);
     QFETCH(bool, raised);
 
-    TGridFixture F(8, 41, 10, 5 * Pitch);
-    QVERIFY(F.Show());
-    QCOMPARE(F.Grid->viewport()->size(), QSize(5 * Pitch, 10 * Pitch));
-    F.Start(start.x(), start.y(), topRow);
-    QCOMPARE(F.Grid->TopRow(), topRow);
+    GridFixture f(8, 41, 10, 5 * Pitch);
+    QVERIFY(f.show());
+    QCOMPARE(f.grid->viewport()->size(), QSize(5 * Pitch, 10 * Pitch));
+    f.start(start.x(), start.y(), topRow);
+    QCOMPARE(f.grid->topRow(), topRow);
 
-    QTest::keyClick(F.Grid, static_cast<Qt::Key>(key), modifiers);
-    QCOMPARE(F.Selects, raised ? QStringList{Sel(cursor.x(), cursor.y(), start.x(), start.y())}
+    QTest::keyClick(f.grid, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(f.selects, raised ? QStringList{sel(cursor.x(), cursor.y(), start.x(), start.y())}
                                : QStringList{});
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), cursor);
-    QCOMPARE(F.Grid->TopRow(), newTopRow);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), cursor);
+    QCOMPARE(f.grid->topRow(), newTopRow);
 }
 
 void DrawGridTest::keyEvents_data()
@@ -452,20 +450,20 @@ void DrawGridTest::keyEvents_data()
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QPoint>("cursor");
 
-    const QString Down = QString::number(Qt::Key_Down);
-    const QString Five = QString::number(Qt::Key_5);
-    const QString End = QString::number(Qt::Key_End);
+    const QString down = QString::number(Qt::Key_Down);
+    const QString five = QString::number(Qt::Key_5);
+    const QString end = QString::number(Qt::Key_End);
     QTest::newRow("Down") << int(Qt::Key_Down) << false
-                          << QStringList{"down " + Down, "select (2,6)", "up " + Down}
+                          << QStringList{"down " + down, "select (2,6)", "up " + down}
                           << QPoint(2, 6);
     QTest::newRow("Down, zeroed") << int(Qt::Key_Down) << true
-                                  << QStringList{"down " + Down, "up " + Down} << QPoint(2, 5);
+                                  << QStringList{"down " + down, "up " + down} << QPoint(2, 5);
     QTest::newRow("End, zeroed") << int(Qt::Key_End) << true
-                                 << QStringList{"down " + End, "up " + End} << QPoint(2, 5);
+                                 << QStringList{"down " + end, "up " + end} << QPoint(2, 5);
     QTest::newRow("5") << int(Qt::Key_5) << false
-                       << QStringList{"down " + Five, "press 5", "up " + Five} << QPoint(2, 5);
+                       << QStringList{"down " + five, "press 5", "up " + five} << QPoint(2, 5);
     QTest::newRow("5, zeroed") << int(Qt::Key_5) << true
-                               << QStringList{"down " + Five, "press 5", "up " + Five}
+                               << QStringList{"down " + five, "press 5", "up " + five}
                                << QPoint(2, 5);
 }
 
@@ -476,29 +474,29 @@ void DrawGridTest::keyEvents()
     QFETCH(QStringList, log);
     QFETCH(QPoint, cursor);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 5, 0);
-    QStringList Log;
-    F.Grid->OnSelectCell = [&Log](TDrawGrid*, int ACol, int ARow, bool&) {
-        Log << QStringLiteral("select (%1,%2)").arg(ACol).arg(ARow);
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 5, 0);
+    QStringList events;
+    f.grid->onSelectCell = [&events](DrawGrid*, int col, int row, bool&) {
+        events << QStringLiteral("select (%1,%2)").arg(col).arg(row);
     };
-    F.Grid->OnKeyDown = [&Log, zero](TDrawGrid*, int& Key, Qt::KeyboardModifiers) {
-        Log << QStringLiteral("down %1").arg(Key);
+    f.grid->onKeyDown = [&events, zero](DrawGrid*, int& key, Qt::KeyboardModifiers) {
+        events << QStringLiteral("down %1").arg(key);
         if (zero)
-            Key = 0;
+            key = 0;
     };
-    F.Grid->OnKeyPress = [&Log](TDrawGrid*, QChar& Key, Qt::KeyboardModifiers) {
-        Log << QStringLiteral("press ") + Key;
+    f.grid->onKeyPress = [&events](DrawGrid*, QChar& key, Qt::KeyboardModifiers) {
+        events << QStringLiteral("press ") + key;
     };
-    F.Grid->OnKeyUp = [&Log](TDrawGrid*, int& Key, Qt::KeyboardModifiers) {
-        Log << QStringLiteral("up %1").arg(Key);
+    f.grid->onKeyUp = [&events](DrawGrid*, int& key, Qt::KeyboardModifiers) {
+        events << QStringLiteral("up %1").arg(key);
     };
 
-    QTest::keyClick(F.Grid, static_cast<Qt::Key>(key));
-    QCOMPARE(Log, log);
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), cursor);
-    QCOMPARE(F.Grid->TopRow(), 0);
+    QTest::keyClick(f.grid, static_cast<Qt::Key>(key));
+    QCOMPARE(events, log);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), cursor);
+    QCOMPARE(f.grid->topRow(), 0);
 }
 
 void DrawGridTest::keyPressReceivesTypedDigits_data()
@@ -506,9 +504,9 @@ void DrawGridTest::keyPressReceivesTypedDigits_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QChar>("typed");
-    for (char Digit = '0'; Digit <= '9'; ++Digit)
-        QTest::addRow("%c", Digit)
-            << int(Qt::Key_0 + (Digit - '0')) << Qt::KeyboardModifiers() << QChar(Digit);
+    for (char digit = '0'; digit <= '9'; ++digit)
+        QTest::addRow("%c", digit)
+            << int(Qt::Key_0 + (digit - '0')) << Qt::KeyboardModifiers() << QChar(digit);
     QTest::newRow("keypad 7") << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::KeypadModifier)
                               << QChar('7');
 }
@@ -519,30 +517,30 @@ void DrawGridTest::keyPressReceivesTypedDigits()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QChar, typed);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    QString Typed;
-    F.Grid->OnKeyPress = [&Typed](TDrawGrid* Sender, QChar& Key, Qt::KeyboardModifiers) {
-        QVERIFY(Sender != nullptr);
-        Typed += Key;
+    GridFixture f;
+    QVERIFY(f.show());
+    QString received;
+    f.grid->onKeyPress = [&received](DrawGrid* sender, QChar& key, Qt::KeyboardModifiers) {
+        QVERIFY(sender != nullptr);
+        received += key;
     };
-    QTest::keyClick(F.Grid, static_cast<Qt::Key>(key), modifiers);
-    QCOMPARE(Typed, QString(typed));
-    QCOMPARE(F.Selects, QStringList{});
+    QTest::keyClick(f.grid, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(received, QString(typed));
+    QCOMPARE(f.selects, QStringList{});
 }
 
 void DrawGridTest::autoRepeatReleaseIsNoKeyUp()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
-    int Ups = 0;
-    F.Grid->OnKeyUp = [&Ups](TDrawGrid*, int&, Qt::KeyboardModifiers) { ++Ups; };
-    QKeyEvent Repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
-    QCoreApplication::sendEvent(F.Grid, &Repeated);
-    QCOMPARE(Ups, 0);
-    QKeyEvent Released(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
-    QCoreApplication::sendEvent(F.Grid, &Released);
-    QCOMPARE(Ups, 1);
+    GridFixture f;
+    QVERIFY(f.show());
+    int ups = 0;
+    f.grid->onKeyUp = [&ups](DrawGrid*, int&, Qt::KeyboardModifiers) { ++ups; };
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(f.grid, &repeated);
+    QCOMPARE(ups, 0);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.grid, &released);
+    QCOMPARE(ups, 1);
 }
 
 void DrawGridTest::tabMovesTheFocus_data()
@@ -561,13 +559,13 @@ void DrawGridTest::tabMovesTheFocus()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, forward);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 5, 0);
-    QTest::keyClick(F.Grid, static_cast<Qt::Key>(key), modifiers);
-    QVERIFY((forward ? F.After : F.Before)->hasFocus());
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), QPoint(2, 5));
-    QCOMPARE(F.Selects, QStringList{});
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 5, 0);
+    QTest::keyClick(f.grid, static_cast<Qt::Key>(key), modifiers);
+    QVERIFY((forward ? f.after : f.before)->hasFocus());
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(2, 5));
+    QCOMPARE(f.selects, QStringList{});
 }
 
 void DrawGridTest::mouseClick_data()
@@ -578,19 +576,19 @@ void DrawGridTest::mouseClick_data()
     QTest::addColumn<QPoint>("cursor");
 
     // 5 columns and 8 rows in a viewport 250 wide and 10 rows high, cursor on (2,3).
-    QTest::newRow("another cell") << int(Qt::LeftButton) << Centre(1, 6)
-                                  << QStringList{Sel(1, 6, 2, 3)} << QPoint(1, 6);
+    QTest::newRow("another cell") << int(Qt::LeftButton) << centre(1, 6)
+                                  << QStringList{sel(1, 6, 2, 3)} << QPoint(1, 6);
     QTest::newRow("the current cell")
-        << int(Qt::LeftButton) << Centre(2, 3) << QStringList{Sel(2, 3, 2, 3)} << QPoint(2, 3);
+        << int(Qt::LeftButton) << centre(2, 3) << QStringList{sel(2, 3, 2, 3)} << QPoint(2, 3);
     QTest::newRow("the grid line right of a cell")
-        << int(Qt::LeftButton) << QPoint(32, 40) << QStringList{Sel(0, 1, 2, 3)} << QPoint(0, 1);
+        << int(Qt::LeftButton) << QPoint(32, 40) << QStringList{sel(0, 1, 2, 3)} << QPoint(0, 1);
     QTest::newRow("the last column's grid line") << int(Qt::LeftButton) << QPoint(5 * Pitch - 1, 40)
-                                                 << QStringList{Sel(4, 1, 2, 3)} << QPoint(4, 1);
+                                                 << QStringList{sel(4, 1, 2, 3)} << QPoint(4, 1);
     QTest::newRow("beyond the last column")
         << int(Qt::LeftButton) << QPoint(5 * Pitch + 2, 40) << QStringList{} << QPoint(2, 3);
     QTest::newRow("below the last row")
         << int(Qt::LeftButton) << QPoint(40, 8 * Pitch + 2) << QStringList{} << QPoint(2, 3);
-    QTest::newRow("right button") << int(Qt::RightButton) << Centre(1, 6) << QStringList{}
+    QTest::newRow("right button") << int(Qt::RightButton) << centre(1, 6) << QStringList{}
                                   << QPoint(2, 3);
 }
 
@@ -601,60 +599,60 @@ void DrawGridTest::mouseClick()
     QFETCH(QStringList, events);
     QFETCH(QPoint, cursor);
 
-    TGridFixture F(5, 8, 10, 250);
-    QVERIFY(F.Show());
-    F.Start(2, 3, 0);
-    F.After->setFocus();
-    QStringList Ups;
-    F.Grid->OnMouseUp = [&Ups](TDrawGrid*, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                               int X, int Y) {
-        Ups << QStringLiteral("%1 %2 %3,%4").arg(Button).arg(Shift).arg(X).arg(Y);
+    GridFixture f(5, 8, 10, 250);
+    QVERIFY(f.show());
+    f.start(2, 3, 0);
+    f.after->setFocus();
+    QStringList ups;
+    f.grid->onMouseUp = [&ups](DrawGrid*, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                               int x, int y) {
+        ups << QStringLiteral("%1 %2 %3,%4").arg(button).arg(shift).arg(x).arg(y);
     };
 
-    QTest::mouseClick(F.Grid->viewport(), static_cast<Qt::MouseButton>(button), Qt::ShiftModifier,
+    QTest::mouseClick(f.grid->viewport(), static_cast<Qt::MouseButton>(button), Qt::ShiftModifier,
                       pos);
-    QCOMPARE(F.Selects, events);
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), cursor);
-    QCOMPARE(Ups, QStringList{QStringLiteral("%1 %2 %3,%4")
+    QCOMPARE(f.selects, events);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), cursor);
+    QCOMPARE(ups, QStringList{QStringLiteral("%1 %2 %3,%4")
                                   .arg(button)
                                   .arg(int(Qt::ShiftModifier))
                                   .arg(pos.x())
                                   .arg(pos.y())});
     if (button == Qt::LeftButton)
-        QVERIFY(F.Grid->hasFocus());
+        QVERIFY(f.grid->hasFocus());
 }
 
 void DrawGridTest::dragSelectsEveryCellEntered()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 5, 0);
-    QTest::mousePress(F.Grid->viewport(), Qt::LeftButton, {}, Centre(0, 1));
-    F.Drag(Centre(0, 1) + QPoint(5, 5)); // still the same cell
-    F.Drag(Centre(0, 2));
-    F.Drag(Centre(1, 2));
-    F.Drag(Centre(1, 2) - QPoint(5, 5));
-    F.Drag(Centre(1, 3));
-    QTest::mouseRelease(F.Grid->viewport(), Qt::LeftButton, {}, Centre(1, 3));
-    QCOMPARE(F.Selects,
-             (QStringList{Sel(0, 1, 2, 5), Sel(0, 2, 0, 1), Sel(1, 2, 0, 2), Sel(1, 3, 1, 2)}));
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 5, 0);
+    QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, centre(0, 1));
+    f.drag(centre(0, 1) + QPoint(5, 5)); // still the same cell
+    f.drag(centre(0, 2));
+    f.drag(centre(1, 2));
+    f.drag(centre(1, 2) - QPoint(5, 5));
+    f.drag(centre(1, 3));
+    QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, centre(1, 3));
+    QCOMPARE(f.selects,
+             (QStringList{sel(0, 1, 2, 5), sel(0, 2, 0, 1), sel(1, 2, 0, 2), sel(1, 3, 1, 2)}));
 
     // Without the button the pointer selects nothing.
-    F.Selects.clear();
-    QMouseEvent Hover(QEvent::MouseMove, Centre(3, 4),
-                      F.Grid->viewport()->mapToGlobal(Centre(3, 4)), Qt::NoButton, Qt::NoButton,
+    f.selects.clear();
+    QMouseEvent hover(QEvent::MouseMove, centre(3, 4),
+                      f.grid->viewport()->mapToGlobal(centre(3, 4)), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
-    QCoreApplication::sendEvent(F.Grid->viewport(), &Hover);
-    QCOMPARE(F.Selects, QStringList{});
+    QCoreApplication::sendEvent(f.grid->viewport(), &hover);
+    QCOMPARE(f.selects, QStringList{});
 
     // A refused cell is asked about once while the pointer stays in it.
-    F.Allow = false;
-    QTest::mousePress(F.Grid->viewport(), Qt::LeftButton, {}, Centre(3, 4));
-    F.Drag(Centre(3, 4) + QPoint(3, 3));
-    F.Drag(Centre(3, 4) - QPoint(3, 3));
-    F.Drag(Centre(3, 5));
-    QTest::mouseRelease(F.Grid->viewport(), Qt::LeftButton, {}, Centre(3, 5));
-    QCOMPARE(F.Selects, (QStringList{Sel(3, 4, 1, 3), Sel(3, 5, 1, 3)}));
+    f.allow = false;
+    QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, centre(3, 4));
+    f.drag(centre(3, 4) + QPoint(3, 3));
+    f.drag(centre(3, 4) - QPoint(3, 3));
+    f.drag(centre(3, 5));
+    QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, centre(3, 5));
+    QCOMPARE(f.selects, (QStringList{sel(3, 4, 1, 3), sel(3, 5, 1, 3)}));
 }
 
 void DrawGridTest::dragPastTheCellsStepsOnTheTimer_data()
@@ -668,14 +666,14 @@ void DrawGridTest::dragPastTheCellsStepsOnTheTimer_data()
     // 5 columns of 41 rows in a viewport 250 wide and 10 rows (330 pixels) high; three steps.
     QTest::newRow("below the view")
         << QPoint(2, 8) << 0 << QPoint(80, 350)
-        << QStringList{Sel(2, 9, 2, 8), Sel(2, 10, 2, 9), Sel(2, 11, 2, 10)} << 2;
+        << QStringList{sel(2, 9, 2, 8), sel(2, 10, 2, 9), sel(2, 11, 2, 10)} << 2;
     QTest::newRow("above and left of the view")
         << QPoint(2, 5) << 4 << QPoint(-20, -20)
-        << QStringList{Sel(1, 4, 2, 5), Sel(0, 3, 1, 4), Sel(0, 2, 0, 3)} << 2;
+        << QStringList{sel(1, 4, 2, 5), sel(0, 3, 1, 4), sel(0, 2, 0, 3)} << 2;
     QTest::newRow("right of the last column") << QPoint(2, 3) << 0 << QPoint(200, 3 * Pitch + 10)
-                                              << QStringList{Sel(3, 3, 2, 3), Sel(4, 3, 3, 3)} << 0;
+                                              << QStringList{sel(3, 3, 2, 3), sel(4, 3, 3, 3)} << 0;
     QTest::newRow("below the view at the last row")
-        << QPoint(2, 39) << 31 << QPoint(80, 350) << QStringList{Sel(2, 40, 2, 39)} << 31;
+        << QPoint(2, 39) << 31 << QPoint(80, 350) << QStringList{sel(2, 40, 2, 39)} << 31;
 }
 
 void DrawGridTest::dragPastTheCellsStepsOnTheTimer()
@@ -686,48 +684,48 @@ void DrawGridTest::dragPastTheCellsStepsOnTheTimer()
     QFETCH(QStringList, events);
     QFETCH(int, newTopRow);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(start.x(), start.y(), topRow);
-    QTest::mousePress(F.Grid->viewport(), Qt::LeftButton, {}, Centre(start.x(), start.y(), topRow));
-    F.Selects.clear();
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(start.x(), start.y(), topRow);
+    QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, centre(start.x(), start.y(), topRow));
+    f.selects.clear();
 
-    F.Drag(pointer);
-    QCOMPARE(F.Selects, QStringList{}); // leaving the cells selects nothing by itself
-    QVERIFY(F.ScrollTimer()->isActive());
-    QCOMPARE(F.ScrollTimer()->interval(), 60);
-    for (int Step = 0; Step < 3; ++Step)
-        F.Tick();
-    QCOMPARE(F.Selects, events);
-    QCOMPARE(F.Grid->TopRow(), newTopRow);
+    f.drag(pointer);
+    QCOMPARE(f.selects, QStringList{}); // leaving the cells selects nothing by itself
+    QVERIFY(f.scrollTimer()->isActive());
+    QCOMPARE(f.scrollTimer()->interval(), 60);
+    for (int step = 0; step < 3; ++step)
+        f.tick();
+    QCOMPARE(f.selects, events);
+    QCOMPARE(f.grid->topRow(), newTopRow);
 
     // Back on a cell the pointer selects it and the timer rests; the release stops it.
-    F.Selects.clear();
-    F.Drag(Centre(0, newTopRow + 1, newTopRow));
-    QCOMPARE(F.Selects.size(), 1);
-    QVERIFY(F.Selects.front().startsWith(QStringLiteral("(0,%1) ").arg(newTopRow + 1)));
-    QVERIFY(!F.ScrollTimer()->isActive());
-    F.Drag(pointer);
-    QVERIFY(F.ScrollTimer()->isActive());
-    QTest::mouseRelease(F.Grid->viewport(), Qt::LeftButton, {}, pointer);
-    QVERIFY(!F.ScrollTimer()->isActive());
+    f.selects.clear();
+    f.drag(centre(0, newTopRow + 1, newTopRow));
+    QCOMPARE(f.selects.size(), 1);
+    QVERIFY(f.selects.front().startsWith(QStringLiteral("(0,%1) ").arg(newTopRow + 1)));
+    QVERIFY(!f.scrollTimer()->isActive());
+    f.drag(pointer);
+    QVERIFY(f.scrollTimer()->isActive());
+    QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, pointer);
+    QVERIFY(!f.scrollTimer()->isActive());
 }
 
 void DrawGridTest::doubleClickSecondPressSelectsNothing()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 5, 0);
-    int Ups = 0;
-    F.Grid->OnMouseUp = [&Ups](TDrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        ++Ups;
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 5, 0);
+    int ups = 0;
+    f.grid->onMouseUp = [&ups](DrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        ++ups;
     };
-    const QPoint Pos = Centre(1, 2);
-    QTest::mouseClick(F.Grid->viewport(), Qt::LeftButton, {}, Pos);
-    QTest::mouseDClick(F.Grid->viewport(), Qt::LeftButton, {}, Pos);
-    QTest::mouseRelease(F.Grid->viewport(), Qt::LeftButton, {}, Pos);
-    QCOMPARE(F.Selects, QStringList{Sel(1, 2, 2, 5)});
-    QCOMPARE(Ups, 2);
+    const QPoint pos = centre(1, 2);
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(f.grid->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, pos);
+    QCOMPARE(f.selects, QStringList{sel(1, 2, 2, 5)});
+    QCOMPARE(ups, 2);
 }
 
 void DrawGridTest::wheel_data()
@@ -738,20 +736,20 @@ void DrawGridTest::wheel_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("newTopRow");
 
-    QTest::newRow("a notch down") << 5 << 0 << QList<int>{-120} << QStringList{Sel(2, 6, 2, 5)}
+    QTest::newRow("a notch down") << 5 << 0 << QList<int>{-120} << QStringList{sel(2, 6, 2, 5)}
                                   << 0;
-    QTest::newRow("a notch up") << 5 << 0 << QList<int>{120} << QStringList{Sel(2, 4, 2, 5)} << 0;
+    QTest::newRow("a notch up") << 5 << 0 << QList<int>{120} << QStringList{sel(2, 4, 2, 5)} << 0;
     QTest::newRow("two notches at once")
-        << 5 << 0 << QList<int>{-240} << QStringList{Sel(2, 6, 2, 5), Sel(2, 7, 2, 6)} << 0;
+        << 5 << 0 << QList<int>{-240} << QStringList{sel(2, 6, 2, 5), sel(2, 7, 2, 6)} << 0;
     QTest::newRow("half a notch") << 5 << 0 << QList<int>{-60} << QStringList{} << 0;
-    QTest::newRow("two halves") << 5 << 0 << QList<int>{-60, -60} << QStringList{Sel(2, 6, 2, 5)}
+    QTest::newRow("two halves") << 5 << 0 << QList<int>{-60, -60} << QStringList{sel(2, 6, 2, 5)}
                                 << 0;
     QTest::newRow("up in row 0") << 0 << 0 << QList<int>{120} << QStringList{} << 0;
     QTest::newRow("up in row 0, then down")
-        << 0 << 0 << QList<int>{120, -120} << QStringList{Sel(2, 1, 2, 0)} << 0;
+        << 0 << 0 << QList<int>{120, -120} << QStringList{sel(2, 1, 2, 0)} << 0;
     QTest::newRow("down in the last row") << 40 << 31 << QList<int>{-120} << QStringList{} << 31;
     QTest::newRow("down out of the view")
-        << 9 << 0 << QList<int>{-120} << QStringList{Sel(2, 10, 2, 9)} << 1;
+        << 9 << 0 << QList<int>{-120} << QStringList{sel(2, 10, 2, 9)} << 1;
 }
 
 void DrawGridTest::wheel()
@@ -762,13 +760,13 @@ void DrawGridTest::wheel()
     QFETCH(QStringList, events);
     QFETCH(int, newTopRow);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, row, topRow);
-    for (int Delta : deltas)
-        F.Wheel(Delta);
-    QCOMPARE(F.Selects, events);
-    QCOMPARE(F.Grid->TopRow(), newTopRow);
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, row, topRow);
+    for (int delta : deltas)
+        f.wheel(delta);
+    QCOMPARE(f.selects, events);
+    QCOMPARE(f.grid->topRow(), newTopRow);
 }
 
 void DrawGridTest::topRowAndVisibleRows_data()
@@ -798,55 +796,55 @@ void DrawGridTest::topRowAndVisibleRows()
     QFETCH(int, visible);
     QFETCH(int, fit);
 
-    TGridFixture F(5, rows);
-    F.Grid->resize(F.Grid->width(), height);
-    QVERIFY(F.Show());
-    QCOMPARE(F.Grid->viewport()->height(), height);
-    F.Start(2, 0, 0);
-    F.Grid->SetTopRow(topRow);
-    QCOMPARE(F.Grid->TopRow(), newTopRow);
-    QCOMPARE(F.Grid->VisibleRowCount(), visible);
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), QPoint(2, 0));
-    QCOMPARE(F.Selects, QStringList{});
+    GridFixture f(5, rows);
+    f.grid->resize(f.grid->width(), height);
+    QVERIFY(f.show());
+    QCOMPARE(f.grid->viewport()->height(), height);
+    f.start(2, 0, 0);
+    f.grid->setTopRow(topRow);
+    QCOMPARE(f.grid->topRow(), newTopRow);
+    QCOMPARE(f.grid->visibleRowCount(), visible);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(2, 0));
+    QCOMPARE(f.selects, QStringList{});
 
-    const QScrollBar* Bar = F.Grid->verticalScrollBar();
-    QCOMPARE(Bar->value(), newTopRow);
-    QCOMPARE(Bar->maximum(), std::max(0, rows - fit));
-    QCOMPARE(Bar->pageStep(), fit);
-    QCOMPARE(Bar->singleStep(), 1);
-    QCOMPARE(Bar->isVisible(), rows > fit);
-    QVERIFY(!F.Grid->horizontalScrollBar()->isVisible());
+    const QScrollBar* bar = f.grid->verticalScrollBar();
+    QCOMPARE(bar->value(), newTopRow);
+    QCOMPARE(bar->maximum(), std::max(0, rows - fit));
+    QCOMPARE(bar->pageStep(), fit);
+    QCOMPARE(bar->singleStep(), 1);
+    QCOMPARE(bar->isVisible(), rows > fit);
+    QVERIFY(!f.grid->horizontalScrollBar()->isVisible());
 }
 
 void DrawGridTest::viewportChangesKeepTheTopRowValid()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 35, 31);
-    F.Grid->resize(F.Grid->width(), 20 * Pitch);
-    QCOMPARE(F.Grid->TopRow(), 21);
-    QCOMPARE(F.Grid->VisibleRowCount(), 20);
-    F.Grid->resize(F.Grid->width(), 50 * Pitch);
-    QCOMPARE(F.Grid->TopRow(), 0);
-    QCOMPARE(F.Grid->VisibleRowCount(), 41);
-    QTRY_VERIFY(!F.Grid->verticalScrollBar()->isVisible());
-    QCOMPARE(F.Selects, QStringList{});
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 35, 31);
+    f.grid->resize(f.grid->width(), 20 * Pitch);
+    QCOMPARE(f.grid->topRow(), 21);
+    QCOMPARE(f.grid->visibleRowCount(), 20);
+    f.grid->resize(f.grid->width(), 50 * Pitch);
+    QCOMPARE(f.grid->topRow(), 0);
+    QCOMPARE(f.grid->visibleRowCount(), 41);
+    QTRY_VERIFY(!f.grid->verticalScrollBar()->isVisible());
+    QCOMPARE(f.selects, QStringList{});
 }
 
 void DrawGridTest::scrollBarThumbScrollsWithoutMovingTheCursor()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 5, 0);
-    QScrollBar* Bar = F.Grid->verticalScrollBar();
-    QVERIFY(Bar->hasTracking());
-    Bar->setSliderDown(true);
-    Bar->setSliderPosition(7); // the thumb dragged, not yet let go
-    QCOMPARE(F.Grid->TopRow(), 7);
-    Bar->setSliderDown(false);
-    QCOMPARE(QPoint(F.Grid->Col(), F.Grid->Row()), QPoint(2, 5));
-    QCOMPARE(F.Selects, QStringList{});
-    QCOMPARE(F.Grid->CellRect(1, 7), QRect(Pitch, 0, 32, 32));
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 5, 0);
+    QScrollBar* bar = f.grid->verticalScrollBar();
+    QVERIFY(bar->hasTracking());
+    bar->setSliderDown(true);
+    bar->setSliderPosition(7); // the thumb dragged, not yet let go
+    QCOMPARE(f.grid->topRow(), 7);
+    bar->setSliderDown(false);
+    QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(2, 5));
+    QCOMPARE(f.selects, QStringList{});
+    QCOMPARE(f.grid->cellRect(1, 7), QRect(Pitch, 0, 32, 32));
 }
 
 void DrawGridTest::scrollBarLooksAsQtPaintsIt_data()
@@ -869,20 +867,20 @@ void DrawGridTest::scrollBarLooksAsQtPaintsIt()
     QFETCH(int, Rows);
     QFETCH(int, VisibleRows);
     QFETCH(int, TopRow);
-    TGridFixture F(5, Rows, VisibleRows);
-    QVERIFY(F.Show());
-    F.Grid->SetTopRow(TopRow);
-    QCOMPARE(F.Grid->TopRow(), TopRow);
-    QScrollBar* Bar = F.Grid->verticalScrollBar();
-    QScrollBar Plain(Qt::Vertical, &F.Window);
-    Plain.setRange(Bar->minimum(), Bar->maximum());
-    Plain.setPageStep(Bar->pageStep());
-    Plain.setSingleStep(Bar->singleStep());
-    Plain.setValue(Bar->value());
-    Plain.setGeometry(QRect(QPoint(F.Window.width() - Bar->width(), 0), Bar->size()));
-    Plain.show();
+    GridFixture f(5, Rows, VisibleRows);
+    QVERIFY(f.show());
+    f.grid->setTopRow(TopRow);
+    QCOMPARE(f.grid->topRow(), TopRow);
+    QScrollBar* bar = f.grid->verticalScrollBar();
+    QScrollBar plain(Qt::Vertical, &f.window);
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.setSingleStep(bar->singleStep());
+    plain.setValue(bar->value());
+    plain.setGeometry(QRect(QPoint(f.window.width() - bar->width(), 0), bar->size()));
+    plain.show();
     QCoreApplication::processEvents();
-    QCOMPARE(Bar->grab().toImage(), Plain.grab().toImage());
+    QCOMPARE(bar->grab().toImage(), plain.grab().toImage());
 }
 
 void DrawGridTest::scrollingLeavesTheScrollBarAsIfPaintedWhole_data()
@@ -900,26 +898,26 @@ void DrawGridTest::scrollingLeavesTheScrollBarAsIfPaintedWhole()
 {
     QFETCH(int, Rows);
     QFETCH(int, VisibleRows);
-    TGridFixture F(5, Rows, VisibleRows);
-    QVERIFY(F.Show());
-    QScrollBar* Bar = F.Grid->verticalScrollBar();
-    const int Last = Bar->maximum();
-    std::vector<int> Tops;
-    for (int Top = 1; Top <= Last; ++Top)
-        Tops.push_back(Top);
-    for (int Top : {Last - 1, Last / 2, Last / 2 + 3, 1, 0, 2, Last})
-        Tops.push_back(Top);
-    for (int Top : Tops) {
-        F.Grid->SetTopRow(Top);
+    GridFixture f(5, Rows, VisibleRows);
+    QVERIFY(f.show());
+    QScrollBar* bar = f.grid->verticalScrollBar();
+    const int last = bar->maximum();
+    std::vector<int> tops;
+    for (int top = 1; top <= last; ++top)
+        tops.push_back(top);
+    for (int top : {last - 1, last / 2, last / 2 + 3, 1, 0, 2, last})
+        tops.push_back(top);
+    for (int top : tops) {
+        f.grid->setTopRow(top);
         QCoreApplication::processEvents();
-        const QImage Window =
-            QGuiApplication::primaryScreen()->grabWindow(F.Window.winId()).toImage();
+        const QImage window =
+            QGuiApplication::primaryScreen()->grabWindow(f.window.winId()).toImage();
         // In device pixels: the window may be scaled.
-        const qreal Ratio = qreal(Window.width()) / F.Window.width();
-        const QRect Area(Bar->mapTo(&F.Window, QPoint(0, 0)) * Ratio, Bar->size() * Ratio);
-        const QImage Shown = Window.copy(Area).convertToFormat(QImage::Format_RGB32);
-        const QImage Whole = Bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(Shown == Whole, qPrintable(QStringLiteral("top row %1").arg(Top)));
+        const qreal ratio = qreal(window.width()) / f.window.width();
+        const QRect area(bar->mapTo(&f.window, QPoint(0, 0)) * ratio, bar->size() * ratio);
+        const QImage shown = window.copy(area).convertToFormat(QImage::Format_RGB32);
+        const QImage whole = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(shown == whole, qPrintable(QStringLiteral("top row %1").arg(top)));
     }
 }
 
@@ -927,20 +925,20 @@ void DrawGridTest::scrollingLeavesTheScrollBarAsIfPaintedWhole()
 // only, not the whole bar (which cost most of a move that re-centres the view).
 void DrawGridTest::scrollingRepaintsTheScrollBarOnlyAroundItsHandle()
 {
-    TGridFixture F(5, 41, 10);
-    QVERIFY(F.Show());
-    F.Grid->SetTopRow(14);
+    GridFixture f(5, 41, 10);
+    QVERIFY(f.show());
+    f.grid->setTopRow(14);
     QCoreApplication::processEvents();
-    QScrollBar* Bar = F.Grid->verticalScrollBar();
-    TPaintSpy Spy;
-    Bar->installEventFilter(&Spy);
-    F.Grid->SetTopRow(15);
-    QTRY_VERIFY(!Spy.Regions.empty());
-    Bar->removeEventFilter(&Spy);
-    const QRect Handles = HandleRect(*Bar, 14) | HandleRect(*Bar, 15);
-    QVERIFY(Spy.Regions.front().boundingRect().contains(Handles));
-    QVERIFY(Spy.Regions.front().boundingRect().height() < Handles.height() + 10);
-    QVERIFY(Handles.height() < Bar->height() / 2);
+    QScrollBar* bar = f.grid->verticalScrollBar();
+    PaintSpy spy;
+    bar->installEventFilter(&spy);
+    f.grid->setTopRow(15);
+    QTRY_VERIFY(!spy.regions.empty());
+    bar->removeEventFilter(&spy);
+    const QRect handles = handleRect(*bar, 14) | handleRect(*bar, 15);
+    QVERIFY(spy.regions.front().boundingRect().contains(handles));
+    QVERIFY(spy.regions.front().boundingRect().height() < handles.height() + 10);
+    QVERIFY(handles.height() < bar->height() / 2);
 }
 
 void DrawGridTest::cellGeometry_data()
@@ -949,15 +947,15 @@ void DrawGridTest::cellGeometry_data()
     QTest::addColumn<QPoint>("pos");
     QTest::addColumn<QPoint>("cell"); // (-1,-1): on no cell
 
-    const QPoint None(-1, -1);
+    const QPoint none(-1, -1);
     QTest::newRow("origin") << 0 << QPoint(0, 0) << QPoint(0, 0);
     QTest::newRow("last pixel of a cell") << 0 << QPoint(31, 31) << QPoint(0, 0);
     QTest::newRow("grid line corner") << 0 << QPoint(32, 32) << QPoint(0, 0);
     QTest::newRow("next column") << 0 << QPoint(33, 0) << QPoint(1, 0);
     QTest::newRow("last column's grid line") << 0 << QPoint(164, 300) << QPoint(4, 9);
-    QTest::newRow("beyond the last column") << 0 << QPoint(165, 0) << None;
-    QTest::newRow("left of the viewport") << 0 << QPoint(-1, 5) << None;
-    QTest::newRow("below the viewport") << 0 << QPoint(5, 330) << None;
+    QTest::newRow("beyond the last column") << 0 << QPoint(165, 0) << none;
+    QTest::newRow("left of the viewport") << 0 << QPoint(-1, 5) << none;
+    QTest::newRow("below the viewport") << 0 << QPoint(5, 330) << none;
     QTest::newRow("scrolled") << 7 << QPoint(40, 70) << QPoint(1, 9);
     QTest::newRow("scrolled to the end") << 31 << QPoint(100, 329) << QPoint(3, 40);
 }
@@ -968,33 +966,33 @@ void DrawGridTest::cellGeometry()
     QFETCH(QPoint, pos);
     QFETCH(QPoint, cell);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Grid->SetTopRow(topRow);
-    int Col = -1;
-    int Row = -1;
-    const bool OnCell = F.Grid->MouseToCell(pos, Col, Row);
-    QCOMPARE(OnCell, cell != QPoint(-1, -1));
-    if (!OnCell)
+    GridFixture f;
+    QVERIFY(f.show());
+    f.grid->setTopRow(topRow);
+    int col = -1;
+    int row = -1;
+    const bool onCell = f.grid->mouseToCell(pos, col, row);
+    QCOMPARE(onCell, cell != QPoint(-1, -1));
+    if (!onCell)
         return;
-    QCOMPARE(QPoint(Col, Row), cell);
-    const QRect Rect = F.Grid->CellRect(Col, Row);
-    QCOMPARE(Rect, QRect(Col * Pitch, (Row - topRow) * Pitch, 32, 32));
+    QCOMPARE(QPoint(col, row), cell);
+    const QRect rect = f.grid->cellRect(col, row);
+    QCOMPARE(rect, QRect(col * Pitch, (row - topRow) * Pitch, 32, 32));
     // The point is in the cell or on the grid line to its right or below it.
-    QVERIFY(Rect.adjusted(0, 0, 1, 1).contains(pos));
-    QVERIFY(F.Grid->CellRect(5, Row).isNull());
-    QVERIFY(F.Grid->CellRect(Col, 41).isNull());
+    QVERIFY(rect.adjusted(0, 0, 1, 1).contains(pos));
+    QVERIFY(f.grid->cellRect(5, row).isNull());
+    QVERIFY(f.grid->cellRect(col, 41).isNull());
 }
 
 void DrawGridTest::sizeHintFollowsTheCounts()
 {
-    TDrawGrid Grid;
-    Grid.SetColCount(6);
-    Grid.SetRowCount(61);
-    const int Frame = 2 * Grid.frameWidth();
-    QCOMPARE(Grid.sizeHint(), QSize(6 * Pitch + Frame, 61 * Pitch + Frame));
-    Grid.SetColCount(8);
-    QCOMPARE(Grid.sizeHint().width(), 8 * Pitch + Frame);
+    DrawGrid grid;
+    grid.setColCount(6);
+    grid.setRowCount(61);
+    const int frame = 2 * grid.frameWidth();
+    QCOMPARE(grid.sizeHint(), QSize(6 * Pitch + frame, 61 * Pitch + frame));
+    grid.setColCount(8);
+    QCOMPARE(grid.sizeHint().width(), 8 * Pitch + frame);
 }
 
 void DrawGridTest::paintsGridLinesThenEveryCell_data()
@@ -1011,118 +1009,118 @@ void DrawGridTest::paintsGridLinesThenEveryCell()
     QFETCH(bool, focused);
     QFETCH(int, topRow);
 
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 8, topRow);
+    GridFixture F;
+    QVERIFY(F.show());
+    F.start(2, 8, topRow);
     if (!focused)
-        F.After->setFocus();
-    std::vector<TDrawCall> Calls;
+        F.after->setFocus();
+    std::vector<DrawCall> calls;
     const QColor Fill(20, 40, 200);
-    F.Grid->OnDrawCell = [&](TDrawGrid* Sender, int ACol, int ARow, const QRect& Rect,
-                             TGridDrawState State, QPainter& Canvas) {
-        QCOMPARE(Sender, F.Grid);
-        Calls.push_back({ACol, ARow, Rect, State});
-        Canvas.fillRect(Rect, Fill);
+    F.grid->onDrawCell = [&](DrawGrid* sender, int col, int row, const QRect& rect,
+                             GridDrawState state, QPainter& painter) {
+        QCOMPARE(sender, F.grid);
+        calls.push_back({col, row, rect, state});
+        painter.fillRect(rect, Fill);
     };
-    const QImage Image = F.Grid->viewport()->grab().toImage();
+    const QImage image = F.grid->viewport()->grab().toImage();
 
     // Every cell in view, row by row from the top, each with its rectangle and flags.
-    QCOMPARE(int(Calls.size()), 5 * 10);
-    for (std::size_t I = 0; I < Calls.size(); ++I) {
-        const TDrawCall& Call = Calls[I];
-        const int Col = int(I) % 5;
-        const int Row = topRow + int(I) / 5;
-        QCOMPARE(QPoint(Call.Col, Call.Row), QPoint(Col, Row));
-        QCOMPARE(Call.Rect, QRect(Col * Pitch, (Row - topRow) * Pitch, 32, 32));
-        const bool Current = Col == 2 && Row == 8;
-        QCOMPARE(Call.State.Selected, Current);
-        QCOMPARE(Call.State.Focused, Current && focused);
-        QVERIFY(!Call.State.Fixed);
+    QCOMPARE(int(calls.size()), 5 * 10);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const DrawCall& call = calls[i];
+        const int col = int(i) % 5;
+        const int row = topRow + int(i) / 5;
+        QCOMPARE(QPoint(call.col, call.row), QPoint(col, row));
+        QCOMPARE(call.rect, QRect(col * Pitch, (row - topRow) * Pitch, 32, 32));
+        const bool current = col == 2 && row == 8;
+        QCOMPARE(call.state.selected, current);
+        QCOMPARE(call.state.focused, current && focused);
+        QVERIFY(!call.state.fixed);
     }
 
     // Silver lines on each cell's right and bottom edge, the handler's paint inside,
     // and the window colour beyond the last column.
-    const QColor Silver(192, 192, 192);
-    for (int Col = 0; Col < 5; ++Col) {
-        QCOMPARE(Image.pixelColor(Col * Pitch + 32, 10), Silver);
-        QCOMPARE(Image.pixelColor(Col * Pitch + 31, 10), Fill);
-        QCOMPARE(Image.pixelColor(Col * Pitch, 10), Fill);
+    const QColor silver(192, 192, 192);
+    for (int col = 0; col < 5; ++col) {
+        QCOMPARE(image.pixelColor(col * Pitch + 32, 10), silver);
+        QCOMPARE(image.pixelColor(col * Pitch + 31, 10), Fill);
+        QCOMPARE(image.pixelColor(col * Pitch, 10), Fill);
     }
-    for (int Row = 0; Row < 10; ++Row) {
-        QCOMPARE(Image.pixelColor(10, Row * Pitch + 32), Silver);
-        QCOMPARE(Image.pixelColor(10, Row * Pitch + 31), Fill);
+    for (int row = 0; row < 10; ++row) {
+        QCOMPARE(image.pixelColor(10, row * Pitch + 32), silver);
+        QCOMPARE(image.pixelColor(10, row * Pitch + 31), Fill);
     }
-    const QColor Base = F.Grid->viewport()->palette().color(QPalette::Base);
-    QCOMPARE(Image.pixelColor(5 * Pitch, 10), Base);
-    QCOMPARE(Image.pixelColor(240, 300), Base);
+    const QColor base = F.grid->viewport()->palette().color(QPalette::Base);
+    QCOMPARE(image.pixelColor(5 * Pitch, 10), base);
+    QCOMPARE(image.pixelColor(240, 300), base);
 }
 
 void DrawGridTest::moveRepaintsOnlyTheTwoCells()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(1, 2, 0);
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(1, 2, 0);
     // Each cell is filled with the colour of its paint generation and underlined,
     // over the grid line below it, in black.
     QColor Fill(0, 0, 255);
-    std::vector<QPoint> Drawn;
-    F.Grid->OnDrawCell = [&](TDrawGrid*, int ACol, int ARow, const QRect& Rect, TGridDrawState,
-                             QPainter& Canvas) {
-        Drawn.emplace_back(ACol, ARow);
-        Canvas.fillRect(Rect, Fill);
-        Canvas.fillRect(Rect.left(), Rect.bottom(), Rect.width() + 1, 2, Qt::black);
+    std::vector<QPoint> drawn;
+    f.grid->onDrawCell = [&](DrawGrid*, int col, int row, const QRect& rect, GridDrawState,
+                             QPainter& painter) {
+        drawn.emplace_back(col, row);
+        painter.fillRect(rect, Fill);
+        painter.fillRect(rect.left(), rect.bottom(), rect.width() + 1, 2, Qt::black);
     };
-    F.Grid->Repaint();
-    QCOMPARE(int(Drawn.size()), 50);
+    f.grid->repaint();
+    QCOMPARE(int(drawn.size()), 50);
 
-    TPaintSpy Spy;
-    F.Grid->viewport()->installEventFilter(&Spy);
-    Drawn.clear();
+    PaintSpy spy;
+    f.grid->viewport()->installEventFilter(&spy);
+    drawn.clear();
     Fill = QColor(0, 255, 0);
-    F.Grid->SetCol(3);
-    QTRY_VERIFY(!Spy.Regions.empty());
-    F.Grid->viewport()->removeEventFilter(&Spy);
+    f.grid->setCol(3);
+    QTRY_VERIFY(!spy.regions.empty());
+    f.grid->viewport()->removeEventFilter(&spy);
 
-    QCOMPARE(Spy.Regions.size(), std::size_t(1));
-    QCOMPARE(Spy.Regions.front(), QRegion(F.Grid->CellRect(1, 2)) + F.Grid->CellRect(3, 2));
-    QCOMPARE(Drawn, (std::vector<QPoint>{{1, 2}, {3, 2}}));
+    QCOMPARE(spy.regions.size(), std::size_t(1));
+    QCOMPARE(spy.regions.front(), QRegion(f.grid->cellRect(1, 2)) + f.grid->cellRect(3, 2));
+    QCOMPARE(drawn, (std::vector<QPoint>{{1, 2}, {3, 2}}));
 
     // What the window shows: the two cells anew, the one between them and every
     // underline on the grid lines as they were.
-    const QImage Shown = QGuiApplication::primaryScreen()->grabWindow(F.Window.winId()).toImage();
-    const QPoint Origin = F.Grid->viewport()->mapTo(&F.Window, QPoint(0, 0));
-    const auto At = [&](int X, int Y) { return Shown.pixelColor(Origin + QPoint(X, Y)); };
-    QCOMPARE(At(1 * Pitch + 10, 2 * Pitch + 10), QColor(0, 255, 0));
-    QCOMPARE(At(3 * Pitch + 10, 2 * Pitch + 10), QColor(0, 255, 0));
-    QCOMPARE(At(2 * Pitch + 10, 2 * Pitch + 10), QColor(0, 0, 255));
-    for (int Col = 0; Col < 5; ++Col)
-        QCOMPARE(At(Col * Pitch + 10, 2 * Pitch + 32), QColor(Qt::black));
-    QCOMPARE(At(1 * Pitch + 32, 2 * Pitch + 32), QColor(Qt::black));
+    const QImage Shown = QGuiApplication::primaryScreen()->grabWindow(f.window.winId()).toImage();
+    const QPoint origin = f.grid->viewport()->mapTo(&f.window, QPoint(0, 0));
+    const auto at = [&](int x, int y) { return Shown.pixelColor(origin + QPoint(x, y)); };
+    QCOMPARE(at(1 * Pitch + 10, 2 * Pitch + 10), QColor(0, 255, 0));
+    QCOMPARE(at(3 * Pitch + 10, 2 * Pitch + 10), QColor(0, 255, 0));
+    QCOMPARE(at(2 * Pitch + 10, 2 * Pitch + 10), QColor(0, 0, 255));
+    for (int col = 0; col < 5; ++col)
+        QCOMPARE(at(col * Pitch + 10, 2 * Pitch + 32), QColor(Qt::black));
+    QCOMPARE(at(1 * Pitch + 32, 2 * Pitch + 32), QColor(Qt::black));
 }
 
 void DrawGridTest::focusChangeRepaintsTheCurrentCell()
 {
-    TGridFixture F;
-    QVERIFY(F.Show());
-    F.Start(2, 4, 0);
-    std::vector<TDrawCall> Calls;
-    F.Grid->OnDrawCell = [&](TDrawGrid*, int ACol, int ARow, const QRect& Rect,
-                             TGridDrawState State, QPainter&) {
-        Calls.push_back({ACol, ARow, Rect, State});
+    GridFixture f;
+    QVERIFY(f.show());
+    f.start(2, 4, 0);
+    std::vector<DrawCall> calls;
+    f.grid->onDrawCell = [&](DrawGrid*, int col, int row, const QRect& rect, GridDrawState state,
+                             QPainter&) {
+        calls.push_back({col, row, rect, state});
     };
     QCoreApplication::processEvents();
 
-    for (const bool ToGrid : {false, true}) {
-        Calls.clear();
-        if (ToGrid)
-            F.Grid->setFocus();
+    for (const bool toGrid : {false, true}) {
+        calls.clear();
+        if (toGrid)
+            f.grid->setFocus();
         else
-            F.After->setFocus();
-        QTRY_VERIFY(!Calls.empty());
-        QCOMPARE(int(Calls.size()), 1);
-        QCOMPARE(QPoint(Calls.front().Col, Calls.front().Row), QPoint(2, 4));
-        QVERIFY(Calls.front().State.Selected);
-        QCOMPARE(Calls.front().State.Focused, ToGrid);
+            f.after->setFocus();
+        QTRY_VERIFY(!calls.empty());
+        QCOMPARE(int(calls.size()), 1);
+        QCOMPARE(QPoint(calls.front().col, calls.front().row), QPoint(2, 4));
+        QVERIFY(calls.front().state.selected);
+        QCOMPARE(calls.front().state.focused, toGrid);
     }
 }
 

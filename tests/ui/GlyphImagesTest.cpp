@@ -24,14 +24,14 @@ private slots:
     void imagesFollowTheMasks()
     {
         QFETCH(QColor, colour);
-        const TGlyphImages images = MakeGlyphImages(colour);
+        const GlyphImages images = makeGlyphImages(colour);
         for (int code = 0; code < GlyphCount; ++code) {
             const QImage& image = images[static_cast<std::size_t>(code)];
             QCOMPARE(image.size(), QSize(GlyphSize, GlyphSize));
             QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < GlyphSize; ++y)
                 for (int x = 0; x < GlyphSize; ++x) {
-                    const QRgb expected = GlyphPixel(code, x, y) ? colour.rgb() | 0xFF000000u : 0u;
+                    const QRgb expected = glyphPixel(code, x, y) ? colour.rgb() | 0xFF000000u : 0u;
                     if (image.pixel(x, y) != expected)
                         QFAIL(qPrintable(QStringLiteral("glyph %1, pixel %2,%3: %4 instead of %5")
                                              .arg(code)

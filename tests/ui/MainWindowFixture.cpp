@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 
+#include "ui/AboutDialog.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/MainWindow.h"
 #include "ui/TellabyWindows.h"
-#include "ui/uTBY.h"
-#include "ui/uTBYAbout.h"
-#include "ui/uTBYcongrats.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,168 +15,168 @@
 
 namespace tellaby::test {
 
-TGame::TGame(const QByteArray& MethodsText, bool WriteFile, bool KeepSettings)
+Game::Game(const QByteArray& methodsText, bool writeFile, bool keepSettings)
 {
-    if (!KeepSettings)
-        QFile::remove(SettingsFile());
-    if (WriteFile) {
-        QFile F(FFolder.filePath(QStringLiteral("Methods.tby")));
-        if (!F.open(QIODevice::WriteOnly) || F.write(MethodsText) != MethodsText.size())
+    if (!keepSettings)
+        QFile::remove(settingsFile());
+    if (writeFile) {
+        QFile f(m_folder.filePath(QStringLiteral("Methods.tby")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(methodsText) != methodsText.size())
             qFatal("cannot write the test's methods file");
     }
-    FOldMessage = SetMessageFunction([this](const QString& Text, TMsgIcon Icon) {
-        Messages << Text;
-        Icons << Icon;
+    m_oldMessage = setMessageFunction([this](const QString& text, MessageIcon icon) {
+        messages << text;
+        icons << icon;
     });
-    FOldBeep = SetBeepFunction([this] { ++Beeps; });
-    FWindows = std::make_unique<TTellabyWindows>(
-        std::filesystem::path(QFile::encodeName(FFolder.path()).toStdString()));
+    m_oldBeep = setBeepFunction([this] { ++beeps; });
+    m_windows = std::make_unique<TellabyWindows>(
+        std::filesystem::path(QFile::encodeName(m_folder.path()).toStdString()));
 }
 
-TGame::~TGame()
+Game::~Game()
 {
-    FWindows.reset();
-    SetMessageFunction(FOldMessage);
-    SetBeepFunction(FOldBeep);
+    m_windows.reset();
+    setMessageFunction(m_oldMessage);
+    setBeepFunction(m_oldBeep);
 }
 
-std::unique_ptr<TGame> TGame::WithBuiltinMethods()
+std::unique_ptr<Game> Game::withBuiltinMethods()
 {
-    auto G = std::make_unique<TGame>();
-    G->Show();
-    return G;
+    auto g = std::make_unique<Game>();
+    g->show();
+    return g;
 }
 
-std::unique_ptr<TGame> TGame::WithMethodsFile(const QByteArray& Text)
+std::unique_ptr<Game> Game::withMethodsFile(const QByteArray& text)
 {
-    return std::make_unique<TGame>(Text, true);
+    return std::make_unique<Game>(text, true);
 }
 
-QString TGame::SettingsFile()
+QString Game::settingsFile()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
                      QStringLiteral("Quenfold Software"), QStringLiteral("Tellaby"))
         .fileName();
 }
 
-void TGame::StoreSettings(const QByteArray& Conf)
+void Game::storeSettings(const QByteArray& conf)
 {
-    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
-    QFile F(SettingsFile());
-    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) || F.write(Conf) != Conf.size())
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    QFile f(settingsFile());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conf) != conf.size())
         qFatal("cannot write the test's settings");
 }
 
-QByteArray TGame::StoredSettings()
+QByteArray Game::storedSettings()
 {
-    QFile F(SettingsFile());
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    QFile f(settingsFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void TGame::DestroyWindows()
+void Game::destroyWindows()
 {
-    FWindows.reset();
+    m_windows.reset();
 }
 
-TfmTBY& TGame::Window() const
+MainWindow& Game::window() const
 {
-    return *FWindows->fmTBY;
+    return *m_windows->mainWindow;
 }
 
-TfmTBYAbout* TGame::About() const
+AboutDialog* Game::about() const
 {
-    return FWindows->fmTBYAbout.get();
+    return m_windows->aboutDialog.get();
 }
 
-TfmTBYcongrats* TGame::Congrats() const
+EndOfLineWindow* Game::congrats() const
 {
-    return FWindows->fmTBYcongrats.get();
+    return m_windows->endOfLineWindow.get();
 }
 
-bool TGame::CongratsShown() const
+bool Game::congratsShown() const
 {
-    return Congrats() != nullptr && Congrats()->isVisible();
+    return congrats() != nullptr && congrats()->isVisible();
 }
 
-void TGame::Show()
+void Game::show()
 {
-    Window().show();
-    if (Window().Terminated())
+    window().show();
+    if (window().terminated())
         return; // it is closing again: there is nothing to wait for
-    if (!QTest::qWaitForWindowExposed(&Window()))
+    if (!QTest::qWaitForWindowExposed(&window()))
         qWarning("the main window was not exposed");
-    Window().activateWindow();
-    Window().dgLine->setFocus();
+    window().activateWindow();
+    window().grid->setFocus();
 }
 
-void TGame::ChooseMethod(const QString& Name)
+void Game::chooseMethod(const QString& name)
 {
-    const int Index = Window().cbMethod->findText(Name);
-    if (Index < 0)
-        qFatal("no method %s in the list", qPrintable(Name));
-    Window().cbMethod->setCurrentIndex(Index);
-    emit Window().cbMethod->activated(Index);
+    const int index = window().methodList->findText(name);
+    if (index < 0)
+        qFatal("no method %s in the list", qPrintable(name));
+    window().methodList->setCurrentIndex(index);
+    emit window().methodList->activated(index);
 }
 
-void TGame::ChooseBell(int Bell)
+void Game::chooseBell(int bell)
 {
-    Window().cbBell->setCurrentIndex(Bell - 1);
-    emit Window().cbBell->activated(Bell - 1);
+    window().bellList->setCurrentIndex(bell - 1);
+    emit window().bellList->activated(bell - 1);
 }
 
-void TGame::ChooseShow(int Index)
+void Game::chooseShow(int index)
 {
-    Window().cbShow->setCurrentIndex(Index);
-    emit Window().cbShow->activated(Index);
+    window().showList->setCurrentIndex(index);
+    emit window().showList->activated(index);
 }
 
-void TGame::Key(int K, Qt::KeyboardModifiers Modifiers)
+void Game::key(int k, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(Window().dgLine, static_cast<Qt::Key>(K), Modifiers);
+    QTest::keyClick(window().grid, static_cast<Qt::Key>(k), modifiers);
 }
 
-void TGame::Type(char Character, Qt::KeyboardModifiers Modifiers)
+void Game::type(char character, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(Window().dgLine, Character, Modifiers);
+    QTest::keyClick(window().grid, character, modifiers);
 }
 
-void TGame::Click(int Col, int Row)
+void Game::click(int col, int row)
 {
-    QTest::mouseClick(Window().dgLine->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      CellRect(Col, Row).center());
+    QTest::mouseClick(window().grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      cellRect(col, row).center());
 }
 
-QPoint TGame::Cursor() const
+QPoint Game::cursor() const
 {
-    return {Window().dgLine->Col(), Window().dgLine->Row()};
+    return {window().grid->col(), window().grid->row()};
 }
 
-QString TGame::Caption() const
+QString Game::caption() const
 {
-    return Window().windowTitle();
+    return window().windowTitle();
 }
 
-void TGame::RingTo(int Row)
+void Game::ringTo(int row)
 {
-    TfmTBY& W = Window();
-    while (W.dgLine->Row() < Row) {
-        const int Next = W.dgLine->Row() + 1;
-        int Place = 0;
-        for (int P = 0; P < W.trace().bells(); ++P)
-            if (W.trace().bellAt({P, Next}) == W.trace().workingBell())
-                Place = P + 1;
-        Type(static_cast<char>('0' + Place));
+    MainWindow& w = window();
+    while (w.grid->row() < row) {
+        const int next = w.grid->row() + 1;
+        int place = 0;
+        for (int p = 0; p < w.trace().bells(); ++p)
+            if (w.trace().bellAt({p, next}) == w.trace().workingBell())
+                place = p + 1;
+        type(static_cast<char>('0' + place));
     }
 }
 
-QImage TGame::Grid() const
+QImage Game::grid() const
 {
-    return Window().dgLine->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return window().grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QRect TGame::CellRect(int Col, int Row) const
+QRect Game::cellRect(int col, int row) const
 {
-    return Window().dgLine->CellRect(Col, Row);
+    return window().grid->cellRect(col, row);
 }
 
 } // namespace tellaby::test

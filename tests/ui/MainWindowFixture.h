@@ -10,10 +10,10 @@
 #include <memory>
 
 namespace tellaby {
-class TfmTBY;
-class TfmTBYAbout;
-class TfmTBYcongrats;
-struct TTellabyWindows;
+class MainWindow;
+class AboutDialog;
+class EndOfLineWindow;
+struct TellabyWindows;
 } // namespace tellaby
 
 namespace tellaby::test {
@@ -21,63 +21,63 @@ namespace tellaby::test {
 // The game's three windows over a methods folder of their own, with every message
 // and beep caught instead of shown or sounded. Drives the main window as a user
 // would: keys and mouse clicks on the grid, choices in the lists, menu commands.
-class TGame {
+class Game {
 public:
     // MethodsText is written as Methods.tby first; with none, the game writes its own.
     // The stored settings are cleared first unless KeepSettings is set.
-    explicit TGame(const QByteArray& MethodsText = {}, bool WriteFile = false,
-                   bool KeepSettings = false);
-    ~TGame();
+    explicit Game(const QByteArray& methodsText = {}, bool writeFile = false,
+                  bool keepSettings = false);
+    ~Game();
 
-    static std::unique_ptr<TGame> WithBuiltinMethods();
-    static std::unique_ptr<TGame> WithMethodsFile(const QByteArray& Text);
+    static std::unique_ptr<Game> withBuiltinMethods();
+    static std::unique_ptr<Game> withMethodsFile(const QByteArray& text);
 
     // The game's settings file in the test's settings folder, and a way to fill it.
-    static QString SettingsFile();
-    static void StoreSettings(const QByteArray& Conf);
-    static QByteArray StoredSettings();
+    static QString settingsFile();
+    static void storeSettings(const QByteArray& conf);
+    static QByteArray storedSettings();
 
-    TfmTBY& Window() const;
+    MainWindow& window() const;
     // The secondary windows, or null while the game has not needed them yet.
-    TfmTBYAbout* About() const;
-    TfmTBYcongrats* Congrats() const;
+    AboutDialog* about() const;
+    EndOfLineWindow* congrats() const;
     // The end-of-line window is on screen.
-    bool CongratsShown() const;
-    QString MethodsFolder() const { return FFolder.path(); }
+    bool congratsShown() const;
+    QString methodsFolder() const { return m_folder.path(); }
 
     // Ends the program's windows as the program does, the main window last (which
     // writes the settings); messages are still caught.
-    void DestroyWindows();
+    void destroyWindows();
 
     // Shows the main window, which builds the first line.
-    void Show();
-    void ChooseMethod(const QString& Name);
-    void ChooseBell(int Bell);
-    void ChooseShow(int Index);
+    void show();
+    void chooseMethod(const QString& name);
+    void chooseBell(int bell);
+    void chooseShow(int index);
 
-    void Key(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-    void Type(char Character, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-    void Click(int Col, int Row);
-    QPoint Cursor() const; // (Col, Row)
-    QString Caption() const;
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(char character, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void click(int col, int row);
+    QPoint cursor() const; // (Col, Row)
+    QString caption() const;
 
     // Rings the working bell correctly from the cursor's row down to Row with the
     // digit keys.
-    void RingTo(int Row);
+    void ringTo(int row);
 
     // The grid's viewport as the user sees it.
-    QImage Grid() const;
-    QRect CellRect(int Col, int Row) const;
+    QImage grid() const;
+    QRect cellRect(int col, int row) const;
 
-    QStringList Messages;
-    QList<TMsgIcon> Icons;
-    int Beeps = 0;
+    QStringList messages;
+    QList<MessageIcon> icons;
+    int beeps = 0;
 
 private:
-    QTemporaryDir FFolder;
-    std::unique_ptr<TTellabyWindows> FWindows;
-    TMessageFunction FOldMessage;
-    TBeepFunction FOldBeep;
+    QTemporaryDir m_folder;
+    std::unique_ptr<TellabyWindows> m_windows;
+    MessageFunction m_oldMessage;
+    BeepFunction m_oldBeep;
 };
 
 } // namespace tellaby::test

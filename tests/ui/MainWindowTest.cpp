@@ -1,16 +1,16 @@
 // The main window: its choices, menu, notation panel, width per stage, start-up with
 // every kind of methods file, and the application-wide error handler.
+#include "ui/MainWindow.h"
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
 #include "library/MethodsFile.h"
+#include "ui/AboutDialog.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
-#include "ui/MarqueeStatus.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/MarqueeLabel.h"
 #include "ui/TellabyApplication.h"
 #include "ui/TellabyWindows.h"
-#include "ui/uTBY.h"
-#include "ui/uTBYAbout.h"
-#include "ui/uTBYcongrats.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -48,90 +48,91 @@ private slots:
     // fatal error from the ringer closing the game.
     void theExitStatusSaysWhetherTheGameFailed_data()
     {
-        QTest::addColumn<QByteArray>("MethodsText");
+        QTest::addColumn<QByteArray>("methodsText");
         QTest::addColumn<int>("ChooseMethod"); // chosen once the loop runs; -1: close instead
-        QTest::addColumn<int>("Status");
-        const QByteArray Good = "Version 1.2\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
-        QTest::newRow("closed by the ringer") << Good << -1 << 0;
-        QTest::newRow("a method that cannot be built chosen") << Good + "Bad^5^2^-1^10\r\n"
+        QTest::addColumn<int>("status");
+        const QByteArray good = "Version 1.2\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
+        QTest::newRow("closed by the ringer") << good << -1 << 0;
+        QTest::newRow("a method that cannot be built chosen") << good + "Bad^5^2^-1^10\r\n"
                                                               << 1 << 1;
         QTest::newRow("no method builds at start-up")
             << QByteArray("Version 1.2\r\nBad^5^2^-1^10\r\n") << -1 << 1;
     }
     void theExitStatusSaysWhetherTheGameFailed()
     {
-        QFETCH(QByteArray, MethodsText);
+        QFETCH(QByteArray, methodsText);
         QFETCH(int, ChooseMethod);
-        QFETCH(int, Status);
-        QTemporaryDir Folder;
-        QFile F(Folder.filePath("Methods.tby"));
-        QVERIFY(F.open(QIODevice::WriteOnly) && F.write(MethodsText) == MethodsText.size());
-        F.close();
-        QFile::remove(TGame::SettingsFile());
-        QStringList Messages;
-        const TMessageFunction Old =
-            SetMessageFunction([&](const QString& Text, TMsgIcon) { Messages << Text; });
-        const int Result = RunGame(QFile::encodeName(Folder.path()).toStdString(), [&](TfmTBY& W) {
-            QTimer::singleShot(0, &W, [&W, ChooseMethod] {
-                if (ChooseMethod < 0) {
-                    W.close();
-                    return;
-                }
-                W.cbMethod->setCurrentIndex(ChooseMethod);
-                emit W.cbMethod->activated(ChooseMethod);
+        QFETCH(int, status);
+        QTemporaryDir folder;
+        QFile f(folder.filePath("Methods.tby"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(methodsText) == methodsText.size());
+        f.close();
+        QFile::remove(Game::settingsFile());
+        QStringList messages;
+        const MessageFunction old =
+            setMessageFunction([&](const QString& text, MessageIcon) { messages << text; });
+        const int result =
+            runGame(QFile::encodeName(folder.path()).toStdString(), [&](MainWindow& w) {
+                QTimer::singleShot(0, &w, [&w, ChooseMethod] {
+                    if (ChooseMethod < 0) {
+                        w.close();
+                        return;
+                    }
+                    w.methodList->setCurrentIndex(ChooseMethod);
+                    emit w.methodList->activated(ChooseMethod);
+                });
             });
-        });
-        SetMessageFunction(Old);
-        QCOMPARE(Result, Status);
-        QCOMPARE(Messages.size(), Status == 0 ? 0 : 1);
+        setMessageFunction(old);
+        QCOMPARE(result, status);
+        QCOMPARE(messages.size(), status == 0 ? 0 : 1);
     }
 
     void startsWithTheBuiltinLibrary()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TfmTBY& W = G->Window();
-        QCOMPARE(W.cbMethod->count(), 29);
-        QCOMPARE(W.cbMethod->itemText(0), QString("Plain Bob Doubles"));
-        QCOMPARE(W.cbMethod->itemText(28), QString("Bourne Suprise Minor"));
-        QCOMPARE(W.cbBell->count(), 5);
-        QCOMPARE(W.cbBell->currentText(), QString("1"));
-        QCOMPARE(W.cbShow->count(), 2);
-        QCOMPARE(W.cbShow->itemText(0), QString("Show bell and treble"));
-        QCOMPARE(W.cbShow->itemText(1), QString("Show bell"));
-        QCOMPARE(W.cbShow->currentIndex(), 0);
-        QCOMPARE(W.lblBell->text(), QString("You are ringing the"));
-        QCOMPARE(W.windowTitle(), QString("Tellaby"));
-        QVERIFY(QFile::exists(G->MethodsFolder() + "/Methods.tby"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.dgLine));
-        QVERIFY(!W.paFormula->isVisible());
-        QVERIFY(G->Messages.isEmpty());
-        QCOMPARE(W.dgLine->ColCount(), 5);
-        QCOMPARE(W.dgLine->RowCount(), 41);
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
+        QCOMPARE(w.methodList->count(), 29);
+        QCOMPARE(w.methodList->itemText(0), QString("Plain Bob Doubles"));
+        QCOMPARE(w.methodList->itemText(28), QString("Bourne Suprise Minor"));
+        QCOMPARE(w.bellList->count(), 5);
+        QCOMPARE(w.bellList->currentText(), QString("1"));
+        QCOMPARE(w.showList->count(), 2);
+        QCOMPARE(w.showList->itemText(0), QString("Show bell and treble"));
+        QCOMPARE(w.showList->itemText(1), QString("Show bell"));
+        QCOMPARE(w.showList->currentIndex(), 0);
+        QCOMPARE(w.bellLabel->text(), QString("You are ringing the"));
+        QCOMPARE(w.windowTitle(), QString("Tellaby"));
+        QVERIFY(QFile::exists(g->methodsFolder() + "/Methods.tby"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
+        QVERIFY(!w.formulaPanel->isVisible());
+        QVERIFY(g->messages.isEmpty());
+        QCOMPARE(w.grid->colCount(), 5);
+        QCOMPARE(w.grid->rowCount(), 41);
     }
 
     void theMenuHasItsCaptionsShortcutsAndChecks()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TfmTBY& W = G->Window();
-        const QList<QAction*> Top = W.menuBar()->actions();
-        QCOMPARE(Top.size(), 2);
-        QCOMPARE(Top[0]->text(), QString("&File"));
-        QCOMPARE(Top[1]->text(), QString("&Help"));
-        QStringList File;
-        for (QAction* A : W.miFile->actions())
-            File << (A->isSeparator() ? QString("-") : A->text());
-        QCOMPARE(File, (QStringList{"Start &Again", "-", "&Sound Off", "Show &Formula",
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
+        const QList<QAction*> top = w.menuBar()->actions();
+        QCOMPARE(top.size(), 2);
+        QCOMPARE(top[0]->text(), QString("&File"));
+        QCOMPARE(top[1]->text(), QString("&Help"));
+        QStringList file;
+        for (QAction* a : w.fileMenu->actions())
+            file << (a->isSeparator() ? QString("-") : a->text());
+        QCOMPARE(file, (QStringList{"Start &Again", "-", "&Sound Off", "Show &Formula",
                                     "&Hide Bell Exit", "-", "E&xit"}));
-        QCOMPARE(W.miAbout->text(), QString("&About..."));
-        QCOMPARE(W.miReStart->shortcut(), QKeySequence(Qt::Key_F2));
-        QCOMPARE(W.miExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-        QCOMPARE(W.miReStart->statusTip(),
+        QCOMPARE(w.aboutAction->text(), QString("&About..."));
+        QCOMPARE(w.startAgainAction->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(w.exitAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(w.startAgainAction->statusTip(),
                  QString("Reset Grid and start again with current  settings"));
-        for (QAction* A : {W.miSoundOff, W.miShowFormula, W.miHideExit}) {
-            QVERIFY(A->isCheckable());
-            QVERIFY(!A->isChecked());
-            A->trigger();
-            QVERIFY(A->isChecked());
+        for (QAction* a : {w.soundOffAction, w.showFormulaAction, w.hideBellExitAction}) {
+            QVERIFY(a->isCheckable());
+            QVERIFY(!a->isChecked());
+            a->trigger();
+            QVERIFY(a->isChecked());
         }
     }
 
@@ -139,73 +140,73 @@ private slots:
     // the game first needs it, and the same window serves from then on.
     void theSecondaryWindowsAreMadeWhenFirstNeeded()
     {
-        QElapsedTimer BeforeStart;
-        BeforeStart.start();
-        auto G = TGame::WithBuiltinMethods();
-        QElapsedTimer AfterStart;
-        AfterStart.start();
-        QCOMPARE(G->About(), nullptr);
-        QCOMPARE(G->Congrats(), nullptr);
+        QElapsedTimer beforeStart;
+        beforeStart.start();
+        auto g = Game::withBuiltinMethods();
+        QElapsedTimer afterStart;
+        afterStart.start();
+        QCOMPARE(g->about(), nullptr);
+        QCOMPARE(g->congrats(), nullptr);
 
-        TfmTBYAbout* First = nullptr;
-        for (int Opening = 1; Opening <= 2; ++Opening) {
+        AboutDialog* first = nullptr;
+        for (int opening = 1; opening <= 2; ++opening) {
             // About is modal: OK is clicked from inside its loop, as the user would.
-            TfmTBYAbout* Shown = nullptr;
-            QTimer::singleShot(0, [&Shown] {
-                for (QWidget* Top : QApplication::topLevelWidgets())
-                    if (auto* About = qobject_cast<TfmTBYAbout*>(Top);
-                        About && About->isVisible()) {
-                        Shown = About;
-                        About->btnOK->click();
+            AboutDialog* shown = nullptr;
+            QTimer::singleShot(0, [&shown] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* about = qobject_cast<AboutDialog*>(top);
+                        about && about->isVisible()) {
+                        shown = about;
+                        about->okButton->click();
                     }
             });
-            G->Window().miAbout->trigger();
-            QVERIFY(Shown != nullptr);
-            QCOMPARE(G->About(), Shown);
-            QVERIFY(!Shown->isVisible());
-            if (Opening == 1)
-                First = Shown;
-            QCOMPARE(Shown, First);
+            g->window().aboutAction->trigger();
+            QVERIFY(shown != nullptr);
+            QCOMPARE(g->about(), shown);
+            QVERIFY(!shown->isVisible());
+            if (opening == 1)
+                first = shown;
+            QCOMPARE(shown, first);
         }
-        QCOMPARE(G->Congrats(), nullptr);
+        QCOMPARE(g->congrats(), nullptr);
 
         // The marquee has been scrolling since start as if its window had been there all
         // along: a few steps go by before the line ends.
-        G->RingTo(G->Window().trace().changes() - 1);
-        QTest::qWait(3 * TMarqueeStatus::ScrollDelay);
-        QCOMPARE(G->Congrats(), nullptr);
-        const qint64 Earliest = AfterStart.elapsed();
-        G->RingTo(G->Window().trace().changes());
-        const qint64 Latest = BeforeStart.elapsed();
-        QVERIFY(G->CongratsShown());
-        const TMarqueeStatus& Pane = *G->Congrats()->msCongrats;
-        bool Possible = false;
-        for (qint64 Ticks = Earliest / TMarqueeStatus::ScrollDelay;
-             Ticks <= Latest / TMarqueeStatus::ScrollDelay && !Possible; ++Ticks)
-            Possible = Pane.Step() == Ticks % Pane.StepsPerPass();
-        QVERIFY2(Possible, qPrintable(QStringLiteral("step %1 after %2 to %3 ms")
-                                          .arg(Pane.Step())
-                                          .arg(Earliest)
-                                          .arg(Latest)));
+        g->ringTo(g->window().trace().changes() - 1);
+        QTest::qWait(3 * MarqueeLabel::ScrollDelay);
+        QCOMPARE(g->congrats(), nullptr);
+        const qint64 earliest = afterStart.elapsed();
+        g->ringTo(g->window().trace().changes());
+        const qint64 latest = beforeStart.elapsed();
+        QVERIFY(g->congratsShown());
+        const MarqueeLabel& pane = *g->congrats()->marquee;
+        bool possible = false;
+        for (qint64 ticks = earliest / MarqueeLabel::ScrollDelay;
+             ticks <= latest / MarqueeLabel::ScrollDelay && !possible; ++ticks)
+            possible = pane.step() == ticks % pane.stepsPerPass();
+        QVERIFY2(possible, qPrintable(QStringLiteral("step %1 after %2 to %3 ms")
+                                          .arg(pane.step())
+                                          .arg(earliest)
+                                          .arg(latest)));
     }
 
     void theMethodListShowsEveryNameWhole()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TDropDownList* List = G->Window().cbMethod;
-        List->showPopup();
-        const QAbstractItemView* View = List->view();
-        QVERIFY(View->isVisible());
-        int Longest = 0;
-        for (int I = 0; I < List->count(); ++I)
-            Longest = std::max(Longest, View->fontMetrics().horizontalAdvance(List->itemText(I)));
-        QVERIFY(Longest > List->width()); // wider than the box: the case this is for
-        QVERIFY2(View->viewport()->width() >= Longest,
+        auto g = Game::withBuiltinMethods();
+        DropDownList* list = g->window().methodList;
+        list->showPopup();
+        const QAbstractItemView* view = list->view();
+        QVERIFY(view->isVisible());
+        int longest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            longest = std::max(longest, view->fontMetrics().horizontalAdvance(list->itemText(i)));
+        QVERIFY(longest > list->width()); // wider than the box: the case this is for
+        QVERIFY2(view->viewport()->width() >= longest,
                  qPrintable(QStringLiteral("%1 px for names of up to %2 px")
-                                .arg(View->viewport()->width())
-                                .arg(Longest)));
-        List->hidePopup();
-        QVERIFY(!View->isVisible());
+                                .arg(view->viewport()->width())
+                                .arg(longest)));
+        list->hidePopup();
+        QVERIFY(!view->isVisible());
     }
 
     void theWindowFitsTheStage_data()
@@ -222,108 +223,107 @@ private slots:
     {
         QFETCH(QString, Method);
         QFETCH(int, Width);
-        auto G = TGame::WithMethodsFile(Stages);
-        G->Show();
-        const int Height = G->Window().height();
-        G->ChooseMethod("Eight");
-        G->ChooseMethod(Method);
-        TfmTBY& W = G->Window();
-        QCOMPARE(W.width(), Width);
-        QCOMPARE(W.height(), Height);
-        QCOMPARE(W.dgLine->ColCount(), W.trace().bells());
+        auto g = Game::withMethodsFile(Stages);
+        g->show();
+        const int height = g->window().height();
+        g->chooseMethod("Eight");
+        g->chooseMethod(Method);
+        MainWindow& w = g->window();
+        QCOMPARE(w.width(), Width);
+        QCOMPARE(w.height(), height);
+        QCOMPARE(w.grid->colCount(), w.trace().bells());
         // Every column is visible beside the vertical scroll bar, and nothing scrolls sideways.
-        QVERIFY(W.dgLine->CellRect(W.trace().bells() - 1, 0).right() <
-                W.dgLine->viewport()->width());
-        QVERIFY(!W.dgLine->horizontalScrollBar()->isVisible());
-        QVERIFY(W.dgLine->verticalScrollBar()->isVisible());
+        QVERIFY(w.grid->cellRect(w.trace().bells() - 1, 0).right() < w.grid->viewport()->width());
+        QVERIFY(!w.grid->horizontalScrollBar()->isVisible());
+        QVERIFY(w.grid->verticalScrollBar()->isVisible());
     }
 
     void theBellListFollowsTheStage()
     {
-        auto G = TGame::WithMethodsFile(Stages);
-        G->Show();
-        G->ChooseMethod("Eight");
-        QCOMPARE(G->Window().cbBell->count(), 8);
-        G->ChooseBell(8);
-        G->ChooseMethod("Six");
-        QCOMPARE(G->Window().cbBell->count(), 6);
-        QCOMPARE(G->Window().trace().workingBell(), 6);
-        G->ChooseMethod("Eight");
-        QCOMPARE(G->Window().trace().workingBell(), 6);
+        auto g = Game::withMethodsFile(Stages);
+        g->show();
+        g->chooseMethod("Eight");
+        QCOMPARE(g->window().bellList->count(), 8);
+        g->chooseBell(8);
+        g->chooseMethod("Six");
+        QCOMPARE(g->window().bellList->count(), 6);
+        QCOMPARE(g->window().trace().workingBell(), 6);
+        g->chooseMethod("Eight");
+        QCOMPARE(g->window().trace().workingBell(), 6);
     }
 
     void keyboardChangesOfAListRebuildTheLineAndKeepTheFocus()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TfmTBY& W = G->Window();
-        G->ChooseBell(2);
-        G->Key(Qt::Key_Right); // a mistake on the present line
-        QCOMPARE(W.trace().mistakes(), 1);
-        W.cbBell->setFocus();
-        QTest::keyClick(W.cbBell, Qt::Key_Down);
-        QCOMPARE(W.trace().workingBell(), 3);
-        QCOMPARE(W.trace().mistakes(), 0);
-        QCOMPARE(G->Cursor(), QPoint(2, 0));
-        QTest::keyClick(W.cbBell, Qt::Key_Down);
-        QCOMPARE(W.trace().workingBell(), 4);
-        QCOMPARE(G->Cursor(), QPoint(3, 0));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.cbBell));
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
+        g->chooseBell(2);
+        g->key(Qt::Key_Right); // a mistake on the present line
+        QCOMPARE(w.trace().mistakes(), 1);
+        w.bellList->setFocus();
+        QTest::keyClick(w.bellList, Qt::Key_Down);
+        QCOMPARE(w.trace().workingBell(), 3);
+        QCOMPARE(w.trace().mistakes(), 0);
+        QCOMPARE(g->cursor(), QPoint(2, 0));
+        QTest::keyClick(w.bellList, Qt::Key_Down);
+        QCOMPARE(w.trace().workingBell(), 4);
+        QCOMPARE(g->cursor(), QPoint(3, 0));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bellList));
     }
 
     void closingAListGivesTheGridTheFocus()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TfmTBY& W = G->Window();
-        W.cbMethod->setFocus();
-        W.cbMethod->showPopup();
-        W.cbMethod->hidePopup();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W.dgLine));
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
+        w.methodList->setFocus();
+        w.methodList->showPopup();
+        w.methodList->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
     }
 
     void theFormulaPanelFollowsItsCheckMark()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TfmTBY& W = G->Window();
-        QCOMPARE(W.edFormula->text(), QString("5/1/5/1/5/1/5/1/5/125"));
-        QCOMPARE(W.edFormula->toolTip(), W.edFormula->text());
-        QVERIFY(W.edFormula->isReadOnly());
-        const int GridHeight = W.dgLine->height();
-        W.miShowFormula->trigger();
-        QVERIFY(W.paFormula->isVisible());
-        QCOMPARE(W.paFormula->height(), 41);
-        QCOMPARE(W.dgLine->height(), GridHeight - 41);
-        G->ChooseMethod("Cambridge Suprise Minor");
-        QVERIFY(W.paFormula->isVisible());
-        QCOMPARE(W.edFormula->toolTip(),
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
+        QCOMPARE(w.formulaEdit->text(), QString("5/1/5/1/5/1/5/1/5/125"));
+        QCOMPARE(w.formulaEdit->toolTip(), w.formulaEdit->text());
+        QVERIFY(w.formulaEdit->isReadOnly());
+        const int gridHeight = w.grid->height();
+        w.showFormulaAction->trigger();
+        QVERIFY(w.formulaPanel->isVisible());
+        QCOMPARE(w.formulaPanel->height(), 41);
+        QCOMPARE(w.grid->height(), gridHeight - 41);
+        g->chooseMethod("Cambridge Suprise Minor");
+        QVERIFY(w.formulaPanel->isVisible());
+        QCOMPARE(w.formulaEdit->toolTip(),
                  QString("x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12"));
-        W.miShowFormula->trigger();
-        QVERIFY(!W.paFormula->isVisible());
-        QTRY_COMPARE(W.dgLine->height(), GridHeight);
+        w.showFormulaAction->trigger();
+        QVERIFY(!w.formulaPanel->isVisible());
+        QTRY_COMPARE(w.grid->height(), gridHeight);
     }
 
     void exitClosesTheWindow()
     {
-        auto G = TGame::WithBuiltinMethods();
-        G->Window().miExit->trigger();
-        QVERIFY(!G->Window().isVisible());
+        auto g = Game::withBuiltinMethods();
+        g->window().exitAction->trigger();
+        QVERIFY(!g->window().isVisible());
     }
 
     void anUnhandledErrorIsShownAndEndsTheProgram()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TfmTBY& W = G->Window();
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
         // An event whose handler lets an error escape: here the grid's own complaint.
         QMetaObject::invokeMethod(
-            W.dgLine, [&W] { W.dgLine->SetCol(99); }, Qt::QueuedConnection);
-        QTRY_COMPARE(G->Messages, QStringList{"Grid index out of range."});
-        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::Error});
-        QVERIFY(W.Terminated());
-        QTRY_VERIFY(!W.isVisible());
+            w.grid, [&w] { w.grid->setCol(99); }, Qt::QueuedConnection);
+        QTRY_COMPARE(g->messages, QStringList{"Grid index out of range."});
+        QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::Error});
+        QVERIFY(w.terminated());
+        QTRY_VERIFY(!w.isVisible());
     }
 
     void theFullStopRuleOfTheErrorHandler_data()
     {
-        QTest::addColumn<QString>("Raised");
+        QTest::addColumn<QString>("raised");
         QTest::addColumn<QString>("Shown");
         QTest::newRow("letter") << "Grid index out of range"
                                 << "Grid index out of range.";
@@ -339,49 +339,50 @@ private slots:
 
     void theFullStopRuleOfTheErrorHandler()
     {
-        QFETCH(QString, Raised);
+        QFETCH(QString, raised);
         QFETCH(QString, Shown);
-        auto G = TGame::WithBuiltinMethods();
-        G->Window().AppException(nullptr, std::runtime_error(Raised.toStdString()));
-        QCOMPARE(G->Messages, QStringList{Shown});
+        auto g = Game::withBuiltinMethods();
+        g->window().reportError(nullptr, std::runtime_error(raised.toStdString()));
+        QCOMPARE(g->messages, QStringList{Shown});
     }
 
     void aFolderThatCannotBeWrittenEndsTheProgram()
     {
         // The methods folder lies below a regular file, so nothing can be created in it.
-        QTemporaryDir Dir;
-        QFile Plain(Dir.filePath("plain"));
-        QVERIFY(Plain.open(QIODevice::WriteOnly));
-        Plain.close();
-        QStringList Messages;
-        auto Old = SetMessageFunction([&](const QString& T, TMsgIcon) { Messages << T; });
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("plain"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QStringList messages;
+        auto old = setMessageFunction([&](const QString& t, MessageIcon) { messages << t; });
         {
-            TfmTBY W(std::filesystem::path(QFile::encodeName(Dir.filePath("plain")).toStdString()));
-            QVERIFY(W.Terminated());
-            W.show();
-            QVERIFY(!W.trace().hasLine());
-            QCOMPARE(W.cbMethod->count(), 0);
+            MainWindow w(
+                std::filesystem::path(QFile::encodeName(dir.filePath("plain")).toStdString()));
+            QVERIFY(w.terminated());
+            w.show();
+            QVERIFY(!w.trace().hasLine());
+            QCOMPARE(w.methodList->count(), 0);
         }
-        SetMessageFunction(Old);
-        const QString Path = Dir.filePath("plain/Methods.tby");
-        QCOMPARE(Messages,
-                 (QStringList{QString::fromStdString(CannotCreateMethodsMessage(
-                                  "could not write " + Path.toStdString() + ": " +
+        setMessageFunction(old);
+        const QString path = dir.filePath("plain/Methods.tby");
+        QCOMPARE(messages,
+                 (QStringList{QString::fromStdString(cannotCreateMethodsMessage(
+                                  "could not write " + path.toStdString() + ": " +
                                   std::make_error_code(std::errc::not_a_directory).message())),
-                              "Error in fill combo - terminating\ncannot read " + Path}));
-        QVERIFY(Messages[0].startsWith("Cannot create Methods file\n\rcould not write "));
+                              "Error in fill combo - terminating\ncannot read " + path}));
+        QVERIFY(messages[0].startsWith("Cannot create Methods file\n\rcould not write "));
     }
 
     void moreMethodLinesThanTheTableHoldsLoadTheFirst301()
     {
-        QByteArray Many = "Version 1.2\r\n";
-        for (int I = 0; I < 400; ++I)
-            Many += "Method " + QByteArray::number(I) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
-        auto G = TGame::WithMethodsFile(Many);
-        G->Show();
-        QCOMPARE(G->Window().cbMethod->count(), 301);
-        QCOMPARE(G->Window().cbMethod->itemText(300), QString("Method 300"));
-        QVERIFY(G->Messages.isEmpty());
+        QByteArray many = "Version 1.2\r\n";
+        for (int i = 0; i < 400; ++i)
+            many += "Method " + QByteArray::number(i) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
+        auto g = Game::withMethodsFile(many);
+        g->show();
+        QCOMPARE(g->window().methodList->count(), 301);
+        QCOMPARE(g->window().methodList->itemText(300), QString("Method 300"));
+        QVERIFY(g->messages.isEmpty());
     }
 
     void damagedMethodsFiles_data()
@@ -389,57 +390,57 @@ private slots:
         QTest::addColumn<QByteArray>("File");
         QTest::addColumn<QStringList>("Messages");
         QTest::addColumn<bool>("Line");
-        const QStringList None;
+        const QStringList none;
         // Each message keeps its first line; the second says where and what.
-        auto Input = [](const QString& Where) {
-            return QStringList{"Error in Input File - Methods.tby\n" + Where};
+        auto input = [](const QString& where) {
+            return QStringList{"Error in Input File - Methods.tby\n" + where};
         };
-        auto Fill = [](const QString& Where) {
-            return QStringList{"Error in fill combo - terminating\n" + Where};
+        auto fill = [](const QString& where) {
+            return QStringList{"Error in fill combo - terminating\n" + where};
         };
-        const QString Odd = " with an odd number of bells in front of it, so one of them has no "
+        const QString odd = " with an odd number of bells in front of it, so one of them has no "
                             "bell to swap with";
         QTest::newRow("wrong element")
             << QByteArray("Version 1.2\r\nBad^5^2^-1^10\r\n")
-            << Input("line 2, Bad: element 1 (2) makes place 2" + Odd) << false;
+            << input("line 2, Bad: element 1 (2) makes place 2" + odd) << false;
         QTest::newRow("nine bells")
             << QByteArray("Version 1.2\r\nNine^9^x^-1^10\r\n")
-            << Input("line 2, Nine: the number of bells is 9; it must be 1 to 8") << false;
+            << input("line 2, Nine: the number of bells is 9; it must be 1 to 8") << false;
         QTest::newRow("no bells")
             << QByteArray("Version 1.2\r\nNone^0^x^-1^10\r\n")
-            << Input("line 2, None: the number of bells is 0; it must be 1 to 8") << false;
+            << input("line 2, None: the number of bells is 0; it must be 1 to 8") << false;
         QTest::newRow("no rounds by row 130")
             << QByteArray(
                    "Version 1.2\r\nLong^8^36/58/1238/38/36/1238/58/1238/12/38/1678/x^0^12\r\n")
-            << Input("line 2, Long: not back in rounds within 130 changes") << false;
+            << input("line 2, Long: not back in rounds within 130 changes") << false;
         QTest::newRow("lead length 0")
-            << QByteArray("Version 1.2\r\nFlat^5^5/1^0^0\r\n") << None << true;
-        QTest::newRow("empty file") << QByteArray() << Fill("@ is empty") << false;
+            << QByteArray("Version 1.2\r\nFlat^5^5/1^0^0\r\n") << none << true;
+        QTest::newRow("empty file") << QByteArray() << fill("@ is empty") << false;
         QTest::newRow("four fields")
             << QByteArray("Version 1.2\r\nA^5^5/1^0\r\n")
-            << Fill("line 2, A: fewer than five fields (found 4; a method line is "
+            << fill("line 2, A: fewer than five fields (found 4; a method line is "
                     "Name^Bells^Notation^LeadEndOffset^LeadLength)")
             << false;
         QTest::newRow("blank line at the end")
             << QByteArray("Version 1.2\r\nA^5^5/1^0^2\r\n\r\n")
-            << Fill("line 3: the line is blank; every line after the first must be a method")
+            << fill("line 3: the line is blank; every line after the first must be a method")
             << false;
         QTest::newRow("binary junk")
             << QByteArray("Version 1.2\r\n\x01\xff^\x80^\xfe\r\n", 21)
-            << Fill(QString::fromUtf8(
+            << fill(QString::fromUtf8(
                    "line 2, \x01\u00ff: the bells field \"\u20ac\" is not a number"))
             << false;
-        QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << None << false;
-        QByteArray Many = "Version 1.2\r\n";
-        for (int I = 0; I < 300; ++I)
-            Many += "Method " + QByteArray::number(I) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
-        QTest::newRow("300 lines") << Many << None << true;
+        QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << none << false;
+        QByteArray many = "Version 1.2\r\n";
+        for (int i = 0; i < 300; ++i)
+            many += "Method " + QByteArray::number(i) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
+        QTest::newRow("300 lines") << many << none << true;
         QTest::newRow("1 MB name")
             << "Version 1.2\r\n" + QByteArray(1 << 20, 'N') + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
-            << None << true;
+            << none << true;
         QTest::newRow("1 MB notation")
             << "Version 1.2\r\nLong^6^x/16/" + QByteArray(1 << 20, 'x') + "/16^-1^12\r\n"
-            << None << true;
+            << none << true;
     }
 
     void damagedMethodsFiles()
@@ -447,68 +448,68 @@ private slots:
         QFETCH(QByteArray, File);
         QFETCH(QStringList, Messages);
         QFETCH(bool, Line);
-        auto G = TGame::WithMethodsFile(File);
-        G->Show();
-        TfmTBY& W = G->Window();
-        Messages.replaceInStrings("@", G->MethodsFolder() + "/Methods.tby");
-        QCOMPARE(G->Messages, Messages);
-        QCOMPARE(W.trace().hasLine(), Line);
-        QCOMPARE(W.Terminated(), !Messages.isEmpty());
+        auto g = Game::withMethodsFile(File);
+        g->show();
+        MainWindow& w = g->window();
+        Messages.replaceInStrings("@", g->methodsFolder() + "/Methods.tby");
+        QCOMPARE(g->messages, Messages);
+        QCOMPARE(w.trace().hasLine(), Line);
+        QCOMPARE(w.terminated(), !Messages.isEmpty());
         if (Line)
             return;
         // Nothing the user does may touch a line that was never built.
-        G->Key(Qt::Key_Right);
-        G->Type('1');
-        G->Key(Qt::Key_F2);
-        G->Click(0, 1);
-        W.dgLine->grab();
-        QCOMPARE(W.trace().mistakes(), 0);
-        QVERIFY(!G->CongratsShown());
-        QCOMPARE(G->Messages.size(), Messages.size());
+        g->key(Qt::Key_Right);
+        g->type('1');
+        g->key(Qt::Key_F2);
+        g->click(0, 1);
+        w.grid->grab();
+        QCOMPARE(w.trace().mistakes(), 0);
+        QVERIFY(!g->congratsShown());
+        QCOMPARE(g->messages.size(), Messages.size());
     }
 
     void aReplacedMethodsFileIsToldOnceAndTheGameGoesOn()
     {
-        const QByteArray Old = "Version 1.1\r\nMine^5^5/1^-1^2\r\n";
-        auto G = TGame::WithMethodsFile(Old);
-        G->Show();
-        TfmTBY& W = G->Window();
-        const QString Backup = G->MethodsFolder() + "/Methods.tby.bak";
-        QCOMPARE(G->Messages,
+        const QByteArray old = "Version 1.1\r\nMine^5^5/1^-1^2\r\n";
+        auto g = Game::withMethodsFile(old);
+        g->show();
+        MainWindow& w = g->window();
+        const QString backup = g->methodsFolder() + "/Methods.tby.bak";
+        QCOMPARE(g->messages,
                  QStringList{"The first line of Methods.tby was \"Version 1.1\", not \"Version "
                              "1.2\", so the file has been replaced by the built-in methods.\n"
                              "Your old file is kept as " +
-                             Backup +
+                             backup +
                              ": copy your own methods from it into the new file, below its first "
                              "line."});
-        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::None});
-        QVERIFY(!W.Terminated());
-        QVERIFY(W.trace().hasLine());
-        QCOMPARE(W.cbMethod->count(), 29);
-        QFile Kept(Backup);
-        QVERIFY(Kept.open(QIODevice::ReadOnly));
-        QCOMPARE(Kept.readAll(), Old);
+        QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::None});
+        QVERIFY(!w.terminated());
+        QVERIFY(w.trace().hasLine());
+        QCOMPARE(w.methodList->count(), 29);
+        QFile kept(backup);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
 
         // Told once: the game goes on without a word.
-        G->ChooseMethod("Cambridge Suprise Minor");
-        QVERIFY(W.trace().hasLine());
-        QCOMPARE(G->Messages.size(), 1);
+        g->chooseMethod("Cambridge Suprise Minor");
+        QVERIFY(w.trace().hasLine());
+        QCOMPARE(g->messages.size(), 1);
     }
 
     void aMethodsFileWithAByteOrderMarkLoadsAsItIs()
     {
-        const QByteArray Bytes =
+        const QByteArray bytes =
             "\xEF\xBB\xBFVersion 1.2\r\nMine^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
-        auto G = TGame::WithMethodsFile(Bytes);
-        G->Show();
-        QVERIFY(G->Messages.isEmpty());
-        QVERIFY(G->Window().trace().hasLine());
-        QCOMPARE(G->Window().cbMethod->count(), 1);
-        QCOMPARE(G->Window().cbMethod->itemText(0), QString("Mine"));
-        QFile File(G->MethodsFolder() + "/Methods.tby");
-        QVERIFY(File.open(QIODevice::ReadOnly));
-        QCOMPARE(File.readAll(), Bytes);
-        QVERIFY(!QFile::exists(G->MethodsFolder() + "/Methods.tby.bak"));
+        auto g = Game::withMethodsFile(bytes);
+        g->show();
+        QVERIFY(g->messages.isEmpty());
+        QVERIFY(g->window().trace().hasLine());
+        QCOMPARE(g->window().methodList->count(), 1);
+        QCOMPARE(g->window().methodList->itemText(0), QString("Mine"));
+        QFile file(g->methodsFolder() + "/Methods.tby");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        QVERIFY(!QFile::exists(g->methodsFolder() + "/Methods.tby.bak"));
     }
 
     void namesShowAsTypedInEitherEncoding_data()
@@ -522,21 +523,21 @@ private slots:
     void namesShowAsTypedInEitherEncoding()
     {
         QFETCH(QByteArray, Name);
-        const QByteArray Mark = QByteArray(QTest::currentDataTag()).endsWith("mark")
+        const QByteArray mark = QByteArray(QTest::currentDataTag()).endsWith("mark")
                                     ? QByteArray("\xEF\xBB\xBF")
                                     : QByteArray();
-        auto G = TGame::WithMethodsFile(Mark + "Version 1.2\r\n" + Name +
-                                        "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n" + Name +
-                                        "^5^5/1/2^-1^10\r\n");
-        G->Show();
-        const QString Expected = QString::fromUtf8("Saint-\u00C9milion \u2013 Bob");
-        QCOMPARE(G->Window().cbMethod->itemText(0), Expected);
-        QVERIFY(G->Messages.isEmpty());
+        auto g = Game::withMethodsFile(mark + "Version 1.2\r\n" + Name +
+                                       "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n" + Name +
+                                       "^5^5/1/2^-1^10\r\n");
+        g->show();
+        const QString expected = QString::fromUtf8("Saint-\u00C9milion \u2013 Bob");
+        QCOMPARE(g->window().methodList->itemText(0), expected);
+        QVERIFY(g->messages.isEmpty());
         // A message names the method the same way (the second line, of the same name).
-        G->Window().cbMethod->setCurrentIndex(1);
-        emit G->Window().cbMethod->activated(1);
-        QCOMPARE(G->Messages,
-                 QStringList{"Error in Input File - Methods.tby\nline 3, " + Expected +
+        g->window().methodList->setCurrentIndex(1);
+        emit g->window().methodList->activated(1);
+        QCOMPARE(g->messages,
+                 QStringList{"Error in Input File - Methods.tby\nline 3, " + expected +
                              ": element 3 (2) makes place 2 with an odd number of bells in front "
                              "of it, so one of them has no bell to swap with"});
     }

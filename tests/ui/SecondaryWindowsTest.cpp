@@ -2,9 +2,9 @@
 // window drive them: announcing, clicking, keys, closing and opening again.
 #include "QtTestRegistry.h"
 #include "library/Maker.h"
-#include "ui/MarqueeStatus.h"
-#include "ui/uTBYAbout.h"
-#include "ui/uTBYcongrats.h"
+#include "ui/AboutDialog.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/MarqueeLabel.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,53 +18,53 @@
 #include <QtTest>
 #include <algorithm>
 
-using tellaby::TfmTBYAbout;
-using tellaby::TfmTBYcongrats;
+using tellaby::AboutDialog;
+using tellaby::EndOfLineWindow;
 
 namespace {
 
 // The ways a user can try to close one of the windows.
-enum class TCloseAction { ClickOK, PressEnter, CloseBox, PressEscape };
+enum class CloseAction { ClickOK, PressEnter, CloseBox, PressEscape };
 
-void CloseBy(TCloseAction Action, QDialog& Window, QPushButton* OK)
+void closeBy(CloseAction action, QDialog& window, QPushButton* ok)
 {
-    switch (Action) {
-    case TCloseAction::ClickOK:
-        QTest::mouseClick(OK, Qt::LeftButton);
+    switch (action) {
+    case CloseAction::ClickOK:
+        QTest::mouseClick(ok, Qt::LeftButton);
         break;
-    case TCloseAction::PressEnter:
-        QTest::keyClick(&Window, Qt::Key_Return);
+    case CloseAction::PressEnter:
+        QTest::keyClick(&window, Qt::Key_Return);
         break;
-    case TCloseAction::CloseBox:
-        Window.close();
+    case CloseAction::CloseBox:
+        window.close();
         break;
-    case TCloseAction::PressEscape:
-        QTest::keyClick(&Window, Qt::Key_Escape);
+    case CloseAction::PressEscape:
+        QTest::keyClick(&window, Qt::Key_Escape);
         break;
     }
 }
 
-void AddCloseRows()
+void addCloseRows()
 {
-    QTest::addColumn<TCloseAction>("Action");
-    QTest::addColumn<bool>("Closes");
+    QTest::addColumn<CloseAction>("Action");
+    QTest::addColumn<bool>("closes");
     QTest::addColumn<int>("Result");
-    QTest::newRow("OK clicked") << TCloseAction::ClickOK << true << int(QDialog::Accepted);
-    QTest::newRow("Enter") << TCloseAction::PressEnter << true << int(QDialog::Accepted);
-    QTest::newRow("close box") << TCloseAction::CloseBox << true << int(QDialog::Rejected);
-    QTest::newRow("Escape") << TCloseAction::PressEscape << false << -1;
+    QTest::newRow("OK clicked") << CloseAction::ClickOK << true << int(QDialog::Accepted);
+    QTest::newRow("Enter") << CloseAction::PressEnter << true << int(QDialog::Accepted);
+    QTest::newRow("close box") << CloseAction::CloseBox << true << int(QDialog::Rejected);
+    QTest::newRow("Escape") << CloseAction::PressEscape << false << -1;
 }
 
 // Where a window stands when centred on the desktop of all screens.
-QPoint DesktopCentre(const QWidget& Window)
+QPoint desktopCentre(const QWidget& window)
 {
-    const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize Frame = Window.frameGeometry().size();
-    return Desktop.topLeft() + QPoint(std::max(0, (Desktop.width() - Frame.width()) / 2),
-                                      std::max(0, (Desktop.height() - Frame.height()) / 2));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QSize frame = window.frameGeometry().size();
+    return desktop.topLeft() + QPoint(std::max(0, (desktop.width() - frame.width()) / 2),
+                                      std::max(0, (desktop.height() - frame.height()) / 2));
 }
 
-QStringList ExpectedInstructions()
+QStringList expectedInstructions()
 {
     return {
         QStringLiteral("Tellaby"),
@@ -113,93 +113,93 @@ QStringList ExpectedInstructions()
 
 } // namespace
 
-Q_DECLARE_METATYPE(TCloseAction)
+Q_DECLARE_METATYPE(CloseAction)
 
-class TfmTBYcongratsTest : public QObject {
+class EndOfLineWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void layout();
     void announceShowsModelessAndCentred();
     void secondAnnounceKeepsPlaceAndPass();
-    void closing_data() { AddCloseRows(); }
+    void closing_data() { addCloseRows(); }
     void closing();
 };
 
-void TfmTBYcongratsTest::layout()
+void EndOfLineWindowTest::layout()
 {
-    TfmTBYcongrats Window;
-    QCOMPARE(Window.windowTitle(), QStringLiteral("The End"));
-    QCOMPARE(Window.minimumSize(), QSize(211, 71));
-    QCOMPARE(Window.maximumSize(), QSize(211, 71));
+    EndOfLineWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("The End"));
+    QCOMPARE(window.minimumSize(), QSize(211, 71));
+    QCOMPARE(window.maximumSize(), QSize(211, 71));
     QVERIFY(
-        !(Window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY(!Window.testAttribute(Qt::WA_QuitOnClose));
-    QCOMPARE(Window.msCongrats->geometry(), QRect(10, 5, 186, 20));
-    QCOMPARE(Window.msCongrats->StepsPerPass(), 46);
-    QCOMPARE(Window.btnCongrats->geometry(), QRect(64, 33, 75, 25));
-    QCOMPARE(Window.btnCongrats->text(), QStringLiteral("OK"));
-    QVERIFY(Window.btnCongrats->isDefault());
-    QVERIFY(!Window.isVisible());
+        !(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!window.testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(window.marquee->geometry(), QRect(10, 5, 186, 20));
+    QCOMPARE(window.marquee->stepsPerPass(), 46);
+    QCOMPARE(window.okButton->geometry(), QRect(64, 33, 75, 25));
+    QCOMPARE(window.okButton->text(), QStringLiteral("OK"));
+    QVERIFY(window.okButton->isDefault());
+    QVERIFY(!window.isVisible());
 }
 
-void TfmTBYcongratsTest::announceShowsModelessAndCentred()
+void EndOfLineWindowTest::announceShowsModelessAndCentred()
 {
     // Owned by a window in the desktop's corner, as by the main window: centred on the
     // desktop all the same, not over its owner.
-    QWidget Owner;
-    Owner.setGeometry(0, 0, 120, 90);
-    Owner.show();
-    TfmTBYcongrats Window(&Owner);
-    const QString Message = QStringLiteral("You made 3 mistakes ... Better luck next time");
-    Window.Announce(Message);
-    QVERIFY(Window.isVisible());
-    QVERIFY(!Window.isModal());
+    QWidget owner;
+    owner.setGeometry(0, 0, 120, 90);
+    owner.show();
+    EndOfLineWindow window(&owner);
+    const QString message = QStringLiteral("You made 3 mistakes ... Better luck next time");
+    window.announce(message);
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(Window.msCongrats->Caption(), Message);
-    QVERIFY(Window.isWindow());
-    QCOMPARE(Window.pos(), DesktopCentre(Window));
+    QCOMPARE(window.marquee->caption(), message);
+    QVERIFY(window.isWindow());
+    QCOMPARE(window.pos(), desktopCentre(window));
 }
 
-void TfmTBYcongratsTest::secondAnnounceKeepsPlaceAndPass()
+void EndOfLineWindowTest::secondAnnounceKeepsPlaceAndPass()
 {
-    TfmTBYcongrats Window;
-    Window.Announce(QStringLiteral("first"));
-    Window.move(Window.pos() + QPoint(20, 30));
-    const QPoint Moved = Window.pos();
-    for (int I = 0; I < 7; ++I)
-        Window.msCongrats->Tick();
+    EndOfLineWindow window;
+    window.announce(QStringLiteral("first"));
+    window.move(window.pos() + QPoint(20, 30));
+    const QPoint moved = window.pos();
+    for (int i = 0; i < 7; ++i)
+        window.marquee->tick();
 
-    Window.Announce(QStringLiteral("second"));
-    QVERIFY(Window.isVisible());
-    QCOMPARE(Window.pos(), Moved);
-    QCOMPARE(Window.msCongrats->Caption(), QStringLiteral("second"));
-    QCOMPARE(Window.msCongrats->Step(), 7);
+    window.announce(QStringLiteral("second"));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.pos(), moved);
+    QCOMPARE(window.marquee->caption(), QStringLiteral("second"));
+    QCOMPARE(window.marquee->step(), 7);
 }
 
-void TfmTBYcongratsTest::closing()
+void EndOfLineWindowTest::closing()
 {
-    QFETCH(TCloseAction, Action);
-    QFETCH(bool, Closes);
-    auto* Window = new TfmTBYcongrats;
-    QPointer<TfmTBYcongrats> Alive(Window);
-    Window->Announce(QStringLiteral("first"));
-    Window->move(Window->pos() + QPoint(-15, 25));
-    const QPoint Moved = Window->pos();
+    QFETCH(CloseAction, Action);
+    QFETCH(bool, closes);
+    auto* window = new EndOfLineWindow;
+    QPointer<EndOfLineWindow> alive(window);
+    window->announce(QStringLiteral("first"));
+    window->move(window->pos() + QPoint(-15, 25));
+    const QPoint moved = window->pos();
 
-    CloseBy(Action, *Window, Window->btnCongrats);
-    QCOMPARE(Window->isVisible(), !Closes);
+    closeBy(Action, *window, window->okButton);
+    QCOMPARE(window->isVisible(), !closes);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!Alive.isNull());
+    QVERIFY(!alive.isNull());
 
     // The next line's end shows it again where it was left, not centred again.
-    Window->Announce(QStringLiteral("again"));
-    QVERIFY(Window->isVisible());
-    QCOMPARE(Window->pos(), Moved);
-    QCOMPARE(Window->msCongrats->Caption(), QStringLiteral("again"));
-    delete Window;
+    window->announce(QStringLiteral("again"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->pos(), moved);
+    QCOMPARE(window->marquee->caption(), QStringLiteral("again"));
+    delete window;
 }
 
-class TfmTBYAboutTest : public QObject {
+class AboutDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void layout();
@@ -208,35 +208,35 @@ private slots:
     void makerPage_data();
     void makerPage();
     void instructions();
-    void closing_data() { AddCloseRows(); }
+    void closing_data() { addCloseRows(); }
     void closing();
     void execCentresAndReturnsOnOK();
     void reopeningKeepsPageTextAndPlace();
 };
 
-void TfmTBYAboutTest::layout()
+void AboutDialogTest::layout()
 {
-    TfmTBYAbout About;
-    QCOMPARE(About.windowTitle(), QStringLiteral("About Tellaby"));
-    QCOMPARE(About.minimumSize(), QSize(368, 285));
-    QCOMPARE(About.maximumSize(), QSize(368, 285));
-    QVERIFY(!(About.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY(!About.testAttribute(Qt::WA_QuitOnClose));
-    QCOMPARE(About.pcAbout->geometry(), QRect(0, 0, 368, 249));
-    QCOMPARE(About.pcAbout->count(), 2);
-    QCOMPARE(About.pcAbout->widget(0), About.tsQuenfold);
-    QCOMPARE(About.pcAbout->tabText(0), QStringLiteral("Quenfold Software"));
-    QCOMPARE(About.pcAbout->widget(1), About.tsInstruct);
-    QCOMPARE(About.pcAbout->tabText(1), QStringLiteral("Instructions"));
-    QCOMPARE(About.pcAbout->currentWidget(), About.tsQuenfold);
-    QCOMPARE(About.lblVersion->text(), QStringLiteral("Version 1.2"));
-    QCOMPARE(About.dbtnsAbout->geometry(), QRect(0, 249, 368, 36));
-    QCOMPARE(About.btnOK->text(), QStringLiteral("OK"));
-    QCOMPARE(About.btnOK->geometry(), QRect(287, 6, 75, 25));
-    QVERIFY(About.btnOK->isDefault());
+    AboutDialog about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Tellaby"));
+    QCOMPARE(about.minimumSize(), QSize(368, 285));
+    QCOMPARE(about.maximumSize(), QSize(368, 285));
+    QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!about.testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(about.tabs->geometry(), QRect(0, 0, 368, 249));
+    QCOMPARE(about.tabs->count(), 2);
+    QCOMPARE(about.tabs->widget(0), about.makerPage);
+    QCOMPARE(about.tabs->tabText(0), QStringLiteral("Quenfold Software"));
+    QCOMPARE(about.tabs->widget(1), about.instructionsPage);
+    QCOMPARE(about.tabs->tabText(1), QStringLiteral("Instructions"));
+    QCOMPARE(about.tabs->currentWidget(), about.makerPage);
+    QCOMPARE(about.versionLabel->text(), QStringLiteral("Version 1.2"));
+    QCOMPARE(about.buttonPanel->geometry(), QRect(0, 249, 368, 36));
+    QCOMPARE(about.okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(about.okButton->geometry(), QRect(287, 6, 75, 25));
+    QVERIFY(about.okButton->isDefault());
 }
 
-void TfmTBYAboutTest::pagesBorderTheirContent_data()
+void AboutDialogTest::pagesBorderTheirContent_data()
 {
     QTest::addColumn<int>("Page");
     QTest::newRow("maker") << 0;
@@ -245,39 +245,39 @@ void TfmTBYAboutTest::pagesBorderTheirContent_data()
 
 // Each page leaves a 10-px border on every side of its 340 x 201 content, and stands in
 // the middle of the tab widget's width, as laid out on screen.
-void TfmTBYAboutTest::pagesBorderTheirContent()
+void AboutDialogTest::pagesBorderTheirContent()
 {
     QFETCH(int, Page);
-    TfmTBYAbout About;
-    About.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&About));
-    About.pcAbout->setCurrentIndex(Page);
-    QWidget* Shown = About.pcAbout->currentWidget();
-    const QWidget* Content = Page == 0 ? About.lblVersion->parentWidget() : About.RzRichEdit2;
-    QCOMPARE(Content->parentWidget(), Shown);
+    AboutDialog about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    about.tabs->setCurrentIndex(Page);
+    QWidget* shown = about.tabs->currentWidget();
+    const QWidget* content = Page == 0 ? about.versionLabel->parentWidget() : about.rzRichEdit2;
+    QCOMPARE(content->parentWidget(), shown);
 
-    QCOMPARE(Content->geometry(), QRect(10, 10, 340, 201));
-    QCOMPARE(Shown->size(), QSize(360, 221));
-    const QRect InTabs(Shown->mapTo(About.pcAbout, QPoint(0, 0)), Shown->size());
-    QCOMPARE(InTabs.left(), About.pcAbout->width() - 1 - InTabs.right());
+    QCOMPARE(content->geometry(), QRect(10, 10, 340, 201));
+    QCOMPARE(shown->size(), QSize(360, 221));
+    const QRect inTabs(shown->mapTo(about.tabs, QPoint(0, 0)), shown->size());
+    QCOMPARE(inTabs.left(), about.tabs->width() - 1 - inTabs.right());
 }
 
-void TfmTBYAboutTest::makerPage_data()
+void AboutDialogTest::makerPage_data()
 {
     QTest::addColumn<QString>("Text");
-    QTest::addColumn<bool>("Serif");
+    QTest::addColumn<bool>("serif");
     QTest::addColumn<int>("PixelSize");
-    QTest::addColumn<bool>("RightAligned");
+    QTest::addColumn<bool>("rightAligned");
     QTest::addColumn<int>("X"); // the left edge, or the right edge when right-aligned
-    QTest::addColumn<int>("Top");
+    QTest::addColumn<int>("top");
     using namespace tellaby;
     QTest::newRow("product") << "Tellaby" << true << 37 << false << 0 << 0;
     QTest::newRow("version") << "Version 1.2" << true << 19 << false << 0 << 42;
     QTest::newRow("web") << QString(MakerWeb) << false << 19 << true << 284 << 85;
     QTest::newRow("maker") << "Quenfold Software Ltd" << false << 13 << true << 340 << 121;
-    for (int I = 0; I < 4; ++I)
-        QTest::addRow("address %d", I + 1)
-            << QString(MakerAddress[I]) << false << 13 << true << 340 << 137 + 16 * I;
+    for (int i = 0; i < 4; ++i)
+        QTest::addRow("address %d", i + 1)
+            << QString(MakerAddress[i]) << false << 13 << true << 340 << 137 + 16 * i;
     QTest::newRow("phone") << QStringLiteral("Phone  - ") + MakerPhone << false << 13 << false << 0
                            << 169;
     QTest::newRow("e-mail") << QStringLiteral("eMail    - ") + SupportEmail << false << 13 << false
@@ -286,107 +286,107 @@ void TfmTBYAboutTest::makerPage_data()
 
 // Each line of the maker page, found by its text, stands where the page puts it,
 // measured from the page's content area inside its 10-px border.
-void TfmTBYAboutTest::makerPage()
+void AboutDialogTest::makerPage()
 {
     QFETCH(QString, Text);
-    QFETCH(bool, Serif);
+    QFETCH(bool, serif);
     QFETCH(int, PixelSize);
-    QFETCH(bool, RightAligned);
+    QFETCH(bool, rightAligned);
     QFETCH(int, X);
-    QFETCH(int, Top);
-    TfmTBYAbout About;
-    About.show();
-    const auto Labels = About.tsQuenfold->findChildren<QLabel*>();
-    const auto Found = std::find_if(Labels.begin(), Labels.end(),
-                                    [&](const QLabel* L) { return L->text() == Text; });
-    QVERIFY2(Found != Labels.end(), qPrintable(Text));
-    const QLabel* Label = *Found;
+    QFETCH(int, top);
+    AboutDialog about;
+    about.show();
+    const auto labels = about.makerPage->findChildren<QLabel*>();
+    const auto found = std::find_if(labels.begin(), labels.end(),
+                                    [&](const QLabel* l) { return l->text() == Text; });
+    QVERIFY2(found != labels.end(), qPrintable(Text));
+    const QLabel* label = *found;
 
-    const QPoint Content = Label->parentWidget()->mapTo(About.tsQuenfold, QPoint(0, 0));
-    QCOMPARE(Content, QPoint(10, 10));
-    QCOMPARE(Label->y(), Top);
-    QCOMPARE(Label->font().pixelSize(), PixelSize);
-    QCOMPARE(Label->font().family() == QStringLiteral("Times New Roman"), Serif);
+    const QPoint content = label->parentWidget()->mapTo(about.makerPage, QPoint(0, 0));
+    QCOMPARE(content, QPoint(10, 10));
+    QCOMPARE(label->y(), top);
+    QCOMPARE(label->font().pixelSize(), PixelSize);
+    QCOMPARE(label->font().family() == QStringLiteral("Times New Roman"), serif);
     // The label is anchored at X and wide enough for its whole text.
-    const int TextWidth = Label->fontMetrics().horizontalAdvance(Text);
-    if (RightAligned) {
-        QVERIFY(Label->alignment() & Qt::AlignRight);
-        QCOMPARE(Label->geometry().right() + 1, X);
-        QVERIFY(Label->width() >= TextWidth);
+    const int textWidth = label->fontMetrics().horizontalAdvance(Text);
+    if (rightAligned) {
+        QVERIFY(label->alignment() & Qt::AlignRight);
+        QCOMPARE(label->geometry().right() + 1, X);
+        QVERIFY(label->width() >= textWidth);
     } else {
-        QVERIFY(Label->alignment() & Qt::AlignLeft);
-        QCOMPARE(Label->x(), X);
-        QVERIFY(Label->width() >= TextWidth);
+        QVERIFY(label->alignment() & Qt::AlignLeft);
+        QCOMPARE(label->x(), X);
+        QVERIFY(label->width() >= textWidth);
     }
 }
 
-void TfmTBYAboutTest::instructions()
+void AboutDialogTest::instructions()
 {
-    TfmTBYAbout About;
-    const QStringList Lines = About.RzRichEdit2->toPlainText().split(QLatin1Char('\n'));
-    const QStringList Expected = ExpectedInstructions();
-    QCOMPARE(Lines.size(), 41);
-    for (int I = 0; I < Expected.size(); ++I)
-        QVERIFY2(Lines[I] == Expected[I],
-                 qPrintable(QStringLiteral("line %1: \"%2\"").arg(I + 1).arg(Lines[I])));
-    QVERIFY(!About.RzRichEdit2->isReadOnly());
-    QVERIFY(!About.RzRichEdit2->acceptRichText());
-    QCOMPARE(About.RzRichEdit2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    AboutDialog about;
+    const QStringList lines = about.rzRichEdit2->toPlainText().split(QLatin1Char('\n'));
+    const QStringList expected = expectedInstructions();
+    QCOMPARE(lines.size(), 41);
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(lines[i] == expected[i],
+                 qPrintable(QStringLiteral("line %1: \"%2\"").arg(i + 1).arg(lines[i])));
+    QVERIFY(!about.rzRichEdit2->isReadOnly());
+    QVERIFY(!about.rzRichEdit2->acceptRichText());
+    QCOMPARE(about.rzRichEdit2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-void TfmTBYAboutTest::closing()
+void AboutDialogTest::closing()
 {
-    QFETCH(TCloseAction, Action);
-    QFETCH(bool, Closes);
+    QFETCH(CloseAction, Action);
+    QFETCH(bool, closes);
     QFETCH(int, Result);
-    auto* About = new TfmTBYAbout;
-    QPointer<TfmTBYAbout> Alive(About);
-    About->open();
-    QVERIFY(About->isVisible());
+    auto* about = new AboutDialog;
+    QPointer<AboutDialog> alive(about);
+    about->open();
+    QVERIFY(about->isVisible());
 
-    CloseBy(Action, *About, About->btnOK);
-    QCOMPARE(About->isVisible(), !Closes);
-    if (Closes)
-        QCOMPARE(About->result(), Result);
+    closeBy(Action, *about, about->okButton);
+    QCOMPARE(about->isVisible(), !closes);
+    if (closes)
+        QCOMPARE(about->result(), Result);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!Alive.isNull());
-    delete About;
+    QVERIFY(!alive.isNull());
+    delete about;
 }
 
-void TfmTBYAboutTest::execCentresAndReturnsOnOK()
+void AboutDialogTest::execCentresAndReturnsOnOK()
 {
-    QWidget Owner;
-    Owner.setGeometry(0, 0, 120, 90);
-    Owner.show();
-    TfmTBYAbout About(&Owner);
+    QWidget owner;
+    owner.setGeometry(0, 0, 120, 90);
+    owner.show();
+    AboutDialog about(&owner);
     // exec() blocks; OK is clicked from inside its loop, as the user would.
-    QTimer::singleShot(0, About.btnOK, &QPushButton::click);
-    QCOMPARE(About.exec(), int(QDialog::Accepted));
-    QVERIFY(!About.isVisible());
-    QCOMPARE(About.pos(), DesktopCentre(About));
+    QTimer::singleShot(0, about.okButton, &QPushButton::click);
+    QCOMPARE(about.exec(), int(QDialog::Accepted));
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.pos(), desktopCentre(about));
 }
 
-void TfmTBYAboutTest::reopeningKeepsPageTextAndPlace()
+void AboutDialogTest::reopeningKeepsPageTextAndPlace()
 {
-    TfmTBYAbout About;
-    About.open();
-    QTabBar* Tabs = About.pcAbout->tabBar();
-    QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(1).center());
-    QCOMPARE(About.pcAbout->currentWidget(), About.tsInstruct);
-    QTest::keyClicks(About.RzRichEdit2, QStringLiteral("My notes"));
-    About.move(About.pos() + QPoint(13, -17));
-    const QPoint Moved = About.pos();
-    QTest::mouseClick(About.btnOK, Qt::LeftButton);
-    QVERIFY(!About.isVisible());
+    AboutDialog about;
+    about.open();
+    QTabBar* tabs = about.tabs->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(about.tabs->currentWidget(), about.instructionsPage);
+    QTest::keyClicks(about.rzRichEdit2, QStringLiteral("My notes"));
+    about.move(about.pos() + QPoint(13, -17));
+    const QPoint moved = about.pos();
+    QTest::mouseClick(about.okButton, Qt::LeftButton);
+    QVERIFY(!about.isVisible());
 
-    About.open();
-    QCOMPARE(About.pcAbout->currentWidget(), About.tsInstruct);
-    QVERIFY(About.RzRichEdit2->toPlainText().startsWith(QStringLiteral("My notesTellaby\n")));
-    QCOMPARE(About.pos(), Moved);
-    About.close();
+    about.open();
+    QCOMPARE(about.tabs->currentWidget(), about.instructionsPage);
+    QVERIFY(about.rzRichEdit2->toPlainText().startsWith(QStringLiteral("My notesTellaby\n")));
+    QCOMPARE(about.pos(), moved);
+    about.close();
 }
 
-TELLABY_REGISTER_TEST(TfmTBYcongratsTest);
-TELLABY_REGISTER_TEST(TfmTBYAboutTest);
+TELLABY_REGISTER_TEST(EndOfLineWindowTest);
+TELLABY_REGISTER_TEST(AboutDialogTest);
 
 #include "SecondaryWindowsTest.moc"

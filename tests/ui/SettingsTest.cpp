@@ -5,8 +5,8 @@
 #include "settings/StoredSettings.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/MainWindow.h"
 #include "ui/TellabyApplication.h"
-#include "ui/uTBY.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,19 +22,19 @@ using namespace tellaby::test;
 namespace {
 
 // The game over the built-in methods, started with these settings stored.
-std::unique_ptr<TGame> StartWith(const QByteArray& Conf)
+std::unique_ptr<Game> startWith(const QByteArray& conf)
 {
-    TGame::StoreSettings("[General]\n" + Conf);
-    auto G = std::make_unique<TGame>(QByteArray(), false, true);
-    G->Show();
-    return G;
+    Game::storeSettings("[General]\n" + conf);
+    auto g = std::make_unique<Game>(QByteArray(), false, true);
+    g->show();
+    return g;
 }
 
-QPoint CentredPosition(const QWidget& W)
+QPoint centredPosition(const QWidget& w)
 {
-    const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    return {std::max(0, (Desktop.width() - W.frameGeometry().width()) / 2),
-            std::max(0, (Desktop.height() - W.frameGeometry().height()) / 2)};
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    return {std::max(0, (desktop.width() - w.frameGeometry().width()) / 2),
+            std::max(0, (desktop.height() - w.frameGeometry().height()) / 2)};
 }
 
 } // namespace
@@ -43,57 +43,57 @@ class SettingsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(TGame::SettingsFile()); }
+    void init() { QFile::remove(Game::settingsFile()); }
 
     void firstRunStartsWithTheDefaultsAndWritesAllSevenValues()
     {
-        auto G = TGame::WithBuiltinMethods();
-        TfmTBY& W = G->Window();
-        QCOMPARE(W.cbMethod->currentIndex(), 0);
-        QCOMPARE(W.trace().workingBell(), 1);
-        QCOMPARE(W.cbShow->currentIndex(), 0);
-        QVERIFY(!W.miShowFormula->isChecked());
-        QVERIFY(!W.paFormula->isVisible());
-        QVERIFY(!W.miSoundOff->isChecked());
-        QCOMPARE(W.frameGeometry().topLeft(), CentredPosition(W));
-        const QPoint At = W.frameGeometry().topLeft();
-        G.reset();
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
+        QCOMPARE(w.methodList->currentIndex(), 0);
+        QCOMPARE(w.trace().workingBell(), 1);
+        QCOMPARE(w.showList->currentIndex(), 0);
+        QVERIFY(!w.showFormulaAction->isChecked());
+        QVERIFY(!w.formulaPanel->isVisible());
+        QVERIFY(!w.soundOffAction->isChecked());
+        QCOMPARE(w.frameGeometry().topLeft(), centredPosition(w));
+        const QPoint at = w.frameGeometry().topLeft();
+        g.reset();
 
-        const QByteArray Conf = TGame::StoredSettings();
-        for (const QByteArray& Line :
-             {QByteArray("Top=") + QByteArray::number(At.y()),
-              QByteArray("Left=") + QByteArray::number(At.x()), QByteArray("Method=0"),
+        const QByteArray conf = Game::storedSettings();
+        for (const QByteArray& line :
+             {QByteArray("Top=") + QByteArray::number(at.y()),
+              QByteArray("Left=") + QByteArray::number(at.x()), QByteArray("Method=0"),
               QByteArray("Bell=0"), QByteArray("Show=0"), QByteArray("Formula=0"),
               QByteArray("Sound=0")})
-            QVERIFY2(Conf.contains(Line + "\n"), Conf.constData());
-        QVERIFY(!Conf.contains("Hide"));
-        QVERIFY(TGame::SettingsFile().endsWith("/Quenfold Software/Tellaby.conf"));
+            QVERIFY2(conf.contains(line + "\n"), conf.constData());
+        QVERIFY(!conf.contains("Hide"));
+        QVERIFY(Game::settingsFile().endsWith("/Quenfold Software/Tellaby.conf"));
     }
 
     void choicesSurviveARestart()
     {
         {
-            auto G = TGame::WithBuiltinMethods();
-            G->ChooseMethod("Cambridge Suprise Minor");
-            G->ChooseBell(3);
-            G->ChooseShow(1);
-            G->Window().miShowFormula->trigger();
-            G->Window().miSoundOff->trigger();
-            G->Window().miHideExit->trigger();
-            G->Window().move(40, 60);
+            auto g = Game::withBuiltinMethods();
+            g->chooseMethod("Cambridge Suprise Minor");
+            g->chooseBell(3);
+            g->chooseShow(1);
+            g->window().showFormulaAction->trigger();
+            g->window().soundOffAction->trigger();
+            g->window().hideBellExitAction->trigger();
+            g->window().move(40, 60);
         }
-        auto G = std::make_unique<TGame>(QByteArray(), false, true);
-        G->Show();
-        TfmTBY& W = G->Window();
-        QCOMPARE(W.cbMethod->currentText(), QString("Cambridge Suprise Minor"));
-        QCOMPARE(W.trace().workingBell(), 3);
-        QCOMPARE(W.cbShow->currentIndex(), 1);
-        QVERIFY(W.miShowFormula->isChecked());
-        QVERIFY(W.paFormula->isVisible());
-        QVERIFY(W.miSoundOff->isChecked());
-        QVERIFY(!W.miHideExit->isChecked()); // never kept
-        QCOMPARE(W.frameGeometry().topLeft(), QPoint(40, 60));
-        QCOMPARE(W.width(), 225);
+        auto g = std::make_unique<Game>(QByteArray(), false, true);
+        g->show();
+        MainWindow& w = g->window();
+        QCOMPARE(w.methodList->currentText(), QString("Cambridge Suprise Minor"));
+        QCOMPARE(w.trace().workingBell(), 3);
+        QCOMPARE(w.showList->currentIndex(), 1);
+        QVERIFY(w.showFormulaAction->isChecked());
+        QVERIFY(w.formulaPanel->isVisible());
+        QVERIFY(w.soundOffAction->isChecked());
+        QVERIFY(!w.hideBellExitAction->isChecked()); // never kept
+        QCOMPARE(w.frameGeometry().topLeft(), QPoint(40, 60));
+        QCOMPARE(w.width(), 225);
     }
 
     void storedValuesAreReadLikeThis_data()
@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<int>("Bell");
         QTest::addColumn<int>("Show");
         QTest::addColumn<bool>("Formula");
-        QTest::addColumn<bool>("SoundOff");
+        QTest::addColumn<bool>("soundOff");
 
         QTest::newRow("formula 2 is true")
             << QByteArray("Formula=2") << 0 << 1 << 0 << true << false;
@@ -144,174 +144,174 @@ private slots:
         QFETCH(int, Bell);
         QFETCH(int, Show);
         QFETCH(bool, Formula);
-        QFETCH(bool, SoundOff);
-        auto G = StartWith(Conf + "\n");
-        TfmTBY& W = G->Window();
-        QVERIFY(G->Messages.isEmpty());
-        QVERIFY(W.trace().hasLine());
-        QCOMPARE(W.cbMethod->currentIndex(), Method);
-        QCOMPARE(W.trace().workingBell(), Bell);
-        QCOMPARE(W.cbShow->currentIndex(), Show);
-        QCOMPARE(W.miShowFormula->isChecked(), Formula);
-        QCOMPARE(W.paFormula->isVisible(), Formula);
-        QCOMPARE(W.miSoundOff->isChecked(), SoundOff);
-        QVERIFY(!W.cbShow->currentText().isEmpty());
+        QFETCH(bool, soundOff);
+        auto g = startWith(Conf + "\n");
+        MainWindow& w = g->window();
+        QVERIFY(g->messages.isEmpty());
+        QVERIFY(w.trace().hasLine());
+        QCOMPARE(w.methodList->currentIndex(), Method);
+        QCOMPARE(w.trace().workingBell(), Bell);
+        QCOMPARE(w.showList->currentIndex(), Show);
+        QCOMPARE(w.showFormulaAction->isChecked(), Formula);
+        QCOMPARE(w.formulaPanel->isVisible(), Formula);
+        QCOMPARE(w.soundOffAction->isChecked(), soundOff);
+        QVERIFY(!w.showList->currentText().isEmpty());
         // With "Show bell" the treble's path is hidden.
-        QCOMPARE(W.trace().isShown({0, 0}), Show == 0 || Bell == 1);
+        QCOMPARE(w.trace().isShown({0, 0}), Show == 0 || Bell == 1);
         // The sound follows Sound Off; the count does not.
-        G->ChooseBell(2);
-        G->Key(Qt::Key_Right);
-        QCOMPARE(W.trace().mistakes(), 1);
-        QCOMPARE(G->Beeps, SoundOff ? 0 : 1);
+        g->chooseBell(2);
+        g->key(Qt::Key_Right);
+        QCOMPARE(w.trace().mistakes(), 1);
+        QCOMPARE(g->beeps, soundOff ? 0 : 1);
         // What is written back is what was used, so a fault in the file does not last.
-        G.reset();
-        const QByteArray Stored = TGame::StoredSettings();
-        for (const QByteArray& Line :
+        g.reset();
+        const QByteArray stored = Game::storedSettings();
+        for (const QByteArray& line :
              {"Method=" + QByteArray::number(Method), QByteArray("Bell=1"),
               "Show=" + QByteArray::number(Show), QByteArray("Formula=") + (Formula ? "1" : "0"),
-              QByteArray("Sound=") + (SoundOff ? "1" : "0")})
-            QVERIFY2(Stored.contains("\n" + Line + "\n"), Stored.constData());
+              QByteArray("Sound=") + (soundOff ? "1" : "0")})
+            QVERIFY2(stored.contains("\n" + line + "\n"), stored.constData());
     }
 
     void aStoredPositionOnAScreenIsWhereTheWindowOpens()
     {
-        auto G = StartWith("Top=50\nLeft=30\n");
-        QCOMPARE(G->Window().frameGeometry().topLeft(), QPoint(30, 50));
+        auto g = startWith("Top=50\nLeft=30\n");
+        QCOMPARE(g->window().frameGeometry().topLeft(), QPoint(30, 50));
     }
 
     void aPositionOffEveryScreenOpensCentred()
     {
-        auto G = StartWith("Top=-20\nLeft=30\n");
-        QCOMPARE(G->Window().RestoredPosition(), QPoint(30, -20));
-        QCOMPARE(G->Window().frameGeometry().topLeft(), CentredPosition(G->Window()));
+        auto g = startWith("Top=-20\nLeft=30\n");
+        QCOMPARE(g->window().restoredPosition(), QPoint(30, -20));
+        QCOMPARE(g->window().frameGeometry().topLeft(), centredPosition(g->window()));
     }
 
     void aValueThatIsNotTextEndsTheProgram_data()
     {
         // Where in the order of reading the value that is not text stands.
         QTest::addColumn<int>("Failing");
-        for (std::size_t I = 0; I < StoredSettings::ValueNames.size(); ++I)
-            QTest::newRow(StoredSettings::ValueNames[I]) << int(I);
+        for (std::size_t i = 0; i < StoredSettings::ValueNames.size(); ++i)
+            QTest::newRow(StoredSettings::ValueNames[i]) << int(i);
     }
 
     void aValueThatIsNotTextEndsTheProgram()
     {
         QFETCH(int, Failing);
-        const QByteArray Name = StoredSettings::ValueNames[std::size_t(Failing)];
+        const QByteArray name = StoredSettings::ValueNames[std::size_t(Failing)];
         // Each value in a form that writing it back would change, the failing one not text.
-        QList<QByteArray> Stored{"Top=0150",  "Left=+300", "Method=022", "Bell=02",
+        QList<QByteArray> stored{"Top=0150",  "Left=+300", "Method=022", "Bell=02",
                                  "Show=0001", "Formula=2", "Sound=-1"};
-        Stored[Failing] = Name + "=@ByteArray(5)";
-        const QByteArray Values = Stored.join('\n') + "\nOther=x\n";
-        const auto Read = [&](int I) { return I < Failing; };
+        stored[Failing] = name + "=@ByteArray(5)";
+        const QByteArray values = stored.join('\n') + "\nOther=x\n";
+        const auto read = [&](int i) { return i < Failing; };
 
-        auto G = StartWith(Values);
-        TfmTBY& W = G->Window();
-        QCOMPARE(G->Messages, QStringList{"Invalid data type for '" + QString(Name) + "'"});
-        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::Error});
-        QVERIFY(W.Terminated());
-        QVERIFY(!W.trace().hasLine());
+        auto g = startWith(values);
+        MainWindow& w = g->window();
+        QCOMPARE(g->messages, QStringList{"Invalid data type for '" + QString(name) + "'"});
+        QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::Error});
+        QVERIFY(w.terminated());
+        QVERIFY(!w.trace().hasLine());
         // The values before the failing one are read; it and those after it are not.
-        QCOMPARE(W.RestoredPosition(), QPoint(Read(1) ? 300 : 0, Read(0) ? 150 : 0));
-        QCOMPARE(W.cbMethod->currentIndex(), Read(2) ? 22 : -1);
-        QCOMPARE(W.cbBell->currentIndex(), Read(3) ? 2 : 0);
-        QCOMPARE(W.cbShow->currentIndex(), Read(4) ? 1 : 0);
-        QCOMPARE(W.miShowFormula->isChecked(), Read(5));
-        QCOMPARE(W.miSoundOff->isChecked(), Read(6));
-        G.reset();
+        QCOMPARE(w.restoredPosition(), QPoint(read(1) ? 300 : 0, read(0) ? 150 : 0));
+        QCOMPARE(w.methodList->currentIndex(), read(2) ? 22 : -1);
+        QCOMPARE(w.bellList->currentIndex(), read(3) ? 2 : 0);
+        QCOMPARE(w.showList->currentIndex(), read(4) ? 1 : 0);
+        QCOMPARE(w.showFormulaAction->isChecked(), read(5));
+        QCOMPARE(w.soundOffAction->isChecked(), read(6));
+        g.reset();
 
         // Only what was read is written back; the rest of the file keeps what it held.
-        const QList<QByteArray> Written{"Top=150", "Left=300",  "Method=22", "Bell=2",
+        const QList<QByteArray> written{"Top=150", "Left=300",  "Method=22", "Bell=2",
                                         "Show=1",  "Formula=1", "Sound=1"};
-        QList<QByteArray> Expected{"Other=x"};
-        for (int I = 0; I < int(Stored.size()); ++I)
-            Expected << (Read(I) ? Written[I] : Stored[I]);
-        const QByteArray After = TGame::StoredSettings();
+        QList<QByteArray> expected{"Other=x"};
+        for (int i = 0; i < int(stored.size()); ++i)
+            expected << (read(i) ? written[i] : stored[i]);
+        const QByteArray after = Game::storedSettings();
         if (Failing == 0)
-            QCOMPARE(After,
-                     QByteArray("[General]\n" + Values)); // nothing was read: the file is untouched
-        QList<QByteArray> Lines = After.split('\n');
-        QCOMPARE(Lines.takeFirst(), QByteArray("[General]"));
-        QCOMPARE(Lines.takeLast(), QByteArray());
-        std::sort(Lines.begin(), Lines.end());
-        std::sort(Expected.begin(), Expected.end());
-        QCOMPARE(Lines, Expected);
+            QCOMPARE(after,
+                     QByteArray("[General]\n" + values)); // nothing was read: the file is untouched
+        QList<QByteArray> lines = after.split('\n');
+        QCOMPARE(lines.takeFirst(), QByteArray("[General]"));
+        QCOMPARE(lines.takeLast(), QByteArray());
+        std::sort(lines.begin(), lines.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(lines, expected);
     }
 
     void anErrorAfterTheStartStillWritesAllSevenValues()
     {
-        auto G = StartWith("Top=50\nLeft=30\nMethod=22\nFormula=1\n");
-        G->ChooseBell(3);
-        G->ChooseShow(1);
-        G->Window().miSoundOff->trigger();
-        G->Window().move(40, 60);
-        TTellabyApplication::Instance()->HandleException(
-            G->Window().dgLine, std::runtime_error("Grid index out of range"));
-        QCOMPARE(G->Messages, QStringList{"Grid index out of range."});
-        QVERIFY(G->Window().Terminated());
-        G.reset();
-        QCOMPARE(TGame::StoredSettings(), QByteArray("[General]\nBell=2\nFormula=1\nLeft=40\n"
-                                                     "Method=22\nShow=1\nSound=1\nTop=60\n"));
+        auto g = startWith("Top=50\nLeft=30\nMethod=22\nFormula=1\n");
+        g->chooseBell(3);
+        g->chooseShow(1);
+        g->window().soundOffAction->trigger();
+        g->window().move(40, 60);
+        TellabyApplication::instance()->handleException(
+            g->window().grid, std::runtime_error("Grid index out of range"));
+        QCOMPARE(g->messages, QStringList{"Grid index out of range."});
+        QVERIFY(g->window().terminated());
+        g.reset();
+        QCOMPARE(Game::storedSettings(), QByteArray("[General]\nBell=2\nFormula=1\nLeft=40\n"
+                                                    "Method=22\nShow=1\nSound=1\nTop=60\n"));
     }
 
     void aMethodThatCannotBeBuiltIsNotTheOneStored()
     {
         // Storing it would end every later start with the same message.
-        const QByteArray Methods = "Version 1.2\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
+        const QByteArray methods = "Version 1.2\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
                                    "Bad^5^2^-1^10\r\n";
-        TGame::StoreSettings("[General]\nMethod=0\n");
-        auto G = std::make_unique<TGame>(Methods, true, true);
-        G->Show();
-        G->ChooseMethod("Bad");
-        QCOMPARE(G->Messages,
+        Game::storeSettings("[General]\nMethod=0\n");
+        auto g = std::make_unique<Game>(methods, true, true);
+        g->show();
+        g->chooseMethod("Bad");
+        QCOMPARE(g->messages,
                  QStringList{"Error in Input File - Methods.tby\nline 3, Bad: element 1 (2) "
                              "makes place 2 with an odd number of bells in front of "
                              "it, so one of them has no bell to swap with"});
-        QVERIFY(G->Window().Terminated());
-        G.reset();
-        QVERIFY(TGame::StoredSettings().contains("\nMethod=0\n"));
+        QVERIFY(g->window().terminated());
+        g.reset();
+        QVERIFY(Game::storedSettings().contains("\nMethod=0\n"));
 
         // Stored before this was mended, or a methods file edited since: the start goes on
         // with the first method that builds, and says so once.
-        TGame::StoreSettings("[General]\nMethod=1\n");
-        G = std::make_unique<TGame>(Methods, true, true);
-        G->Show();
-        QCOMPARE(G->Messages,
+        Game::storeSettings("[General]\nMethod=1\n");
+        g = std::make_unique<Game>(methods, true, true);
+        g->show();
+        QCOMPARE(g->messages,
                  QStringList{"Error in Input File - Methods.tby\nline 3, Bad: element 1 (2) "
                              "makes place 2 with an odd number of bells in front of "
                              "it, so one of them has no bell to swap with\n"
                              "Starting with Good instead."});
-        QCOMPARE(G->Icons, QList<TMsgIcon>{TMsgIcon::None});
-        QVERIFY(!G->Window().Terminated());
-        QVERIFY(G->Window().trace().hasLine());
-        QCOMPARE(G->Window().cbMethod->currentText(), QString("Good"));
-        G.reset();
-        QVERIFY(TGame::StoredSettings().contains("\nMethod=0\n"));
+        QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::None});
+        QVERIFY(!g->window().terminated());
+        QVERIFY(g->window().trace().hasLine());
+        QCOMPARE(g->window().methodList->currentText(), QString("Good"));
+        g.reset();
+        QVERIFY(Game::storedSettings().contains("\nMethod=0\n"));
     }
 
     void aMethodsFileThatFailsToLoadKeepsTheStoredChoices()
     {
-        TGame::StoreSettings("[General]\nTop=150\nLeft=300\nMethod=22\nBell=2\n");
-        auto G = std::make_unique<TGame>("Version 1.2\r\nA^5^5/1^0\r\n", true, true);
-        G->Show();
-        QCOMPARE(G->Messages,
+        Game::storeSettings("[General]\nTop=150\nLeft=300\nMethod=22\nBell=2\n");
+        auto g = std::make_unique<Game>("Version 1.2\r\nA^5^5/1^0\r\n", true, true);
+        g->show();
+        QCOMPARE(g->messages,
                  QStringList{"Error in fill combo - terminating\nline 2, A: fewer than five fields "
                              "(found 4; a method line is "
                              "Name^Bells^Notation^LeadEndOffset^LeadLength)"});
-        G.reset();
-        const QByteArray Conf = TGame::StoredSettings();
-        for (const char* Line : {"\nTop=150\n", "\nLeft=300\n", "\nMethod=22\n", "\nBell=2\n"})
-            QVERIFY2(Conf.contains(Line), Conf.constData());
+        g.reset();
+        const QByteArray conf = Game::storedSettings();
+        for (const char* line : {"\nTop=150\n", "\nLeft=300\n", "\nMethod=22\n", "\nBell=2\n"})
+            QVERIFY2(conf.contains(line), conf.constData());
     }
 
     void aSettingsFileThatCannotBeWrittenIsReportedAtExit()
     {
-        QDir().mkpath(TGame::SettingsFile()); // a folder where the file should be
-        auto G = TGame::WithBuiltinMethods();
-        QVERIFY(G->Messages.isEmpty());
-        G->DestroyWindows();
-        QDir(TGame::SettingsFile()).removeRecursively();
-        QCOMPARE(G->Messages, QStringList{"Failed to set data for 'Top'"});
+        QDir().mkpath(Game::settingsFile()); // a folder where the file should be
+        auto g = Game::withBuiltinMethods();
+        QVERIFY(g->messages.isEmpty());
+        g->destroyWindows();
+        QDir(Game::settingsFile()).removeRecursively();
+        QCOMPARE(g->messages, QStringList{"Failed to set data for 'Top'"});
     }
 };
 

@@ -4,9 +4,9 @@
 #include "QtTestRegistry.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
-#include "ui/MarqueeStatus.h"
-#include "ui/uTBY.h"
-#include "ui/uTBYcongrats.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MarqueeLabel.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -18,47 +18,47 @@ using namespace tellaby::test;
 class TracingTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TGame> G;
+    std::unique_ptr<Game> m_game;
 
     // Plays a space-separated list of actions: L R U D (arrows), digits, S (Shift
     // pressed), ^E (Ctrl+End), ^n and !n (digit n with Ctrl or Alt held), Cc,r (a click
     // on column c, row r).
-    void Play(const QString& Actions)
+    void play(const QString& actions)
     {
-        for (const QString& A : Actions.split(' ', Qt::SkipEmptyParts)) {
-            if (A == "L")
-                G->Key(Qt::Key_Left);
-            else if (A == "R")
-                G->Key(Qt::Key_Right);
-            else if (A == "U")
-                G->Key(Qt::Key_Up);
-            else if (A == "D")
-                G->Key(Qt::Key_Down);
-            else if (A == "S")
-                G->Key(Qt::Key_Shift);
-            else if (A == "^E")
-                G->Key(Qt::Key_End, Qt::ControlModifier);
-            else if (A.size() == 2 && (A[0] == '^' || A[0] == '!') && A[1].isDigit())
-                G->Type(A[1].toLatin1(), A[0] == '^' ? Qt::ControlModifier : Qt::AltModifier);
-            else if (A.startsWith('C')) {
-                const QStringList Cell = A.mid(1).split(',');
-                G->Click(Cell[0].toInt(), Cell[1].toInt());
-            } else if (A.size() == 1 && A[0].isDigit())
-                G->Type(A[0].toLatin1());
+        for (const QString& a : actions.split(' ', Qt::SkipEmptyParts)) {
+            if (a == "L")
+                m_game->key(Qt::Key_Left);
+            else if (a == "R")
+                m_game->key(Qt::Key_Right);
+            else if (a == "U")
+                m_game->key(Qt::Key_Up);
+            else if (a == "D")
+                m_game->key(Qt::Key_Down);
+            else if (a == "S")
+                m_game->key(Qt::Key_Shift);
+            else if (a == "^E")
+                m_game->key(Qt::Key_End, Qt::ControlModifier);
+            else if (a.size() == 2 && (a[0] == '^' || a[0] == '!') && a[1].isDigit())
+                m_game->type(a[1].toLatin1(), a[0] == '^' ? Qt::ControlModifier : Qt::AltModifier);
+            else if (a.startsWith('C')) {
+                const QStringList cell = a.mid(1).split(',');
+                m_game->click(cell[0].toInt(), cell[1].toInt());
+            } else if (a.size() == 1 && a[0].isDigit())
+                m_game->type(a[0].toLatin1());
             else
-                QFAIL(qPrintable("unknown action " + A));
+                QFAIL(qPrintable("unknown action " + a));
         }
     }
 
-    TfmTBY& W() { return G->Window(); }
+    MainWindow& w() { return m_game->window(); }
 
     // Types the digit of a place in the next row where the working bell is not.
-    void MissNextRow()
+    void missNextRow()
     {
-        const int Next = G->Cursor().y() + 1;
-        for (int P = 0; P < W().trace().bells(); ++P)
-            if (W().trace().bellAt({P, Next}) != W().trace().workingBell()) {
-                G->Type(static_cast<char>('1' + P));
+        const int next = m_game->cursor().y() + 1;
+        for (int p = 0; p < w().trace().bells(); ++p)
+            if (w().trace().bellAt({p, next}) != w().trace().workingBell()) {
+                m_game->type(static_cast<char>('1' + p));
                 return;
             }
     }
@@ -66,21 +66,21 @@ class TracingTest : public QObject {
 private slots:
     void init()
     {
-        G = TGame::WithBuiltinMethods();
+        m_game = Game::withBuiltinMethods();
         // Plain Bob Doubles, bell 2: 12345, 21435, 24153, 42513; the treble's path hidden,
         // so that only what the moves reveal is shown.
-        G->ChooseBell(2);
-        G->ChooseShow(1);
+        m_game->chooseBell(2);
+        m_game->chooseShow(1);
     }
-    void cleanup() { G.reset(); }
+    void cleanup() { m_game.reset(); }
 
     void startsOnTheWorkingBellsPlaceInRounds()
     {
-        QCOMPARE(W().cbMethod->currentText(), QString("Plain Bob Doubles"));
-        QCOMPARE(G->Cursor(), QPoint(1, 0));
-        QVERIFY(W().trace().isShown({1, 0}));
-        QCOMPARE(W().trace().mistakes(), 0);
-        QCOMPARE(G->Caption(), QString("Tellaby"));
+        QCOMPARE(w().methodList->currentText(), QString("Plain Bob Doubles"));
+        QCOMPARE(m_game->cursor(), QPoint(1, 0));
+        QVERIFY(w().trace().isShown({1, 0}));
+        QCOMPARE(w().trace().mistakes(), 0);
+        QCOMPARE(m_game->caption(), QString("Tellaby"));
     }
 
     void movesAreChecked_data()
@@ -89,7 +89,7 @@ private slots:
         QTest::addColumn<QPoint>("Cursor");
         QTest::addColumn<int>("Mistakes");
         QTest::addColumn<QPoint>("LastCorrect");
-        QTest::addColumn<QString>("CursorCell"); // shown, red or plain
+        QTest::addColumn<QString>("cursorCell"); // shown, red or plain
 
         QTest::newRow("left runs in") << "L" << QPoint(0, 1) << 0 << QPoint(0, 1) << "shown";
         QTest::newRow("right is a mistake") << "R" << QPoint(2, 1) << 1 << QPoint(1, 0) << "red";
@@ -137,35 +137,35 @@ private slots:
         QFETCH(QPoint, Cursor);
         QFETCH(int, Mistakes);
         QFETCH(QPoint, LastCorrect);
-        QFETCH(QString, CursorCell);
-        Play(Actions);
-        QCOMPARE(G->Cursor(), Cursor);
-        QCOMPARE(W().trace().mistakes(), Mistakes);
-        QCOMPARE(G->Beeps, Mistakes);
-        QCOMPARE(QPoint(W().trace().lastCorrect().place, W().trace().lastCorrect().row),
+        QFETCH(QString, cursorCell);
+        play(Actions);
+        QCOMPARE(m_game->cursor(), Cursor);
+        QCOMPARE(w().trace().mistakes(), Mistakes);
+        QCOMPARE(m_game->beeps, Mistakes);
+        QCOMPARE(QPoint(w().trace().lastCorrect().place, w().trace().lastCorrect().row),
                  LastCorrect);
-        QCOMPARE(G->Caption(),
+        QCOMPARE(m_game->caption(),
                  Mistakes == 0 ? QString("Tellaby") : QString("Mistakes : %1").arg(Mistakes));
-        QCOMPARE(W().trace().isShown({Cursor.x(), Cursor.y()}), CursorCell == "shown");
-        QCOMPARE(W().trace().isMistake({Cursor.x(), Cursor.y()}), CursorCell == "red");
-        QVERIFY(G->Messages.isEmpty());
-        QVERIFY(!G->CongratsShown());
+        QCOMPARE(w().trace().isShown({Cursor.x(), Cursor.y()}), cursorCell == "shown");
+        QCOMPARE(w().trace().isMistake({Cursor.x(), Cursor.y()}), cursorCell == "red");
+        QVERIFY(m_game->messages.isEmpty());
+        QVERIFY(!m_game->congratsShown());
     }
 
     void uncheckedMovesRevealNothing()
     {
-        Play("S D D D");
-        QVERIFY(!W().trace().isShown({1, 1}));
-        QVERIFY(!W().trace().isMistake({1, 1}));
-        QVERIFY(W().NoCheck());
-        Play("L"); // a program move turns checking back on
-        QVERIFY(!W().NoCheck());
+        play("S D D D");
+        QVERIFY(!w().trace().isShown({1, 1}));
+        QVERIFY(!w().trace().isMistake({1, 1}));
+        QVERIFY(w().noCheck());
+        play("L"); // a program move turns checking back on
+        QVERIFY(!w().noCheck());
     }
 
     void theEndOfTheLineIsAnnounced_data()
     {
-        QTest::addColumn<bool>("HideExit");
-        QTest::addColumn<QString>("Message");
+        QTest::addColumn<bool>("hideExit");
+        QTest::addColumn<QString>("message");
         QTest::newRow("no mistakes")
             << false
             << "Congratulations you have made it to the end without any mistakes"
@@ -176,180 +176,180 @@ private slots:
 
     void theEndOfTheLineIsAnnounced()
     {
-        QFETCH(bool, HideExit);
-        QFETCH(QString, Message);
-        if (HideExit)
-            W().miHideExit->trigger();
-        G->RingTo(39);
-        QVERIFY(!G->CongratsShown());
-        G->RingTo(40);
-        QCOMPARE(G->Cursor(), QPoint(1, 40));
-        QVERIFY(G->CongratsShown());
-        QCOMPARE(G->Congrats()->msCongrats->Caption(), Message);
-        QVERIFY(W().isEnabled()); // not modal: the main window stays usable
+        QFETCH(bool, hideExit);
+        QFETCH(QString, message);
+        if (hideExit)
+            w().hideBellExitAction->trigger();
+        m_game->ringTo(39);
+        QVERIFY(!m_game->congratsShown());
+        m_game->ringTo(40);
+        QCOMPARE(m_game->cursor(), QPoint(1, 40));
+        QVERIFY(m_game->congratsShown());
+        QCOMPARE(m_game->congrats()->marquee->caption(), message);
+        QVERIFY(w().isEnabled()); // not modal: the main window stays usable
     }
 
     void anEndReachedWithoutTracingSaysSo()
     {
         // Scrolled to the end with the scroll bar, which checks nothing, and one click.
-        QScrollBar* Bar = W().dgLine->verticalScrollBar();
-        Bar->setValue(Bar->maximum());
-        G->Click(1, 40);
-        QCOMPARE(G->Cursor(), QPoint(1, 40));
-        QVERIFY(G->CongratsShown());
-        QCOMPARE(G->Congrats()->msCongrats->Caption(),
+        QScrollBar* bar = w().grid->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        m_game->click(1, 40);
+        QCOMPARE(m_game->cursor(), QPoint(1, 40));
+        QVERIFY(m_game->congratsShown());
+        QCOMPARE(m_game->congrats()->marquee->caption(),
                  QString("You reached the end, but 39 changes were not traced."));
     }
 
     void theLastRowAnnouncesAgainWithTheCount()
     {
-        G->RingTo(40);
-        TfmTBYcongrats* const First = G->Congrats();
-        First->hide();
-        Play("R"); // along the last row: the grid's own move, checked
-        QCOMPARE(W().trace().mistakes(), 1);
-        QVERIFY(!G->CongratsShown());
-        Play("L");
-        QCOMPARE(G->Cursor(), QPoint(1, 40));
-        QVERIFY(G->CongratsShown());
-        QCOMPARE(G->Congrats(), First); // the same window, shown again
-        QCOMPARE(G->Congrats()->msCongrats->Caption(),
+        m_game->ringTo(40);
+        EndOfLineWindow* const first = m_game->congrats();
+        first->hide();
+        play("R"); // along the last row: the grid's own move, checked
+        QCOMPARE(w().trace().mistakes(), 1);
+        QVERIFY(!m_game->congratsShown());
+        play("L");
+        QCOMPARE(m_game->cursor(), QPoint(1, 40));
+        QVERIFY(m_game->congratsShown());
+        QCOMPARE(m_game->congrats(), first); // the same window, shown again
+        QCOMPARE(m_game->congrats()->marquee->caption(),
                  QString("You made 1 mistakes ... Better luck next time"));
-        Play("U"); // in the last row Up goes back to the last correct place: here already
-        QCOMPARE(G->Cursor(), QPoint(1, 40));
-        Play("0"); // and "0" does nothing
-        QCOMPARE(G->Cursor(), QPoint(1, 40));
+        play("U"); // in the last row Up goes back to the last correct place: here already
+        QCOMPARE(m_game->cursor(), QPoint(1, 40));
+        play("0"); // and "0" does nothing
+        QCOMPARE(m_game->cursor(), QPoint(1, 40));
     }
 
     void soundOffStillCountsAndPaints()
     {
-        W().miSoundOff->trigger();
-        QVERIFY(W().miSoundOff->isChecked());
-        Play("R");
-        QCOMPARE(W().trace().mistakes(), 1);
-        QCOMPARE(G->Beeps, 0);
-        QVERIFY(W().trace().isMistake({2, 1}));
+        w().soundOffAction->trigger();
+        QVERIFY(w().soundOffAction->isChecked());
+        play("R");
+        QCOMPARE(w().trace().mistakes(), 1);
+        QCOMPARE(m_game->beeps, 0);
+        QVERIFY(w().trace().isMistake({2, 1}));
     }
 
     void hideBellExitShowsOnlyWhereTheBellCameFrom()
     {
-        W().miHideExit->trigger();
-        G->ChooseBell(3);                         // a new line with the exit hidden from the start
-        QCOMPARE(W().trace().pieceAt({2, 0}), 3); // the start cell keeps its exit
-        Play("R"); // bell 3 goes to place 4 in row 1 (21435): code 7 loses its exit
-        QCOMPARE(W().trace().mistakes(), 0);
-        QCOMPARE(W().trace().pieceAt({3, 1}), 4);
-        W().miHideExit->trigger();                // unchecked in mid-line
-        QCOMPARE(W().trace().pieceAt({3, 1}), 4); // cells already revealed keep their drawing
-        Play("R"); // 24153: bell 3 at place 5, making it into row 3: code 6 in full
-        QCOMPARE(W().trace().pieceAt({4, 2}), 6);
+        w().hideBellExitAction->trigger();
+        m_game->chooseBell(3);                    // a new line with the exit hidden from the start
+        QCOMPARE(w().trace().pieceAt({2, 0}), 3); // the start cell keeps its exit
+        play("R"); // bell 3 goes to place 4 in row 1 (21435): code 7 loses its exit
+        QCOMPARE(w().trace().mistakes(), 0);
+        QCOMPARE(w().trace().pieceAt({3, 1}), 4);
+        w().hideBellExitAction->trigger();        // unchecked in mid-line
+        QCOMPARE(w().trace().pieceAt({3, 1}), 4); // cells already revealed keep their drawing
+        play("R"); // 24153: bell 3 at place 5, making it into row 3: code 6 in full
+        QCOMPARE(w().trace().pieceAt({4, 2}), 6);
     }
 
     void startAgainRebuildsTheSameLine()
     {
-        Play("L D 5 5");
-        QCOMPARE(W().trace().mistakes(), 2);
-        G->Key(Qt::Key_F2);
-        QCOMPARE(W().trace().mistakes(), 0);
-        QCOMPARE(G->Caption(), QString("Tellaby"));
-        QCOMPARE(G->Cursor(), QPoint(1, 0));
-        QCOMPARE(QPoint(W().trace().lastCorrect().place, W().trace().lastCorrect().row),
+        play("L D 5 5");
+        QCOMPARE(w().trace().mistakes(), 2);
+        m_game->key(Qt::Key_F2);
+        QCOMPARE(w().trace().mistakes(), 0);
+        QCOMPARE(m_game->caption(), QString("Tellaby"));
+        QCOMPARE(m_game->cursor(), QPoint(1, 0));
+        QCOMPARE(QPoint(w().trace().lastCorrect().place, w().trace().lastCorrect().row),
                  QPoint(1, 0));
-        for (int R = 0; R <= W().trace().changes(); ++R)
-            for (int P = 0; P < 5; ++P) {
-                QVERIFY(!W().trace().isMistake({P, R}));
-                QCOMPARE(W().trace().isShown({P, R}), R == 0 && P == 1);
+        for (int r = 0; r <= w().trace().changes(); ++r)
+            for (int p = 0; p < 5; ++p) {
+                QVERIFY(!w().trace().isMistake({p, r}));
+                QCOMPARE(w().trace().isShown({p, r}), r == 0 && p == 1);
             }
     }
 
     void startAgainInTheBellsOwnColumnResetsTheLastCorrectPlace()
     {
-        G->RingTo(12);
-        Play("S"); // move unchecked into the working bell's column further down
-        G->Key(Qt::Key_Down);
-        G->Key(Qt::Key_Home);
-        G->Key(Qt::Key_Right);
-        QCOMPARE(G->Cursor().x(), 1);
-        G->Key(Qt::Key_F2);
-        QCOMPARE(QPoint(W().trace().lastCorrect().place, W().trace().lastCorrect().row),
+        m_game->ringTo(12);
+        play("S"); // move unchecked into the working bell's column further down
+        m_game->key(Qt::Key_Down);
+        m_game->key(Qt::Key_Home);
+        m_game->key(Qt::Key_Right);
+        QCOMPARE(m_game->cursor().x(), 1);
+        m_game->key(Qt::Key_F2);
+        QCOMPARE(QPoint(w().trace().lastCorrect().place, w().trace().lastCorrect().row),
                  QPoint(1, 0));
-        QCOMPARE(G->Cursor(), QPoint(1, 0));
+        QCOMPARE(m_game->cursor(), QPoint(1, 0));
     }
 
     void changingStageInMidLineCountsNothing()
     {
-        G->ChooseMethod("Plain Bob Minor");
-        G->ChooseBell(6);
-        Play("S");
-        for (int I = 0; I < 20; ++I)
-            G->Key(Qt::Key_Down);
-        QCOMPARE(G->Cursor(), QPoint(5, 20));
-        G->ChooseMethod("Plain Bob Doubles");
-        QCOMPARE(W().cbBell->count(), 5);
-        QCOMPARE(W().cbBell->currentText(), QString("5"));
-        QCOMPARE(G->Cursor(), QPoint(4, 0));
-        QCOMPARE(W().trace().mistakes(), 0);
-        QCOMPARE(G->Beeps, 0);
-        QVERIFY(!G->CongratsShown());
-        for (int R = 0; R <= W().trace().changes(); ++R)
-            for (int P = 0; P < 5; ++P) {
-                QVERIFY(!W().trace().isMistake({P, R}));
-                QCOMPARE(W().trace().isShown({P, R}), R == 0 && P == 4);
+        m_game->chooseMethod("Plain Bob Minor");
+        m_game->chooseBell(6);
+        play("S");
+        for (int i = 0; i < 20; ++i)
+            m_game->key(Qt::Key_Down);
+        QCOMPARE(m_game->cursor(), QPoint(5, 20));
+        m_game->chooseMethod("Plain Bob Doubles");
+        QCOMPARE(w().bellList->count(), 5);
+        QCOMPARE(w().bellList->currentText(), QString("5"));
+        QCOMPARE(m_game->cursor(), QPoint(4, 0));
+        QCOMPARE(w().trace().mistakes(), 0);
+        QCOMPARE(m_game->beeps, 0);
+        QVERIFY(!m_game->congratsShown());
+        for (int r = 0; r <= w().trace().changes(); ++r)
+            for (int p = 0; p < 5; ++p) {
+                QVERIFY(!w().trace().isMistake({p, r}));
+                QCOMPARE(w().trace().isShown({p, r}), r == 0 && p == 4);
             }
-        G->ChooseMethod("Plain Bob Minor");
-        QCOMPARE(W().cbBell->currentText(), QString("5")); // bell 5 is kept on six
+        m_game->chooseMethod("Plain Bob Minor");
+        QCOMPARE(w().bellList->currentText(), QString("5")); // bell 5 is kept on six
     }
 
     void theViewFollowsACorrectCursor()
     {
-        const int Half = W().dgLine->VisibleRowCount() / 2;
-        QVERIFY(Half >= 3);
-        G->RingTo(2);
-        QCOMPARE(W().dgLine->TopRow(), 0); // near the top the view stays
-        G->RingTo(Half + 5);
-        QCOMPARE(W().dgLine->TopRow(), 5);
-        const int Top = W().dgLine->TopRow();
-        MissNextRow(); // off the line: the view stays where it is
-        MissNextRow();
-        QCOMPARE(W().trace().mistakes(), 2);
-        QCOMPARE(W().dgLine->TopRow(), Top);
-        G->RingTo(40 - 1);
-        QVERIFY(W().dgLine->TopRow() <= 41 - W().dgLine->VisibleRowCount());
+        const int half = w().grid->visibleRowCount() / 2;
+        QVERIFY(half >= 3);
+        m_game->ringTo(2);
+        QCOMPARE(w().grid->topRow(), 0); // near the top the view stays
+        m_game->ringTo(half + 5);
+        QCOMPARE(w().grid->topRow(), 5);
+        const int top = w().grid->topRow();
+        missNextRow(); // off the line: the view stays where it is
+        missNextRow();
+        QCOMPARE(w().trace().mistakes(), 2);
+        QCOMPARE(w().grid->topRow(), top);
+        m_game->ringTo(40 - 1);
+        QVERIFY(w().grid->topRow() <= 41 - w().grid->visibleRowCount());
     }
 
     void theTrebleAsWorkingBellIsShownAndHiddenWithTheChoice()
     {
-        G->ChooseShow(0);
-        G->ChooseBell(1);
-        for (int R = 0; R <= 40; ++R)
-            for (int P = 0; P < 5; ++P)
-                QCOMPARE(W().trace().isShown({P, R}), W().trace().bellAt({P, R}) == 1);
-        G->RingTo(3);
-        G->ChooseShow(1);
-        for (int R = 0; R <= 40; ++R)
-            for (int P = 0; P < 5; ++P)
-                QVERIFY(!W().trace().isShown({P, R}));
-        G->RingTo(4);
-        QVERIFY(
-            W().trace().isShown({G->Cursor().x(), 4})); // cells rung after the change appear again
+        m_game->chooseShow(0);
+        m_game->chooseBell(1);
+        for (int r = 0; r <= 40; ++r)
+            for (int p = 0; p < 5; ++p)
+                QCOMPARE(w().trace().isShown({p, r}), w().trace().bellAt({p, r}) == 1);
+        m_game->ringTo(3);
+        m_game->chooseShow(1);
+        for (int r = 0; r <= 40; ++r)
+            for (int p = 0; p < 5; ++p)
+                QVERIFY(!w().trace().isShown({p, r}));
+        m_game->ringTo(4);
+        QVERIFY(w().trace().isShown(
+            {m_game->cursor().x(), 4})); // cells rung after the change appear again
     }
 
     void changingTheTrebleDisplayKeepsTheLine()
     {
-        G->ChooseShow(0);
-        Play("L R");
-        const int Mistakes = W().trace().mistakes();
-        const QPoint Cursor = G->Cursor();
-        G->ChooseShow(1);
-        QCOMPARE(W().trace().mistakes(), Mistakes);
-        QCOMPARE(G->Cursor(), Cursor);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W().dgLine));
-        for (int R = 0; R <= 40; ++R)
-            for (int P = 0; P < 5; ++P)
-                if (W().trace().bellAt({P, R}) == 1)
-                    QVERIFY(!W().trace().isShown({P, R}));
-        G->ChooseShow(0);
-        QVERIFY(W().trace().isShown({0, 0}));
+        m_game->chooseShow(0);
+        play("L R");
+        const int mistakes = w().trace().mistakes();
+        const QPoint cursor = m_game->cursor();
+        m_game->chooseShow(1);
+        QCOMPARE(w().trace().mistakes(), mistakes);
+        QCOMPARE(m_game->cursor(), cursor);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().grid));
+        for (int r = 0; r <= 40; ++r)
+            for (int p = 0; p < 5; ++p)
+                if (w().trace().bellAt({p, r}) == 1)
+                    QVERIFY(!w().trace().isShown({p, r}));
+        m_game->chooseShow(0);
+        QVERIFY(w().trace().isShown({0, 0}));
     }
 };
 

@@ -11,39 +11,39 @@ namespace tellaby {
 // whatever the text's length: the text enters at the right edge and leaves past the
 // left one, so a longer text moves further at each step. It scrolls from creation,
 // also while hidden; a pane created late can take up the pass where it would stand.
-class TMarqueeStatus : public QFrame {
+class MarqueeLabel : public QFrame {
     Q_OBJECT
 public:
-    explicit TMarqueeStatus(QWidget* Parent = nullptr);
+    explicit MarqueeLabel(QWidget* parent = nullptr);
 
     static constexpr int ScrollSize = 4;    // pixels of pane width per step of a pass
     static constexpr int ScrollDelay = 200; // milliseconds between steps
 
-    QString Caption() const { return FCaption; }
+    QString caption() const { return m_caption; }
     // Redraws at once without restarting the pass.
-    void SetCaption(const QString& Value);
+    void setCaption(const QString& value);
 
-    int StepsPerPass() const;
+    int stepsPerPass() const;
     // The step of the current pass, 0 .. StepsPerPass() - 1.
-    int Step() const { return FStep; }
+    int step() const { return m_step; }
     // The x of the text's left edge, in the pane's coordinates, at the current step.
-    int TextLeft() const;
+    int textLeft() const;
 
     // Puts the pass where it would stand had the pane been scrolling for ElapsedMs: the
     // step, and the wait for the next one.
-    void Resume(qint64 ElapsedMs);
+    void resume(qint64 elapsedMs);
 
     // One step of the scroll: the timer calls it every ScrollDelay ms.
-    void Tick();
-    QTimer& Timer() { return FTimer; }
+    void tick();
+    QTimer& timer() { return m_timer; }
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString FCaption;
-    int FStep = 0;
-    QTimer FTimer;
+    QString m_caption;
+    int m_step = 0;
+    QTimer m_timer;
 };
 
 } // namespace tellaby

@@ -9,30 +9,30 @@ class QShowEvent;
 
 namespace tellaby {
 
-class TMarqueeStatus;
+class MarqueeLabel;
 
 // The small modeless window "The End" that announces the end of a line in a
 // scrolling message. It is created once and closing it only hides it.
-class TfmTBYcongrats : public QDialog {
+class EndOfLineWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmTBYcongrats(QWidget* Parent = nullptr);
+    explicit EndOfLineWindow(QWidget* parent = nullptr);
 
     // Puts the message into the marquee and shows the window without waiting for it;
     // a window already on screen keeps its place and its pass, and comes to the front.
-    void Announce(const QString& Message);
+    void announce(const QString& message);
 
-    void btnCongratsClick();
+    void okClicked();
 
-    TMarqueeStatus* msCongrats;
-    QPushButton* btnCongrats;
+    MarqueeLabel* marquee;
+    QPushButton* okButton;
 
 protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    bool FPlaced = false;
+    bool m_placed = false;
 };
 
 } // namespace tellaby

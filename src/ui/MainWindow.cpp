@@ -1,0 +1,697 @@
+#include "MainWindow.h"
+
+#include "engine/Course.h"
+#include "engine/Pieces.h"
+#include "engine/Trace.h"
+#include "library/MethodsFile.h"
+#include "settings/SettingsStore.h"
+#include "settings/StoredSettings.h"
+#include "ui/AboutDialog.h"
+#include "ui/Dialogs.h"
+#include "ui/DropDownList.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/TellabyApplication.h"
+#include "ui/WindowPlacement.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QVarLengthArray>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace tellaby {
+
+namespace {
+
+constexpr int ClientHeight = 572;
+constexpr int DesignWidth = 193;
+constexpr int OptionsHeight = 94;
+constexpr int FormulaHeight = 41;
+constexpr int PanelBorder = 10;
+
+const QColor Fuchsia(255, 0, 255);
+const QColor LeadEndColour(0, 0, 0);
+const QColor MistakeColour(255, 0, 0);
+
+// A panel whose children are placed by hand whenever it is resized, so that they can
+// stretch with its width or keep to its right edge.
+class AnchoredPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+    std::function<void(int width)> onResize;
+    bool topGroove = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QFrame::resizeEvent(event);
+        if (onResize)
+            onResize(width());
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        if (!topGroove)
+            return;
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width() - 1, 0);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(0, 1, width() - 1, 1);
+    }
+};
+
+// Text of the methods file or of the core's messages: the core hands over UTF-8.
+QString fromFile(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The platform's focus rectangle: a dotted outline along the rectangle's inner edge,
+// drawn by inverting every other pixel.
+void drawFocusRect(QPainter& painter, const QRect& rect)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 0));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    // All the dots in one call: a call per dot cost more than drawing the rest of the cell.
+    QVarLengthArray<QPoint, DrawGrid::DefaultColWidth + DrawGrid::DefaultRowHeight> dots;
+    for (int x = l; x <= r; x += 2) {
+        dots.append(QPoint(x, t));
+        dots.append(QPoint(x, b));
+    }
+    for (int y = t + 2; y < b; y += 2) {
+        dots.append(QPoint(l, y));
+        dots.append(QPoint(r, y));
+    }
+    painter.drawPoints(dots.constData(), int(dots.size()));
+    painter.restore();
+}
+
+} // namespace
+
+MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* parent)
+    : QMainWindow(parent), m_methodsFolder(methodsFolder)
+{
+    setWindowTitle(QStringLiteral("Tellaby"));
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    buildLayout();
+    buildMenu();
+    settingsStore = new SettingsStore(this);
+    settingsStore->setRegistryKey(StoredSettings::RegistryKey);
+    settingsStore->setPath(QString::fromLatin1(StoredSettings::Path));
+    trebleGlyphs = makeGlyphImages(Fuchsia);
+    bellGlyphs = makeGlyphImages(QColor(0, 0, 0));
+    wireEvents();
+
+    // An error while the window is being created goes to the application-wide
+    // handler, as an error in any event does.
+    try {
+        initialise();
+    } catch (const std::exception& e) {
+        reportError(this, e);
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    try {
+        onDestroyed();
+    } catch (const std::exception& e) {
+        reportError(this, e);
+    }
+    if (auto* app = TellabyApplication::instance())
+        app->onException = nullptr;
+    // The controls outlive this object's own destructor: they must not call back into it.
+    methodList->onCloseUp = nullptr;
+    bellList->onCloseUp = nullptr;
+    grid->onDrawCell = nullptr;
+    grid->onSelectCell = nullptr;
+    grid->onKeyDown = nullptr;
+    grid->onKeyPress = nullptr;
+    grid->onKeyUp = nullptr;
+    grid->onMouseUp = nullptr;
+}
+
+void MainWindow::buildLayout()
+{
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* options = new AnchoredPanel(client);
+    options->topGroove = true;
+    options->setFixedHeight(OptionsHeight);
+    optionsPanel = options;
+    methodList = new DropDownList(options);
+    // The drop-down list shows every name whole, even where the window is narrow.
+    methodList->fitListToItems = true;
+    bellLabel = new QLabel(QStringLiteral("You are ringing the"), options);
+    bellList = new DropDownList(options);
+    showList = new DropDownList(options);
+    for (int b = 1; b <= 8; ++b)
+        bellList->addItem(QString::number(b));
+    showList->addItems({QStringLiteral("Show bell and treble"), QStringLiteral("Show bell")});
+    bellList->setCurrentIndex(0);
+    showList->setCurrentIndex(0);
+    bellLabel->move(14, 40);
+    bellLabel->adjustSize();
+    for (QWidget* w : {static_cast<QWidget*>(methodList), static_cast<QWidget*>(bellList),
+                       static_cast<QWidget*>(showList)})
+        w->setFixedHeight(21);
+    options->onResize = [this](int width) {
+        methodList->setGeometry(PanelBorder, 12, width - 2 * PanelBorder, 21);
+        bellList->setGeometry(width - PanelBorder - 59, 37, 59, 21);
+        showList->setGeometry(PanelBorder, 63, width - 2 * PanelBorder, 21);
+    };
+
+    grid = new DrawGrid(client);
+    grid->setColCount(5);
+    grid->setRowCount(41);
+
+    auto* formula = new AnchoredPanel(client);
+    formula->setFixedHeight(FormulaHeight);
+    formulaPanel = formula;
+    formulaEdit = new QLineEdit(formula);
+    formulaEdit->setReadOnly(true);
+    formulaEdit->setFocusPolicy(Qt::ClickFocus);
+    formula->onResize = [this](int width) {
+        formulaEdit->setGeometry(PanelBorder, PanelBorder, width - 2 * PanelBorder, 21);
+    };
+    formulaPanel->hide();
+
+    column->addWidget(optionsPanel);
+    column->addWidget(grid, 1);
+    column->addWidget(formulaPanel);
+    setCentralWidget(client);
+
+    // The grid comes first in the tab order, so it has the focus when the window opens.
+    QWidget::setTabOrder(grid, methodList);
+    QWidget::setTabOrder(methodList, bellList);
+    QWidget::setTabOrder(bellList, showList);
+    grid->setFocus();
+}
+
+void MainWindow::buildMenu()
+{
+    fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu->setStatusTip(QStringLiteral("File Commands"));
+    startAgainAction = fileMenu->addAction(QStringLiteral("Start &Again"));
+    startAgainAction->setShortcut(QKeySequence(Qt::Key_F2));
+    startAgainAction->setStatusTip(
+        QStringLiteral("Reset Grid and start again with current  settings"));
+    fileMenu->addSeparator();
+    soundOffAction = fileMenu->addAction(QStringLiteral("&Sound Off"));
+    soundOffAction->setCheckable(true);
+    soundOffAction->setStatusTip(QStringLiteral("Turn the Sound Off/On"));
+    showFormulaAction = fileMenu->addAction(QStringLiteral("Show &Formula"));
+    showFormulaAction->setCheckable(true);
+    showFormulaAction->setStatusTip(QStringLiteral("Show/Hide the Notation formula"));
+    hideBellExitAction = fileMenu->addAction(QStringLiteral("&Hide Bell Exit"));
+    hideBellExitAction->setCheckable(true);
+    hideBellExitAction->setStatusTip(QStringLiteral("Hiding the Bell Exit makes things harder"));
+    fileMenu->addSeparator();
+    exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
+    exitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    exitAction->setStatusTip(QStringLiteral("Close the program"));
+    helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    aboutAction = helpMenu->addAction(QStringLiteral("&About..."));
+
+    setFixedSize(DesignWidth, menuBar()->sizeHint().height() + ClientHeight);
+}
+
+void MainWindow::wireEvents()
+{
+    // Only the user's own choice in a list raises its change handler; a choice of
+    // the item the line was built with changes nothing.
+    connect(methodList, &QComboBox::activated, this, [this](int index) {
+        if (!m_trace.hasLine() || index != m_methodIndex)
+            methodChosen();
+    });
+    connect(bellList, &QComboBox::activated, this, [this](int index) {
+        if (!m_trace.hasLine() || index != m_trace.workingBell() - 1)
+            bellChosen();
+    });
+    connect(showList, &QComboBox::activated, this, [this](int) { showChosen(); });
+    methodList->onCloseUp = [this] { listClosed(); };
+    bellList->onCloseUp = [this] { listClosed(); };
+    connect(formulaEdit, &QLineEdit::textChanged, this,
+            [this](const QString&) { formulaChanged(); });
+
+    connect(startAgainAction, &QAction::triggered, this, [this] { bellChosen(); });
+    connect(soundOffAction, &QAction::triggered, this, [this] { soundOffClicked(); });
+    connect(showFormulaAction, &QAction::triggered, this, [this] { showFormulaClicked(); });
+    connect(hideBellExitAction, &QAction::triggered, this, [this] { hideBellExitClicked(); });
+    // The trace follows the check mark however it changes.
+    connect(hideBellExitAction, &QAction::toggled, this,
+            [this](bool on) { m_trace.setHideBellExit(on); });
+    connect(exitAction, &QAction::triggered, this, [this] { exitClicked(); });
+    connect(aboutAction, &QAction::triggered, this, [this] { aboutClicked(); });
+
+    using namespace std::placeholders;
+    grid->onDrawCell = std::bind(&MainWindow::drawCell, this, _1, _2, _3, _4, _5, _6);
+    grid->onSelectCell = std::bind(&MainWindow::selectCell, this, _1, _2, _3, _4);
+    grid->onKeyDown = std::bind(&MainWindow::gridKeyDown, this, _1, _2, _3);
+    grid->onKeyPress = std::bind(&MainWindow::gridKeyPress, this, _1, _2, _3);
+    grid->onKeyUp = std::bind(&MainWindow::gridKeyUp, this, _1, _2, _3);
+    grid->onMouseUp = std::bind(&MainWindow::gridMouseUp, this, _1, _2, _3, _4, _5);
+}
+
+// ---- Start and end ----------------------------------------------------------------
+
+void MainWindow::initialise()
+{
+    if (auto* app = TellabyApplication::instance())
+        app->onException = [this](QObject* sender, const std::exception& e) {
+            reportError(sender, e);
+        };
+    m_noCheck = false;
+    loadMethods();
+    restoreSettings();
+}
+
+void MainWindow::restoreSettings()
+{
+    namespace S = StoredSettings;
+    settingsStore->section = QCoreApplication::applicationName();
+    m_readSettings.clear();
+    auto integer = [this](const char* name) {
+        settingsStore->valueName = QString::fromLatin1(name);
+        const int value = settingsStore->integerValue();
+        m_readSettings << settingsStore->valueName;
+        return value;
+    };
+    auto boolean = [this](const char* name) {
+        settingsStore->valueName = QString::fromLatin1(name);
+        const bool value = settingsStore->boolValue();
+        m_readSettings << settingsStore->valueName;
+        return value;
+    };
+
+    m_restoredTop = integer(S::Top);
+    // A position is used only once one has been stored: the first run opens centred.
+    m_hasStoredPosition = !settingsStore->stringValue().isEmpty();
+    m_restoredLeft = integer(S::Left);
+    m_hasStoredPosition = m_hasStoredPosition && !settingsStore->stringValue().isEmpty();
+    // A method that is no longer in the list, a bell outside the eight, or a display
+    // choice outside the two starts on the first one.
+    const int method = m_restoredMethod = integer(S::Method);
+    methodList->setCurrentIndex(method >= 0 && method < methodList->count() ? method
+                                : methodList->count() > 0                   ? 0
+                                                                            : -1);
+    const int bell = integer(S::Bell);
+    bellList->setCurrentIndex(bell >= 0 && bell < bellList->count() ? bell : 0);
+    const int show = integer(S::Show);
+    showList->setCurrentIndex(show >= 0 && show < showList->count() ? show : 0);
+    showFormulaAction->setChecked(boolean(S::Formula));
+    soundOffAction->setChecked(boolean(S::Sound));
+}
+
+void MainWindow::saveSettings()
+{
+    namespace S = StoredSettings;
+    settingsStore->section = QCoreApplication::applicationName();
+    // Only the values that were read go back. After a read that failed, the window holds
+    // defaults for that value and those after it: writing them would lose the player's choices.
+    auto integer = [this](const char* name, int value) {
+        settingsStore->valueName = QString::fromLatin1(name);
+        if (m_readSettings.contains(settingsStore->valueName))
+            settingsStore->setIntegerValue(value);
+    };
+    auto boolean = [this](const char* name, bool value) {
+        settingsStore->valueName = QString::fromLatin1(name);
+        if (m_readSettings.contains(settingsStore->valueName))
+            settingsStore->setBoolValue(value);
+    };
+    // A window that was never shown, or a list that was never filled (a methods file that
+    // failed to load), keeps the values it was given rather than losing them.
+    const QPoint at = m_placed ? frameGeometry().topLeft() : restoredPosition();
+    integer(S::Top, at.y());
+    integer(S::Left, at.x());
+    integer(S::Method, methodList->count() > 0 ? methodList->currentIndex() : m_restoredMethod);
+    integer(S::Bell, bellList->currentIndex());
+    integer(S::Show, showList->currentIndex());
+    boolean(S::Formula, showFormulaAction->isChecked());
+    boolean(S::Sound, soundOffAction->isChecked());
+}
+
+void MainWindow::placeWindow()
+{
+    const QPoint stored(m_restoredLeft, m_restoredTop);
+    if (m_hasStoredPosition && onAScreen(stored))
+        move(stored);
+    else
+        centreOnDesktop(this);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        onShown();
+}
+
+void MainWindow::onShown()
+{
+    // After a failed load the program is already ending: no line is built.
+    if (m_terminated)
+        return;
+    newLine();
+    // Placed once its width fits the first line.
+    if (!m_placed) {
+        m_placed = true;
+        placeWindow();
+    }
+}
+
+void MainWindow::onDestroyed()
+{
+    saveSettings();
+}
+
+void MainWindow::reportError(QObject*, const std::exception& e)
+{
+    QString message = QString::fromUtf8(e.what());
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        message += QLatin1Char('.');
+    showMessage(message, MessageIcon::Error);
+    requestEnd();
+}
+
+void MainWindow::requestEnd()
+{
+    m_terminated = true;
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::fatal(const QString& message)
+{
+    m_trace.clear();
+    showMessage(message);
+    requestEnd();
+}
+
+void MainWindow::loadMethods()
+{
+    const LoadResult result = tellaby::loadMethods(m_methodsFolder, m_methods);
+    // A replaced file is told once; the game goes on.
+    if (!result.notice.empty())
+        showMessage(fromFile(result.notice));
+    for (const std::string& message : result.errors)
+        showMessage(fromFile(message));
+    if (!result.errors.empty())
+        requestEnd();
+    if (!result.loaded)
+        return; // the list keeps what it had
+    methodList->clear();
+    for (int i = 0; i < result.count; ++i)
+        methodList->addItem(fromFile(m_methods[static_cast<std::size_t>(i)].name));
+    methodList->setCurrentIndex(-1);
+}
+
+// ---- Building a line ----------------------------------------------------------------
+
+void MainWindow::newLine()
+{
+    // With no method to choose, or with the program ending, there is nothing to trace.
+    if (methodList->currentIndex() < 0 || m_terminated)
+        return;
+    // Before the first line is built the game is starting: a stored method that no longer
+    // builds must not end every start.
+    const bool startingUp = m_builtMethod < 0;
+    setWindowTitle(QStringLiteral("Tellaby"));
+    QString error;
+    if (buildLine(methodList->currentIndex(), error))
+        return;
+    if (startingUp)
+        for (int i = 0; i < methodList->count(); ++i) {
+            QString ignored;
+            if (i != methodList->currentIndex() && buildLine(i, ignored)) {
+                showMessage(
+                    error +
+                    QStringLiteral("\nStarting with %1 instead.").arg(methodList->itemText(i)));
+                return;
+            }
+        }
+    fatal(error);
+    // The program ends; the method that failed must not be the one it starts with next
+    // time.
+    methodList->setCurrentIndex(m_builtMethod);
+}
+
+bool MainWindow::buildLine(int index, QString& error)
+{
+    const Method& m = m_methods[static_cast<std::size_t>(index)];
+    RowTable rows;
+    PieceTable pieces;
+    int changes = 0;
+    CourseProblem problem;
+    Status s = tellaby::buildCourse(m.notation, m.bells, rows, changes, &problem);
+    if (s.ok())
+        s = tellaby::buildPieces(rows, m.bells, changes, pieces);
+    if (!s.ok()) {
+        // A course that cannot be built is told with its line in the file and the reason.
+        error =
+            fromFile(problem.fault != CourseFault::None ? inputFileErrorMessage(index, m, problem)
+                                                        : std::string(s.message()));
+        return false;
+    }
+    m_methodIndex = m_builtMethod = index;
+    methodList->setCurrentIndex(index);
+
+    // The bell list holds the stage's bells; the chosen bell stays where it can.
+    const int bells = m.bells;
+    const int previous = std::max(bellList->currentIndex(), 0);
+    if (bellList->count() != bells) {
+        bellList->clear();
+        for (int b = 1; b <= bells; ++b)
+            bellList->addItem(QString::number(b));
+    }
+    bellList->setCurrentIndex(std::min(previous, bells - 1));
+
+    fitWidth(32 * bells + 33);
+    formulaEdit->setText(fromFile(m.notation));
+    formulaEdit->setCursorPosition(0); // show the start of a notation too long for the field
+    resetLine(rows, pieces, changes);
+    return true;
+}
+
+void MainWindow::fitWidth(int width)
+{
+    // The window is as wide as the stage needs: every column beside the scroll bar.
+    setFixedWidth(width);
+}
+
+void MainWindow::resetLine(const RowTable& rows, const PieceTable& pieces, int changes)
+{
+    const Method& m = m_methods[static_cast<std::size_t>(m_methodIndex)];
+    const int bell = bellList->currentIndex() + 1;
+    m_trace.start(rows, pieces, m.bells, changes, bell, showList->currentIndex() == 0);
+    m_trace.setLeadEnds(m.leadEndOffset, m.leadLength);
+    m_trace.setHideBellExit(hideBellExitAction->isChecked());
+    formulaPanel->setVisible(showFormulaAction->isChecked());
+
+    // The cursor goes to the working bell's place in rounds, where the trace starts.
+    m_noCheck = true;
+    grid->setColCount(m.bells);
+    grid->setRow(0);
+    grid->setCol(bell - 1);
+    m_noCheck = false;
+    grid->setRowCount(changes + 1);
+    grid->repaint();
+}
+
+void MainWindow::showTreble()
+{
+    m_trace.setTrebleShown(showList->currentIndex() == 0);
+    grid->repaint();
+}
+
+// ---- Drawing ----------------------------------------------------------------------
+
+void MainWindow::drawCell(DrawGrid* sender, int col, int row, const QRect& rect,
+                          GridDrawState state, QPainter& painter)
+{
+    painter.fillRect(rect, sender->palette().color(QPalette::Base));
+    const Cell c{col, row};
+    if (m_trace.contains(c)) {
+        // A black rule along the bottom edge, over the grid line below the cell and
+        // as far as the grid line to its right.
+        if (m_trace.isLeadEnd(row))
+            painter.fillRect(
+                QRect(rect.left(), rect.top() + rect.height() - 1, rect.width() + 1, 2),
+                LeadEndColour);
+        const int code = m_trace.pieceAt(c);
+        if (m_trace.isShown(c) && code > 0 && code < GlyphCount)
+            painter.drawImage(rect.topLeft(), (m_trace.bellAt(c) == 1
+                                                   ? trebleGlyphs
+                                                   : bellGlyphs)[static_cast<std::size_t>(code)]);
+        if (m_trace.isMistake(c))
+            painter.fillRect(rect, MistakeColour);
+    }
+    if (state.focused)
+        drawFocusRect(painter, rect);
+}
+
+// ---- Moves --------------------------------------------------------------------------
+
+void MainWindow::selectCell(DrawGrid* sender, int col, int row, bool&)
+{
+    if (m_noCheck)
+        return;
+    const MoveResult result = m_trace.check({col, row});
+    switch (result.outcome) {
+    case MoveOutcome::Ignored:
+        return;
+    case MoveOutcome::Correct:
+        break;
+    case MoveOutcome::Mistake:
+        if (!soundOffAction->isChecked())
+            beep();
+        setWindowTitle(QStringLiteral("Mistakes : %1").arg(m_trace.mistakes()));
+        break;
+    case MoveOutcome::EndOfLine:
+        if (endOfLineWindow == nullptr && onCreateCongrats)
+            endOfLineWindow = onCreateCongrats();
+        if (endOfLineWindow != nullptr)
+            endOfLineWindow->announce(QString::fromStdString(m_trace.endOfLineMessage()));
+        break;
+    }
+    sender->invalidateCell(result.repaint.place, result.repaint.row);
+}
+
+void MainWindow::programMove(Cell target)
+{
+    m_noCheck = true;
+    grid->setCol(target.place);
+    m_noCheck = false;
+    grid->setRow(target.row);
+}
+
+void MainWindow::gridKeyDown(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers)
+{
+    // With Shift or Ctrl held the grid's own keys work unchecked, until the next move
+    // the program makes.
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier) || key == Qt::Key_Shift ||
+        key == Qt::Key_Control) {
+        m_noCheck = true;
+        return;
+    }
+    const Cell from{sender->col(), sender->row()};
+    std::optional<Cell> target;
+    switch (key) {
+    case Qt::Key_Left:
+        target = m_trace.runIn(from);
+        break;
+    case Qt::Key_Right:
+        target = m_trace.runOut(from);
+        break;
+    case Qt::Key_Up:
+        target = m_trace.backToLastCorrect(from);
+        break;
+    default:
+        break;
+    }
+    // Where the trace has no move for the key, the grid handles it as its own.
+    if (target) {
+        programMove(*target);
+        key = 0;
+    }
+}
+
+void MainWindow::gridKeyPress(DrawGrid* sender, QChar& key, Qt::KeyboardModifiers modifiers)
+{
+    // Ctrl has already turned checking off, and a character typed with Ctrl, Alt or Meta
+    // held is a command, not a move. Shift is allowed: some layouts need it for digits.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
+        key.unicode() > 0x7F)
+        return;
+    if (const std::optional<Cell> target =
+            m_trace.typedMove({sender->col(), sender->row()}, static_cast<char>(key.unicode())))
+        programMove(*target);
+}
+
+void MainWindow::gridKeyUp(DrawGrid*, int&, Qt::KeyboardModifiers)
+{
+    centreRow();
+}
+
+void MainWindow::gridMouseUp(DrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    centreRow();
+}
+
+void MainWindow::centreRow()
+{
+    // Only while the ringer is on the line does the view follow the cursor.
+    const int half = grid->visibleRowCount() / 2;
+    const int row = grid->row();
+    if (m_trace.isOnLine({grid->col(), row}) && half < row && row < m_trace.changes() + 1 - half)
+        grid->setTopRow(row - half);
+}
+
+// ---- Commands -------------------------------------------------------------------------
+
+void MainWindow::methodChosen()
+{
+    newLine();
+}
+
+void MainWindow::bellChosen()
+{
+    newLine();
+}
+
+void MainWindow::listClosed()
+{
+    grid->setFocus();
+}
+
+void MainWindow::showChosen()
+{
+    showTreble();
+    grid->setFocus();
+}
+
+void MainWindow::formulaChanged()
+{
+    formulaEdit->setToolTip(formulaEdit->text());
+}
+
+void MainWindow::soundOffClicked() {}
+
+void MainWindow::showFormulaClicked()
+{
+    formulaPanel->setVisible(showFormulaAction->isChecked());
+}
+
+void MainWindow::hideBellExitClicked() {}
+
+void MainWindow::exitClicked()
+{
+    close();
+}
+
+void MainWindow::aboutClicked()
+{
+    if (aboutDialog == nullptr && onCreateAbout)
+        aboutDialog = onCreateAbout();
+    if (aboutDialog != nullptr)
+        aboutDialog->exec();
+}
+
+} // namespace tellaby

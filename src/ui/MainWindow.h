@@ -1,0 +1,153 @@
+#pragma once
+
+#include "engine/Trace.h"
+#include "library/Method.h"
+#include "ui/DrawGrid.h"
+#include "ui/GlyphImages.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace tellaby {
+
+class SettingsStore;
+class DropDownList;
+class AboutDialog;
+class EndOfLineWindow;
+
+// The main window: the method, bell and display choices, the tracing grid, the
+// notation panel and the menu. It owns the method table and the trace of the line, and
+// turns the grid's events into calls on the trace and paints from it; the rules of the
+// game live in the trace. Nothing is allocated per move or per paint.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // MethodsFolder is the folder of Methods.tby: the executable's folder in the game.
+    explicit MainWindow(const std::filesystem::path& methodsFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The secondary windows, null until first needed: then made by OnCreateAbout and
+    // OnCreateCongrats, which whoever owns the windows sets, and kept.
+    AboutDialog* aboutDialog = nullptr;
+    EndOfLineWindow* endOfLineWindow = nullptr;
+    std::function<AboutDialog*()> onCreateAbout;
+    std::function<EndOfLineWindow*()> onCreateCongrats;
+
+    // True once the program has been asked to end (a fatal error, or a failed load):
+    // no line is built from then on.
+    bool terminated() const { return m_terminated; }
+
+    // Components.
+    QFrame* optionsPanel = nullptr;
+    DropDownList* methodList = nullptr;
+    QLabel* bellLabel = nullptr;
+    DropDownList* bellList = nullptr;
+    DropDownList* showList = nullptr;
+    DrawGrid* grid = nullptr;
+    QWidget* formulaPanel = nullptr;
+    QLineEdit* formulaEdit = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* startAgainAction = nullptr;
+    QAction* soundOffAction = nullptr;
+    QAction* showFormulaAction = nullptr;
+    QAction* hideBellExitAction = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* aboutAction = nullptr;
+    GlyphImages trebleGlyphs;
+    GlyphImages bellGlyphs;
+    SettingsStore* settingsStore = nullptr;
+
+    // Event handlers.
+    void initialise();
+    void onShown();
+    void onDestroyed();
+    void methodChosen();
+    void bellChosen();
+    void listClosed();
+    void showChosen();
+    void formulaChanged();
+    void soundOffClicked();
+    void showFormulaClicked();
+    void hideBellExitClicked();
+    void exitClicked();
+    void aboutClicked();
+    void drawCell(DrawGrid* sender, int col, int row, const QRect& rect, GridDrawState state,
+                  QPainter& painter);
+    void selectCell(DrawGrid* sender, int col, int row, bool& canSelect);
+    void gridKeyDown(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers);
+    void gridKeyPress(DrawGrid* sender, QChar& key, Qt::KeyboardModifiers modifiers);
+    void gridKeyUp(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers);
+    void gridMouseUp(DrawGrid* sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                     int x, int y);
+    void reportError(QObject* sender, const std::exception& e);
+
+    // Operations.
+    void loadMethods();
+    void newLine();
+    void resetLine(const RowTable& rows, const PieceTable& pieces, int changes);
+    void showTreble();
+    void centreRow();
+
+    // The line being traced, readable for whoever looks at the window.
+    const MethodTable& methods() const { return m_methods; }
+    int methodIndex() const { return m_methodIndex; }
+    const Trace& trace() const { return m_trace; }
+    bool noCheck() const { return m_noCheck; }
+
+    // The window position read from the settings, and whether one was stored.
+    QPoint restoredPosition() const { return {m_restoredLeft, m_restoredTop}; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenu();
+    void wireEvents();
+    // A cursor move made by the program: only its target cell is checked.
+    void programMove(Cell target);
+    // Builds the course and pieces of method Index and starts tracing it; false (nothing
+    // changed) when the course cannot be built, with Error set to the reason.
+    bool buildLine(int index, QString& error);
+    // Reports a fatal error in the program's own words and ends the program.
+    void fatal(const QString& message);
+    // Ends the program after the current event, as closing the window does.
+    void requestEnd();
+    void fitWidth(int width);
+    void restoreSettings();
+    void saveSettings();
+    // At the stored position when it lies on a connected screen, else centred.
+    void placeWindow();
+
+    std::filesystem::path m_methodsFolder;
+    MethodTable m_methods;
+    int m_methodIndex = 0;
+    Trace m_trace;
+    bool m_noCheck = false;
+    bool m_terminated = false;
+    int m_restoredTop = 0;
+    int m_restoredLeft = 0;
+    bool m_hasStoredPosition = false;
+    bool m_placed = false;
+    int m_restoredMethod = 0;
+    // The stored values read so far, by name: only these are written back, so a value that
+    // could not be read, and those after it, keep what the store holds.
+    QStringList m_readSettings;
+    int m_builtMethod = -1; // the method of the last line that was built
+};
+
+} // namespace tellaby

@@ -215,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoadMethodsTest, TextAfterANulByteDoesNotDecideTheEncoding)
 {
-    writeFile(file(), std::string("Version 1.2\r\nSaint-\xC3\x89milion^5^5/1^-1^2\r\n\0\xFF", 50));
+    // The whole literal, the NUL and the byte after it included.
+    static constexpr char Text[] = "Version 1.2\r\nSaint-\xC3\x89milion^5^5/1^-1^2\r\n\0\xFF";
+    writeFile(file(), std::string(Text, sizeof Text - 1));
     const LoadResult r = load();
     ASSERT_TRUE(r.loaded);
     EXPECT_EQ(slot(0).name, "Saint-\xC3\x89milion");

@@ -16,11 +16,11 @@
 
 // The C library's own allocator, which the replacements below hand every request to.
 extern "C" {
-void* libcMalloc(std::size_t size) noexcept;
-void* libcCalloc(std::size_t count, std::size_t size) noexcept;
-void* libcRealloc(void* ptr, std::size_t size) noexcept;
-void* libcMemalign(std::size_t alignment, std::size_t size) noexcept;
-void libcFree(void* ptr) noexcept;
+void* __libc_malloc(std::size_t size) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* ptr, std::size_t size) noexcept;
+void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
+void __libc_free(void* ptr) noexcept;
 }
 
 namespace {
@@ -62,7 +62,7 @@ __attribute__((noinline)) void note(bool isNew, std::size_t size)
 void* newOrThrow(std::size_t size)
 {
     note(true, size);
-    if (void* p = libcMalloc(size == 0 ? 1 : size))
+    if (void* p = __libc_malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
@@ -70,7 +70,7 @@ void* newOrThrow(std::size_t size)
 void* alignedNewOrThrow(std::size_t size, std::align_val_t alignment)
 {
     note(true, size);
-    if (void* p = libcMemalign(std::size_t(alignment), size == 0 ? 1 : size))
+    if (void* p = __libc_memalign(std::size_t(alignment), size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
@@ -151,31 +151,31 @@ extern "C" {
 void* malloc(std::size_t size) noexcept
 {
     note(false, size);
-    return libcMalloc(size);
+    return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept
 {
     note(false, count * size);
-    return libcCalloc(count, size);
+    return __libc_calloc(count, size);
 }
 
 void* realloc(void* ptr, std::size_t size) noexcept
 {
     note(false, size);
-    return libcRealloc(ptr, size);
+    return __libc_realloc(ptr, size);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept
 {
     note(false, size);
-    return libcMemalign(alignment, size);
+    return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
 {
     note(false, size);
-    return libcMemalign(alignment, size);
+    return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** ptr, std::size_t alignment, std::size_t size) noexcept
@@ -183,7 +183,7 @@ int posix_memalign(void** ptr, std::size_t alignment, std::size_t size) noexcept
     if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     note(false, size);
-    void* p = libcMemalign(alignment, size);
+    void* p = __libc_memalign(alignment, size);
     if (p == nullptr)
         return ENOMEM;
     *ptr = p;
@@ -203,12 +203,12 @@ void* operator new[](std::size_t size)
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     note(true, size);
-    return libcMalloc(size == 0 ? 1 : size);
+    return __libc_malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     note(true, size);
-    return libcMalloc(size == 0 ? 1 : size);
+    return __libc_malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
@@ -220,35 +220,35 @@ void* operator new[](std::size_t size, std::align_val_t alignment)
 }
 void operator delete(void* p) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 void operator delete[](void* p) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
-    libcFree(p);
+    __libc_free(p);
 }
 
 namespace tellaby::bench {

@@ -91,7 +91,7 @@ void checkEveryInputIsRead()
 // costs an eighth of its size in shadow memory, so the run would report it as running
 // out of memory. The run models a system that refuses any request above 1 GB, which a
 // few kilobytes of settings never need: such a request returns null for Qt to handle.
-extern "C" const char* asanDefaultOptions()
+extern "C" const char* __asan_default_options()
 {
     return "allocator_may_return_null=1:max_allocation_size_mb=1024";
 }

@@ -549,7 +549,7 @@ void MainWindow::drawCell(DrawGrid* sender, int col, int row, const QRect& rect,
 
 // ---- Moves --------------------------------------------------------------------------
 
-void MainWindow::selectCell(DrawGrid* sender, int col, int row, bool&)
+void MainWindow::selectCell(DrawGrid*, int col, int row, bool&)
 {
     if (m_noCheck)
         return;
@@ -571,7 +571,7 @@ void MainWindow::selectCell(DrawGrid* sender, int col, int row, bool&)
             endOfLineWindow->announce(QString::fromStdString(m_trace.endOfLineMessage()));
         break;
     }
-    sender->invalidateCell(result.repaint.place, result.repaint.row);
+    // The cell to repaint is where the cursor is going: the grid repaints it as it moves.
 }
 
 void MainWindow::programMove(Cell target)

@@ -1,0 +1,195 @@
+#include "PlaceNotation.h"
+
+#include <array>
+#include <cctype>
+
+namespace tellaby {
+
+char placeSymbol(int place)
+{
+    return place >= 1 && place <= MaxStage ? PlaceSymbols[static_cast<std::size_t>(place - 1)]
+                                           : '?';
+}
+
+int placeOfSymbol(char symbol)
+{
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol)));
+    const std::size_t at = PlaceSymbols.find(upper);
+    return at == std::string_view::npos || symbol == '\0' ? 0 : static_cast<int>(at) + 1;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, MaxStage + 1> StageNames = {
+    "",        "",          "",        "Singles", "Minimus",   "Doubles", "Minor",
+    "Triples", "Major",     "Caters",  "Royal",   "Cinques",   "Maximus", "Sextuples",
+    "Fourteen", "Septuples", "Sixteen"};
+
+std::string ordinal(int place)
+{
+    const char* suffix = place == 1 ? "sts" : place == 2 ? "nds" : place == 3 ? "rds" : "ths";
+    return std::to_string(place) + suffix;
+}
+
+bool isCross(char c) { return c == 'x' || c == 'X' || c == '-'; }
+
+// One change as written, checked against the stage and completed with its implied places.
+bool readChange(std::string_view text, int stage, PlaceSet& change, std::string& error)
+{
+    if (text.size() == 1 && isCross(text[0])) {
+        if (stage % 2 != 0) {
+            error = "a cross (x) needs an even number of bells, and " +
+                    std::string(stageName(stage)) + " has " + std::to_string(stage);
+            return false;
+        }
+        change = 0;
+        return true;
+    }
+    PlaceSet named = 0;
+    for (const char c : text) {
+        const int place = placeOfSymbol(c);
+        if (place > stage) {
+            error = "\"" + std::string(text) + "\" names " + ordinal(place) + ", but " +
+                    std::string(stageName(stage)) + " has only " + std::to_string(stage) +
+                    " places";
+            return false;
+        }
+        named |= PlaceSet{1} << (place - 1);
+    }
+    int lowest = 0;
+    while ((named & (PlaceSet{1} << lowest)) == 0)
+        ++lowest;
+    int highest = stage - 1;
+    while ((named & (PlaceSet{1} << highest)) == 0)
+        --highest;
+    // Places below the lowest and above the highest pair off; an odd count there means
+    // the end place is made too.
+    if (lowest % 2 != 0)
+        named |= 1;
+    if ((stage - 1 - highest) % 2 != 0)
+        named |= PlaceSet{1} << (stage - 1);
+
+    int previous = -1;
+    for (int p = 0; p < stage; ++p) {
+        if ((named & (PlaceSet{1} << p)) == 0)
+            continue;
+        if (previous >= 0 && (p - previous - 1) % 2 != 0) {
+            error = ordinal(previous + 1) + " and " + ordinal(p + 1) +
+                    " leave an odd number of places between them in \"" + std::string(text) +
+                    "\"";
+            return false;
+        }
+        previous = p;
+    }
+    change = named;
+    return true;
+}
+
+} // namespace
+
+std::string_view stageName(int stage)
+{
+    return stage >= MinStage && stage <= MaxStage ? StageNames[static_cast<std::size_t>(stage)]
+                                                  : std::string_view();
+}
+
+int stageOfName(std::string_view word)
+{
+    for (int stage = MinStage; stage <= MaxStage; ++stage) {
+        const std::string_view name = StageNames[static_cast<std::size_t>(stage)];
+        if (name.size() != word.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(name[i])) ==
+                   std::tolower(static_cast<unsigned char>(word[i]));
+        if (same)
+            return stage;
+    }
+    return 0;
+}
+
+bool expandPlaceNotation(std::string_view notation, int stage, std::vector<PlaceSet>& lead,
+                         std::string& error)
+{
+    lead.clear();
+    error.clear();
+    if (stage < MinStage || stage > MaxStage) {
+        error = "the stage must be " + std::to_string(MinStage) + " to " +
+                std::to_string(MaxStage) + " bells, not " + std::to_string(stage);
+        return false;
+    }
+
+    // The changes of each half as written; a comma starts the second half.
+    std::size_t halfStart[2] = {0, 0};
+    int halves = 1;
+    std::string change; // the places of the change being read
+    auto endChange = [&]() {
+        if (change.empty())
+            return true;
+        PlaceSet set = 0;
+        if (!readChange(change, stage, set, error))
+            return false;
+        lead.push_back(set);
+        change.clear();
+        return true;
+    };
+
+    for (const char c : notation) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        if (placeOfSymbol(c) != 0 && c != 'x' && c != 'X') {
+            change += c;
+            continue;
+        }
+        if (!endChange())
+            return false;
+        if (isCross(c)) {
+            if (!readChange(std::string_view(&c, 1), stage, lead.emplace_back(), error))
+                return false;
+        } else if (c == ',') {
+            if (halves == 2) {
+                error = "more than one comma: a comma splits the lead into two halves";
+                return false;
+            }
+            if (lead.empty()) {
+                error = "nothing before the comma";
+                return false;
+            }
+            halfStart[halves++] = lead.size();
+        } else if (c != '.') {
+            error = "\"" + std::string(1, c) + "\" is not a place, a cross (x), \".\" or \",\"";
+            if (static_cast<unsigned char>(c) >= 0x80 || c < ' ')
+                error = "a character that is not a place, a cross (x), \".\" or \",\"";
+            return false;
+        }
+    }
+    if (!endChange())
+        return false;
+    if (lead.empty()) {
+        error = "no changes";
+        return false;
+    }
+    if (halves == 1)
+        return true;
+    if (lead.size() == halfStart[1]) {
+        error = "nothing after the comma";
+        return false;
+    }
+
+    // Each half is a palindrome about its last change: unfold both, the second first, so
+    // that the first half's changes stay where they are.
+    const std::vector<PlaceSet> written(lead);
+    lead.clear();
+    for (int h = 0; h < 2; ++h) {
+        const std::size_t begin = halfStart[h];
+        const std::size_t end = h == 0 ? halfStart[1] : written.size();
+        for (std::size_t i = begin; i < end; ++i)
+            lead.push_back(written[i]);
+        for (std::size_t i = end - 1; i > begin; --i)
+            lead.push_back(written[i - 1]);
+    }
+    return true;
+}
+
+} // namespace tellaby

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/PlaceNotation.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellaby {
+
+// The longest plain course the game traces: Limited Slip Differential Maximus's.
+inline constexpr int MaxCourseChanges = 5040;
+
+// Rows of bells, row-major: row r place p (0-based) holds the bell (1-based) there.
+struct RowBlock {
+    int stage = 0;
+    int changes = 0; // rows after the first
+    std::vector<std::uint8_t> bells; // (changes + 1) x stage
+
+    int bellAt(int row, int place) const
+    {
+        return bells[static_cast<std::size_t>(row) * static_cast<std::size_t>(stage) +
+                     static_cast<std::size_t>(place)];
+    }
+    // The row in ringers' symbols: "1234567890ET".
+    std::string rowText(int row) const;
+};
+
+// What a method's plain course is, for lists and the method editor.
+struct CourseSummary {
+    int leadLength = 0;   // changes in one lead
+    int changes = 0;      // of the plain course, rounds to rounds
+    std::string leadHead; // the row after the first lead, in symbols
+};
+
+// Builds the plain course of standard place notation on Stage bells into Course: rounds,
+// then the lead again and again until rounds comes back (even in mid-lead). Fails, with
+// Error in a ringer's words, for notation that does not expand, a stage outside
+// MinStage..MaxStage, or a course not back in rounds within MaxChanges changes. Reuses
+// Course's storage: building again into the same block allocates nothing once it is large
+// enough.
+bool buildPlainCourse(std::string_view notation, int stage, RowBlock& course, std::string& error,
+                      int maxChanges = MaxCourseChanges, CourseSummary* summary = nullptr);
+
+// The same from a lead already expanded.
+bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course,
+                      std::string& error, int maxChanges = MaxCourseChanges,
+                      CourseSummary* summary = nullptr);
+
+} // namespace tellaby

@@ -1,5 +1,7 @@
 #include "Pieces.h"
 
+#include <type_traits>
+
 namespace tellaby {
 
 int pieceCode(int entry, int exit, Status& status)
@@ -39,13 +41,39 @@ int entryOnlyCode(int code)
 
 namespace {
 
-using Row = std::array<std::int32_t, MaxPlaces>;
+// The rows of a line, read and coded the same way whether they sit in the methods file's
+// fixed tables or in a flat block of any size.
+struct TableLine {
+    const RowTable& rows;
+    PieceTable& pieces;
+    std::int32_t bell(int r, int p) const
+    {
+        return rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)];
+    }
+    std::int32_t& piece(int r, int p)
+    {
+        return pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)];
+    }
+};
 
-// The 1-based place of a bell in a row, or 0 when it is not there.
-int placeOf(const Row& row, int bells, std::int32_t bell)
+struct FlatLine {
+    const std::uint8_t* rows;
+    std::uint8_t* pieces;
+    int stage;
+    std::size_t at(int r, int p) const
+    {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(stage) +
+               static_cast<std::size_t>(p);
+    }
+    std::int32_t bell(int r, int p) const { return rows[at(r, p)]; }
+    std::uint8_t& piece(int r, int p) { return pieces[at(r, p)]; }
+};
+
+// The 1-based place of a bell in row R, or 0 when it is not there.
+template <typename Line> int placeOf(const Line& line, int r, int bells, std::int32_t bell)
 {
     for (int p = 0; p < bells; ++p)
-        if (row[static_cast<std::size_t>(p)] == bell)
+        if (line.bell(r, p) == bell)
             return p + 1;
     return 0;
 }
@@ -54,26 +82,22 @@ int placeOf(const Row& row, int bells, std::int32_t bell)
 // stays or crosses with a neighbour. Each pair of rows then gives the exits of the upper
 // row and the entries of the lower one in one pass. Returns false, having written only
 // inside the line, as soon as two rows are related otherwise.
-bool codeCourseRows(const RowTable& rows, int bells, int changes, PieceTable& pieces)
+template <typename Line> bool codeCourseRows(Line& line, int bells, int changes)
 {
     for (int p = 0; p < bells; ++p)
-        pieces[0][static_cast<std::size_t>(p)] = 0; // row 0 has no entries
+        line.piece(0, p) = 0; // row 0 has no entries
     for (int r = 0; r < changes; ++r) {
-        const Row& here = rows[static_cast<std::size_t>(r)];
-        const Row& below = rows[static_cast<std::size_t>(r) + 1];
-        auto& upper = pieces[static_cast<std::size_t>(r)];
-        auto& lower = pieces[static_cast<std::size_t>(r) + 1];
         for (int k = 0; k < bells;) {
-            const auto p = static_cast<std::size_t>(k);
-            if (here[p] == below[p]) {
-                upper[p] += 2; // 4 x entry + exit: the exit of a bell making its place
-                lower[p] = 8;
+            if (line.bell(r, k) == line.bell(r + 1, k)) {
+                line.piece(r, k) += 2; // 4 x entry + exit: the exit of a bell making its place
+                line.piece(r + 1, k) = 8;
                 k += 1;
-            } else if (k + 1 < bells && here[p] == below[p + 1] && here[p + 1] == below[p]) {
-                upper[p] += 3;
-                upper[p + 1] += 1;
-                lower[p] = 12;
-                lower[p + 1] = 4;
+            } else if (k + 1 < bells && line.bell(r, k) == line.bell(r + 1, k + 1) &&
+                       line.bell(r, k + 1) == line.bell(r + 1, k)) {
+                line.piece(r, k) += 3;
+                line.piece(r, k + 1) += 1;
+                line.piece(r + 1, k) = 12;
+                line.piece(r + 1, k + 1) = 4;
                 k += 2;
             } else {
                 return false;
@@ -83,30 +107,60 @@ bool codeCourseRows(const RowTable& rows, int bells, int changes, PieceTable& pi
     return true;
 }
 
+// Rows related some other way: find each bell in the neighbouring rows. Its direction is
+// its place there minus its place here, plus 2: 1 towards the front, 2 the same place, 3
+// towards the back. For rows that hold each bell once, this gives the same codes as
+// codeCourseRows wherever that applies.
+template <typename Line> Status codeAnyRows(Line& line, int bells, int changes)
+{
+    Status status;
+    for (int r = 0; r <= changes; ++r) {
+        for (int k = 0; k < bells; ++k) {
+            const std::int32_t bell = line.bell(r, k);
+            const int entry = r == 0 ? 0 : placeOf(line, r - 1, bells, bell) - k + 1;
+            const int exit = r == changes ? 0 : placeOf(line, r + 1, bells, bell) - k + 1;
+            line.piece(r, k) = static_cast<std::remove_reference_t<decltype(line.piece(r, k))>>(
+                pieceCode(entry, exit, status));
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 Status buildPieces(const RowTable& rows, int bells, int changes, PieceTable& pieces)
 {
     if (bells < 1 || bells > MaxPlaces || changes < 0 || changes >= MaxRows)
         return Status::fail(InputFileError);
-    if (codeCourseRows(rows, bells, changes, pieces))
+    TableLine line{rows, pieces};
+    if (codeCourseRows(line, bells, changes))
         return {};
+    return codeAnyRows(line, bells, changes);
+}
 
-    // Rows related some other way: find each bell in the neighbouring rows. Its direction
-    // is its place there minus its place here, plus 2: 1 towards the front, 2 the same
-    // place, 3 towards the back. For rows that hold each bell once, this gives the same
-    // codes as the pass above wherever that applies.
-    Status status;
-    for (int r = 0; r <= changes; ++r) {
-        const auto row = static_cast<std::size_t>(r);
-        for (int k = 0; k < bells; ++k) {
-            const std::int32_t bell = rows[row][static_cast<std::size_t>(k)];
-            const int entry = r == 0 ? 0 : placeOf(rows[row - 1], bells, bell) - k + 1;
-            const int exit = r == changes ? 0 : placeOf(rows[row + 1], bells, bell) - k + 1;
-            pieces[row][static_cast<std::size_t>(k)] = pieceCode(entry, exit, status);
-        }
-    }
-    return status;
+Status buildPieces(const RowBlock& rows, std::vector<std::uint8_t>& pieces)
+{
+    const std::size_t cells =
+        static_cast<std::size_t>(rows.changes + 1) * static_cast<std::size_t>(rows.stage);
+    if (rows.stage < 1 || rows.changes < 0 || rows.bells.size() < cells)
+        return Status::fail(InputFileError);
+    if (pieces.size() < cells)
+        pieces.resize(cells);
+    FlatLine line{rows.bells.data(), pieces.data(), rows.stage};
+    if (codeCourseRows(line, rows.stage, rows.changes))
+        return {};
+    return codeAnyRows(line, rows.stage, rows.changes);
+}
+
+void toRowBlock(const RowTable& rows, int bells, int changes, RowBlock& block)
+{
+    block.stage = bells;
+    block.changes = changes;
+    block.bells.resize(static_cast<std::size_t>(changes + 1) * static_cast<std::size_t>(bells));
+    for (int r = 0; r <= changes; ++r)
+        for (int p = 0; p < bells; ++p)
+            block.bells[static_cast<std::size_t>(r * bells + p)] = static_cast<std::uint8_t>(
+                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
 }
 
 } // namespace tellaby

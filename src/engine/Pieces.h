@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Course.h"
+#include "PlainCourse.h"
 #include "library/Status.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace tellaby {
 
@@ -27,5 +30,12 @@ int entryOnlyCode(int code);
 // course. Every cell is computed even after a failure; the result is the first
 // failure, if any. Touches nothing else and allocates nothing.
 Status buildPieces(const RowTable& rows, int bells, int changes, PieceTable& pieces);
+
+// The same for a block of rows of any stage and length: Pieces gets a code for every cell,
+// row-major like the block. Grows Pieces when it is too small, and only then allocates.
+Status buildPieces(const RowBlock& rows, std::vector<std::uint8_t>& pieces);
+
+// Copies rows 0..Changes of a methods-file course into a flat block.
+void toRowBlock(const RowTable& rows, int bells, int changes, RowBlock& block);
 
 } // namespace tellaby

@@ -21,9 +21,9 @@ int placeOfSymbol(char symbol)
 namespace {
 
 constexpr std::array<std::string_view, MaxStage + 1> StageNames = {
-    "",        "",          "",        "Singles", "Minimus",   "Doubles", "Minor",
-    "Triples", "Major",     "Caters",  "Royal",   "Cinques",   "Maximus", "Sextuples",
-    "Fourteen", "Septuples", "Sixteen"};
+    "",        "",          "",         "Singles",   "Minimus", "Doubles",
+    "Minor",   "Triples",   "Major",    "Caters",    "Royal",   "Cinques",
+    "Maximus", "Sextuples", "Fourteen", "Septuples", "Sixteen"};
 
 std::string ordinal(int place)
 {
@@ -31,7 +31,10 @@ std::string ordinal(int place)
     return std::to_string(place) + suffix;
 }
 
-bool isCross(char c) { return c == 'x' || c == 'X' || c == '-'; }
+bool isCross(char c)
+{
+    return c == 'x' || c == 'X' || c == '-';
+}
 
 // One change as written, checked against the stage and completed with its implied places.
 bool readChange(std::string_view text, int stage, PlaceSet& change, std::string& error)
@@ -75,8 +78,7 @@ bool readChange(std::string_view text, int stage, PlaceSet& change, std::string&
             continue;
         if (previous >= 0 && (p - previous - 1) % 2 != 0) {
             error = ordinal(previous + 1) + " and " + ordinal(p + 1) +
-                    " leave an odd number of places between them in \"" + std::string(text) +
-                    "\"";
+                    " leave an odd number of places between them in \"" + std::string(text) + "\"";
             return false;
         }
         previous = p;

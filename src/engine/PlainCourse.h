@@ -15,7 +15,7 @@ inline constexpr int MaxCourseChanges = 5040;
 // Rows of bells, row-major: row r place p (0-based) holds the bell (1-based) there.
 struct RowBlock {
     int stage = 0;
-    int changes = 0; // rows after the first
+    int changes = 0;                 // rows after the first
     std::vector<std::uint8_t> bells; // (changes + 1) x stage
 
     int bellAt(int row, int place) const

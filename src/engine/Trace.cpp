@@ -7,9 +7,32 @@ namespace tellaby {
 void Trace::start(const RowTable& rows, const PieceTable& pieces, int bells, int changes,
                   int workingBell, bool trebleShown)
 {
+    resize(bells, changes);
+    for (int r = 0; r <= changes; ++r)
+        for (int p = 0; p < bells; ++p) {
+            const std::size_t i = index({p, r});
+            m_rows[i] = static_cast<std::uint8_t>(
+                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
+            m_pieces[i] = static_cast<std::uint8_t>(
+                pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
+        }
+    begin(workingBell, trebleShown);
+}
+
+void Trace::start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, int workingBell,
+                  bool trebleShown)
+{
+    resize(rows.stage, rows.changes);
+    const std::size_t cells = m_rows.size();
+    std::copy_n(rows.bells.begin(), cells, m_rows.begin());
+    std::copy_n(pieces.begin(), cells, m_pieces.begin());
+    begin(workingBell, trebleShown);
+}
+
+void Trace::resize(int bells, int changes)
+{
     m_bells = bells;
     m_changes = changes;
-    m_workingBell = workingBell;
     m_mistakes = 0;
     const std::size_t cells =
         static_cast<std::size_t>(changes + 1) * static_cast<std::size_t>(bells);
@@ -19,19 +42,16 @@ void Trace::start(const RowTable& rows, const PieceTable& pieces, int bells, int
     m_pieces.assign(cells, 0);
     m_flags.assign(cells, 0);
     m_traced.assign(static_cast<std::size_t>(changes + 1), 0);
-    for (int r = 0; r <= changes; ++r)
-        for (int p = 0; p < bells; ++p) {
-            const std::size_t i = index({p, r});
-            m_rows[i] = static_cast<std::uint8_t>(
-                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
-            m_pieces[i] = static_cast<std::uint8_t>(
-                pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
-        }
+}
+
+void Trace::begin(int workingBell, bool trebleShown)
+{
+    m_workingBell = workingBell;
     m_hasLine = true;
     setTrebleShown(trebleShown);
 
     // The ringer starts on the working bell's place in rounds.
-    for (int p = 0; p < bells; ++p)
+    for (int p = 0; p < m_bells; ++p)
         if (bellAt({p, 0}) == workingBell) {
             m_lastCorrect = {p, 0};
             m_flags[index(m_lastCorrect)] |= Shown;
@@ -107,8 +127,10 @@ std::optional<Cell> Trace::typedMove(Cell from, char key) const
         return std::nullopt;
     if (key == '0')
         return m_lastCorrect;
-    if (key >= '1' && key <= '8' && key - '0' <= m_bells)
-        return Cell{key - '1', from.row + 1};
+    // 10ths has no key of its own: '0' already means going back.
+    const int place = placeOfSymbol(key);
+    if (place >= 1 && place <= m_bells && place != 10)
+        return Cell{place - 1, from.row + 1};
     return std::nullopt;
 }
 

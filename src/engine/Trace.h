@@ -2,6 +2,7 @@
 
 #include "engine/Course.h"
 #include "engine/Pieces.h"
+#include "engine/PlainCourse.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,10 @@ public:
     // bell's place in rounds, the treble's path shown or not, no mistakes.
     void start(const RowTable& rows, const PieceTable& pieces, int bells, int changes,
                int workingBell, bool trebleShown);
+    // The same for a course of any stage and length, with its pieces as buildPieces gives
+    // them for the block.
+    void start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, int workingBell,
+               bool trebleShown);
     // Forgets the line: every move is ignored until the next start.
     void clear() { m_hasLine = false; }
 
@@ -87,8 +92,9 @@ public:
     std::optional<Cell> runIn(Cell from) const;             // one place towards the front, next row
     std::optional<Cell> runOut(Cell from) const;            // one place towards the back, next row
     std::optional<Cell> backToLastCorrect(Cell from) const; // the Up key
-    // A typed character: '0' back to the last correct place, '1' to '8' that place in the
-    // next row. Nothing is typed in the last row.
+    // A typed character: '0' back to the last correct place; '1' to '9' and, on eleven bells
+    // and more, 'E' 'T' 'A' 'B' 'C' 'D' (either case) that place in the next row. Nothing is
+    // typed in the last row.
     std::optional<Cell> typedMove(Cell from, char key) const;
 
     // Changes of the line (rows after rounds) in which nothing was traced: neither the
@@ -99,6 +105,9 @@ public:
 
 private:
     enum : std::uint8_t { Shown = 1, Marked = 2 };
+
+    void resize(int bells, int changes);
+    void begin(int workingBell, bool trebleShown);
 
     std::size_t index(Cell cell) const
     {

@@ -457,12 +457,13 @@ bool MainWindow::buildLine(int index, QString& error)
 {
     const Method& m = m_methods[static_cast<std::size_t>(index)];
     RowTable rows;
-    PieceTable pieces;
     int changes = 0;
     CourseProblem problem;
     Status s = tellaby::buildCourse(m.notation, m.bells, rows, changes, &problem);
-    if (s.ok())
-        s = tellaby::buildPieces(rows, m.bells, changes, pieces);
+    if (s.ok()) {
+        toRowBlock(rows, m.bells, changes, m_rows);
+        s = tellaby::buildPieces(m_rows, m_pieces);
+    }
     if (!s.ok()) {
         // A course that cannot be built is told with its line in the file and the reason.
         error =
@@ -472,9 +473,16 @@ bool MainWindow::buildLine(int index, QString& error)
     }
     m_methodIndex = m_builtMethod = index;
     methodList->setCurrentIndex(index);
+    m_leadEndOffset = m.leadEndOffset;
+    m_leadLength = m.leadLength;
+    showLine(fromFile(m.notation));
+    return true;
+}
 
+void MainWindow::showLine(const QString& notation)
+{
     // The bell list holds the stage's bells; the chosen bell stays where it can.
-    const int bells = m.bells;
+    const int bells = m_rows.stage;
     const int previous = std::max(bellList->currentIndex(), 0);
     if (bellList->count() != bells) {
         bellList->clear();
@@ -484,10 +492,9 @@ bool MainWindow::buildLine(int index, QString& error)
     bellList->setCurrentIndex(std::min(previous, bells - 1));
 
     fitWidth(32 * bells + 33);
-    formulaEdit->setText(fromFile(m.notation));
+    formulaEdit->setText(notation);
     formulaEdit->setCursorPosition(0); // show the start of a notation too long for the field
-    resetLine(rows, pieces, changes);
-    return true;
+    resetLine();
 }
 
 void MainWindow::fitWidth(int width)
@@ -496,22 +503,21 @@ void MainWindow::fitWidth(int width)
     setFixedWidth(width);
 }
 
-void MainWindow::resetLine(const RowTable& rows, const PieceTable& pieces, int changes)
+void MainWindow::resetLine()
 {
-    const Method& m = m_methods[static_cast<std::size_t>(m_methodIndex)];
     const int bell = bellList->currentIndex() + 1;
-    m_trace.start(rows, pieces, m.bells, changes, bell, showList->currentIndex() == 0);
-    m_trace.setLeadEnds(m.leadEndOffset, m.leadLength);
+    m_trace.start(m_rows, m_pieces, bell, showList->currentIndex() == 0);
+    m_trace.setLeadEnds(m_leadEndOffset, m_leadLength);
     m_trace.setHideBellExit(hideBellExitAction->isChecked());
     formulaPanel->setVisible(showFormulaAction->isChecked());
 
     // The cursor goes to the working bell's place in rounds, where the trace starts.
     m_noCheck = true;
-    grid->setColCount(m.bells);
+    grid->setColCount(m_rows.stage);
     grid->setRow(0);
     grid->setCol(bell - 1);
     m_noCheck = false;
-    grid->setRowCount(changes + 1);
+    grid->setRowCount(m_rows.changes + 1);
     grid->repaint();
 }
 

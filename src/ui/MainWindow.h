@@ -98,7 +98,8 @@ public:
     // Operations.
     void loadMethods();
     void newLine();
-    void resetLine(const RowTable& rows, const PieceTable& pieces, int changes);
+    // Starts the built line again from rounds, for the chosen bell.
+    void resetLine();
     void showTreble();
     void centreRow();
 
@@ -128,6 +129,8 @@ private:
     // Ends the program after the current event, as closing the window does.
     void requestEnd();
     void fitWidth(int width);
+    // Shows the line just built (m_rows, m_pieces, the lead ends) and starts tracing it.
+    void showLine(const QString& notation);
     void restoreSettings();
     void saveSettings();
     // At the stored position when it lies on a connected screen, else centred.
@@ -137,6 +140,11 @@ private:
     MethodTable m_methods;
     int m_methodIndex = 0;
     Trace m_trace;
+    // The line last built, kept for starting again; reused by the next line.
+    RowBlock m_rows;
+    std::vector<std::uint8_t> m_pieces;
+    std::int32_t m_leadEndOffset = 0;
+    std::int32_t m_leadLength = 0;
     bool m_noCheck = false;
     bool m_terminated = false;
     int m_restoredTop = 0;

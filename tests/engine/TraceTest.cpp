@@ -298,3 +298,118 @@ TEST(Trace, StartingAgainForgetsTheLastLine)
 }
 
 } // namespace
+
+namespace {
+
+// Cambridge Surprise Maximus: 528 changes on twelve, traced from a flat block.
+struct BigLine {
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
+};
+
+const BigLine& cambridgeMaximus()
+{
+    static const BigLine line = [] {
+        BigLine l;
+        std::string error;
+        EXPECT_TRUE(
+            buildPlainCourse("x3Tx14x125Tx36x147Tx58x169Tx70x18x9Tx10xET,12", 12, l.rows, error))
+            << error;
+        EXPECT_TRUE(buildPieces(l.rows, l.pieces).ok());
+        return l;
+    }();
+    return line;
+}
+
+struct BigKeyCase {
+    char key;
+    int place; // 1-based place in the next row, 0 for no move
+};
+
+class TwelveBellKeys : public testing::TestWithParam<BigKeyCase> {};
+
+TEST_P(TwelveBellKeys, TypedPlacesReachElevenAndTwelve)
+{
+    Trace trace;
+    trace.start(cambridgeMaximus().rows, cambridgeMaximus().pieces, 2, false);
+    const std::optional<Cell> to = trace.typedMove({3, 7}, GetParam().key);
+    if (GetParam().place == 0) {
+        EXPECT_FALSE(to.has_value()) << GetParam().key;
+    } else {
+        ASSERT_TRUE(to.has_value()) << GetParam().key;
+        EXPECT_EQ(*to, (Cell{GetParam().place - 1, 8})) << GetParam().key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TwelveBellKeys,
+                         testing::Values(BigKeyCase{'1', 1}, BigKeyCase{'9', 9},
+                                         BigKeyCase{'E', 11}, BigKeyCase{'e', 11},
+                                         BigKeyCase{'T', 12}, BigKeyCase{'t', 12},
+                                         BigKeyCase{'A', 0}, BigKeyCase{'D', 0}, BigKeyCase{'x', 0},
+                                         BigKeyCase{'-', 0}));
+
+TEST(Trace, SixteenBellsTakeEveryLetter)
+{
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
+    std::string error;
+    ASSERT_TRUE(buildPlainCourse("x1Dx1Dx1Dx1Dx1Dx1Dx1Dx1D,12", 16, rows, error)) << error;
+    ASSERT_TRUE(buildPieces(rows, pieces).ok());
+    Trace trace;
+    trace.start(rows, pieces, 16, false);
+    const char keys[] = "123456789ETABCD";
+    const int places[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        const std::optional<Cell> to = trace.typedMove({0, 0}, keys[i]);
+        ASSERT_TRUE(to.has_value()) << keys[i];
+        EXPECT_EQ(to->place, places[i] - 1) << keys[i];
+    }
+    // Nothing is typed from the last row.
+    EXPECT_FALSE(trace.typedMove({0, rows.changes}, 'D').has_value());
+}
+
+TEST(Trace, ALongCourseIsTracedToItsEnd)
+{
+    const BigLine& line = cambridgeMaximus();
+    Trace trace;
+    trace.start(line.rows, line.pieces, 12, true);
+    ASSERT_EQ(trace.changes(), 528);
+    ASSERT_EQ(trace.bells(), 12);
+    MoveResult last;
+    for (int r = 1; r <= trace.changes(); ++r)
+        for (int p = 0; p < 12; ++p)
+            if (trace.bellAt({p, r}) == 12)
+                last = trace.check({p, r});
+    EXPECT_EQ(last.outcome, MoveOutcome::EndOfLine);
+    EXPECT_EQ(trace.mistakes(), 0);
+    EXPECT_EQ(trace.untracedChanges(), 0);
+    // The treble's guide is shown along the whole course.
+    for (int r = 0; r <= trace.changes(); ++r)
+        for (int p = 0; p < 12; ++p) {
+            if (trace.bellAt({p, r}) == 1) {
+                ASSERT_TRUE(trace.isShown({p, r})) << r;
+            }
+        }
+}
+
+TEST(Pieces, FlatAndTableLinesAgree)
+{
+    // The same methods-file course, coded from its table and from a flat copy.
+    Line table = build(PlainBobDoubles, 5);
+    RowBlock flat;
+    toRowBlock(*table.rows, 5, table.changes, flat);
+    std::vector<std::uint8_t> pieces;
+    ASSERT_TRUE(buildPieces(flat, pieces).ok());
+    for (int r = 0; r <= table.changes; ++r)
+        for (int p = 0; p < 5; ++p) {
+            ASSERT_EQ(flat.bellAt(r, p), (*table.rows)[r][p]);
+            ASSERT_EQ(pieces[static_cast<std::size_t>(r * 5 + p)], (*table.pieces)[r][p])
+                << r << "," << p;
+        }
+    // Rows that are not a course are coded by looking each bell up; a bell that jumps two
+    // places is an error (bell 1 leaves from 1sts for 3rds).
+    RowBlock jump{3, 1, {1, 2, 3, 3, 2, 1}};
+    EXPECT_EQ(buildPieces(jump, pieces).message(), "Error in LineOut");
+}
+
+} // namespace

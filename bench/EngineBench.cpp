@@ -1,9 +1,12 @@
 // The engine: building a line (buildCourse, then buildPieces) for each built-in method,
-// into the same fixed tables the main window uses. One benchmark per method.
+// into the same fixed tables the main window uses, one benchmark per method; and the
+// longest library course from its standard notation to a started trace.
 #include "BenchReporter.h"
 #include "BenchSummary.h"
 #include "engine/Course.h"
 #include "engine/Pieces.h"
+#include "engine/PlainCourse.h"
+#include "engine/Trace.h"
 #include "library/BuiltinMethods.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
@@ -45,6 +48,37 @@ void bmBuildLine(benchmark::State& state, const Method& method)
     state.counters["bells"] = method.bells;
 }
 
+// The longest plain course the game traces: 5,040 changes on twelve.
+constexpr const char* LimitedSlipDifferentialMaximus =
+    "-1T-14-1T-14-1T-14-1T-14-1T-14-3T-14-1T-14-1T-14-1T-14-1T-14-1T-14-3T-14-1T-14-1T-14-1T-"
+    "14-1T-14-1T-14-1T-14-1T-14-3T-14-123T-14";
+constexpr double LongLineTargetNs = 50000;
+
+// What choosing a library method costs before the grid paints: its plain course from
+// the notation, the pieces, and the trace started on them (storage reused, as in the
+// window).
+void bmLongLine(benchmark::State& state)
+{
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
+    Trace trace;
+    std::string error;
+    for (auto _ : state) {
+        const bool built = buildPlainCourse(LimitedSlipDifferentialMaximus, 12, rows, error,
+                                            MaxCourseChanges, nullptr, &pieces);
+        trace.start(rows, pieces, 2, true);
+        benchmark::DoNotOptimize(rows.bells.data());
+        benchmark::DoNotOptimize(pieces.data());
+        benchmark::ClobberMemory();
+        if (!built) {
+            state.SkipWithError("the course does not build");
+            break;
+        }
+    }
+    state.counters["changes"] = rows.changes;
+    state.counters["bells"] = 12;
+}
+
 // The built-in library as the game loads it; static, as registered benchmarks refer to it.
 const std::vector<Method>& builtinMethods()
 {
@@ -67,6 +101,14 @@ void summarise(const bench::CollectingReporter& reporter)
     int count120 = 0;
     int failed = 0;
     for (const auto& r : reporter.results()) {
+        if (r.name.rfind("LongLine/", 0) == 0) {
+            if (!r.failed)
+                bench::addSummaryRow("Engine: course, pieces and trace of Limited Slip "
+                                     "Differential Maximus (5,040 changes)",
+                                     bench::formatNs(r.realNs), "< 50 us",
+                                     bench::verdict(r.realNs < LongLineTargetNs));
+            continue;
+        }
         if (r.failed) {
             ++failed;
             continue;
@@ -106,6 +148,7 @@ int main(int argc, char** argv)
 {
     for (const Method& m : builtinMethods())
         benchmark::RegisterBenchmark(("BuildLine/" + m.name).c_str(), bmBuildLine, m);
+    benchmark::RegisterBenchmark("LongLine/Limited Slip Differential Maximus", bmLongLine);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

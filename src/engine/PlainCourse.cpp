@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tellaby {
 
 std::string RowBlock::rowText(int row) const
@@ -14,18 +18,112 @@ std::string RowBlock::rowText(int row) const
 }
 
 bool buildPlainCourse(std::string_view notation, int stage, RowBlock& course, std::string& error,
-                      int maxChanges, CourseSummary* summary)
+                      int maxChanges, CourseSummary* summary, std::vector<std::uint8_t>* pieces)
 {
     // A lead of the library is a few dozen changes at most; keeping the vector for the
     // thread spares the import an allocation per method.
     thread_local std::vector<PlaceSet> lead;
     if (!expandPlaceNotation(notation, stage, lead, error))
         return false;
-    return buildPlainCourse(lead, stage, course, error, maxChanges, summary);
+    return buildPlainCourse(lead, stage, course, error, maxChanges, summary, pieces);
 }
 
+namespace {
+
+// A row of up to 16 bells, one byte a place, place 1 in the lowest byte. A change is then a
+// few shifts and masks on the whole row: SSE2 registers where there are (every x86-64),
+// else a 128-bit integer.
+#if defined(__SSE2__)
+using Row128 = __m128i;
+
+Row128 loadRow(const std::uint8_t* bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+void storeRow(std::uint8_t* bytes, Row128 row)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), row);
+}
+Row128 addCodes(Row128 a, Row128 b)
+{
+    return _mm_add_epi8(a, b);
+}
+bool sameRow(Row128 a, Row128 b)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
+}
+Row128 applyChange(Row128 row, Row128 left)
+{
+    const Row128 right = _mm_slli_si128(left, 1);
+    const Row128 stay = _mm_andnot_si128(_mm_or_si128(left, right), row);
+    return _mm_or_si128(stay, _mm_or_si128(_mm_slli_si128(_mm_and_si128(row, left), 1),
+                                           _mm_srli_si128(_mm_and_si128(row, right), 1)));
+}
+#else
+__extension__ typedef unsigned __int128 Row128;
+
+Row128 loadRow(const std::uint8_t* bytes)
+{
+    Row128 row;
+    std::memcpy(&row, bytes, 16);
+    return row;
+}
+void storeRow(std::uint8_t* bytes, Row128 row)
+{
+    std::memcpy(bytes, &row, 16);
+}
+Row128 addCodes(Row128 a, Row128 b)
+{
+    return a + b;
+} // no byte exceeds 15: no carries
+bool sameRow(Row128 a, Row128 b)
+{
+    return a == b;
+}
+Row128 applyChange(Row128 row, Row128 left)
+{
+    const Row128 right = left << 8;
+    return (row & ~(left | right)) | ((row & left) << 8) | ((row & right) >> 8);
+}
+#endif
+
+constexpr std::size_t RowBytes = 16;
+
+// One change as masks over the row: the bytes that swap with their right-hand neighbour,
+// and the piece codes it gives the row above (exits) and the row below (entries).
+struct ChangeMasks {
+    Row128 left;    // 0xFF in the left byte of each swapping pair
+    Row128 exits;   // 1 towards the front, 2 the same place, 3 towards the back
+    Row128 entries; // 4 x the direction the bell came from
+};
+
+ChangeMasks changeMasks(PlaceSet made, int stage)
+{
+    std::uint8_t left[RowBytes] = {};
+    std::uint8_t exits[RowBytes] = {};
+    std::uint8_t entries[RowBytes] = {};
+    for (int p = 0; p < stage;) {
+        if ((made & (PlaceSet{1} << p)) != 0 || p + 1 == stage) {
+            exits[p] = 2;
+            entries[p] = 8;
+            p += 1;
+        } else {
+            left[p] = 0xFF;
+            exits[p] = 3;
+            exits[p + 1] = 1;
+            entries[p] = 12;
+            entries[p + 1] = 4;
+            p += 2;
+        }
+    }
+    return {loadRow(left), loadRow(exits), loadRow(entries)};
+}
+
+} // namespace
+
 bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course,
-                      std::string& error, int maxChanges, CourseSummary* summary)
+                      std::string& error, int maxChanges, CourseSummary* summary,
+                      std::vector<std::uint8_t>* pieces)
 {
     error.clear();
     if (stage < MinStage || stage > MaxStage || lead.empty()) {
@@ -34,45 +132,59 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
     }
     const auto width = static_cast<std::size_t>(stage);
     const int leadLength = static_cast<int>(lead.size());
-    const auto maxRows = static_cast<std::size_t>(maxChanges) + 1;
-    if (course.bells.size() < maxRows * width)
-        course.bells.resize(maxRows * width);
+    // Every row is written as 16 bytes; the bytes past its stage land where the next row
+    // goes, or in the padding after the last.
+    const std::size_t size = (static_cast<std::size_t>(maxChanges) + 1) * width + RowBytes;
+    if (course.bells.size() < size)
+        course.bells.resize(size);
+    if (pieces != nullptr && pieces->size() < size)
+        pieces->resize(size);
     course.stage = stage;
 
-    std::array<std::uint8_t, MaxStage> rounds{};
-    for (int p = 0; p < stage; ++p)
-        rounds[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(p + 1);
-    std::uint8_t* row = course.bells.data();
-    std::memcpy(row, rounds.data(), width);
+    thread_local std::vector<ChangeMasks> masks;
+    masks.resize(lead.size());
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        masks[i] = changeMasks(lead[i], stage);
 
+    std::uint8_t roundsBytes[RowBytes] = {};
+    for (int p = 0; p < stage; ++p)
+        roundsBytes[p] = static_cast<std::uint8_t>(p + 1);
+    const Row128 rounds = loadRow(roundsBytes);
+    std::uint8_t* bells = course.bells.data();
+    storeRow(bells, rounds);
+
+    // Locals only in the loop: a byte store could otherwise alias the vectors' pointers,
+    // and they would be reloaded for every row.
+    const ChangeMasks* const first = masks.data();
+    const ChangeMasks* const end = first + masks.size();
+    const ChangeMasks* change = first;
+    std::uint8_t* codes = pieces != nullptr ? pieces->data() : nullptr;
+    std::uint8_t* next = bells;
+    Row128 row = rounds;
+    Row128 entries = loadRow(std::array<std::uint8_t, RowBytes>{}.data()); // of the row being built
     int changes = 0;
-    int element = 0;
     while (changes < maxChanges) {
-        const PlaceSet made = lead[static_cast<std::size_t>(element)];
-        std::uint8_t* next = row + width;
-        for (int p = 0; p < stage;) {
-            const auto k = static_cast<std::size_t>(p);
-            if ((made & (PlaceSet{1} << p)) != 0 || p + 1 == stage) {
-                next[k] = row[k];
-                p += 1;
-            } else {
-                next[k] = row[k + 1];
-                next[k + 1] = row[k];
-                p += 2;
-            }
+        if (codes != nullptr) {
+            storeRow(codes, addCodes(entries, change->exits));
+            codes += width;
         }
-        row = next;
+        entries = change->entries;
+        row = applyChange(row, change->left);
+        next += width;
+        storeRow(next, row);
         ++changes;
-        if (++element == leadLength)
-            element = 0;
-        if (std::memcmp(row, rounds.data(), width) == 0)
+        if (++change == end)
+            change = first;
+        if (sameRow(row, rounds))
             break;
     }
     course.changes = changes;
-    if (std::memcmp(row, rounds.data(), width) != 0) {
+    if (!sameRow(row, rounds)) {
         error = "not back in rounds within " + std::to_string(maxChanges) + " changes";
         return false;
     }
+    if (codes != nullptr)
+        storeRow(codes, entries);
     if (summary != nullptr) {
         summary->leadLength = leadLength;
         summary->changes = changes;

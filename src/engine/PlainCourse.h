@@ -39,13 +39,16 @@ struct CourseSummary {
 // Error in a ringer's words, for notation that does not expand, a stage outside
 // MinStage..MaxStage, or a course not back in rounds within MaxChanges changes. Reuses
 // Course's storage: building again into the same block allocates nothing once it is large
-// enough.
+// enough. Pieces, when given, gets each cell's path piece code as buildPieces would give it
+// (row-major like the course), straight from the changes.
 bool buildPlainCourse(std::string_view notation, int stage, RowBlock& course, std::string& error,
-                      int maxChanges = MaxCourseChanges, CourseSummary* summary = nullptr);
+                      int maxChanges = MaxCourseChanges, CourseSummary* summary = nullptr,
+                      std::vector<std::uint8_t>* pieces = nullptr);
 
 // The same from a lead already expanded.
 bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course,
                       std::string& error, int maxChanges = MaxCourseChanges,
-                      CourseSummary* summary = nullptr);
+                      CourseSummary* summary = nullptr,
+                      std::vector<std::uint8_t>* pieces = nullptr);
 
 } // namespace tellaby

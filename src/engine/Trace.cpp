@@ -7,7 +7,7 @@ namespace tellaby {
 void Trace::start(const RowTable& rows, const PieceTable& pieces, int bells, int changes,
                   int workingBell, bool trebleShown)
 {
-    resize(bells, changes);
+    resize(bells, changes, true);
     for (int r = 0; r <= changes; ++r)
         for (int p = 0; p < bells; ++p) {
             const std::size_t i = index({p, r});
@@ -22,25 +22,28 @@ void Trace::start(const RowTable& rows, const PieceTable& pieces, int bells, int
 void Trace::start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, int workingBell,
                   bool trebleShown)
 {
-    resize(rows.stage, rows.changes);
-    const std::size_t cells = m_rows.size();
-    std::copy_n(rows.bells.begin(), cells, m_rows.begin());
-    std::copy_n(pieces.begin(), cells, m_pieces.begin());
+    const std::size_t cells =
+        static_cast<std::size_t>(rows.changes + 1) * static_cast<std::size_t>(rows.stage);
+    m_rows.assign(rows.bells.begin(), rows.bells.begin() + static_cast<std::ptrdiff_t>(cells));
+    m_pieces.assign(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(cells));
+    resize(rows.stage, rows.changes, false);
     begin(workingBell, trebleShown);
 }
 
-void Trace::resize(int bells, int changes)
+void Trace::resize(int bells, int changes, bool cells)
 {
     m_bells = bells;
     m_changes = changes;
     m_mistakes = 0;
-    const std::size_t cells =
+    const std::size_t count =
         static_cast<std::size_t>(changes + 1) * static_cast<std::size_t>(bells);
     // assign() keeps the capacity of an earlier line: a line no longer than the last
     // allocates nothing.
-    m_rows.assign(cells, 0);
-    m_pieces.assign(cells, 0);
-    m_flags.assign(cells, 0);
+    if (cells) {
+        m_rows.assign(count, 0);
+        m_pieces.assign(count, 0);
+    }
+    m_flags.assign(count, 0);
     m_traced.assign(static_cast<std::size_t>(changes + 1), 0);
 }
 
@@ -76,10 +79,16 @@ void Trace::setTrebleShown(bool shown)
 {
     if (!m_hasLine)
         return;
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i] == 1)
-            m_flags[i] =
-                static_cast<std::uint8_t>(shown ? m_flags[i] | Shown : m_flags[i] & ~Shown);
+    // Without a branch, so that the loop over a long course vectorises.
+    // Local pointers, so that the stores cannot alias the vectors' own.
+    const std::uint8_t set = shown ? Shown : 0;
+    const std::size_t cells = m_rows.size();
+    const std::uint8_t* const rows = m_rows.data();
+    std::uint8_t* const flags = m_flags.data();
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::uint8_t treble = rows[i] == 1 ? Shown : 0;
+        flags[i] = static_cast<std::uint8_t>((flags[i] & ~treble) | (treble & set));
+    }
 }
 
 MoveResult Trace::check(Cell cell)

@@ -106,7 +106,8 @@ public:
 private:
     enum : std::uint8_t { Shown = 1, Marked = 2 };
 
-    void resize(int bells, int changes);
+    // Sizes the tables for a line; Cells: the rows and pieces too (else they are set already).
+    void resize(int bells, int changes, bool cells);
     void begin(int workingBell, bool trebleShown);
 
     std::size_t index(Cell cell) const

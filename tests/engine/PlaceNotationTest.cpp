@@ -1,8 +1,10 @@
 #include "engine/PlaceNotation.h"
+#include "engine/Pieces.h"
 #include "engine/PlainCourse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,8 +136,15 @@ TEST_P(PlainCourses, ComeRoundAsRingersKnowThem)
     RowBlock course;
     std::string error;
     CourseSummary summary;
-    ASSERT_TRUE(buildPlainCourse(c.notation, c.stage, course, error, MaxCourseChanges, &summary))
+    std::vector<std::uint8_t> pieces;
+    ASSERT_TRUE(
+        buildPlainCourse(c.notation, c.stage, course, error, MaxCourseChanges, &summary, &pieces))
         << c.title << ": " << error;
+    // The pieces made from the changes are those found by comparing the rows.
+    std::vector<std::uint8_t> compared;
+    ASSERT_TRUE(buildPieces(course, compared).ok()) << c.title;
+    const std::size_t cells = static_cast<std::size_t>((course.changes + 1) * c.stage);
+    EXPECT_TRUE(std::equal(compared.begin(), compared.begin() + cells, pieces.begin())) << c.title;
     EXPECT_EQ(summary.leadLength, c.leadLength) << c.title;
     EXPECT_EQ(summary.leadHead, c.leadHead) << c.title;
     EXPECT_EQ(summary.changes, c.changes) << c.title;

@@ -21,7 +21,7 @@ namespace tellaby {
 
 namespace {
 
-// Qt's palettes have no colour for errors; this red reads on light and dark windows alike.
+// Qt's palettes have no role for errors, so an error is shown in a fixed red.
 const QColor ErrorColour(204, 0, 0);
 
 QLabel* addMessageLabel(QWidget* parent, const QString& name)

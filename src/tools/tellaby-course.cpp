@@ -3,6 +3,8 @@
 // methods file but never writes it.
 #include "engine/Course.h"
 #include "engine/Pieces.h"
+#include "engine/PlaceNotation.h"
+#include "engine/PlainCourse.h"
 #include "library/BuiltinMethods.h"
 #include "library/IntConv.h"
 #include "library/Method.h"
@@ -28,6 +30,7 @@ using namespace tellaby;
 constexpr const char* Usage =
     "usage: tellaby-course [--methods FILE] [--pieces | --bell N] METHOD-NAME\n"
     "       tellaby-course --notation NOTATION --bells N [--pieces | --bell N]\n"
+    "       tellaby-course --pn NOTATION --stage N [--pieces | --bell N]\n"
     "       tellaby-course [--methods FILE] --list\n"
     "\n"
     "Prints the plain course of a method, one row per line from rounds to rounds.\n"
@@ -36,6 +39,9 @@ constexpr const char* Usage =
     "  --list           list the methods with their stage and number of changes\n"
     "  --notation TEXT  place notation, elements separated by \"/\" (with --bells)\n"
     "  --bells N        the number of bells, 1 to 8 (with --notation)\n"
+    "  --pn TEXT        standard place notation, such as \"x16x16x16,12\" (with --stage)\n"
+    "  --stage N        the number of bells, 3 to 16 (with --pn); rows are written\n"
+    "                   with the symbols 1234567890ETABCD\n"
     "  --pieces         print each cell's path piece code (0..15) instead of its bell\n"
     "  --bell N         draw bell N's line: its number in its place, \".\" elsewhere,\n"
     "                   and a rule under each lead end of a named method\n";
@@ -44,6 +50,8 @@ struct Options {
     std::optional<std::string> methodsFile;
     std::optional<std::string> notation;
     std::optional<std::string> bells;
+    std::optional<std::string> pn;
+    std::optional<std::string> stage;
     std::optional<std::string> bell;
     std::optional<std::string> name;
     bool list = false;
@@ -86,6 +94,10 @@ Options parseArguments(int Argc, char** argv)
             o.notation = value(i, a);
         } else if (a == "--bells") {
             o.bells = value(i, a);
+        } else if (a == "--pn") {
+            o.pn = value(i, a);
+        } else if (a == "--stage") {
+            o.stage = value(i, a);
         } else if (a == "--bell") {
             o.bell = value(i, a);
         } else if (a == "--list") {
@@ -154,27 +166,40 @@ int loadLibrary(const Options& o, const char* argv0, MethodTable& methods, std::
 }
 
 struct Line {
-    RowTable rows{};
-    PieceTable pieces{};
-    int changes = 0;
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
 };
 
-// Builds a course and its pieces, or says why not.
+// Builds a course of the methods file's kind and its pieces, or says why not.
 std::optional<Failure> build(std::string_view notation, int bells, Line& line)
 {
     if (bells < 1 || bells > MaxPlaces)
-        return Failure{"the number of bells must be 1 to 8, not " + std::to_string(bells)};
+        return Failure{"the number of bells must be 1 to 8, not " + std::to_string(bells) +
+                       " (for 3 to 16 bells give standard notation with --pn and --stage)"};
+    auto rows = std::make_unique<RowTable>();
+    int changes = 0;
     CourseProblem problem;
-    if (Status s = buildCourse(notation, bells, line.rows, line.changes, &problem); !s.ok()) {
+    if (Status s = buildCourse(notation, bells, *rows, changes, &problem); !s.ok()) {
         std::string why = "cannot build the course: " + courseProblemText(problem, notation, bells);
         if (problem.fault == CourseFault::WrongElement)
             why += " (elements are separated by \"/\")";
         else if (problem.fault == CourseFault::NoRounds)
-            why += "; longer courses are not possible with --notation or a methods file";
+            why += "; for a longer course give standard notation with --pn and --stage";
         return Failure{why};
     }
-    if (Status s = buildPieces(line.rows, bells, line.changes, line.pieces); !s.ok())
+    toRowBlock(*rows, bells, changes, line.rows);
+    if (Status s = buildPieces(line.rows, line.pieces); !s.ok())
         return Failure{std::string(s.message())};
+    return std::nullopt;
+}
+
+// Builds the plain course of standard place notation and its pieces, or says why not.
+std::optional<Failure> buildStandard(std::string_view notation, int stage, Line& line)
+{
+    std::string error;
+    if (!buildPlainCourse(notation, stage, line.rows, error, MaxCourseChanges, nullptr,
+                          &line.pieces))
+        return Failure{"cannot build the course: " + error};
     return std::nullopt;
 }
 
@@ -228,26 +253,26 @@ bool leadEndUnder(int row, const Method* method)
     return (std::int64_t{row} - method->leadEndOffset) % std::int64_t{method->leadLength} == 0;
 }
 
-void print(const Line& line, int bells, const Options& o, int bell, const Method* method)
+void print(const Line& line, const Options& o, int bell, const Method* method)
 {
+    const int bells = line.rows.stage;
     std::string out;
-    for (int r = 0; r <= line.changes; ++r) {
-        const auto& row = line.rows[static_cast<std::size_t>(r)];
-        const auto& piece = line.pieces[static_cast<std::size_t>(r)];
+    for (int r = 0; r <= line.rows.changes; ++r) {
         for (int p = 0; p < bells; ++p) {
-            const auto k = static_cast<std::size_t>(p);
+            const int here = line.rows.bellAt(r, p);
             if (o.pieces) {
                 char cell[8];
-                std::snprintf(cell, sizeof cell, p == 0 ? "%2d" : " %2d", piece[k]);
+                std::snprintf(cell, sizeof cell, p == 0 ? "%2d" : " %2d",
+                              line.pieces[static_cast<std::size_t>(r * bells + p)]);
                 out += cell;
             } else if (bell > 0) {
-                out += row[k] == bell ? static_cast<char>('0' + bell) : '.';
+                out += here == bell ? placeSymbol(bell) : '.';
             } else {
-                out += static_cast<char>('0' + row[k]);
+                out += placeSymbol(here);
             }
         }
         out += '\n';
-        if (bell > 0 && r < line.changes && leadEndUnder(r, method))
+        if (bell > 0 && r < line.rows.changes && leadEndUnder(r, method))
             out += std::string(static_cast<std::size_t>(bells), '-') + '\n';
     }
     std::fputs(out.c_str(), stdout);
@@ -264,7 +289,7 @@ int list(const MethodTable& methods, int count)
         if (auto f = build(m.notation, m.bells, *line))
             std::printf("%s %d bells  error: %s\n", name.c_str(), m.bells, f->message.c_str());
         else
-            std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells, line->changes);
+            std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells, line->rows.changes);
     }
     return 0;
 }
@@ -285,12 +310,23 @@ int main(int Argc, char** Argv)
     int bells = 0;
 
     if (o.list) {
-        if (o.name || o.notation || o.bells)
+        if (o.name || o.notation || o.bells || o.pn || o.stage)
             fail("--list takes no method name, notation or bells", 2);
         const int count = loadLibrary(o, Argv[0], *methods, source);
         return list(*methods, count);
     }
-    if (o.notation || o.bells) {
+    bool standard = false;
+    if (o.pn || o.stage) {
+        if (!o.pn || !o.stage)
+            fail("--pn and --stage go together", 2);
+        if (o.name || o.methodsFile || o.notation || o.bells)
+            fail("give one of --pn with --stage, --notation with --bells, or a method name", 2);
+        notation = *o.pn;
+        bells = toNumber(*o.stage, "--stage");
+        if (bells < MinStage || bells > MaxStage)
+            fail("--stage must be 3 to 16, not " + *o.stage, 2);
+        standard = true;
+    } else if (o.notation || o.bells) {
         if (!o.notation || !o.bells)
             fail("--notation and --bells go together", 2);
         if (o.name || o.methodsFile)
@@ -312,7 +348,7 @@ int main(int Argc, char** Argv)
         bells = method->bells;
     }
 
-    if (auto f = build(notation, bells, *line))
+    if (auto f = standard ? buildStandard(notation, bells, *line) : build(notation, bells, *line))
         fail(f->message);
 
     int bell = 0;
@@ -321,6 +357,6 @@ int main(int Argc, char** Argv)
         if (bell < 1 || bell > bells)
             fail("--bell must be 1 to " + std::to_string(bells) + ", not " + *o.bell, 2);
     }
-    print(*line, bells, o, bell, method);
+    print(*line, o, bell, method);
     return 0;
 }

@@ -83,6 +83,58 @@ TEST_F(CourseTool, PrintsTheCourseOfANotation)
     EXPECT_EQ(lines[40], "12345");
 }
 
+// Standard notation on any stage: rows in ringers' symbols, rounds to rounds.
+struct StandardCase {
+    std::string_view name;
+    std::string notation;
+    std::string stage;
+    std::size_t rows; // the course's changes + 1
+    std::size_t at;   // a row to look at
+    std::string row;
+};
+
+class CourseToolStandard : public CourseTool, public testing::WithParamInterface<StandardCase> {};
+
+TEST_P(CourseToolStandard, PrintsThePlainCourse)
+{
+    const StandardCase& c = GetParam();
+    const ProcessResult r = run({"--pn", c.notation, "--stage", c.stage});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), c.rows);
+    EXPECT_EQ(lines[c.at], c.row);
+    EXPECT_EQ(lines.front(), lines.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownMethods, CourseToolStandard,
+    testing::Values(StandardCase{"PlainBobMinor", "x16x16x16,12", "6", 61, 12, "135264"},
+                    StandardCase{"GrandsireDoubles", "3,1.5.1.5.1", "5", 31, 10, "12534"},
+                    StandardCase{"CambridgeRoyal", "-30-14-1250-36-1470-58-16-70-18-90,12", "10",
+                                 361, 40, "1573920486"},
+                    StandardCase{"CambridgeMaximus",
+                                 "-3T-14-125T-36-147T-58-169T-70-18-9T-10-ET,12", "12", 529, 48,
+                                 "157392E4T608"},
+                    StandardCase{"PlainBobSixteen", "x1Dx1Dx1Dx1Dx1Dx1Dx1Dx1D,12", "16", 481, 32,
+                                 "13527496E8A0CTDB"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST_F(CourseTool, DrawsABellOfTwelveWithItsSymbol)
+{
+    const ProcessResult r = run({"--pn", "x1Tx1Tx1Tx1Tx1Tx1T,12", "--stage", "12", "--bell", "11"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 265u);
+    EXPECT_EQ(lines[0], "..........E.");
+    EXPECT_EQ(lines[1], "...........E");
+    const ProcessResult pieces =
+        run({"--pn", "x1Tx1Tx1Tx1Tx1Tx1T,12", "--stage", "12", "--pieces"});
+    ASSERT_EQ(pieces.outLines().size(), 265u);
+    // Row 0: every bell crosses; the exits alternate towards the back and the front.
+    EXPECT_EQ(pieces.outLines()[0], " 3  1  3  1  3  1  3  1  3  1  3  1");
+}
+
 TEST_F(CourseTool, PrintsABuiltinMethodByName)
 {
     const ProcessResult r = run({"Cambridge Suprise Minor"});
@@ -203,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "x/38/x/14/x/1258/x/36/x/14/x/58/x/16/x/78/x/16/x/58/x/14/x/36/x/"
                  "1258/x/14/x/38/x/12",
                  "--bells", "8"},
-                "cannot build the course: not back in rounds within 130 changes; longer "
-                "courses are not possible with --notation or a methods file"},
+                "cannot build the course: not back in rounds within 130 changes; for a longer "
+                "course give standard notation with --pn and --stage"},
         BadCase{"MissingFile", {"--methods", "@missing", "Plain Bob Doubles"}, "cannot read"},
         BadCase{"NineBells", {"--notation", "x", "--bells", "9"}, "1 to 8"},
         BadCase{"NoBells", {"--notation", "x", "--bells", "0"}, "1 to 8"},
@@ -212,7 +264,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BellBeyondTheStage", {"--bell", "6", "Plain Bob Doubles"}, "1 to 5"},
         BadCase{"UnknownOption", {"--frobnicate"}, "unknown option"},
         BadCase{"MissingValue", {"--bells"}, "needs a value"},
-        BadCase{"NotationWithoutBells", {"--notation", "x"}, "go together"}),
+        BadCase{"NotationWithoutBells", {"--notation", "x"}, "go together"},
+        BadCase{"StandardWrongPlace",
+                {"--pn", "x17", "--stage", "6"},
+                "cannot build the course: \"17\" names 7ths, but Minor has only 6 places"},
+        BadCase{"StandardCrossOnOdd",
+                {"--pn", "x.1", "--stage", "7"},
+                "a cross (x) needs an even number of bells"},
+        BadCase{"StandardNoRounds",
+                {"--pn", "x1Dx1Dx1Dx1Dx1Dx1Dx1Dx1Dx1D.12ET,1D", "--stage", "16"},
+                "not back in rounds within 5040 changes"},
+        BadCase{"StageOutOfRange", {"--pn", "x", "--stage", "17"}, "3 to 16, not 17"},
+        BadCase{"StageTwo", {"--pn", "12", "--stage", "2"}, "3 to 16, not 2"},
+        BadCase{"PnWithoutStage", {"--pn", "x16"}, "go together"},
+        BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of"}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 TEST_F(CourseTool, ReportsABadMethodsFileByLine)

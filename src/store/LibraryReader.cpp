@@ -299,7 +299,7 @@ bool LibraryReader::read(const QString& path, const RecordHandler& onRecord,
         return fail(path, QStringLiteral("the file is empty"));
 
     const QString maxSize =
-        QLocale().formattedDataSize(MaxXmlBytes, 0, QLocale::DataSizeTraditionalFormat);
+        QLocale(QLocale::English).formattedDataSize(m_maxXmlBytes, 0, QLocale::DataSizeIecFormat);
     std::unique_ptr<XmlSource> source;
     qint64 total = 0;
     if (isZipMagic(head)) {
@@ -315,14 +315,14 @@ bool LibraryReader::read(const QString& path, const RecordHandler& onRecord,
             break;
         }
         total = zip->entry.size();
-        if (total > MaxXmlBytes)
+        if (total > m_maxXmlBytes)
             return fail(path, QStringLiteral("the XML inside it is larger than %1").arg(maxSize));
         source = std::move(zip);
     } else {
         if (!looksLikeXml(head))
             return fail(path, QStringLiteral("it is neither a zip file nor an XML file"));
         total = probe.size();
-        if (total > MaxXmlBytes)
+        if (total > m_maxXmlBytes)
             return fail(path, QStringLiteral("it is larger than %1").arg(maxSize));
         probe.close();
         auto file = std::make_unique<FileSource>();
@@ -349,7 +349,7 @@ bool LibraryReader::read(const QString& path, const RecordHandler& onRecord,
                 atEnd = true;
             } else {
                 done += n;
-                if (done > MaxXmlBytes)
+                if (done > m_maxXmlBytes)
                     return fail(path, QStringLiteral("its XML is larger than %1").arg(maxSize));
                 xml.addData(QByteArray(buffer.data(), static_cast<qsizetype>(n)));
             }
@@ -370,9 +370,12 @@ bool LibraryReader::read(const QString& path, const RecordHandler& onRecord,
         if (step == Parser::Step::Failed) {
             if (!parser.problem().isEmpty())
                 return fail(path, parser.problem());
+            QString detail = xml.errorString();
+            if (detail.endsWith(u'.'))
+                detail.chop(1);
             return fail(path, QStringLiteral("its XML is not well formed at line %1 (%2)")
                                   .arg(xml.lineNumber())
-                                  .arg(xml.errorString()));
+                                  .arg(detail));
         }
         if (atEnd)
             return fail(path, QStringLiteral("it ends before the library does: the file is cut "

@@ -30,6 +30,9 @@ public:
     bool read(const QString& path, const RecordHandler& onRecord,
               const ProgressHandler& onProgress = {});
 
+    // A lower limit than MaxXmlBytes, for tests of the limit.
+    void setMaxXmlBytes(qint64 bytes) { m_maxXmlBytes = bytes; }
+
     bool cancelled() const { return m_cancelled; }
     QString errorString() const { return m_error; }
 
@@ -37,6 +40,7 @@ private:
     bool fail(const QString& path, const QString& why);
 
     QString m_error;
+    qint64 m_maxXmlBytes = MaxXmlBytes;
     bool m_cancelled = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,3 +25,9 @@ QByteArray libraryXml(const QByteArray& methods, int stage = 6);
 QByteArray methodXml(const QByteArray& title, const QByteArray& notation);
 
 } // namespace tellaby::test
+
+// Lets GoogleTest print a QString as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

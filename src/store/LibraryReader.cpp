@@ -16,6 +16,13 @@ namespace tellaby {
 
 namespace {
 
+// A name from the file, quoted in a message: never more than a few dozen characters.
+QString quoted(QStringView name)
+{
+    constexpr qsizetype Most = 40;
+    return name.size() <= Most ? name.toString() : name.left(Most).toString() + u'\u2026';
+}
+
 constexpr qint64 ChunkBytes = 64 * 1024;
 // No value the game uses comes near this; a longer text is kept only this far, still
 // too long to pass the importer's checks, so that a huge element cannot fill memory.
@@ -135,7 +142,7 @@ Parser::Step Parser::run()
                 "it declares a document type, which the library never does; it was not read"));
         case QXmlStreamReader::EntityReference:
             return failWith(QStringLiteral("it uses the entity &%1;, which the library never does")
-                                .arg(m_xml.name()));
+                                .arg(quoted(m_xml.name())));
         case QXmlStreamReader::StartElement: {
             const Step step = startElement();
             if (step != Step::NeedData)
@@ -176,7 +183,7 @@ Parser::Step Parser::startElement()
     if (m_open.empty()) {
         if (name != u"collection")
             return failWith(QStringLiteral("its XML starts with <%1> instead of <collection>")
-                                .arg(m_xml.qualifiedName()));
+                                .arg(quoted(m_xml.qualifiedName())));
         if (!ours)
             return failWith(QStringLiteral("its <collection> is not in the methods library's "
                                            "namespace"));
@@ -279,6 +286,10 @@ bool LibraryReader::fail(const QString& path, const QString& why)
 {
     m_error = QStringLiteral("%1 is not the Central Council's methods library: %2.")
                   .arg(QFileInfo(path).fileName(), why);
+    // One line, whatever names from the file (or Qt's words about them) it quotes.
+    for (QChar& c : m_error)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u' ';
     return false;
 }
 

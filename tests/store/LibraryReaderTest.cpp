@@ -301,6 +301,11 @@ TEST(LibraryReader, GivesOneMessageForEachBadInput)
          "it ends before the library does"},
         {"zip of something else", zipOf(folder, {{"a.xml", "PK not xml at all"}}),
          "its XML is not well formed at line 1 ("},
+        {"line break in a name", "<?xml version=\"1.0\" encoding=\"UTF\n-8\"?>\n<collection/>",
+         "its XML is not well formed at line"},
+        {"long root name", "<" + QByteArray(100, 'x') + "/>",
+         "its XML starts with <xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026> instead of "
+         "<collection>."},
         {"only a declaration", "<?xml version=\"1.0\"?>\n", "it ends before the library does"},
     };
     for (const Case& c : cases) {

@@ -77,7 +77,11 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
     QString sqlProblem;
     {
         QSqlQuery begin(db);
+        // The title index is built once at the end, from sorted titles, rather than row by
+        // row; duplicates never reach it (the check below folds case more widely than
+        // SQLite's NOCASE).
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")) ||
+            !begin.exec(QStringLiteral("DROP INDEX library_method_title")) ||
             !begin.exec(QStringLiteral("DELETE FROM library_method"))) {
             report.error = QStringLiteral("The methods library could not be replaced: %1.")
                                .arg(begin.lastError().text());
@@ -139,7 +143,10 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
     const bool read = reader.read(file, onRecord, progress);
     insert.finish();
     QSqlQuery end(db);
-    if (read && end.exec(QStringLiteral("COMMIT"))) {
+    if (read &&
+        end.exec(
+            QStringLiteral("CREATE UNIQUE INDEX library_method_title ON library_method (title)")) &&
+        end.exec(QStringLiteral("COMMIT"))) {
         report.ok = true;
         return report;
     }

@@ -182,7 +182,11 @@ bool MethodDatabase::open()
     if (!db.isValid())
         return failOpen(QStringLiteral("the SQLite driver of Qt is not installed"));
     db.setDatabaseName(m_path);
-    // Another program (the companion) may hold the file for a moment; wait that long.
+    // SQLite's default rollback journal rather than WAL: the database stays one file the
+    // user can copy or back up (no -wal and -shm beside it, no checkpoints), it works on a
+    // network home folder, and the one big write, the import, is a single transaction
+    // anyway. Another program (the companion) may hold the file for a moment: wait for
+    // at most a second.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     if (!db.open())
         return failOpen(describe(db.lastError()));

@@ -1,0 +1,188 @@
+// Importing the methods library: a bare QXmlStreamReader pass over the library's XML (the
+// yardstick) against the full import into a temporary database, and what Find and
+// start-up read back. Reads the library zip named by TELLABY_LIBRARY_ZIP or --library=,
+// by default ../shared/data/methods-library.xml.zip beside the repository; without it the
+// program says so and measures nothing.
+#include "BenchReporter.h"
+#include "BenchSummary.h"
+#include "store/LibraryImport.h"
+#include "store/MethodDatabase.h"
+#include "store/ZipEntry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace tellaby;
+
+constexpr double TargetRatio = 2.5;
+QString libraryZip;
+
+// The yardstick: the same zip member, read in the same chunks, through a bare reader.
+void bmBareRead(benchmark::State& state)
+{
+    std::array<char, 64 * 1024> buffer;
+    for (auto _ : state) {
+        ZipEntry entry;
+        if (entry.open(libraryZip, QStringLiteral(".xml")) != ZipEntry::OpenResult::Opened) {
+            state.SkipWithError("the library zip cannot be read");
+            break;
+        }
+        QXmlStreamReader xml;
+        qint64 tokens = 0;
+        qint64 n = 0;
+        while ((n = entry.read(buffer.data(), buffer.size())) > 0) {
+            xml.addData(QByteArray(buffer.data(), static_cast<qsizetype>(n)));
+            while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::Invalid)
+                ++tokens;
+        }
+        benchmark::DoNotOptimize(tokens);
+    }
+}
+
+void bmImport(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    MethodDatabase db(dir.filePath(QStringLiteral("tellaby.sqlite")));
+    if (!db.open()) {
+        state.SkipWithError(db.errorString().toStdString().c_str());
+        return;
+    }
+    ImportReport report;
+    for (auto _ : state) {
+        report = importLibrary(db, libraryZip);
+        if (!report.ok) {
+            state.SkipWithError(report.summary().toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["methods"] = report.imported;
+    std::printf("%s\n", report.summary().toStdString().c_str());
+}
+
+// What Find loads: every title, stage and length, in one query.
+void bmAllMethods(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    MethodDatabase db(dir.filePath(QStringLiteral("tellaby.sqlite")));
+    if (!db.open() || !importLibrary(db, libraryZip).ok) {
+        state.SkipWithError("the library could not be imported");
+        return;
+    }
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto all = db.allMethods();
+        count = all.size();
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.counters["methods"] = static_cast<double>(count);
+}
+
+// What start-up reads: open the database and the recent list.
+void bmOpenAndRecent(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tellaby.sqlite"));
+    {
+        MethodDatabase db(path);
+        if (!db.open() || !importLibrary(db, libraryZip).ok) {
+            state.SkipWithError("the library could not be imported");
+            return;
+        }
+        for (const auto& m : db.allMethods())
+            if (db.recentMethods().size() < MethodDatabase::MaxRecent)
+                db.noteChosen(m.ref);
+    }
+    for (auto _ : state) {
+        MethodDatabase db(path);
+        if (!db.open()) {
+            state.SkipWithError("the database did not open");
+            break;
+        }
+        benchmark::DoNotOptimize(db.recentMethods());
+    }
+}
+
+void summarise(const bench::CollectingReporter& reporter)
+{
+    double bare = 0;
+    double import = 0;
+    double all = 0;
+    double open = 0;
+    for (const auto& r : reporter.results()) {
+        if (r.failed)
+            continue;
+        if (r.name == "BareXmlRead")
+            bare = r.realNs;
+        else if (r.name == "Import")
+            import = r.realNs;
+        else if (r.name == "AllMethods")
+            all = r.realNs;
+        else if (r.name == "OpenAndRecent")
+            open = r.realNs;
+    }
+    if (bare > 0 && import > 0) {
+        const double ratio = import / bare;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f x (%s / %s)", ratio, bench::formatNs(import).c_str(),
+                      bench::formatNs(bare).c_str());
+        std::printf("\nImport / bare XML read: %s\n", text);
+        bench::addSummaryRow("Store: library import against a bare XML read", text, "<= 2.5 x",
+                             bench::verdict(ratio <= TargetRatio));
+    }
+    if (all > 0)
+        bench::addSummaryRow("Store: allMethods() for Find", bench::formatNs(all), "-", "-");
+    if (open > 0)
+        bench::addSummaryRow("Store: open + recent list (start-up)", bench::formatNs(open), "-",
+                             "-");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    libraryZip = QString::fromLocal8Bit(qgetenv("TELLABY_LIBRARY_ZIP"));
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--library=", 10) == 0) {
+            libraryZip = QString::fromLocal8Bit(argv[i] + 10);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
+    if (libraryZip.isEmpty())
+        libraryZip = QStringLiteral(TELLABY_SOURCE_DIR "/../shared/data/methods-library.xml.zip");
+    if (!QFileInfo(libraryZip).isFile()) {
+        std::printf("bench_import: skipped: no methods library at %s (set TELLABY_LIBRARY_ZIP "
+                    "or --library=)\n",
+                    libraryZip.toLocal8Bit().constData());
+        return 0;
+    }
+    std::printf("Library: %s\n",
+                QFileInfo(libraryZip).canonicalFilePath().toLocal8Bit().constData());
+
+    benchmark::RegisterBenchmark("BareXmlRead", bmBareRead)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Import", bmImport)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AllMethods", bmAllMethods)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("OpenAndRecent", bmOpenAndRecent)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    summarise(reporter);
+    return 0;
+}

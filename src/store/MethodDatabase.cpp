@@ -1,0 +1,531 @@
+#include "MethodDatabase.h"
+
+#include "engine/PlainCourse.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <string>
+
+namespace tellaby {
+
+namespace {
+
+// The tables and the version they make; titles compare case-insensitively everywhere.
+const char* const SchemaStatements[] = {
+    "CREATE TABLE library_method ("
+    " id INTEGER PRIMARY KEY,"
+    " title TEXT NOT NULL COLLATE NOCASE,"
+    " name TEXT NOT NULL,"
+    " classification TEXT NOT NULL,"
+    " stage INTEGER NOT NULL,"
+    " notation TEXT NOT NULL,"
+    " changes INTEGER NOT NULL,"
+    " lead_length INTEGER NOT NULL,"
+    " lead_head TEXT NOT NULL)",
+    "CREATE UNIQUE INDEX library_method_title ON library_method (title)",
+    "CREATE TABLE own_method ("
+    " id INTEGER PRIMARY KEY,"
+    " title TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    " stage INTEGER NOT NULL,"
+    " notation TEXT NOT NULL,"
+    " changes INTEGER NOT NULL,"
+    " lead_length INTEGER NOT NULL,"
+    " lead_head TEXT NOT NULL)",
+    // chosen: a sequence number, larger for a later choice.
+    "CREATE TABLE recent_method ("
+    " source INTEGER NOT NULL,"
+    " title TEXT NOT NULL COLLATE NOCASE,"
+    " chosen INTEGER NOT NULL,"
+    " PRIMARY KEY (source, title))",
+};
+
+// Statements that prepare only when every table has the columns this version reads.
+const char* const SchemaChecks[] = {
+    "SELECT title, name, classification, stage, notation, changes, lead_length, lead_head "
+    "FROM library_method LIMIT 0",
+    "SELECT title, stage, notation, changes, lead_length, lead_head FROM own_method LIMIT 0",
+    "SELECT source, title, chosen FROM recent_method LIMIT 0",
+};
+
+// Drops the recent entries of library and own methods that are no longer there.
+const char* const DropGoneRecent = "DELETE FROM recent_method WHERE"
+                                   " (source = 1 AND NOT EXISTS (SELECT 1 FROM library_method l "
+                                   "WHERE l.title = recent_method.title))"
+                                   " OR (source = 2 AND NOT EXISTS (SELECT 1 FROM own_method o "
+                                   "WHERE o.title = recent_method.title))";
+
+QAtomicInteger<int> connectionCounter;
+
+// SQLite's result codes, as the Qt driver reports them.
+enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, CantOpen = 14, Corrupt = 11, NotADb = 26 };
+
+QString describe(const QSqlError& error)
+{
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff; // the primary code
+    if (ok) {
+        switch (code) {
+        case Busy:
+        case Locked:
+            return QStringLiteral("another program is using it (%1)").arg(detail);
+        case ReadOnly:
+            return QStringLiteral("it cannot be written (%1)").arg(detail);
+        case Corrupt:
+        case NotADb:
+            return QStringLiteral("it is damaged or is not a database (%1)").arg(detail);
+        case CantOpen:
+            return QStringLiteral("it cannot be opened (%1)").arg(detail);
+        default:
+            break;
+        }
+    }
+    return detail;
+}
+
+QSqlDatabase connectionOf(const QString& name)
+{
+    return QSqlDatabase::database(name, false);
+}
+
+bool execAll(QSqlQuery& query, const char* sql)
+{
+    return query.exec(QString::fromLatin1(sql));
+}
+
+int sourceNumber(MethodSource source)
+{
+    return static_cast<int>(source);
+}
+
+std::optional<StoredMethod> readMethod(QSqlQuery& query, MethodSource source)
+{
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    StoredMethod m;
+    m.ref = {source, query.value(0).toString()};
+    m.stage = query.value(1).toInt();
+    m.notation = query.value(2).toString();
+    m.changes = query.value(3).toInt();
+    m.leadLength = query.value(4).toInt();
+    m.leadHead = query.value(5).toString();
+    m.name = query.value(6).toString();
+    m.classification = query.value(7).toString();
+    return m;
+}
+
+} // namespace
+
+QString MethodDatabase::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/tellaby.sqlite");
+}
+
+MethodDatabase::MethodDatabase(QString path)
+    : m_path(std::move(path)),
+      m_connection(
+          QStringLiteral("tellaby-methods-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+MethodDatabase::~MethodDatabase()
+{
+    {
+        QSqlDatabase db = connectionOf(m_connection);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(m_connection))
+        QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool MethodDatabase::failOpen(const QString& why)
+{
+    m_error = QStringLiteral("The methods database %1 cannot be used: %2.")
+                  .arg(QDir::toNativeSeparators(m_path), why);
+    QSqlDatabase db = connectionOf(m_connection);
+    if (db.isValid())
+        db.close();
+    m_open = false;
+    return false;
+}
+
+bool MethodDatabase::open()
+{
+    m_error.clear();
+    if (m_open)
+        return true;
+    const QFileInfo file(m_path);
+    const QString folder = file.absolutePath();
+    if (!QDir().mkpath(folder))
+        return failOpen(QStringLiteral("its folder %1 cannot be created")
+                            .arg(QDir::toNativeSeparators(folder)));
+    // SQLite writes its journal beside the file: without a writable folder nothing can be
+    // saved.
+    if (!QFileInfo(folder).isWritable())
+        return failOpen(QStringLiteral("its folder %1 cannot be written")
+                            .arg(QDir::toNativeSeparators(folder)));
+    if (file.exists() && !file.isFile())
+        return failOpen(QStringLiteral("it is not a file"));
+
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? connectionOf(m_connection)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!db.isValid())
+        return failOpen(QStringLiteral("the SQLite driver of Qt is not installed"));
+    db.setDatabaseName(m_path);
+    // SQLite's default rollback journal rather than WAL: the database stays one file the
+    // user can copy or back up (no -wal and -shm beside it, no checkpoints), it works on a
+    // network home folder, and the one big write, the import, is a single transaction
+    // anyway. Another program (the companion) may hold the file for a moment: wait for
+    // at most a second.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    if (!db.open())
+        return failOpen(describe(db.lastError()));
+
+    QSqlQuery query(db);
+    if (!execAll(query, "PRAGMA user_version") || !query.next())
+        return failOpen(describe(query.lastError()));
+    const int version = query.value(0).toInt();
+    query.finish();
+    if (version > SchemaVersion)
+        return failOpen(QStringLiteral("it was written by a newer version of Tellaby (format "
+                                       "%1; this version reads format %2)")
+                            .arg(version)
+                            .arg(SchemaVersion));
+    if (version == 0) {
+        if (!execAll(query, "SELECT count(*) FROM sqlite_master") || !query.next())
+            return failOpen(describe(query.lastError()));
+        const int objects = query.value(0).toInt();
+        query.finish();
+        if (objects != 0)
+            return failOpen(QStringLiteral("it holds another program's data"));
+        if (!createSchema())
+            return false;
+    } else if (!checkSchema()) {
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool MethodDatabase::createSchema()
+{
+    QSqlDatabase db = connectionOf(m_connection);
+    QSqlQuery query(db);
+    if (!execAll(query, "BEGIN IMMEDIATE"))
+        return failOpen(describe(query.lastError()));
+    for (const char* sql : SchemaStatements) {
+        if (!execAll(query, sql)) {
+            const QString why = describe(query.lastError());
+            execAll(query, "ROLLBACK");
+            return failOpen(why);
+        }
+    }
+    if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) ||
+        !execAll(query, "COMMIT")) {
+        const QString why = describe(query.lastError());
+        execAll(query, "ROLLBACK");
+        return failOpen(why);
+    }
+    return true;
+}
+
+bool MethodDatabase::checkSchema()
+{
+    QSqlDatabase db = connectionOf(m_connection);
+    QSqlQuery query(db);
+    for (const char* sql : SchemaChecks) {
+        if (!query.prepare(QString::fromLatin1(sql))) {
+            const QSqlError error = query.lastError();
+            // A table of the wrong shape is an SQL error, not SQLite's damage code.
+            if (error.type() == QSqlError::StatementError &&
+                (error.nativeErrorCode().toInt() & 0xff) == 1)
+                return failOpen(QStringLiteral("its tables are not the ones Tellaby writes"));
+            return failOpen(describe(error));
+        }
+    }
+    // Claims the write lock for a moment: a database that another program holds, or
+    // that is read-only, is refused now rather than at the first save.
+    if (!execAll(query, "BEGIN IMMEDIATE"))
+        return failOpen(describe(query.lastError()));
+    if (!execAll(query, "ROLLBACK"))
+        return failOpen(describe(query.lastError()));
+    return true;
+}
+
+int MethodDatabase::libraryCount() const
+{
+    if (!m_open)
+        return 0;
+    QSqlQuery query(connectionOf(m_connection));
+    if (!execAll(query, "SELECT count(*) FROM library_method") || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+std::vector<MethodSummary> MethodDatabase::allMethods() const
+{
+    std::vector<MethodSummary> list;
+    if (!m_open)
+        return list;
+    QSqlQuery query(connectionOf(m_connection));
+    query.setForwardOnly(true);
+    if (!execAll(query, "SELECT 1, title, stage, changes FROM library_method"
+                        " UNION ALL SELECT 2, title, stage, changes FROM own_method"
+                        " ORDER BY 2 COLLATE NOCASE, 1"))
+        return list;
+    list.reserve(static_cast<std::size_t>(libraryCount()) + 64);
+    while (query.next()) {
+        MethodSummary m;
+        m.ref.source = query.value(0).toInt() == 1 ? MethodSource::Library : MethodSource::Own;
+        m.title = query.value(1).toString();
+        m.ref.title = m.title; // shares the text
+        m.stage = query.value(2).toInt();
+        m.changes = query.value(3).toInt();
+        list.push_back(std::move(m));
+    }
+    return list;
+}
+
+std::optional<StoredMethod> MethodDatabase::method(const MethodRef& ref) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlQuery query(connectionOf(m_connection));
+    if (ref.source == MethodSource::Library) {
+        query.prepare(
+            QStringLiteral("SELECT title, stage, notation, changes, lead_length, lead_head, name, "
+                           "classification FROM library_method WHERE title = ?"));
+    } else if (ref.source == MethodSource::Own) {
+        query.prepare(
+            QStringLiteral("SELECT title, stage, notation, changes, lead_length, lead_head, '', '' "
+                           "FROM own_method WHERE title = ?"));
+    } else {
+        return std::nullopt;
+    }
+    query.addBindValue(ref.title);
+    return readMethod(query, ref.source);
+}
+
+std::optional<StoredMethod> MethodDatabase::findByTitle(const QString& title) const
+{
+    if (auto m = method({MethodSource::Library, title}))
+        return m;
+    return method({MethodSource::Own, title});
+}
+
+bool MethodDatabase::exists(const MethodRef& ref) const
+{
+    QSqlQuery query(connectionOf(m_connection));
+    if (ref.source == MethodSource::Library)
+        query.prepare(QStringLiteral("SELECT 1 FROM library_method WHERE title = ?"));
+    else if (ref.source == MethodSource::Own)
+        query.prepare(QStringLiteral("SELECT 1 FROM own_method WHERE title = ?"));
+    else
+        return true; // the methods file's titles are the game's to check
+    query.addBindValue(ref.title);
+    return query.exec() && query.next();
+}
+
+bool MethodDatabase::checkOwnMethod(const QString& title, int stage, const QString& notation,
+                                    const QString& keepTitle, QString* error, int* changes,
+                                    int* leadLength, QString* leadHead) const
+{
+    auto reject = [error](const QString& why) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    };
+    if (!m_open)
+        return reject(m_error.isEmpty() ? QStringLiteral("The methods database is not open.")
+                                        : m_error);
+    if (title.isEmpty())
+        return reject(QStringLiteral("The method needs a title."));
+    if (title.size() > MaxTitleLength)
+        return reject(
+            QStringLiteral("A title can be at most %1 characters long.").arg(MaxTitleLength));
+    if (stage < MinStage || stage > MaxStage)
+        return reject(
+            QStringLiteral("The stage must be %1 to %2 bells.").arg(MinStage).arg(MaxStage));
+    if (notation.isEmpty())
+        return reject(QStringLiteral("The method needs its place notation."));
+    if (title.compare(keepTitle, Qt::CaseInsensitive) != 0 && exists({MethodSource::Own, title}))
+        return reject(
+            QStringLiteral("You already have a method called \u201c%1\u201d.").arg(title));
+    RowBlock course;
+    CourseSummary summary;
+    std::string why;
+    if (!buildPlainCourse(notation.toStdString(), stage, course, why, MaxCourseChanges, &summary))
+        return reject(QStringLiteral("The notation does not give a plain course on %1 bells: %2.")
+                          .arg(stage)
+                          .arg(QString::fromStdString(why)));
+    *changes = summary.changes;
+    *leadLength = summary.leadLength;
+    *leadHead = QString::fromStdString(summary.leadHead);
+    return true;
+}
+
+bool MethodDatabase::addOwnMethod(const QString& title, int stage, const QString& notation,
+                                  QString* error)
+{
+    const QString t = title.trimmed();
+    const QString n = notation.trimmed();
+    int changes = 0;
+    int leadLength = 0;
+    QString leadHead;
+    if (!checkOwnMethod(t, stage, n, QString(), error, &changes, &leadLength, &leadHead))
+        return false;
+    QSqlQuery query(connectionOf(m_connection));
+    query.prepare(QStringLiteral("INSERT INTO own_method (title, stage, notation, changes, "
+                                 "lead_length, lead_head) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& v : {QVariant(t), QVariant(stage), QVariant(n), QVariant(changes),
+                              QVariant(leadLength), QVariant(leadHead)})
+        query.addBindValue(v);
+    if (!query.exec()) {
+        if (error != nullptr)
+            *error = QStringLiteral("The method could not be saved: %1.")
+                         .arg(describe(query.lastError()));
+        return false;
+    }
+    return true;
+}
+
+bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& title, int stage,
+                                     const QString& notation, QString* error)
+{
+    const QString t = title.trimmed();
+    const QString n = notation.trimmed();
+    if (m_open && !exists({MethodSource::Own, oldTitle})) {
+        if (error != nullptr)
+            *error =
+                QStringLiteral("There is no method of yours called \u201c%1\u201d.").arg(oldTitle);
+        return false;
+    }
+    int changes = 0;
+    int leadLength = 0;
+    QString leadHead;
+    if (!checkOwnMethod(t, stage, n, oldTitle, error, &changes, &leadLength, &leadHead))
+        return false;
+    QSqlDatabase db = connectionOf(m_connection);
+    QSqlQuery query(db);
+    bool ok = execAll(query, "BEGIN IMMEDIATE");
+    if (ok) {
+        query.prepare(
+            QStringLiteral("UPDATE own_method SET title = ?, stage = ?, notation = ?, "
+                           "changes = ?, lead_length = ?, lead_head = ? WHERE title = ?"));
+        for (const QVariant& v : {QVariant(t), QVariant(stage), QVariant(n), QVariant(changes),
+                                  QVariant(leadLength), QVariant(leadHead), QVariant(oldTitle)})
+            query.addBindValue(v);
+        ok = query.exec();
+    }
+    if (ok) {
+        query.prepare(
+            QStringLiteral("UPDATE recent_method SET title = ? WHERE source = 2 AND title = ?"));
+        query.addBindValue(t);
+        query.addBindValue(oldTitle);
+        ok = query.exec();
+    }
+    if (ok)
+        ok = execAll(query, "COMMIT");
+    if (!ok) {
+        const QString why = describe(query.lastError());
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (error != nullptr)
+            *error = QStringLiteral("The method could not be saved: %1.").arg(why);
+    }
+    return ok;
+}
+
+bool MethodDatabase::deleteOwnMethod(const QString& title, QString* error)
+{
+    if (!m_open || !exists({MethodSource::Own, title})) {
+        if (error != nullptr)
+            *error = m_open ? QStringLiteral("There is no method of yours called \u201c%1\u201d.")
+                                  .arg(title)
+                            : QStringLiteral("The methods database is not open.");
+        return false;
+    }
+    QSqlDatabase db = connectionOf(m_connection);
+    QSqlQuery query(db);
+    bool ok = execAll(query, "BEGIN IMMEDIATE");
+    for (const char* sql : {"DELETE FROM own_method WHERE title = ?",
+                            "DELETE FROM recent_method WHERE source = 2 AND title = ?"}) {
+        if (!ok)
+            break;
+        query.prepare(QString::fromLatin1(sql));
+        query.addBindValue(title);
+        ok = query.exec();
+    }
+    if (ok)
+        ok = execAll(query, "COMMIT");
+    if (!ok) {
+        const QString why = describe(query.lastError());
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (error != nullptr)
+            *error = QStringLiteral("The method could not be deleted: %1.").arg(why);
+    }
+    return ok;
+}
+
+std::vector<MethodRef> MethodDatabase::recentMethods() const
+{
+    std::vector<MethodRef> list;
+    if (!m_open)
+        return list;
+    QSqlQuery query(connectionOf(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT source, title FROM recent_method r WHERE source = 0"
+        " OR (source = 1 AND EXISTS (SELECT 1 FROM library_method l WHERE l.title = r.title))"
+        " OR (source = 2 AND EXISTS (SELECT 1 FROM own_method o WHERE o.title = r.title))"
+        " ORDER BY chosen DESC LIMIT ?"));
+    query.addBindValue(MaxRecent);
+    if (!query.exec())
+        return list;
+    while (query.next()) {
+        const int source = query.value(0).toInt();
+        if (source < 0 || source > 2)
+            continue;
+        list.push_back({static_cast<MethodSource>(source), query.value(1).toString()});
+    }
+    return list;
+}
+
+bool MethodDatabase::noteChosen(const MethodRef& ref)
+{
+    if (!m_open || ref.title.isEmpty() || !exists(ref))
+        return false;
+    QSqlDatabase db = connectionOf(m_connection);
+    QSqlQuery query(db);
+    bool ok = execAll(query, "BEGIN IMMEDIATE") && execAll(query, DropGoneRecent);
+    if (ok) {
+        query.prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO recent_method (source, title, chosen)"
+            " VALUES (?, ?, (SELECT coalesce(max(chosen), 0) + 1 FROM recent_method))"));
+        query.addBindValue(sourceNumber(ref.source));
+        query.addBindValue(ref.title);
+        ok = query.exec();
+    }
+    if (ok) {
+        query.prepare(QStringLiteral("DELETE FROM recent_method WHERE rowid NOT IN (SELECT rowid "
+                                     "FROM recent_method ORDER BY chosen DESC LIMIT ?)"));
+        query.addBindValue(MaxRecent);
+        ok = query.exec();
+    }
+    if (ok)
+        ok = execAll(query, "COMMIT");
+    if (!ok)
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return ok;
+}
+
+} // namespace tellaby

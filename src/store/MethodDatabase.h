@@ -1,0 +1,80 @@
+#pragma once
+
+#include "store/StoredMethod.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QSqlError;
+
+namespace tellaby {
+
+// The user's SQLite database of methods: the imported methods library, the user's own
+// methods and the recently chosen ones. Each object has a connection of its own, so
+// several (the game, the companion, tests) can be open at once. Nothing is read until
+// asked: opening only checks the file and its format.
+class MethodDatabase {
+public:
+    static constexpr int SchemaVersion = 1;
+    static constexpr int MaxRecent = 12;
+    static constexpr int MaxTitleLength = 200;
+
+    // <application data folder>/tellaby.sqlite
+    static QString defaultPath();
+
+    explicit MethodDatabase(QString path = defaultPath());
+    ~MethodDatabase();
+    MethodDatabase(const MethodDatabase&) = delete;
+    MethodDatabase& operator=(const MethodDatabase&) = delete;
+
+    // Opens the file, creating it and its folder on first use. Fails with errorString()
+    // for a file that is damaged, not a database, another program's or a newer version's,
+    // locked by another program, or that cannot be written; the file is left as it was.
+    bool open();
+    bool isOpen() const { return m_open; }
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+    // The Qt SQL connection, for the importer in this folder.
+    QString connectionName() const { return m_connection; }
+
+    int libraryCount() const;
+    // Every library and own method, ordered by title case-insensitively: for Find.
+    std::vector<MethodSummary> allMethods() const;
+    std::optional<StoredMethod> method(const MethodRef& ref) const;
+    // A library method of that title, else an own one; case-insensitively.
+    std::optional<StoredMethod> findByTitle(const QString& title) const;
+
+    // The user's own methods. Each checks the title (not empty, at most MaxTitleLength,
+    // not the title of another own method), the stage and that the notation builds a
+    // plain course; Error gets the reason when it fails.
+    bool addOwnMethod(const QString& title, int stage, const QString& notation, QString* error);
+    // A rename carries the method's place in the recent list with it.
+    bool updateOwnMethod(const QString& oldTitle, const QString& title, int stage,
+                         const QString& notation, QString* error);
+    // Removes the method and its place in the recent list.
+    bool deleteOwnMethod(const QString& title, QString* error);
+
+    // The methods chosen last, newest first, at most MaxRecent. Library and own methods
+    // that are no longer there are left out.
+    std::vector<MethodRef> recentMethods() const;
+    // Puts the method at the front of the recent list (moving it if already there).
+    bool noteChosen(const MethodRef& ref);
+
+private:
+    bool failOpen(const QString& why);
+    bool createSchema();
+    bool checkSchema();
+    bool exists(const MethodRef& ref) const;
+    bool checkOwnMethod(const QString& title, int stage, const QString& notation,
+                        const QString& keepTitle, QString* error, int* changes, int* leadLength,
+                        QString* leadHead) const;
+
+    QString m_path;
+    QString m_connection;
+    QString m_error;
+    bool m_open = false;
+};
+
+} // namespace tellaby

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace tellaby {
+
+// Where a method comes from. File: the game's methods file, which the database does not
+// hold; its titles are remembered only in the recent list. The numbers are stored.
+enum class MethodSource { File = 0, Library = 1, Own = 2 };
+
+// Names a method: titles identify library and own methods, case-insensitively.
+struct MethodRef {
+    MethodSource source = MethodSource::File;
+    QString title;
+
+    friend bool operator==(const MethodRef&, const MethodRef&) = default;
+};
+
+// A method as the database holds it, with what its plain course is.
+struct StoredMethod {
+    MethodRef ref;
+    QString notation;
+    int stage = 0;
+    int changes = 0;        // of the plain course
+    int leadLength = 0;     // changes in one lead
+    QString leadHead;       // the row after the first lead, in symbols
+    QString name;           // library methods only: the title without class and stage
+    QString classification; // library methods only: "Surprise", "Bob", ... or empty
+};
+
+// One line of the list that Find searches.
+struct MethodSummary {
+    MethodRef ref;
+    QString title;
+    int stage = 0;
+    int changes = 0;
+};
+
+} // namespace tellaby

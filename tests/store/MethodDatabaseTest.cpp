@@ -1,0 +1,521 @@
+// The database: opening (and refusing) files, own methods, the recent list.
+#include "store/MethodDatabase.h"
+#include "StoreFixture.h"
+#include "TempFolder.h"
+#include "store/LibraryImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <unistd.h>
+
+namespace tellaby {
+namespace {
+
+using test::TempFolder;
+
+QString pathIn(const TempFolder& folder, const char* name)
+{
+    return QString::fromStdString((folder / name).string());
+}
+
+// A second, plain connection to a database file, as another program would have.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~OtherConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(Name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(Name);
+    }
+    bool exec(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(Name, false));
+        return query.exec(sql);
+    }
+
+private:
+    static inline const QString Name = QStringLiteral("other");
+};
+
+TEST(MethodDatabase, CreatesTheFileAndItsFolderAndOpensItAgain)
+{
+    TempFolder folder;
+    const QString path = pathIn(folder, "a/b/tellaby.sqlite");
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open()) << db.errorString().toStdString();
+        EXPECT_TRUE(db.isOpen());
+        EXPECT_EQ(db.libraryCount(), 0);
+        EXPECT_TRUE(db.allMethods().empty());
+        EXPECT_TRUE(db.recentMethods().empty());
+        QString error;
+        ASSERT_TRUE(db.addOwnMethod(QStringLiteral("Mine Bob Minor"), 6,
+                                    QStringLiteral("x16x16x16,12"), &error));
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    {
+        OtherConnection other(path);
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("other")));
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
+        EXPECT_EQ(query.value(0).toInt(), MethodDatabase::SchemaVersion);
+    }
+    MethodDatabase again(path);
+    ASSERT_TRUE(again.open()) << again.errorString().toStdString();
+    const auto mine = again.method({MethodSource::Own, QStringLiteral("Mine Bob Minor")});
+    ASSERT_TRUE(mine.has_value());
+    EXPECT_EQ(mine->changes, 60);
+}
+
+TEST(MethodDatabase, TheDefaultPathIsInTheApplicationDataFolder)
+{
+    // The test's main points the data folders at a temporary folder.
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/tellaby.sqlite";
+    EXPECT_EQ(MethodDatabase::defaultPath(), expected);
+    EXPECT_TRUE(expected.startsWith(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))));
+    MethodDatabase db;
+    ASSERT_TRUE(db.open()) << db.errorString().toStdString();
+    EXPECT_TRUE(QFile::exists(expected));
+}
+
+TEST(MethodDatabase, SeveralObjectsOpenAtOnce)
+{
+    TempFolder folder;
+    MethodDatabase a(pathIn(folder, "a.sqlite"));
+    MethodDatabase b(pathIn(folder, "b.sqlite"));
+    MethodDatabase a2(pathIn(folder, "a.sqlite"));
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(b.open());
+    ASSERT_TRUE(a2.open());
+    EXPECT_NE(a.connectionName(), b.connectionName());
+    EXPECT_NE(a.connectionName(), a2.connectionName());
+    QString error;
+    ASSERT_TRUE(a.addOwnMethod(QStringLiteral("Only In A Bob Minor"), 6,
+                               QStringLiteral("x16x16x16,12"), &error));
+    EXPECT_TRUE(a2.findByTitle(QStringLiteral("only in a bob minor")).has_value());
+    EXPECT_FALSE(b.findByTitle(QStringLiteral("Only In A Bob Minor")).has_value());
+}
+
+// A database the game cannot use is refused with a message and left exactly as it was.
+TEST(MethodDatabase, RefusesFilesItCannotUseAndLeavesThemAlone)
+{
+    TempFolder folder;
+    // A good database, to damage in different ways.
+    const QString good = pathIn(folder, "good.sqlite");
+    {
+        MethodDatabase db(good);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(importLibrary(db, test::fixtureXmlPath()).ok);
+    }
+    const QByteArray goodBytes = test::readBytes(good);
+    ASSERT_GT(goodBytes.size(), 8192);
+
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const QString& path) {
+             QByteArray bytes;
+             for (int i = 0; i < 5000; ++i)
+                 bytes += static_cast<char>((i * 7919) % 251);
+             test::writeBytes(path, bytes);
+         },
+         "it is damaged or is not a database"},
+        {"a text file",
+         [](const QString& path) { test::writeBytes(path, "Cambridge Surprise Major\n"); },
+         "it is damaged or is not a database"},
+        {"scribbled over after its header",
+         [&](const QString& path) {
+             QByteArray bytes = goodBytes;
+             for (int i = 100; i < 4096; ++i)
+                 bytes[i] = static_cast<char>(0xA5);
+             test::writeBytes(path, bytes);
+         },
+         "it is damaged or is not a database"},
+        {"from a newer version",
+         [&](const QString& path) {
+             test::writeBytes(path, goodBytes);
+             OtherConnection other(path);
+             other.exec(QStringLiteral("PRAGMA user_version = 7"));
+         },
+         "it was written by a newer version of Tellaby (format 7; this version reads format 1)"},
+        {"another program's database",
+         [](const QString& path) {
+             OtherConnection other(path);
+             other.exec(QStringLiteral("CREATE TABLE notes (text TEXT)"));
+         },
+         "it holds another program's data"},
+        {"our version with other tables",
+         [](const QString& path) {
+             OtherConnection other(path);
+             other.exec(QStringLiteral("CREATE TABLE library_method (title TEXT)"));
+             other.exec(QStringLiteral("PRAGMA user_version = 1"));
+         },
+         "its tables are not the ones Tellaby writes"},
+        {"a folder", [](const QString& path) { QDir().mkpath(path); }, "it is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder place;
+        const QString path = pathIn(place, "tellaby.sqlite");
+        c.make(path);
+        const QByteArray before = QFileInfo(path).isFile() ? test::readBytes(path) : QByteArray();
+        MethodDatabase db(path);
+        EXPECT_FALSE(db.open());
+        EXPECT_FALSE(db.isOpen());
+        // Then SQLite's own words in brackets, where it has some.
+        EXPECT_TRUE(
+            db.errorString().startsWith(QStringLiteral("The methods database %1 cannot be used: %2")
+                                            .arg(path, QString::fromUtf8(c.message))))
+            << db.errorString().toStdString();
+        EXPECT_TRUE(db.errorString().endsWith(u'.'));
+        // Nothing works on a database that did not open, and nothing crashes.
+        EXPECT_EQ(db.libraryCount(), 0);
+        EXPECT_TRUE(db.allMethods().empty());
+        EXPECT_TRUE(db.recentMethods().empty());
+        EXPECT_FALSE(db.noteChosen({MethodSource::File, QStringLiteral("Plain Bob Minor")}));
+        QString error;
+        EXPECT_FALSE(db.addOwnMethod(QStringLiteral("Mine Bob Minor"), 6,
+                                     QStringLiteral("x16x16x16,12"), &error));
+        EXPECT_FALSE(error.isEmpty());
+        if (QFileInfo(path).isFile()) {
+            EXPECT_EQ(test::readBytes(path), before);
+        }
+    }
+}
+
+TEST(MethodDatabase, RefusesADatabaseAnotherProgramHolds)
+{
+    TempFolder folder;
+    const QString path = pathIn(folder, "tellaby.sqlite");
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open());
+    }
+    OtherConnection other(path);
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    MethodDatabase db(path);
+    EXPECT_FALSE(db.open());
+    EXPECT_TRUE(db.errorString().contains(QStringLiteral("another program is using it")))
+        << db.errorString().toStdString();
+    other.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(db.open()) << db.errorString().toStdString();
+}
+
+TEST(MethodDatabase, RefusesAReadOnlyFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes to read-only files";
+    TempFolder folder;
+    const QString path = pathIn(folder, "tellaby.sqlite");
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open());
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    MethodDatabase db(path);
+    EXPECT_FALSE(db.open());
+    EXPECT_TRUE(db.errorString().contains(QStringLiteral("it cannot be written")))
+        << db.errorString().toStdString();
+}
+
+TEST(MethodDatabase, SaysWhenItsFolderCannotBeMade)
+{
+    TempFolder folder;
+    // A file stands where the folder would be: no one, not even root, can make it.
+    test::writeBytes(pathIn(folder, "data"), "a file");
+    const QString path = pathIn(folder, "data/Tellaby/tellaby.sqlite");
+    MethodDatabase db(path);
+    EXPECT_FALSE(db.open());
+    EXPECT_TRUE(db.errorString().contains(QStringLiteral("its folder")))
+        << db.errorString().toStdString();
+    EXPECT_EQ(test::readBytes(pathIn(folder, "data")), QByteArray("a file"));
+}
+
+class OwnMethods : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<MethodDatabase>(pathIn(folder, "tellaby.sqlite"));
+        ASSERT_TRUE(db->open()) << db->errorString().toStdString();
+    }
+    QString add(const QString& title, int stage, const QString& notation)
+    {
+        QString error;
+        return db->addOwnMethod(title, stage, notation, &error) ? QString() : error;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<MethodDatabase> db;
+};
+
+TEST_F(OwnMethods, AddChecksEachValueAndStoresTheCourse)
+{
+    ASSERT_EQ(add(QStringLiteral("  Cambridge Surprise Major "), 8,
+                  QStringLiteral(" -38-14-1258-36-14-58-16-78,12 ")),
+              QString());
+    const auto m = db->method({MethodSource::Own, QStringLiteral("Cambridge Surprise Major")});
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->ref, (MethodRef{MethodSource::Own, QStringLiteral("Cambridge Surprise Major")}));
+    EXPECT_EQ(m->stage, 8);
+    EXPECT_EQ(m->notation, QStringLiteral("-38-14-1258-36-14-58-16-78,12")); // as typed, trimmed
+    EXPECT_EQ(m->changes, 224);
+    EXPECT_EQ(m->leadLength, 32);
+    EXPECT_EQ(m->leadHead, QStringLiteral("15738264"));
+
+    struct Case {
+        const char* what;
+        QString title;
+        int stage;
+        QString notation;
+        QString error;
+    };
+    const Case cases[] = {
+        {"empty title", QStringLiteral("   "), 6, QStringLiteral("x16x16x16,12"),
+         QStringLiteral("The method needs a title.")},
+        {"long title", QString(201, u'a'), 6, QStringLiteral("x16x16x16,12"),
+         QStringLiteral("A title can be at most 200 characters long.")},
+        {"same title", QStringLiteral("Cambridge Surprise Major"), 8, QStringLiteral("x18x18,12"),
+         QStringLiteral("You already have a method called \u201cCambridge Surprise Major\u201d.")},
+        {"same title in other case", QStringLiteral("CAMBRIDGE surprise major"), 8,
+         QStringLiteral("x18x18,12"),
+         QStringLiteral("You already have a method called \u201cCAMBRIDGE surprise major\u201d.")},
+        {"stage 2", QStringLiteral("Two"), 2, QStringLiteral("x"),
+         QStringLiteral("The stage must be 3 to 16 bells.")},
+        {"stage 17", QStringLiteral("Seventeen"), 17, QStringLiteral("1"),
+         QStringLiteral("The stage must be 3 to 16 bells.")},
+        {"no notation", QStringLiteral("Nothing Bob Minor"), 6, QStringLiteral(" "),
+         QStringLiteral("The method needs its place notation.")},
+        {"place beyond the stage", QStringLiteral("Broken Bob Minor"), 6,
+         QStringLiteral("x17x16,12"), QString()},
+        {"cross on an odd stage", QStringLiteral("Broken Doubles"), 5, QStringLiteral("x1x1"),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString error = add(c.title, c.stage, c.notation);
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(error.startsWith(
+                QStringLiteral("The notation does not give a plain course on %1 bells: ")
+                    .arg(c.stage)))
+                << error.toStdString();
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+    const auto all = db->allMethods();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].title, QStringLiteral("Cambridge Surprise Major"));
+    EXPECT_EQ(all[0].ref.source, MethodSource::Own);
+    EXPECT_EQ(all[0].changes, 224);
+    EXPECT_EQ(all[0].stage, 8);
+    // Own methods are not the library.
+    EXPECT_EQ(db->libraryCount(), 0);
+}
+
+TEST_F(OwnMethods, UpdateRenamesAndRebuilds)
+{
+    ASSERT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    ASSERT_EQ(add(QStringLiteral("Other Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    QString error;
+    // To a title another own method has: refused.
+    EXPECT_FALSE(db->updateOwnMethod(QStringLiteral("Mine Bob Minor"),
+                                     QStringLiteral("other bob minor"), 6,
+                                     QStringLiteral("x16x16x16,12"), &error));
+    EXPECT_EQ(error,
+              QStringLiteral("You already have a method called \u201cother bob minor\u201d."));
+    // A bad notation: refused, the method as it was.
+    EXPECT_FALSE(db->updateOwnMethod(QStringLiteral("Mine Bob Minor"), QStringLiteral("Mine"), 6,
+                                     QStringLiteral("x19"), &error));
+    EXPECT_TRUE(db->findByTitle(QStringLiteral("Mine Bob Minor")).has_value());
+    // A method that is not there.
+    EXPECT_FALSE(db->updateOwnMethod(QStringLiteral("Absent"), QStringLiteral("Absent"), 6,
+                                     QStringLiteral("x16x16x16,12"), &error));
+    EXPECT_EQ(error, QStringLiteral("There is no method of yours called \u201cAbsent\u201d."));
+    // Its own title in another case, a new stage and notation.
+    ASSERT_TRUE(db->updateOwnMethod(QStringLiteral("Mine Bob Minor"),
+                                    QStringLiteral("MINE Bob Major"), 8,
+                                    QStringLiteral("x18x18x18x18,12"), &error))
+        << error.toStdString();
+    EXPECT_FALSE(db->method({MethodSource::Own, QStringLiteral("Mine Bob Minor")}).has_value());
+    const auto m = db->method({MethodSource::Own, QStringLiteral("MINE Bob Major")});
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->ref.title, QStringLiteral("MINE Bob Major"));
+    EXPECT_EQ(m->stage, 8);
+    EXPECT_EQ(m->changes, 112);
+    EXPECT_EQ(m->leadHead, QStringLiteral("13527486"));
+}
+
+TEST_F(OwnMethods, DeleteRemovesOnlyThatMethod)
+{
+    ASSERT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    ASSERT_EQ(add(QStringLiteral("Other Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    QString error;
+    ASSERT_TRUE(db->deleteOwnMethod(QStringLiteral("Mine Bob Minor"), &error));
+    EXPECT_FALSE(db->deleteOwnMethod(QStringLiteral("Mine Bob Minor"), &error));
+    EXPECT_EQ(error,
+              QStringLiteral("There is no method of yours called \u201cMine Bob Minor\u201d."));
+    const auto all = db->allMethods();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].title, QStringLiteral("Other Bob Minor"));
+    // The title is free again.
+    EXPECT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+}
+
+TEST_F(OwnMethods, FindByTitleLooksInTheLibraryFirst)
+{
+    ASSERT_TRUE(importLibrary(*db, test::fixtureXmlPath()).ok);
+    ASSERT_EQ(add(QStringLiteral("Plain Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    ASSERT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    const auto library = db->findByTitle(QStringLiteral("PLAIN BOB MINOR"));
+    ASSERT_TRUE(library.has_value());
+    EXPECT_EQ(library->ref, (MethodRef{MethodSource::Library, QStringLiteral("Plain Bob Minor")}));
+    EXPECT_EQ(library->name, QStringLiteral("Plain"));
+    EXPECT_EQ(library->classification, QStringLiteral("Bob"));
+    const auto own = db->findByTitle(QStringLiteral("mine bob minor"));
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->ref.source, MethodSource::Own);
+    EXPECT_FALSE(db->findByTitle(QStringLiteral("Absent Bob Minor")).has_value());
+    EXPECT_FALSE(db->method({MethodSource::File, QStringLiteral("Plain Bob Minor")}).has_value());
+
+    // Both appear in the list for Find, by title, the library's before an own one of the
+    // same title.
+    const auto all = db->allMethods();
+    ASSERT_EQ(all.size(), 26u);
+    for (std::size_t i = 1; i < all.size(); ++i)
+        EXPECT_LE(all[i - 1].title.compare(all[i].title, Qt::CaseInsensitive), 0)
+            << all[i - 1].title.toStdString() << " / " << all[i].title.toStdString();
+    int plainBobMinor = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].ref.title, all[i].title);
+        if (all[i].title == QStringLiteral("Plain Bob Minor")) {
+            EXPECT_EQ(all[i].ref.source,
+                      plainBobMinor++ == 0 ? MethodSource::Library : MethodSource::Own);
+            EXPECT_EQ(all[i].changes, 60);
+            EXPECT_EQ(all[i].stage, 6);
+        }
+    }
+    EXPECT_EQ(plainBobMinor, 2);
+}
+
+class RecentMethods : public OwnMethods {
+protected:
+    void SetUp() override
+    {
+        OwnMethods::SetUp();
+        ASSERT_TRUE(importLibrary(*db, test::fixtureXmlPath()).ok);
+    }
+    static MethodRef library(const char* title)
+    {
+        return {MethodSource::Library, QString::fromUtf8(title)};
+    }
+    static MethodRef own(const char* title)
+    {
+        return {MethodSource::Own, QString::fromUtf8(title)};
+    }
+    static MethodRef file(const char* title)
+    {
+        return {MethodSource::File, QString::fromUtf8(title)};
+    }
+};
+
+TEST_F(RecentMethods, NewestFirstAndChoosingAgainMovesToTheFront)
+{
+    ASSERT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    for (const MethodRef& ref :
+         {library("Plain Bob Minor"), own("Mine Bob Minor"), file("Steadman Doubles"),
+          library("Cambridge Surprise Major"), library("Plain Bob Minor")})
+        ASSERT_TRUE(db->noteChosen(ref)) << ref.title.toStdString();
+    const std::vector<MethodRef> expected = {library("Plain Bob Minor"),
+                                             library("Cambridge Surprise Major"),
+                                             file("Steadman Doubles"), own("Mine Bob Minor")};
+    EXPECT_EQ(db->recentMethods(), expected);
+    // Methods that are not there are not noted.
+    EXPECT_FALSE(db->noteChosen(library("Absent Surprise Major")));
+    EXPECT_FALSE(db->noteChosen(own("Plain Bob Minor")));
+    EXPECT_FALSE(db->noteChosen(file("")));
+    EXPECT_EQ(db->recentMethods(), expected);
+    // The same title from two sources is two entries.
+    ASSERT_EQ(add(QStringLiteral("Plain Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    ASSERT_TRUE(db->noteChosen(own("Plain Bob Minor")));
+    EXPECT_EQ(db->recentMethods().size(), 5u);
+    EXPECT_EQ(db->recentMethods().front(), own("Plain Bob Minor"));
+}
+
+TEST_F(RecentMethods, KeepsTheTwelveNewest)
+{
+    std::vector<MethodRef> chosen;
+    for (int i = 0; i < 15; ++i) {
+        const QString title = QStringLiteral("Method %1").arg(i);
+        ASSERT_EQ(add(title, 6, QStringLiteral("x16x16x16,12")), QString());
+        chosen.push_back({MethodSource::Own, title});
+        ASSERT_TRUE(db->noteChosen(chosen.back()));
+    }
+    const auto recent = db->recentMethods();
+    ASSERT_EQ(recent.size(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(recent[static_cast<std::size_t>(i)], chosen[static_cast<std::size_t>(14 - i)]);
+    // The table itself holds no more than that.
+    OtherConnection other(pathIn(folder, "tellaby.sqlite"));
+    QSqlQuery query(QSqlDatabase::database(QStringLiteral("other")));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM recent_method")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 12);
+}
+
+TEST_F(RecentMethods, FollowsARenameAndDropsWhatIsGone)
+{
+    ASSERT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    ASSERT_EQ(add(QStringLiteral("Gone Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
+    for (const MethodRef& ref : {own("Gone Bob Minor"), own("Mine Bob Minor"),
+                                 library("Grandsire Doubles"), library("Plain Bob Minor")})
+        ASSERT_TRUE(db->noteChosen(ref));
+    QString error;
+    ASSERT_TRUE(db->updateOwnMethod(QStringLiteral("Mine Bob Minor"),
+                                    QStringLiteral("Renamed Bob Minor"), 6,
+                                    QStringLiteral("x16x16x16,12"), &error));
+    ASSERT_TRUE(db->deleteOwnMethod(QStringLiteral("Gone Bob Minor"), &error));
+    EXPECT_EQ(db->recentMethods(),
+              (std::vector<MethodRef>{library("Plain Bob Minor"), library("Grandsire Doubles"),
+                                      own("Renamed Bob Minor")}));
+
+    // A library imported again without Grandsire Doubles: its entry is not shown.
+    const QString smaller = pathIn(folder, "smaller.xml");
+    test::writeBytes(smaller, test::libraryXml(test::methodXml("Plain Bob Minor", "-16-16-16,12")));
+    ASSERT_TRUE(importLibrary(*db, smaller).ok);
+    EXPECT_EQ(db->recentMethods(),
+              (std::vector<MethodRef>{library("Plain Bob Minor"), own("Renamed Bob Minor")}));
+    // Nor does the gone entry take one of the twelve places when more are chosen.
+    for (int i = 0; i < 10; ++i) {
+        const QString title = QStringLiteral("Method %1").arg(i);
+        ASSERT_EQ(add(title, 6, QStringLiteral("x16x16x16,12")), QString());
+        ASSERT_TRUE(db->noteChosen({MethodSource::Own, title}));
+    }
+    const auto recent = db->recentMethods();
+    ASSERT_EQ(recent.size(), 12u);
+    EXPECT_EQ(recent.back(), own("Renamed Bob Minor"));
+}
+
+} // namespace
+} // namespace tellaby

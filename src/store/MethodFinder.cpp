@@ -146,7 +146,7 @@ void foldInto(QStringView text, std::string& out)
 
 // Splits folded text (each word followed by one space) into word starts; the end of
 // word i is Starts[i + 1] - 1.
-void splitFolded(const std::string& text, std::vector<std::uint32_t>& starts)
+void splitFolded(std::string_view text, std::vector<std::uint32_t>& starts)
 {
     starts.clear();
     std::uint32_t start = 0;
@@ -256,58 +256,62 @@ void MethodFinder::setEntries(std::vector<FindEntry> entries)
     m_entries = std::move(entries);
     const std::size_t count = m_entries.size();
 
-    // Every title's folded words, then the distinct words in byte order.
-    std::vector<std::string> folded(count);
-    std::vector<std::vector<std::uint32_t>> starts(count);
-    std::vector<std::string_view> all;
+    // Every title's folded words, end to end; each word's place in m_titleWords; whether
+    // the title ends in a stage name.
+    struct Occurrence {
+        std::string_view text;
+        std::uint32_t place;
+    };
+    std::string folded;
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint32_t> spans; // per word: its start in Folded and its length
+    m_titleStart.assign(count + 1, 0);
+    m_flags.assign(count, 0);
     for (std::size_t e = 0; e < count; ++e) {
-        foldInto(m_entries[e].title, folded[e]);
-        splitFolded(folded[e], starts[e]);
-        if (starts[e].size() > std::size_t(MaxTitleWords) + 1)
-            starts[e].resize(std::size_t(MaxTitleWords) + 1);
-        for (std::size_t w = 0; w + 1 < starts[e].size(); ++w)
-            all.emplace_back(folded[e].data() + starts[e][w], starts[e][w + 1] - starts[e][w] - 1);
+        const std::size_t base = folded.size();
+        foldInto(m_entries[e].title, folded);
+        const std::string_view title = std::string_view(folded).substr(base);
+        splitFolded(title, starts);
+        const std::size_t words = std::min(starts.size() - 1, std::size_t(MaxTitleWords));
+        m_titleStart[e] = std::uint32_t(spans.size() / 2);
+        for (std::size_t w = 0; w < words; ++w) {
+            spans.push_back(std::uint32_t(base + starts[w]));
+            spans.push_back(starts[w + 1] - starts[w] - 1);
+        }
+        if (words > 0 && stageOfName(title.substr(starts[words - 1],
+                                                  starts[words] - starts[words - 1] - 1)) != 0)
+            m_flags[e] |= StageWordFlag;
     }
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
+    const std::uint32_t total = std::uint32_t(spans.size() / 2);
+    m_titleStart[count] = total;
 
+    // The distinct words in byte order, numbered as they come.
+    std::vector<Occurrence> all(total);
+    for (std::uint32_t i = 0; i < total; ++i)
+        all[i] = {std::string_view(folded).substr(spans[2 * i], spans[2 * i + 1]), i};
+    spans = {};
+    std::sort(all.begin(), all.end(),
+              [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
     m_wordText.clear();
     m_wordStart.clear();
-    std::size_t textSize = 0;
-    for (const std::string_view w : all)
-        textSize += w.size();
-    m_wordText.reserve(textSize);
-    m_wordStart.reserve(all.size() + 1);
-    for (const std::string_view w : all) {
-        m_wordStart.push_back(std::uint32_t(m_wordText.size()));
-        m_wordText += w;
+    m_titleWords.assign(total, 0);
+    std::uint32_t wordCount = 0;
+    for (std::uint32_t i = 0; i < total; ++i) {
+        if (i == 0 || all[i].text != all[i - 1].text) {
+            m_wordStart.push_back(std::uint32_t(m_wordText.size()));
+            m_wordText += all[i].text;
+            ++wordCount;
+        }
+        m_titleWords[all[i].place] = wordCount - 1;
     }
     m_wordStart.push_back(std::uint32_t(m_wordText.size()));
     m_wordText.shrink_to_fit();
-    const std::uint32_t wordCount = std::uint32_t(all.size());
-
-    // Each title as word numbers; the stage and whether the title ends in a stage name.
-    m_titleStart.assign(count + 1, 0);
-    m_titleWords.clear();
-    m_flags.assign(count, 0);
-    std::vector<std::uint32_t> postingCount(wordCount + 1, 0);
-    for (std::size_t e = 0; e < count; ++e) {
-        m_titleStart[e] = std::uint32_t(m_titleWords.size());
-        const std::size_t words = starts[e].size() - 1;
-        for (std::size_t w = 0; w < words; ++w) {
-            const std::string_view text(folded[e].data() + starts[e][w],
-                                        starts[e][w + 1] - starts[e][w] - 1);
-            const std::uint32_t number = wordNumber(text);
-            m_titleWords.push_back(number);
-            ++postingCount[number];
-            if (w + 1 == words && stageOfName(text) != 0)
-                m_flags[e] |= StageWordFlag;
-        }
-    }
-    m_titleStart[count] = std::uint32_t(m_titleWords.size());
-    m_titleWords.shrink_to_fit();
+    m_wordStart.shrink_to_fit();
+    all = {};
     folded = {};
-    starts = {};
+    std::vector<std::uint32_t> postingCount(wordCount, 0);
+    for (const std::uint32_t w : m_titleWords)
+        ++postingCount[w];
 
     // For each word number, the entries holding it (an entry once per word it holds).
     m_postingStart.assign(wordCount + 1, 0);
@@ -466,9 +470,9 @@ int MethodFinder::matchClass(std::uint32_t entry) const
     const int wordCount = int(m_titleStart[entry + 1] - m_titleStart[entry]);
     const std::uint32_t all = wordCount >= 32 ? ~0u : (1u << wordCount) - 1;
 
-    std::uint32_t masks[MaxQueryWords];
-    std::uint32_t exactMasks[MaxQueryWords];
-    bool optional[MaxQueryWords];
+    std::uint32_t masks[MaxQueryWords] = {};
+    std::uint32_t exactMasks[MaxQueryWords] = {};
+    bool optional[MaxQueryWords] = {};
     for (int i = 0; i < m_queryCount; ++i) {
         const QueryWord& q = m_query[i];
         std::uint32_t mask = 0;

@@ -272,9 +272,13 @@ void MethodFinder::setEntries(std::vector<FindEntry> entries)
         foldInto(m_entries[e].title, folded);
         const std::string_view title = std::string_view(folded).substr(base);
         splitFolded(title, starts);
-        const std::size_t words = std::min(starts.size() - 1, std::size_t(MaxTitleWords));
+        // A title of more words than a query can tell apart keeps its first ones and
+        // its last, the stage name.
+        const std::size_t words = starts.size() - 1;
         m_titleStart[e] = std::uint32_t(spans.size() / 2);
         for (std::size_t w = 0; w < words; ++w) {
+            if (w + 1 >= std::size_t(MaxTitleWords) && w + 1 < words)
+                continue;
             spans.push_back(std::uint32_t(base + starts[w]));
             spans.push_back(starts[w + 1] - starts[w] - 1);
         }

@@ -34,7 +34,9 @@ struct FindEntry {
 // in any order. A query word that is a number from 3 to 16 matches a title of that
 // stage, standing for its stage name (the title's last word, when it is one); on any
 // other stage it is an ordinary word ("london no 3"). A stage name ("maj", "maximus")
-// is an ordinary word and so matches the stage name that ends a title.
+// is an ordinary word and so matches the stage name that ends a title. Of a title of
+// more than 32 words the first 31 and the last count; a query of more than 16 words
+// finds nothing.
 //
 // Ranking, best first:
 //   1. the whole title: the query's words are the title's words, each spelt out;

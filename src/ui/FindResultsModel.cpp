@@ -35,7 +35,9 @@ int FindResultsModel::columnCount(const QModelIndex& parent) const
 QVariant FindResultsModel::data(const QModelIndex& index, int role) const
 {
     const int entry = entryAt(index.row());
-    if (entry < 0)
+    // Rows found before the finder's entries were replaced show nothing until the next
+    // query.
+    if (entry < 0 || std::size_t(entry) >= m_finder.entries().size())
         return {};
     const FindEntry& e = m_finder.entries()[std::size_t(entry)];
     if (role == Qt::DisplayRole) {

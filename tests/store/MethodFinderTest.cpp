@@ -309,6 +309,30 @@ TEST(Find, NewEntriesReplaceTheOld)
     EXPECT_GT(finder.indexBytes(), 0u);
 }
 
+// Beyond the words a title or a query can use: of a title, the first 31 words and the
+// last are found; a query of more than 16 words finds nothing; neither reads past its
+// tables.
+TEST(Find, LongTitlesAndQueries)
+{
+    QString longTitle;
+    for (int i = 0; i < 40; ++i)
+        longTitle += QStringLiteral("W%1 ").arg(i);
+    longTitle += QStringLiteral("Major");
+    MethodFinder finder;
+    finder.setEntries({{longTitle, 8, 0, 1, 1}, {QStringLiteral("Plain Bob Major"), 8, 0, 1, 2}});
+    EXPECT_EQ(finder.find(QStringLiteral("w0 w30")), std::vector<int>{0});
+    EXPECT_EQ(finder.find(QStringLiteral("major w30 w29 w28 w27 w26 w25 w24 w23 w22 w21 w20 w19 "
+                                         "w18 w17 w16")),
+              std::vector<int>{0});
+    EXPECT_TRUE(finder.find(QStringLiteral("w31")).empty()) << "between the 31st and the last";
+    EXPECT_EQ(finder.find(QStringLiteral("w0 8")), std::vector<int>{0}) << "the stage name kept";
+    EXPECT_TRUE(finder
+                    .find(QStringLiteral("w0 w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12 w13 w14 w15 "
+                                         "w16"))
+                    .empty());
+    EXPECT_EQ(finder.find(QStringLiteral("major")), (std::vector<int>{1, 0}));
+}
+
 // Typing a query letter by letter, each step checked against the same query asked
 // afresh of a new finder: nothing of one query may leak into the next.
 TEST(Find, EachKeystrokeStandsAlone)

@@ -82,6 +82,7 @@ private slots:
     void enterWithNothingFoundKeepsItOpen();
     void doubleClickChooses();
     void escapeCloses();
+    void refreshShowsNewEntries();
 
 private:
     std::unique_ptr<MethodFinder> m_finder;
@@ -284,6 +285,19 @@ void FindMethodDialogTest::escapeCloses()
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(m_dialog->chosenTag(), -1);
     QCOMPARE(chosen.count(), 0);
+}
+
+void FindMethodDialogTest::refreshShowsNewEntries()
+{
+    QTest::keyClicks(m_dialog->searchBox(), QStringLiteral("bristol"));
+    QCOMPARE(m_dialog->countLabel()->text(), QStringLiteral("2 methods"));
+    m_finder->setEntries({{QStringLiteral("Bristol Surprise Royal"), 10, 160, FindEntry::Own, 7}});
+    m_dialog->refresh();
+    QCOMPARE(titles(*m_dialog), QStringList{"Bristol Surprise Royal"});
+    QCOMPARE(cell(*m_dialog, 0, tellaby::FindResultsModel::StageColumn), QStringLiteral("Royal"));
+    QCOMPARE(m_dialog->countLabel()->text(), QStringLiteral("1 method"));
+    QTest::keyClick(m_dialog->searchBox(), Qt::Key_Return);
+    QCOMPARE(m_dialog->chosenTag(), 7);
 }
 
 TELLABY_REGISTER_TEST(FindMethodDialogTest);

@@ -1,0 +1,244 @@
+// Finding a method: the index built over the Central Council's library (and the methods
+// file's 29), and one keystroke's query while "cambridge surprise maximus" and
+// "bristol 12" are typed letter by letter. Prints figures only; nothing asserts a time.
+//
+// The library comes from TELLABY_LIBRARY_ZIP, else ../shared/data/methods-library.xml.zip
+// from the repository; without it the benchmarks are skipped.
+#include "BenchReporter.h"
+#include "BenchSummary.h"
+#include "library/BuiltinMethods.h"
+#include "library/Method.h"
+#include "library/MethodsFile.h"
+#include "store/MethodFinder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+using namespace tellaby;
+
+constexpr double TargetKeystrokeNs = 1e6; // a keystroke's query: well under 1 ms
+
+const char* const TypedQueries[] = {"cambridge surprise maximus", "bristol 12"};
+
+std::string libraryPath()
+{
+    const char* path = std::getenv("TELLABY_LIBRARY_ZIP");
+    if (path != nullptr && *path != '\0')
+        return path;
+    return std::string(TELLABY_SOURCE_DIR) + "/../shared/data/methods-library.xml.zip";
+}
+
+// The XML of the zip's first .xml member; empty when there is none.
+QByteArray readLibraryXml(const std::string& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        return {};
+    QByteArray xml;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && xml.isEmpty(); ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
+            continue;
+        const std::string name = stat.name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
+            continue;
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (file == nullptr)
+            continue;
+        xml.resize(qsizetype(stat.size));
+        if (zip_fread(file, xml.data(), stat.size) != zip_int64_t(stat.size))
+            xml.clear();
+        zip_fclose(file);
+    }
+    zip_close(archive);
+    return xml;
+}
+
+// The titles and stages of the library (a set's stage applies to its methods), then
+// the methods file's built-in methods.
+std::vector<FindEntry> loadEntries()
+{
+    std::vector<FindEntry> entries;
+    const QByteArray xml = readLibraryXml(libraryPath());
+    if (xml.isEmpty())
+        return entries;
+    QXmlStreamReader reader(xml);
+    int stage = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("stage")) {
+            stage = reader.readElementText().toInt();
+        } else if (reader.name() == QLatin1String("title")) {
+            const QString title = reader.readElementText();
+            entries.push_back({title, stage, 0, FindEntry::Library, int(entries.size())});
+        }
+    }
+    if (reader.hasError())
+        return {};
+    for (std::size_t i = 1; i < BuiltinMethodLines.size(); ++i) {
+        Method m;
+        if (parseMethodLine(BuiltinMethodLines[i], m))
+            entries.push_back({QString::fromStdString(m.name), m.bells, 0, FindEntry::MethodsFile,
+                               int(entries.size())});
+    }
+    return entries;
+}
+
+const std::vector<FindEntry>& allEntries()
+{
+    static const std::vector<FindEntry> Entries = loadEntries();
+    return Entries;
+}
+
+const MethodFinder& builtFinder()
+{
+    static const MethodFinder Finder = [] {
+        MethodFinder finder;
+        finder.setEntries(allEntries());
+        finder.setCurrentStage(8);
+        return finder;
+    }();
+    return Finder;
+}
+
+// The bytes the entries themselves take: each title's characters, and the entry.
+std::size_t entryBytes(const std::vector<FindEntry>& entries)
+{
+    std::size_t bytes = entries.capacity() * sizeof(FindEntry);
+    for (const FindEntry& e : entries)
+        bytes += std::size_t(e.title.capacity()) * sizeof(QChar) + 16; // and its header
+    return bytes;
+}
+
+void bmBuildIndex(benchmark::State& state)
+{
+    MethodFinder finder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<FindEntry> copy = allEntries();
+        state.ResumeTiming();
+        finder.setEntries(std::move(copy));
+        benchmark::DoNotOptimize(finder.indexBytes());
+    }
+    state.counters["titles"] = double(allEntries().size());
+    state.counters["index_KiB"] = double(finder.indexBytes()) / 1024;
+    state.counters["entries_KiB"] = double(entryBytes(finder.entries())) / 1024;
+}
+
+// One keystroke: the query as it stands after that letter.
+void bmKeystroke(benchmark::State& state, const QString& query)
+{
+    const MethodFinder& finder = builtFinder();
+    std::vector<int> results;
+    for (auto _ : state) {
+        finder.find(query, results);
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.counters["found"] = double(results.size());
+}
+
+// The whole query typed letter by letter: one iteration is every keystroke in turn.
+void bmTyping(benchmark::State& state, const QString& query)
+{
+    const MethodFinder& finder = builtFinder();
+    std::vector<QString> prefixes;
+    for (qsizetype n = 1; n <= query.size(); ++n)
+        prefixes.push_back(query.left(n));
+    std::vector<int> results;
+    for (auto _ : state)
+        for (const QString& prefix : prefixes) {
+            finder.find(prefix, results);
+            benchmark::DoNotOptimize(results.data());
+        }
+    state.counters["keystrokes"] = double(prefixes.size());
+    state.counters["per_keystroke"] =
+        benchmark::Counter(double(prefixes.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+void summarise(const bench::CollectingReporter& reporter)
+{
+    std::vector<double> keystrokes;
+    const bench::CollectingReporter::Result* slowest = nullptr;
+    for (const auto& r : reporter.results()) {
+        if (r.failed)
+            continue;
+        if (r.name.rfind("Keystroke/", 0) == 0) {
+            keystrokes.push_back(r.realNs);
+            if (slowest == nullptr || r.realNs > slowest->realNs)
+                slowest = &r;
+        } else if (r.name == "BuildIndex") {
+            bench::addSummaryRow("Find: index build (" +
+                                     std::to_string(int(r.counters.at("titles"))) + " titles)",
+                                 bench::formatNs(r.realNs), "-", "-");
+            char memory[64];
+            std::snprintf(memory, sizeof memory, "%.0f KiB (+ %.0f KiB of titles)",
+                          r.counters.at("index_KiB"), r.counters.at("entries_KiB"));
+            bench::addSummaryRow("Find: index memory", memory, "< 10 MiB with the library",
+                                 bench::verdict((r.counters.at("index_KiB") +
+                                                 r.counters.at("entries_KiB")) < 10 * 1024));
+        }
+    }
+    if (keystrokes.empty())
+        return;
+    std::sort(keystrokes.begin(), keystrokes.end());
+    const std::size_t n = keystrokes.size();
+    const double median =
+        n % 2 == 1 ? keystrokes[n / 2] : (keystrokes[n / 2 - 1] + keystrokes[n / 2]) / 2;
+    bench::addSummaryRow("Find: one keystroke's query, median of " + std::to_string(n),
+                         bench::formatNs(median), "< 1 ms",
+                         bench::verdict(median < TargetKeystrokeNs));
+    bench::addSummaryRow(
+        "Find: slowest keystroke",
+        bench::formatNs(slowest->realNs) + " (\"" + slowest->name.substr(10) + "\")", "-", "-");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (allEntries().empty()) {
+        std::printf("bench_find: no methods library at %s (set TELLABY_LIBRARY_ZIP); skipped\n",
+                    libraryPath().c_str());
+        bench::addSummaryRow("Find: one keystroke's query", "skipped (no library)", "< 1 ms", "-");
+        return 0;
+    }
+    benchmark::RegisterBenchmark("BuildIndex", bmBuildIndex)->Unit(benchmark::kMillisecond);
+    for (const char* typed : TypedQueries) {
+        const QString query = QString::fromUtf8(typed);
+        for (qsizetype n = 1; n <= query.size(); ++n)
+            benchmark::RegisterBenchmark(("Keystroke/" + query.left(n).toStdString()).c_str(),
+                                         bmKeystroke, query.left(n))
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Typing/" + query.toStdString()).c_str(), bmTyping, query)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    // Apart from the typed queries: the opening of the dialog (every title, ranked) and
+    // the letter that starts the most words.
+    benchmark::RegisterBenchmark("Other/(empty)", bmKeystroke, QString())
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Other/s", bmKeystroke, QStringLiteral("s"))
+        ->Unit(benchmark::kMicrosecond);
+    bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    summarise(reporter);
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+namespace tellaby {
+
+class MethodFinder;
+
+// The methods a query found, as rows of title, stage and changes. It holds only the
+// finder's indices, best first; the titles stay in the finder.
+class FindResultsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { TitleColumn, StageColumn, ChangesColumn, ColumnCount };
+
+    explicit FindResultsModel(const MethodFinder& finder, QObject* parent = nullptr);
+
+    // Runs the query and shows what it finds.
+    void setQuery(const QString& query);
+    // The entry shown in a row, or -1.
+    int entryAt(int row) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    const MethodFinder& m_finder;
+    std::vector<int> m_found;
+};
+
+} // namespace tellaby

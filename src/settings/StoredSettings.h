@@ -22,6 +22,11 @@ inline constexpr const char* Show = "Show";       // integer: index of the displ
 inline constexpr const char* Formula = "Formula"; // boolean: "Show &Formula" checked
 inline constexpr const char* Sound = "Sound";     // boolean: "&Sound Off" checked
 
+// Beyond the seven values: the library or own method being traced when the game last
+// closed, as "Library:<title>" or "Own:<title>"; empty when it was a methods-file method
+// (which Method then names).
+inline constexpr const char* ChosenMethod = "StoredMethod";
+
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};
 

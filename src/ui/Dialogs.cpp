@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <utility>
 
@@ -27,7 +28,36 @@ BeepFunction& beepFunction()
     return f;
 }
 
+QuestionFunction& questionFunction()
+{
+    static QuestionFunction f = [](const QString& text) {
+        return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(),
+                                     text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    return f;
+}
+
+OpenFileFunction& openFileFunction()
+{
+    static OpenFileFunction f = [](const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(),
+                                            filter);
+    };
+    return f;
+}
+
 } // namespace
+
+bool askQuestion(const QString& text)
+{
+    return questionFunction()(text);
+}
+
+QString chooseOpenFile(const QString& caption, const QString& filter)
+{
+    return openFileFunction()(caption, filter);
+}
 
 void showMessage(const QString& text, MessageIcon icon)
 {
@@ -47,6 +77,16 @@ MessageFunction setMessageFunction(MessageFunction f)
 BeepFunction setBeepFunction(BeepFunction f)
 {
     return std::exchange(beepFunction(), std::move(f));
+}
+
+QuestionFunction setQuestionFunction(QuestionFunction f)
+{
+    return std::exchange(questionFunction(), std::move(f));
+}
+
+OpenFileFunction setOpenFileFunction(OpenFileFunction f)
+{
+    return std::exchange(openFileFunction(), std::move(f));
 }
 
 } // namespace tellaby

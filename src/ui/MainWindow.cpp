@@ -6,6 +6,8 @@
 #include "library/MethodsFile.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredSettings.h"
+#include "store/MethodDatabase.h"
+#include "store/MethodFinder.h"
 #include "ui/AboutDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/DropDownList.h"
@@ -214,6 +216,14 @@ void MainWindow::buildMenu()
     startAgainAction->setStatusTip(
         QStringLiteral("Reset Grid and start again with current  settings"));
     fileMenu->addSeparator();
+    findMethodAction = fileMenu->addAction(QStringLiteral("&Find Method..."));
+    findMethodAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    findMethodAction->setStatusTip(
+        QStringLiteral("Find a method of the methods file, the library or your own"));
+    importLibraryAction = fileMenu->addAction(QStringLiteral("&Import Methods Library..."));
+    importLibraryAction->setStatusTip(
+        QStringLiteral("Import the Central Council's methods library (CCCBR_methods.xml.zip)"));
+    fileMenu->addSeparator();
     soundOffAction = fileMenu->addAction(QStringLiteral("&Sound Off"));
     soundOffAction->setCheckable(true);
     soundOffAction->setStatusTip(QStringLiteral("Turn the Sound Off/On"));
@@ -227,6 +237,15 @@ void MainWindow::buildMenu()
     exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
     exitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     exitAction->setStatusTip(QStringLiteral("Close the program"));
+    methodMenu = menuBar()->addMenu(QStringLiteral("&Method"));
+    newMethodAction = methodMenu->addAction(QStringLiteral("&New Method..."));
+    newMethodAction->setStatusTip(QStringLiteral("Write a method of your own"));
+    editMethodAction = methodMenu->addAction(QStringLiteral("&Edit Method..."));
+    editMethodAction->setStatusTip(QStringLiteral("Change the method of your own being traced"));
+    deleteMethodAction = methodMenu->addAction(QStringLiteral("&Delete Method"));
+    deleteMethodAction->setStatusTip(QStringLiteral("Delete the method of your own being traced"));
+    editMethodAction->setEnabled(false);
+    deleteMethodAction->setEnabled(false);
     helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     aboutAction = helpMenu->addAction(QStringLiteral("&About..."));
 
@@ -238,7 +257,7 @@ void MainWindow::wireEvents()
     // Only the user's own choice in a list raises its change handler; a choice of
     // the item the line was built with changes nothing.
     connect(methodList, &QComboBox::activated, this, [this](int index) {
-        if (!m_trace.hasLine() || index != m_methodIndex)
+        if (!m_trace.hasLine() || index != lineListIndex())
             methodChosen();
     });
     connect(bellList, &QComboBox::activated, this, [this](int index) {
@@ -252,6 +271,11 @@ void MainWindow::wireEvents()
             [this](const QString&) { formulaChanged(); });
 
     connect(startAgainAction, &QAction::triggered, this, [this] { bellChosen(); });
+    connect(findMethodAction, &QAction::triggered, this, [this] { findMethodClicked(); });
+    connect(importLibraryAction, &QAction::triggered, this, [this] { importLibraryClicked(); });
+    connect(newMethodAction, &QAction::triggered, this, [this] { newMethodClicked(); });
+    connect(editMethodAction, &QAction::triggered, this, [this] { editMethodClicked(); });
+    connect(deleteMethodAction, &QAction::triggered, this, [this] { deleteMethodClicked(); });
     connect(soundOffAction, &QAction::triggered, this, [this] { soundOffClicked(); });
     connect(showFormulaAction, &QAction::triggered, this, [this] { showFormulaClicked(); });
     connect(hideBellExitAction, &QAction::triggered, this, [this] { hideBellExitClicked(); });
@@ -280,6 +304,8 @@ void MainWindow::initialise()
         };
     m_noCheck = false;
     loadMethods();
+    if (!m_terminated)
+        openDatabase();
     restoreSettings();
 }
 
@@ -314,10 +340,16 @@ void MainWindow::restoreSettings()
                                                                             : -1);
     const int bell = integer(S::Bell);
     bellList->setCurrentIndex(bell >= 0 && bell < bellList->count() ? bell : 0);
+    m_pendingBell = bell;
     const int show = integer(S::Show);
     showList->setCurrentIndex(show >= 0 && show < showList->count() ? show : 0);
     showFormulaAction->setChecked(boolean(S::Formula));
     soundOffAction->setChecked(boolean(S::Sound));
+
+    settingsStore->valueName = QString::fromLatin1(S::ChosenMethod);
+    const QString chosen = settingsStore->stringValue();
+    m_readSettings << settingsStore->valueName;
+    restoreChosenMethod(chosen);
 }
 
 void MainWindow::saveSettings()
@@ -341,11 +373,23 @@ void MainWindow::saveSettings()
     const QPoint at = m_placed ? frameGeometry().topLeft() : restoredPosition();
     integer(S::Top, at.y());
     integer(S::Left, at.x());
-    integer(S::Method, methodList->count() > 0 ? methodList->currentIndex() : m_restoredMethod);
+    // While a stored method is traced, Method keeps the methods file's method last built.
+    const int index = methodList->currentIndex();
+    integer(S::Method, methodList->count() == 0                  ? m_restoredMethod
+                       : index >= 0 && index < m_fileMethodCount ? index
+                       : m_builtMethod >= 0                      ? m_methodIndex
+                                                                 : m_restoredMethod);
     integer(S::Bell, bellList->currentIndex());
     integer(S::Show, showList->currentIndex());
     boolean(S::Formula, showFormulaAction->isChecked());
     boolean(S::Sound, soundOffAction->isChecked());
+    // Written once there is something to say: a game that never traced a stored method
+    // leaves no trace of the key.
+    settingsStore->valueName = QString::fromLatin1(S::ChosenMethod);
+    const QString chosen = chosenMethodSetting();
+    if (m_readSettings.contains(settingsStore->valueName) &&
+        (!chosen.isEmpty() || !m_restoredChosen.isEmpty()))
+        settingsStore->setStringValue(chosen);
 }
 
 void MainWindow::placeWindow()
@@ -420,6 +464,7 @@ void MainWindow::loadMethods()
     methodList->clear();
     for (int i = 0; i < result.count; ++i)
         methodList->addItem(fromFile(m_methods[static_cast<std::size_t>(i)].name));
+    m_fileMethodCount = result.count;
     methodList->setCurrentIndex(-1);
 }
 
@@ -432,13 +477,34 @@ void MainWindow::newLine()
         return;
     // Before the first line is built the game is starting: a stored method that no longer
     // builds must not end every start.
-    const bool startingUp = m_builtMethod < 0;
+    const bool startingUp = m_builtMethod < 0 && !m_storedLine;
     setWindowTitle(QStringLiteral("Tellaby"));
     QString error;
+    const int chosen = methodList->currentIndex();
+    if (chosen > m_fileMethodCount) {
+        // A recent method, below the separator.
+        const auto recent = static_cast<std::size_t>(chosen - m_fileMethodCount - 1);
+        // Starting the same method again needs nothing from the database.
+        if (recent < m_recent.size() && m_storedLine && m_storedLine->ref == m_recent[recent] &&
+            buildStoredLine(*m_storedLine, error))
+            return;
+        if (recent < m_recent.size() && chooseStoredMethod(m_recent[recent]))
+            return;
+        // It could not be traced (and was told): back to the line there was, or at start-up
+        // to the methods file's method.
+        methodList->setCurrentIndex(m_storedLine || m_builtMethod >= 0 ? lineListIndex()
+                                                                       : m_restoredMethod);
+        if (m_trace.hasLine())
+            return;
+        if (methodList->currentIndex() < 0 || methodList->currentIndex() >= m_fileMethodCount)
+            methodList->setCurrentIndex(m_fileMethodCount > 0 ? 0 : -1);
+        if (methodList->currentIndex() < 0)
+            return;
+    }
     if (buildLine(methodList->currentIndex(), error))
         return;
     if (startingUp)
-        for (int i = 0; i < methodList->count(); ++i) {
+        for (int i = 0; i < m_fileMethodCount; ++i) {
             QString ignored;
             if (i != methodList->currentIndex() && buildLine(i, ignored)) {
                 showMessage(
@@ -472,6 +538,7 @@ bool MainWindow::buildLine(int index, QString& error)
         return false;
     }
     m_methodIndex = m_builtMethod = index;
+    m_storedLine.reset();
     methodList->setCurrentIndex(index);
     m_leadEndOffset = m.leadEndOffset;
     m_leadLength = m.leadLength;
@@ -490,6 +557,12 @@ void MainWindow::showLine(const QString& notation)
             bellList->addItem(QString::number(b));
     }
     bellList->setCurrentIndex(std::min(previous, bells - 1));
+    // The bell stored with the settings, once the stage of the first line is known.
+    if (m_pendingBell >= 0 && m_pendingBell < bells)
+        bellList->setCurrentIndex(m_pendingBell);
+    m_pendingBell = -1;
+    editMethodAction->setEnabled(m_storedLine && m_storedLine->ref.source == MethodSource::Own);
+    deleteMethodAction->setEnabled(editMethodAction->isEnabled());
 
     fitWidth(32 * bells + 33);
     formulaEdit->setText(notation);

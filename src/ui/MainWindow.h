@@ -2,6 +2,8 @@
 
 #include "engine/Trace.h"
 #include "library/Method.h"
+#include "store/LibraryImport.h"
+#include "store/StoredMethod.h"
 #include "ui/DrawGrid.h"
 #include "ui/GlyphImages.h"
 
@@ -12,7 +14,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -27,6 +31,10 @@ class SettingsStore;
 class DropDownList;
 class AboutDialog;
 class EndOfLineWindow;
+class FindMethodDialog;
+class MethodDatabase;
+class MethodEditorDialog;
+class MethodFinder;
 
 // The main window: the method, bell and display choices, the tracing grid, the
 // notation panel and the menu. It owns the method table and the trace of the line, and
@@ -61,10 +69,16 @@ public:
     QLineEdit* formulaEdit = nullptr;
     QMenu* fileMenu = nullptr;
     QAction* startAgainAction = nullptr;
+    QAction* findMethodAction = nullptr;
+    QAction* importLibraryAction = nullptr;
     QAction* soundOffAction = nullptr;
     QAction* showFormulaAction = nullptr;
     QAction* hideBellExitAction = nullptr;
     QAction* exitAction = nullptr;
+    QMenu* methodMenu = nullptr;
+    QAction* newMethodAction = nullptr;
+    QAction* editMethodAction = nullptr;
+    QAction* deleteMethodAction = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* aboutAction = nullptr;
     GlyphImages trebleGlyphs;
@@ -85,6 +99,11 @@ public:
     void hideBellExitClicked();
     void exitClicked();
     void aboutClicked();
+    void findMethodClicked();
+    void importLibraryClicked();
+    void newMethodClicked();
+    void editMethodClicked();
+    void deleteMethodClicked();
     void drawCell(DrawGrid* sender, int col, int row, const QRect& rect, GridDrawState state,
                   QPainter& painter);
     void selectCell(DrawGrid* sender, int col, int row, bool& canSelect);
@@ -102,6 +121,23 @@ public:
     void resetLine();
     void showTreble();
     void centreRow();
+
+    // The library and the ringer's own methods (MainWindowLibrary.cpp).
+    // Replaces the library with File's methods, with a progress dialog and Cancel, then
+    // tells the outcome in one message.
+    ImportReport importLibraryFile(const QString& file);
+    // Traces a library or own method, and puts it first in the recent list below the
+    // methods file's methods. False, with a message shown, when it cannot be traced.
+    bool chooseStoredMethod(const MethodRef& ref);
+    // Null when the database could not be opened (the game then has the methods file only).
+    MethodDatabase* database() const { return m_database.get(); }
+    // The Find and method dialogs, null until first opened.
+    FindMethodDialog* findDialog() const { return m_findDialog; }
+    MethodEditorDialog* methodEditor() const { return m_methodEditor; }
+    // The method of the line: the methods file's (source File) or a stored one.
+    MethodRef lineMethod() const;
+    // The recent methods as listed below the methods file's, newest first.
+    const std::vector<MethodRef>& recentMethods() const { return m_recent; }
 
     // The line being traced, readable for whoever looks at the window.
     const MethodTable& methods() const { return m_methods; }
@@ -136,6 +172,20 @@ private:
     // At the stored position when it lies on a connected screen, else centred.
     void placeWindow();
 
+    // The library side (MainWindowLibrary.cpp).
+    void openDatabase();
+    // Lists the recent methods below the methods file's, keeping the current choice.
+    void listRecentMethods();
+    bool buildStoredLine(const StoredMethod& method, QString& error);
+    // The list index of the method being traced, -1 for none.
+    int lineListIndex() const;
+    void refreshFinder();
+    void findChosen(int tag);
+    void openMethodEditor(bool editing);
+    // The new settings value that names a stored method, and its reading back.
+    QString chosenMethodSetting() const;
+    void restoreChosenMethod(const QString& value);
+
     std::filesystem::path m_methodsFolder;
     MethodTable m_methods;
     int m_methodIndex = 0;
@@ -156,6 +206,21 @@ private:
     // could not be read, and those after it, keep what the store holds.
     QStringList m_readSettings;
     int m_builtMethod = -1; // the method of the last line that was built
+    int m_fileMethodCount = 0;
+    // The stage's bell to restore once the first line is built, -1 for none: the bell list
+    // holds only the stage's bells, and the stage is not known when the settings are read.
+    int m_pendingBell = -1;
+    QString m_restoredChosen; // the Chosen Method value read at start
+
+    std::unique_ptr<MethodDatabase> m_database;
+    std::unique_ptr<MethodFinder> m_finder;
+    bool m_finderStale = true;
+    std::vector<MethodRef> m_findRefs; // Find's tag - m_fileMethodCount -> method
+    std::vector<MethodRef> m_recent;
+    // The stored method being traced; empty for a methods-file line.
+    std::optional<StoredMethod> m_storedLine;
+    FindMethodDialog* m_findDialog = nullptr;
+    MethodEditorDialog* m_methodEditor = nullptr;
 };
 
 } // namespace tellaby

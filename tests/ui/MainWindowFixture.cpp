@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "store/MethodDatabase.h"
 #include "ui/AboutDialog.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
@@ -17,8 +18,11 @@ namespace tellaby::test {
 
 Game::Game(const QByteArray& methodsText, bool writeFile, bool keepSettings)
 {
-    if (!keepSettings)
+    // Each game starts from no settings and no database, unless it is a restart.
+    if (!keepSettings) {
         QFile::remove(settingsFile());
+        QFile::remove(databaseFile());
+    }
     if (writeFile) {
         QFile f(m_folder.filePath(QStringLiteral("Methods.tby")));
         if (!f.open(QIODevice::WriteOnly) || f.write(methodsText) != methodsText.size())
@@ -50,6 +54,11 @@ std::unique_ptr<Game> Game::withBuiltinMethods()
 std::unique_ptr<Game> Game::withMethodsFile(const QByteArray& text)
 {
     return std::make_unique<Game>(text, true);
+}
+
+QString Game::databaseFile()
+{
+    return MethodDatabase::defaultPath();
 }
 
 QString Game::settingsFile()

@@ -34,6 +34,8 @@ public:
 
     // The game's settings file in the test's settings folder, and a way to fill it.
     static QString settingsFile();
+    // The game's database of the library and own methods, in the test's data folder.
+    static QString databaseFile();
     static void storeSettings(const QByteArray& conf);
     static QByteArray storedSettings();
 

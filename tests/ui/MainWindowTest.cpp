@@ -115,14 +115,23 @@ private slots:
         auto g = Game::withBuiltinMethods();
         MainWindow& w = g->window();
         const QList<QAction*> top = w.menuBar()->actions();
-        QCOMPARE(top.size(), 2);
+        QCOMPARE(top.size(), 3);
         QCOMPARE(top[0]->text(), QString("&File"));
-        QCOMPARE(top[1]->text(), QString("&Help"));
+        QCOMPARE(top[1]->text(), QString("&Method"));
+        QCOMPARE(top[2]->text(), QString("&Help"));
         QStringList file;
         for (QAction* a : w.fileMenu->actions())
             file << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(file, (QStringList{"Start &Again", "-", "&Sound Off", "Show &Formula",
-                                    "&Hide Bell Exit", "-", "E&xit"}));
+        QCOMPARE(file, (QStringList{"Start &Again", "-", "&Find Method...",
+                                    "&Import Methods Library...", "-", "&Sound Off",
+                                    "Show &Formula", "&Hide Bell Exit", "-", "E&xit"}));
+        QCOMPARE(w.findMethodAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QStringList method;
+        for (QAction* a : w.methodMenu->actions())
+            method << a->text() + (a->isEnabled() ? "" : " (off)");
+        // Edit and Delete are for the ringer's own method being traced.
+        QCOMPARE(method, (QStringList{"&New Method...", "&Edit Method... (off)",
+                                      "&Delete Method (off)"}));
         QCOMPARE(w.aboutAction->text(), QString("&About..."));
         QCOMPARE(w.startAgainAction->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(w.exitAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));

@@ -1,0 +1,307 @@
+// The methods library and the ringer's own methods in the game: importing, finding,
+// tracing on any stage, the recent list and what survives a restart.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "store/MethodDatabase.h"
+#include "ui/DrawGrid.h"
+#include "ui/DropDownList.h"
+#include "ui/FindMethodDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/MethodEditorDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+namespace {
+
+const QString Fixture = QStringLiteral(TELLABY_STORE_DATA "/library-fixture.xml");
+
+// The game over the built-in methods with the fixture library imported.
+std::unique_ptr<Game> withLibrary()
+{
+    auto g = Game::withBuiltinMethods();
+    g->window().importLibraryFile(Fixture);
+    g->messages.clear();
+    g->icons.clear();
+    return g;
+}
+
+// Ctrl+F, the words typed into the search box, then Enter.
+void findAndChoose(Game& g, const QString& words)
+{
+    QTest::keyClick(g.window().grid, Qt::Key_F, Qt::ControlModifier);
+    FindMethodDialog* find = g.window().findDialog();
+    QVERIFY(find != nullptr);
+    QVERIFY(find->isVisible());
+    QTest::keyClicks(find->searchBox(), words);
+    QTest::keyClick(find->searchBox(), Qt::Key_Return);
+    QVERIFY(!find->isVisible());
+}
+
+// Rings the working bell down the whole line with the place keys ('0' excepted: 10ths has
+// none, so it goes by the arrows).
+void ringWholeLine(Game& g)
+{
+    const Trace& t = g.window().trace();
+    for (int r = 1; r <= t.changes(); ++r) {
+        int place = 0;
+        while (t.bellAt({place, r}) != t.workingBell())
+            ++place;
+        if (place == 9) {
+            const int from = g.cursor().x();
+            g.key(from < 9 ? Qt::Key_Right : from > 9 ? Qt::Key_Left : Qt::Key_Down);
+        } else {
+            g.type(placeSymbol(place + 1) == 'E'   ? 'e'
+                   : placeSymbol(place + 1) == 'T' ? 't'
+                                                   : placeSymbol(place + 1));
+        }
+    }
+}
+
+} // namespace
+
+class LibraryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aNewcomerImportsFindsTracesAndFindsItAgainAfterARestart()
+    {
+        {
+            auto g = Game::withBuiltinMethods();
+            MainWindow& w = g->window();
+            const ImportReport report = w.importLibraryFile(Fixture);
+            QVERIFY(report.ok);
+            QCOMPARE(g->messages.size(), 1);
+            QCOMPARE(g->messages.last(), report.summary());
+            QVERIFY(g->messages.last().startsWith("Imported "));
+
+            findAndChoose(*g, "cambridge surprise maximus");
+            QCOMPARE(w.lineMethod(),
+                     (MethodRef{MethodSource::Library, "Cambridge Surprise Maximus"}));
+            QCOMPARE(w.trace().bells(), 12);
+            QCOMPARE(w.trace().changes(), 528);
+            QCOMPARE(w.grid->colCount(), 12);
+            QCOMPARE(w.grid->rowCount(), 529);
+            QCOMPARE(w.width(), 32 * 12 + 33);
+            QCOMPARE(w.bellList->count(), 12);
+            QCOMPARE(w.formulaEdit->text(),
+                     QString("-3T-14-125T-36-147T-58-169T-70-18-9T-10-ET,12"));
+            // Below the methods file's methods, past a separator.
+            QCOMPARE(w.methodList->count(), 29 + 1 + 1);
+            QCOMPARE(w.methodList->currentIndex(), 30);
+            QCOMPARE(w.methodList->currentText(), QString("Cambridge Surprise Maximus"));
+            g->chooseBell(11);
+            g->destroyWindows();
+        }
+        auto again = std::make_unique<Game>(QByteArray(), false, true);
+        again->show();
+        MainWindow& w = again->window();
+        QVERIFY2(again->messages.isEmpty(), qPrintable(again->messages.join('\n')));
+        QCOMPARE(w.lineMethod(), (MethodRef{MethodSource::Library, "Cambridge Surprise Maximus"}));
+        QCOMPARE(w.methodList->currentText(), QString("Cambridge Surprise Maximus"));
+        QCOMPARE(w.trace().workingBell(), 11);
+        QCOMPARE(w.width(), 32 * 12 + 33);
+    }
+
+    void aTwelveBellLineIsRungToTheEndWithTheLetterKeys()
+    {
+        auto g = withLibrary();
+        findAndChoose(*g, "cam s max");
+        g->chooseBell(12);
+        ringWholeLine(*g);
+        QCOMPARE(g->window().trace().mistakes(), 0);
+        QCOMPARE(g->window().trace().untracedChanges(), 0);
+        QVERIFY(g->congratsShown());
+        QCOMPARE(g->beeps, 0);
+    }
+
+    void sixteenBellsMakeTheWidestWindow()
+    {
+        auto g = withLibrary();
+        findAndChoose(*g, "plain bob sixteen");
+        QCOMPARE(g->window().trace().bells(), 16);
+        QCOMPARE(g->window().width(), 545);
+        g->chooseMethod("Plain Bob Doubles");
+        QCOMPARE(g->window().width(), 32 * 5 + 33);
+        QCOMPARE(g->window().lineMethod().source, MethodSource::File);
+    }
+
+    void theRecentListKeepsTheNewestFirst()
+    {
+        auto g = withLibrary();
+        findAndChoose(*g, "plain bob maximus");
+        findAndChoose(*g, "grandsire caters");
+        MainWindow& w = g->window();
+        QCOMPARE(w.methodList->count(), 29 + 1 + 2);
+        QCOMPARE(w.methodList->itemText(30), QString("Grandsire Caters"));
+        QCOMPARE(w.methodList->itemText(31), QString("Plain Bob Maximus"));
+        // Choosing from the list traces it and moves it to the front.
+        g->chooseMethod("Plain Bob Maximus");
+        QCOMPARE(w.trace().bells(), 12);
+        QCOMPARE(w.methodList->itemText(30), QString("Plain Bob Maximus"));
+        QCOMPARE(w.methodList->currentIndex(), 30);
+        // Start Again keeps the line.
+        w.startAgainAction->trigger();
+        QCOMPARE(w.lineMethod().title, QString("Plain Bob Maximus"));
+    }
+
+    void findAlsoReachesTheMethodsFilesMethodsByTheirUsualSpelling()
+    {
+        auto g = withLibrary();
+        findAndChoose(*g, "cambridge surprise minor");
+        // The file's "Suprise" and the library's Cambridge Surprise Minor are equally good
+        // matches; the methods file's comes first.
+        QCOMPARE(g->window().lineMethod(),
+                 (MethodRef{MethodSource::File, "Cambridge Suprise Minor"}));
+        findAndChoose(*g, "steadman doubles");
+        QCOMPARE(g->window().lineMethod(), (MethodRef{MethodSource::File, "Steadman Doubles"}));
+        QCOMPARE(g->window().methodList->currentText(), QString("Steadman Doubles"));
+    }
+
+    void aBadImportLeavesTheLibraryAsItWas()
+    {
+        auto g = withLibrary();
+        const int before = g->window().database()->libraryCount();
+        QVERIFY(before > 20);
+        QTemporaryDir dir;
+        const QString bad = dir.filePath("not-a-library.zip");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 this zip is cut short");
+        f.close();
+        const ImportReport report = g->window().importLibraryFile(bad);
+        QVERIFY(!report.ok);
+        QCOMPARE(g->messages.size(), 1);
+        QCOMPARE(g->icons.last(), MessageIcon::Error);
+        QCOMPARE(g->window().database()->libraryCount(), before);
+        findAndChoose(*g, "grandsire cinques");
+        QCOMPARE(g->window().trace().bells(), 11);
+    }
+
+    void theMenuImportsTheFileTheRingerChooses()
+    {
+        auto g = Game::withBuiltinMethods();
+        QStringList asked;
+        const OpenFileFunction old =
+            setOpenFileFunction([&](const QString& caption, const QString& filter) {
+                asked << caption << filter;
+                return Fixture;
+            });
+        g->window().importLibraryAction->trigger();
+        setOpenFileFunction(old);
+        QCOMPARE(asked.value(0), QString("Import Methods Library"));
+        QVERIFY(asked.value(1).contains("*.zip"));
+        QVERIFY(g->window().database()->libraryCount() > 20);
+        QCOMPARE(g->messages.size(), 1);
+    }
+
+    void aDamagedDatabaseStillStartsTheGame()
+    {
+        QDir().mkpath(QFileInfo(Game::databaseFile()).absolutePath());
+        {
+            QFile f(Game::databaseFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, '\x5a'));
+        }
+        auto g = std::make_unique<Game>(QByteArray(), false, true);
+        g->show();
+        MainWindow& w = g->window();
+        QCOMPARE(g->messages.size(), 1);
+        QVERIFY(
+            g->messages[0].startsWith("The methods library and your own methods cannot be used"));
+        QVERIFY(w.database() == nullptr);
+        QVERIFY(!w.importLibraryAction->isEnabled());
+        QCOMPARE(w.trace().bells(), 5); // the methods file's first method
+        // The file is left as it was for the ringer to look at.
+        QFile f(Game::databaseFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(4096, '\x5a'));
+        f.close();
+        QFile::remove(Game::databaseFile());
+    }
+
+    void anOwnMethodIsWrittenTracedEditedAndDeleted()
+    {
+        auto g = Game::withBuiltinMethods();
+        MainWindow& w = g->window();
+        w.newMethodAction->trigger();
+        MethodEditorDialog* editor = w.methodEditor();
+        QVERIFY(editor != nullptr);
+        QVERIFY(editor->isVisible());
+        editor->setMethod("My Little Bob Major", 8, "x18x14,12");
+        editor->accept();
+        QCOMPARE(w.lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Major"}));
+        QCOMPARE(w.trace().bells(), 8);
+        QVERIFY(w.editMethodAction->isEnabled());
+        QVERIFY(w.deleteMethodAction->isEnabled());
+
+        w.editMethodAction->trigger();
+        editor = w.methodEditor();
+        QCOMPARE(editor->title(), QString("My Little Bob Major"));
+        QCOMPARE(editor->notation(), QString("x18x14,12"));
+        editor->setMethod("My Little Bob Royal", 10, "x10x14,12");
+        editor->accept();
+        QCOMPARE(w.lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Royal"}));
+        QCOMPARE(w.trace().bells(), 10);
+        QCOMPARE(w.methodList->currentText(), QString("My Little Bob Royal"));
+        QCOMPARE(w.methodList->findText("My Little Bob Major"), -1);
+
+        // A title already taken is refused in place.
+        w.newMethodAction->trigger();
+        editor = w.methodEditor();
+        editor->setMethod("my little bob royal", 10, "x10x14,12");
+        QVERIFY(!editor->isAcceptable());
+        editor->reject();
+
+        // Deleting asks first; No keeps it.
+        bool answer = false;
+        const QuestionFunction old = setQuestionFunction([&](const QString&) { return answer; });
+        w.deleteMethodAction->trigger();
+        QCOMPARE(w.lineMethod().source, MethodSource::Own);
+        answer = true;
+        w.deleteMethodAction->trigger();
+        setQuestionFunction(old);
+        QCOMPARE(w.lineMethod().source, MethodSource::File);
+        QCOMPARE(w.methodList->count(), 29);
+        QVERIFY(!w.editMethodAction->isEnabled());
+        QVERIFY(!w.database()->method({MethodSource::Own, "My Little Bob Royal"}));
+    }
+
+    void aStoredMethodGoneAtStartFallsBackToTheMethodsFile()
+    {
+        {
+            auto g = withLibrary();
+            g->chooseMethod("Kent Treble Bob Minor");
+            findAndChoose(*g, "grandsire triples");
+            g->destroyWindows();
+        }
+        // The library is imported again without it (an empty but valid library).
+        {
+            MethodDatabase db;
+            QVERIFY(db.open());
+            QTemporaryDir dir;
+            QFile f(dir.filePath("empty.xml"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<?xml version=\"1.0\"?>\n<collection "
+                    "xmlns=\"http://www.cccbr.org.uk/methods/schemas/2007/05/methods\"/>\n");
+            f.close();
+            QVERIFY(importLibrary(db, f.fileName()).ok);
+        }
+        auto again = std::make_unique<Game>(QByteArray(), false, true);
+        again->show();
+        QVERIFY2(again->messages.isEmpty(), qPrintable(again->messages.join('\n')));
+        QCOMPARE(again->window().lineMethod(),
+                 (MethodRef{MethodSource::File, "Kent Treble Bob Minor"}));
+        QCOMPARE(again->window().methodList->count(), 29);
+    }
+};
+
+TELLABY_REGISTER_TEST(LibraryTest);
+#include "LibraryTest.moc"

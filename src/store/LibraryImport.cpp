@@ -2,17 +2,15 @@
 
 #include "engine/PlainCourse.h"
 #include "store/LibraryReader.h"
+#include "store/LibraryRecordCheck.h"
 #include "store/MethodDatabase.h"
 
 #include <QLocale>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-
-#include <string>
 
 namespace tellaby {
 
@@ -78,8 +76,8 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
     {
         QSqlQuery begin(db);
         // The title index is built once at the end, from sorted titles, rather than row by
-        // row; duplicates never reach it (the check below folds case more widely than
-        // SQLite's NOCASE).
+        // row; duplicates never reach it (LibraryRecordCheck folds case more widely
+        // than SQLite's NOCASE).
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")) ||
             !begin.exec(QStringLiteral("DROP INDEX library_method_title")) ||
             !begin.exec(QStringLiteral("DELETE FROM library_method"))) {
@@ -95,34 +93,26 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         "INSERT INTO library_method (title, name, classification, stage, notation, changes, "
         "lead_length, lead_head) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
 
-    QSet<QString> titles; // case-folded, to find a title that came before
-    titles.reserve(32 * 1024);
-    RowBlock course; // one block for every course: no allocation per method
+    LibraryRecordCheck check;
     CourseSummary summary;
-    std::string notation;
-    std::string why;
 
     auto onRecord = [&](const LibraryRecord& r) {
-        if (r.stage < MinStage || r.stage > MaxStage) {
+        switch (check.check(r, summary)) {
+        case LibraryRecordCheck::Verdict::Stage:
             ++report.skippedStage;
             return true;
-        }
-        notation = r.notation.toStdString();
-        if (notation.empty() ||
-            !buildPlainCourse(notation, r.stage, course, why, MaxCourseChanges, &summary)) {
+        case LibraryRecordCheck::Verdict::Notation:
             ++report.skippedNotation;
             return true;
-        }
-        if (r.title.isEmpty() || r.title.size() > MethodDatabase::MaxTitleLength) {
+        case LibraryRecordCheck::Verdict::Title:
             ++report.skippedTitle;
             return true;
-        }
-        const QString folded = r.title.toCaseFolded();
-        if (titles.contains(folded)) {
+        case LibraryRecordCheck::Verdict::Duplicate:
             ++report.skippedDuplicate;
             return true;
+        case LibraryRecordCheck::Verdict::Kept:
+            break;
         }
-        titles.insert(folded);
         insert.bindValue(0, r.title);
         insert.bindValue(1, text(r.name));
         insert.bindValue(2, text(r.classification));

@@ -160,19 +160,34 @@ bool MethodDatabase::failOpen(const QString& why)
 
 bool MethodDatabase::open()
 {
+    return openConnection(false);
+}
+
+bool MethodDatabase::openReadOnly()
+{
+    return openConnection(true);
+}
+
+bool MethodDatabase::openConnection(bool readOnly)
+{
     m_error.clear();
     if (m_open)
         return true;
     const QFileInfo file(m_path);
     const QString folder = file.absolutePath();
-    if (!QDir().mkpath(folder))
-        return failOpen(QStringLiteral("its folder %1 cannot be created")
-                            .arg(QDir::toNativeSeparators(folder)));
-    // SQLite writes its journal beside the file: without a writable folder nothing can be
-    // saved.
-    if (!QFileInfo(folder).isWritable())
-        return failOpen(QStringLiteral("its folder %1 cannot be written")
-                            .arg(QDir::toNativeSeparators(folder)));
+    if (readOnly) {
+        if (!file.exists())
+            return failOpen(QStringLiteral("it does not exist"));
+    } else {
+        if (!QDir().mkpath(folder))
+            return failOpen(QStringLiteral("its folder %1 cannot be created")
+                                .arg(QDir::toNativeSeparators(folder)));
+        // SQLite writes its journal beside the file: without a writable folder nothing can
+        // be saved.
+        if (!QFileInfo(folder).isWritable())
+            return failOpen(QStringLiteral("its folder %1 cannot be written")
+                                .arg(QDir::toNativeSeparators(folder)));
+    }
     if (file.exists() && !file.isFile())
         return failOpen(QStringLiteral("it is not a file"));
 
@@ -187,7 +202,9 @@ bool MethodDatabase::open()
     // network home folder, and the one big write, the import, is a single transaction
     // anyway. Another program (the companion) may hold the file for a moment: wait for
     // at most a second.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    db.setConnectOptions(readOnly
+                             ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000;QSQLITE_OPEN_READONLY")
+                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     if (!db.open())
         return failOpen(describe(db.lastError()));
 
@@ -208,9 +225,11 @@ bool MethodDatabase::open()
         query.finish();
         if (objects != 0)
             return failOpen(QStringLiteral("it holds another program's data"));
+        if (readOnly)
+            return failOpen(QStringLiteral("it holds no tables yet"));
         if (!createSchema())
             return false;
-    } else if (!checkSchema()) {
+    } else if (!checkSchema(readOnly)) {
         return false;
     }
     m_open = true;
@@ -239,7 +258,7 @@ bool MethodDatabase::createSchema()
     return true;
 }
 
-bool MethodDatabase::checkSchema()
+bool MethodDatabase::checkSchema(bool readOnly)
 {
     QSqlDatabase db = connectionOf(m_connection);
     QSqlQuery query(db);
@@ -253,6 +272,8 @@ bool MethodDatabase::checkSchema()
             return failOpen(describe(error));
         }
     }
+    if (readOnly)
+        return true;
     // Claims the write lock for a moment: a database that another program holds, or
     // that is read-only, is refused now rather than at the first save.
     if (!execAll(query, "BEGIN IMMEDIATE"))

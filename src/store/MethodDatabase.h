@@ -33,6 +33,10 @@ public:
     // for a file that is damaged, not a database, another program's or a newer version's,
     // locked by another program, or that cannot be written; the file is left as it was.
     bool open();
+    // Opens the file for reading only, as the companion does: creates and changes nothing
+    // (no folder, no tables, no write lock). Fails as open() does, and for a file that is
+    // not there or holds no tables yet; the methods can then be read, but not changed.
+    bool openReadOnly();
     bool isOpen() const { return m_open; }
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
@@ -64,8 +68,9 @@ public:
 
 private:
     bool failOpen(const QString& why);
+    bool openConnection(bool readOnly);
     bool createSchema();
-    bool checkSchema();
+    bool checkSchema(bool readOnly);
     bool exists(const MethodRef& ref) const;
     bool checkOwnMethod(const QString& title, int stage, const QString& notation,
                         const QString& keepTitle, QString* error, int* changes, int* leadLength,

@@ -1,6 +1,7 @@
 // tellaby-course: prints the plain course of a ringing method, its path pieces, or a
-// picture of one bell's line, from the same engine as the game. It reads the game's
-// methods file but never writes it.
+// picture of one bell's line, from the same engine as the game; lists and finds methods.
+// It reads the game's methods file, the Council's methods library and the game's methods
+// database, but never writes any of them.
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "engine/PlaceNotation.h"
@@ -10,6 +11,16 @@
 #include "library/Method.h"
 #include "library/MethodsFile.h"
 #include "library/TextDecoding.h"
+#include "store/LibraryReader.h"
+#include "store/LibraryRecordCheck.h"
+#include "store/MethodDatabase.h"
+#include "store/MethodFinder.h"
+#include "store/StoredMethod.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,15 +39,23 @@ namespace {
 using namespace tellaby;
 
 constexpr const char* Usage =
-    "usage: tellaby-course [--methods FILE] [--pieces | --bell N] METHOD-NAME\n"
+    "usage: tellaby-course [--methods FILE] [--library FILE] [--pieces | --bell N] METHOD-NAME\n"
     "       tellaby-course --notation NOTATION --bells N [--pieces | --bell N]\n"
     "       tellaby-course --pn NOTATION --stage N [--pieces | --bell N]\n"
-    "       tellaby-course [--methods FILE] --list\n"
+    "       tellaby-course [--methods FILE] [--library FILE] --list\n"
+    "       tellaby-course [--methods FILE] [--library FILE] --find WORDS\n"
     "\n"
-    "Prints the plain course of a method, one row per line from rounds to rounds.\n"
+    "Prints the plain course of a method, one row per line from rounds to rounds. A\n"
+    "method is looked up by its title in the methods file, then in the methods library\n"
+    "and your own methods (the game's methods database), in any case and the usual\n"
+    "spelling (\"Surprise\" finds \"Suprise\").\n"
     "  --methods FILE   the methods file to read (default: Methods.tby beside this\n"
     "                   program, or the built-in methods when there is none)\n"
-    "  --list           list the methods with their stage and number of changes\n"
+    "  --library FILE   the Council's methods library (its zip or XML) to read instead\n"
+    "                   of the one imported into the game\n"
+    "  --list           list the methods with their stage and number of changes: the\n"
+    "                   methods file, then the library, then your own methods\n"
+    "  --find WORDS     list the titles that Find Method shows for WORDS, best first\n"
     "  --notation TEXT  place notation, elements separated by \"/\" (with --bells)\n"
     "  --bells N        the number of bells, 1 to 8 (with --notation)\n"
     "  --pn TEXT        standard place notation, such as \"x16x16x16,12\" (with --stage)\n"
@@ -48,6 +67,8 @@ constexpr const char* Usage =
 
 struct Options {
     std::optional<std::string> methodsFile;
+    std::optional<std::string> libraryFile;
+    std::optional<std::string> find;
     std::optional<std::string> notation;
     std::optional<std::string> bells;
     std::optional<std::string> pn;
@@ -90,6 +111,10 @@ Options parseArguments(int Argc, char** argv)
             std::exit(0);
         } else if (a == "--methods") {
             o.methodsFile = value(i, a);
+        } else if (a == "--library") {
+            o.libraryFile = value(i, a);
+        } else if (a == "--find") {
+            o.find = value(i, a);
         } else if (a == "--notation") {
             o.notation = value(i, a);
         } else if (a == "--bells") {
@@ -134,7 +159,7 @@ std::filesystem::path programFolder(const char* argv0)
 
 // Loads the methods: the named file, or the one beside the program, or the built-in
 // library. Nothing is written.
-int loadLibrary(const Options& o, const char* argv0, MethodTable& methods, std::string& source)
+int loadMethodsFile(const Options& o, const char* argv0, MethodTable& methods, std::string& source)
 {
     std::filesystem::path path;
     std::string text;
@@ -194,66 +219,217 @@ std::optional<Failure> build(std::string_view notation, int bells, Line& line)
 }
 
 // Builds the plain course of standard place notation and its pieces, or says why not.
-std::optional<Failure> buildStandard(std::string_view notation, int stage, Line& line)
+std::optional<Failure> buildStandard(std::string_view notation, int stage, Line& line,
+                                     CourseSummary* summary)
 {
     std::string error;
-    if (!buildPlainCourse(notation, stage, line.rows, error, MaxCourseChanges, nullptr,
+    if (!buildPlainCourse(notation, stage, line.rows, error, MaxCourseChanges, summary,
                           &line.pieces))
         return Failure{"cannot build the course: " + error};
     return std::nullopt;
 }
 
-// Folds the case of ASCII letters and of the accented capitals of Latin-1 (U+00C0..U+00DE
-// but U+00D7, the second byte of whose UTF-8 form is 0x80..0x9E after 0xC3), which are
-// what a Western European methods file holds.
-std::string foldCase(std::string_view text)
+std::string utf8(const QString& text)
 {
-    std::string folded(text);
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        const auto c = static_cast<unsigned char>(folded[i]);
-        if (c >= 'A' && c <= 'Z') {
-            folded[i] = static_cast<char>(c - 'A' + 'a');
-        } else if (c == 0xC3 && i + 1 < folded.size()) {
-            const auto next = static_cast<unsigned char>(folded[i + 1]);
-            if (next >= 0x80 && next <= 0x9E && next != 0x97)
-                folded[i + 1] = static_cast<char>(next + 0x20);
-            ++i;
+    return text.toStdString();
+}
+
+// A method of the Council's library or of the ringer's own.
+struct StoreMethod {
+    MethodSource source = MethodSource::Library;
+    QString title;
+    int stage = 0;
+    int changes = 0;
+    QString notation; // known at once from --library; read from the database when chosen
+};
+
+// The order in which the database lists titles (SQLite's NOCASE: ASCII letters folded,
+// then the bytes of the UTF-8), so that a library read with --library lists as the same
+// library imported does.
+bool beforeInTitleOrder(const StoreMethod& a, const StoreMethod& b)
+{
+    const QByteArray x = a.title.toUtf8();
+    const QByteArray y = b.title.toUtf8();
+    auto lower = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                        [&](char l, char r) { return lower(l) < lower(r); });
+}
+
+// The library and the ringer's own methods, read when first needed: the library from
+// --library or else from the game's database, own methods from the database. The database
+// is opened read-only, and only when it is there: the companion never creates or changes
+// it.
+class StoreMethods {
+public:
+    explicit StoreMethods(const Options& o) : m_options(o) {}
+
+    void load()
+    {
+        if (m_loaded)
+            return;
+        m_loaded = true;
+        std::vector<StoreMethod> library;
+        if (m_options.libraryFile)
+            library = readLibraryFile(QFile::decodeName(m_options.libraryFile->c_str()));
+        std::vector<StoreMethod> own;
+        const QString path = MethodDatabase::defaultPath();
+        if (QFileInfo::exists(path)) {
+            m_database = std::make_unique<MethodDatabase>(path);
+            if (!m_database->openReadOnly()) {
+                m_problem = m_database->errorString();
+                m_database.reset();
+            }
+        }
+        if (m_database) {
+            for (MethodSummary& m : m_database->allMethods()) {
+                if (m.ref.source == MethodSource::Own)
+                    own.push_back({MethodSource::Own, m.title, m.stage, m.changes, {}});
+                else if (!m_options.libraryFile)
+                    library.push_back({MethodSource::Library, m.title, m.stage, m.changes, {}});
+            }
+        }
+        m_methods = std::move(library);
+        m_methods.insert(m_methods.end(), own.begin(), own.end());
+    }
+
+    // Library methods first, then own ones, each in title order.
+    std::vector<StoreMethod>& methods()
+    {
+        load();
+        return m_methods;
+    }
+
+    // Why the game's database could not be read; empty when it could, or when there is none.
+    const QString& problem()
+    {
+        load();
+        return m_problem;
+    }
+
+    // Whether there is anything beyond the methods file to look in.
+    bool any()
+    {
+        load();
+        return !m_methods.empty() || m_database != nullptr || m_options.libraryFile.has_value();
+    }
+
+    // The method's notation, read from the database when it came from there.
+    std::string notation(StoreMethod& m)
+    {
+        if (m.notation.isEmpty() && m_database) {
+            if (auto stored = m_database->method({m.source, m.title}))
+                m.notation = stored->notation;
+        }
+        if (m.notation.isEmpty())
+            fail("cannot read \"" + utf8(m.title) + "\" from the methods database");
+        return utf8(m.notation);
+    }
+
+private:
+    // Reads the Council's library with the import's checks; methods that the import would
+    // leave out are simply absent. A file that is not the library ends the program.
+    static std::vector<StoreMethod> readLibraryFile(const QString& path)
+    {
+        std::vector<StoreMethod> methods;
+        LibraryRecordCheck check;
+        CourseSummary summary;
+        LibraryReader reader;
+        const bool read = reader.read(path, [&](const LibraryRecord& r) {
+            if (check.check(r, summary) == LibraryRecordCheck::Verdict::Kept)
+                methods.push_back(
+                    {MethodSource::Library, r.title, r.stage, summary.changes, r.notation});
+            return true;
+        });
+        if (!read)
+            fail(utf8(reader.errorString()));
+        std::stable_sort(methods.begin(), methods.end(), beforeInTitleOrder);
+        return methods;
+    }
+
+    const Options& m_options;
+    bool m_loaded = false;
+    std::unique_ptr<MethodDatabase> m_database;
+    QString m_problem;
+    std::vector<StoreMethod> m_methods;
+};
+
+// The one of Titles for which Alike holds, or -1 for none; two or more end the program,
+// naming two of them.
+template <typename Alike>
+int onlyOne(const std::vector<QString>& titles, const QString& name, Alike alike)
+{
+    int found = -1;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (!alike(titles[i]))
+            continue;
+        if (found >= 0)
+            fail("\"" + utf8(name) + "\" could be \"" + utf8(titles[std::size_t(found)]) +
+                 "\" or \"" + utf8(titles[i]) + "\": give the title as it is written");
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
+// Where Name leads among Titles: the title written exactly so; else the only one equal to
+// it in Unicode case folding; else the only one of the same words as Find reads them, so
+// that the usual spelling finds the methods file's own ("Surprise" its "Suprise",
+// "Stedman" its "Steadman"). -1 for none.
+int lookUp(const std::vector<QString>& titles, const QString& name)
+{
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        if (titles[i] == name)
+            return static_cast<int>(i);
+    const QString folded = name.toCaseFolded();
+    if (const int i =
+            onlyOne(titles, name, [&](const QString& t) { return t.toCaseFolded() == folded; });
+        i >= 0)
+        return i;
+    const std::string words = MethodFinder::foldedWords(name);
+    if (words.empty())
+        return -1;
+    return onlyOne(titles, name,
+                   [&](const QString& t) { return MethodFinder::foldedWords(t) == words; });
+}
+
+std::vector<QString> fileTitles(const MethodTable& methods, int count)
+{
+    std::vector<QString> titles;
+    for (int i = 0; i < count; ++i)
+        titles.push_back(QString::fromStdString(methods[static_cast<std::size_t>(i)].name));
+    return titles;
+}
+
+// The index into Methods of the first of Source, or -1.
+int lookUpIn(const std::vector<StoreMethod>& methods, MethodSource source, const QString& name)
+{
+    std::vector<QString> titles;
+    std::vector<int> index;
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        if (methods[i].source == source) {
+            titles.push_back(methods[i].title);
+            index.push_back(static_cast<int>(i));
         }
     }
-    return folded;
+    const int found = lookUp(titles, name);
+    return found < 0 ? -1 : index[static_cast<std::size_t>(found)];
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && foldCase(a) == foldCase(b);
-}
+// Where the rules go under a drawn line: under each row r with (r - Offset) a multiple of
+// Length, none when Length is 0.
+struct LeadEnds {
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
 
-// The method of that name; failing that, the only one whose name differs in case alone.
-const Method* findMethod(const MethodTable& methods, int count, const std::string& name)
-{
-    const Method* found = nullptr;
-    int alike = 0;
-    for (int i = 0; i < count; ++i) {
-        const Method& m = methods[static_cast<std::size_t>(i)];
-        if (m.name == name)
-            return &m;
-        if (sameIgnoringCase(m.name, name)) {
-            found = &m;
-            ++alike;
-        }
+    bool under(int row) const
+    {
+        // In 64 bits: the offset may be any 32-bit number, and INT_MIN % -1 traps.
+        return length != 0 && (std::int64_t{row} - offset) % length == 0;
     }
-    return alike == 1 ? found : nullptr;
-}
+};
 
-bool leadEndUnder(int row, const Method* method)
-{
-    if (method == nullptr || method->leadLength == 0)
-        return false;
-    // In 64 bits: the offset may be any 32-bit number, and INT_MIN % -1 traps.
-    return (std::int64_t{row} - method->leadEndOffset) % std::int64_t{method->leadLength} == 0;
-}
-
-void print(const Line& line, const Options& o, int bell, const Method* method)
+void print(const Line& line, const Options& o, int bell, LeadEnds leadEnds)
 {
     const int bells = line.rows.stage;
     std::string out;
@@ -272,26 +448,69 @@ void print(const Line& line, const Options& o, int bell, const Method* method)
             }
         }
         out += '\n';
-        if (bell > 0 && r < line.rows.changes && leadEndUnder(r, method))
+        if (bell > 0 && r < line.rows.changes && leadEnds.under(r))
             out += std::string(static_cast<std::size_t>(bells), '-') + '\n';
     }
     std::fputs(out.c_str(), stdout);
 }
 
-int list(const MethodTable& methods, int count)
+// One line of --list: the title padded to 46 characters, not bytes, so that the columns
+// stay in line.
+std::string listTitle(const std::string& title)
+{
+    return title + std::string(46 - std::min<std::size_t>(46, utf8Length(title)), ' ');
+}
+
+void list(const MethodTable& methods, int count, StoreMethods& store)
 {
     auto line = std::make_unique<Line>();
     for (int i = 0; i < count; ++i) {
         const Method& m = methods[static_cast<std::size_t>(i)];
-        // The name is padded to 46 characters, not bytes, so that the columns stay in line.
-        const std::string name =
-            m.name + std::string(46 - std::min<std::size_t>(46, utf8Length(m.name)), ' ');
+        const std::string name = listTitle(m.name);
         if (auto f = build(m.notation, m.bells, *line))
             std::printf("%s %d bells  error: %s\n", name.c_str(), m.bells, f->message.c_str());
         else
             std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells, line->rows.changes);
     }
-    return 0;
+    for (const StoreMethod& m : store.methods())
+        std::printf("%s %d bells  %3d changes\n", listTitle(utf8(m.title)).c_str(), m.stage,
+                    m.changes);
+}
+
+// What Find Method shows for Words over every method, best first: no current stage, no
+// traced titles.
+std::vector<std::string> find(const MethodTable& methods, int count, StoreMethods& store,
+                              const std::string& words)
+{
+    std::vector<FindEntry> entries;
+    auto line = std::make_unique<Line>();
+    for (int i = 0; i < count; ++i) {
+        const Method& m = methods[static_cast<std::size_t>(i)];
+        const int changes = build(m.notation, m.bells, *line) ? 0 : line->rows.changes;
+        entries.push_back(
+            {QString::fromStdString(m.name), m.bells, changes, FindEntry::MethodsFile, i});
+    }
+    const std::vector<StoreMethod>& stored = store.methods();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const StoreMethod& m = stored[i];
+        entries.push_back({m.title, m.stage, m.changes,
+                           m.source == MethodSource::Own ? FindEntry::Own : FindEntry::Library,
+                           static_cast<int>(i)});
+    }
+    MethodFinder finder;
+    finder.setEntries(std::move(entries));
+    std::vector<std::string> titles;
+    for (int i : finder.find(QString::fromStdString(words)))
+        titles.push_back(utf8(finder.entries()[static_cast<std::size_t>(i)].title));
+    return titles;
+}
+
+// Drops Qt's own diagnostics (the SQL driver's, for one): the companion says what went
+// wrong in one line of its own.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "tellaby-course: %s\n", message.toLocal8Bit().constData());
 }
 
 } // namespace
@@ -302,24 +521,54 @@ int main(int Argc, char** Argv)
     if (o.pieces && o.bell)
         fail("--pieces and --bell cannot be used together", 2);
 
+    // The store needs an application object (Qt SQL loads its driver as a plugin), named as
+    // the game names it so that the game's database is found.
+    qInstallMessageHandler(quietQt);
+    QCoreApplication app(Argc, Argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tellaby"));
+
     auto methods = std::make_unique<MethodTable>();
     auto line = std::make_unique<Line>();
     std::string source;
-    const Method* method = nullptr;
     std::string notation;
     int bells = 0;
+    LeadEnds leadEnds;
+    StoreMethods store(o);
 
-    if (o.list) {
+    if (o.list || o.find) {
+        if (o.list && o.find)
+            fail("give either --list or --find", 2);
         if (o.name || o.notation || o.bells || o.pn || o.stage)
-            fail("--list takes no method name, notation or bells", 2);
-        const int count = loadLibrary(o, Argv[0], *methods, source);
-        return list(*methods, count);
+            fail(std::string(o.list ? "--list" : "--find") +
+                     " takes no method name, notation or bells",
+                 2);
+        if (o.pieces || o.bell)
+            fail(std::string(o.list ? "--list" : "--find") + " takes no --pieces or --bell", 2);
+        const int count = loadMethodsFile(o, Argv[0], *methods, source);
+        store.load();
+        if (o.list) {
+            list(*methods, count, store);
+        } else {
+            const std::string words = decodeUtf8OrWindows1252(*o.find);
+            const std::vector<std::string> titles = find(*methods, count, store, words);
+            if (titles.empty()) {
+                if (!store.problem().isEmpty())
+                    fail(utf8(store.problem()));
+                fail("no method's title matches \"" + words + "\"");
+            }
+            for (const std::string& t : titles)
+                std::printf("%s\n", t.c_str());
+        }
+        // What could be read is shown; the database that could not be is named once.
+        if (!store.problem().isEmpty())
+            std::fprintf(stderr, "tellaby-course: %s\n", utf8(store.problem()).c_str());
+        return 0;
     }
     bool standard = false;
     if (o.pn || o.stage) {
         if (!o.pn || !o.stage)
             fail("--pn and --stage go together", 2);
-        if (o.name || o.methodsFile || o.notation || o.bells)
+        if (o.name || o.methodsFile || o.libraryFile || o.notation || o.bells)
             fail("give one of --pn with --stage, --notation with --bells, or a method name", 2);
         notation = *o.pn;
         bells = toNumber(*o.stage, "--stage");
@@ -329,7 +578,7 @@ int main(int Argc, char** Argv)
     } else if (o.notation || o.bells) {
         if (!o.notation || !o.bells)
             fail("--notation and --bells go together", 2);
-        if (o.name || o.methodsFile)
+        if (o.name || o.methodsFile || o.libraryFile)
             fail("give either --notation with --bells, or a method name", 2);
         notation = *o.notation;
         bells = toNumber(*o.bells, "--bells");
@@ -338,18 +587,45 @@ int main(int Argc, char** Argv)
             std::fputs(Usage, stderr);
             return 2;
         }
-        const int count = loadLibrary(o, Argv[0], *methods, source);
+        const int count = loadMethodsFile(o, Argv[0], *methods, source);
+        // A --library that cannot be read is an error whatever the name.
+        if (o.libraryFile)
+            store.load();
         // A name typed in a terminal that is not UTF-8 is read as the methods file is.
         const std::string name = decodeUtf8OrWindows1252(*o.name);
-        method = findMethod(*methods, count, name);
-        if (method == nullptr)
-            fail("no method named \"" + name + "\" in " + source + " (see --list)");
-        notation = method->notation;
-        bells = method->bells;
+        const QString title = QString::fromStdString(name);
+        if (const int i = lookUp(fileTitles(*methods, count), title); i >= 0) {
+            const Method& m = (*methods)[static_cast<std::size_t>(i)];
+            notation = m.notation;
+            bells = m.bells;
+            leadEnds = {m.leadEndOffset, m.leadLength};
+        } else {
+            std::vector<StoreMethod>& stored = store.methods();
+            int found = lookUpIn(stored, MethodSource::Library, title);
+            if (found < 0)
+                found = lookUpIn(stored, MethodSource::Own, title);
+            if (found < 0) {
+                if (!store.problem().isEmpty())
+                    fail(utf8(store.problem()));
+                if (!store.any())
+                    fail("no method named \"" + name + "\" in " + source + " (see --list)");
+                fail("no method named \"" + name + "\" in " + source +
+                     ", the methods library or your own methods (see --list or --find)");
+            }
+            StoreMethod& m = stored[static_cast<std::size_t>(found)];
+            notation = store.notation(m);
+            bells = m.stage;
+            standard = true;
+        }
     }
 
-    if (auto f = standard ? buildStandard(notation, bells, *line) : build(notation, bells, *line))
+    CourseSummary summary;
+    if (auto f = standard ? buildStandard(notation, bells, *line, &summary)
+                          : build(notation, bells, *line))
         fail(f->message);
+    // Library and own methods have a rule under each lead end, as the game draws them.
+    if (standard && o.name)
+        leadEnds = {-1, summary.leadLength};
 
     int bell = 0;
     if (o.bell) {
@@ -357,6 +633,6 @@ int main(int Argc, char** Argv)
         if (bell < 1 || bell > bells)
             fail("--bell must be 1 to " + std::to_string(bells) + ", not " + *o.bell, 2);
     }
-    print(*line, o, bell, method);
+    print(*line, o, bell, leadEnds);
     return 0;
 }

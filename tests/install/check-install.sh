@@ -147,9 +147,18 @@ fi
 
 # --- The installed companion ------------------------------------------------------------
 
-# Through its bin/ link it lists the methods of the installed file, in order.
+# It runs with the home of its own as the game did, so that no methods database of the
+# caller's is listed; it creates none there.
 course=$bin_dir/tellaby-course
-"$course" --list >"$work/list.txt" || fail "tellaby-course --list failed"
+databases_before=$(find "$home" -name '*.sqlite*' | sort)
+run_course() {
+    (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
+        "$course" "$@")
+}
+
+# Through its bin/ link it lists the methods of the installed file, in order.
+run_course --list >"$work/list.txt" || fail "tellaby-course --list failed"
 [ "$(wc -l <"$work/list.txt")" -eq 29 ] || { cat "$work/list.txt" >&2; fail "tellaby-course did not list 29 methods"; }
 ! grep -q 'error:' "$work/list.txt" || { cat "$work/list.txt" >&2; fail "a built-in method does not build"; }
 listed_names() { sed -E 's/ +[0-9] bells .*$//' "$@"; }
@@ -159,11 +168,14 @@ file_names() { tail -n +2 "$methods" | tr -d '\r' | cut -d '^' -f 1; }
 # A method added to the installed file appears: the companion read that file, not its
 # own built-in table.
 printf 'Install Check Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n' >>"$methods"
-"$course" --list >"$work/list.txt" || fail "tellaby-course --list failed on the extended file"
+run_course --list >"$work/list.txt" || fail "tellaby-course --list failed on the extended file"
 if [ "$(wc -l <"$work/list.txt")" -ne 30 ] ||
     [ "$(tail -n 1 "$work/list.txt" | listed_names)" != "Install Check Doubles" ]; then
     cat "$work/list.txt" >&2
     fail "tellaby-course does not read Methods.tby beside the installed program"
 fi
+
+[ "$(find "$home" -name '*.sqlite*' | sort)" = "$databases_before" ] ||
+    fail "tellaby-course created a methods database"
 
 echo "install check passed"

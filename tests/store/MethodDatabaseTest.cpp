@@ -203,7 +203,68 @@ TEST(MethodDatabase, RefusesFilesItCannotUseAndLeavesThemAlone)
         if (QFileInfo(path).isFile()) {
             EXPECT_EQ(test::readBytes(path), before);
         }
+        // Read-only, as the companion opens it: the same refusal in the same words.
+        MethodDatabase reader(path);
+        EXPECT_FALSE(reader.openReadOnly());
+        EXPECT_EQ(reader.errorString(), db.errorString());
+        if (QFileInfo(path).isFile()) {
+            EXPECT_EQ(test::readBytes(path), before);
+        }
     }
+}
+
+// Read-only opening creates nothing, changes nothing and takes no write lock.
+TEST(MethodDatabase, ReadOnlyCreatesAndChangesNothing)
+{
+    TempFolder folder;
+    const QString missing = pathIn(folder, "absent/tellaby.sqlite");
+    {
+        MethodDatabase db(missing);
+        EXPECT_FALSE(db.openReadOnly());
+        EXPECT_TRUE(db.errorString().contains(QStringLiteral("it does not exist")))
+            << db.errorString().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath()));
+
+    const QString empty = pathIn(folder, "empty.sqlite");
+    test::writeBytes(empty, QByteArray());
+    {
+        MethodDatabase db(empty);
+        EXPECT_FALSE(db.openReadOnly());
+        EXPECT_TRUE(db.errorString().contains(QStringLiteral("it holds no tables yet")))
+            << db.errorString().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+
+    const QString path = pathIn(folder, "tellaby.sqlite");
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(importLibrary(db, test::fixtureXmlPath()).ok);
+        ASSERT_TRUE(db.addOwnMethod(QStringLiteral("Mine Bob Minor"), 6,
+                                    QStringLiteral("x16x16x16,12"), nullptr));
+    }
+    const QByteArray before = test::readBytes(path);
+    // The game in the middle of a write: a reader still reads, where open() would wait
+    // for the write lock and give up.
+    OtherConnection other(path);
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.openReadOnly()) << db.errorString().toStdString();
+        EXPECT_EQ(db.libraryCount(), 24);
+        EXPECT_EQ(db.allMethods().size(), 25u);
+        const auto own = db.method({MethodSource::Own, QStringLiteral("mine bob minor")});
+        ASSERT_TRUE(own.has_value());
+        EXPECT_EQ(own->notation, QStringLiteral("x16x16x16,12"));
+        other.exec(QStringLiteral("ROLLBACK"));
+        QString error;
+        EXPECT_FALSE(db.addOwnMethod(QStringLiteral("Other Bob Minor"), 6,
+                                     QStringLiteral("x16x16x16,12"), &error));
+        EXPECT_FALSE(db.noteChosen({MethodSource::Own, QStringLiteral("Mine Bob Minor")}));
+    }
+    EXPECT_EQ(test::readBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
 }
 
 TEST(MethodDatabase, RefusesADatabaseAnotherProgramHolds)

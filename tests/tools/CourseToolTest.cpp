@@ -1,5 +1,14 @@
-// Runs the tellaby-course companion as a process and checks what it prints.
+// Runs the tellaby-course companion as a process and checks what it prints. Each run has
+// a home and data folder of its own, where a test may prepare the game's methods database
+// with the store.
+#include "StoreFixture.h"
 #include "TempFolder.h"
+
+#include "store/LibraryImport.h"
+#include "store/MethodDatabase.h"
+
+#include <QFile>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -42,9 +52,44 @@ class CourseTool : public testing::Test {
 protected:
     TempFolder m_folder;
 
+    // Where the game keeps its methods database under this test's data folder.
+    std::filesystem::path databasePath() const
+    {
+        return m_folder / "data" / "Tellaby" / "tellaby.sqlite";
+    }
+
+    // The game's database with the library fixture imported, and the given own methods
+    // (title, stage, notation).
+    void prepareDatabase(const std::vector<std::tuple<QString, int, QString>>& own = {})
+    {
+        tellaby::MethodDatabase database(QString::fromStdString(databasePath().string()));
+        ASSERT_TRUE(database.open()) << database.errorString().toStdString();
+        const tellaby::ImportReport report =
+            tellaby::importLibrary(database, tellaby::test::fixtureXmlPath());
+        ASSERT_TRUE(report.ok) << report.summary().toStdString();
+        for (const auto& [title, stage, notation] : own) {
+            QString error;
+            ASSERT_TRUE(database.addOwnMethod(title, stage, notation, &error))
+                << error.toStdString();
+        }
+    }
+
+    // The library fixture zipped, as the Council publishes it.
+    std::string fixtureZip() const
+    {
+        const std::string path = (m_folder / "library.zip").string();
+        tellaby::test::writeZip(QString::fromStdString(path),
+                                {{"methods.xml", tellaby::test::fixtureXml()}});
+        return path;
+    }
+
     ProcessResult run(const std::vector<std::string>& args)
     {
-        std::string command = quote(TELLABY_COURSE_EXE);
+        const std::string home = m_folder.path().string();
+        std::string command =
+            "env HOME=" + quote(home) + " XDG_DATA_HOME=" + quote(home + "/data") +
+            " XDG_CONFIG_HOME=" + quote(home + "/config") +
+            " XDG_CACHE_HOME=" + quote(home + "/cache") + " " + quote(TELLABY_COURSE_EXE);
         for (const std::string& a : args)
             command += " " + quote(a);
         command +=
@@ -342,5 +387,416 @@ TEST_F(CourseTool, AnUnknownNameIsEchoedInUtf8)
     const ProcessResult r = run({"Caf\xE9"});
     expectOneLineError(r, "no method named \"Caf\xC3\xA9\"");
 }
+
+// --- The methods library and the ringer's own methods ---------------------------------
+
+// A --list line: the title padded to 46 characters, the stage and the changes.
+std::string listLine(const std::string& title, int bells, int changes)
+{
+    char tail[32];
+    std::snprintf(tail, sizeof tail, " %d bells  %3d changes", bells, changes);
+    return title + std::string(46 - std::min<std::size_t>(46, title.size()), ' ') + tail;
+}
+
+// The fixture's 24 methods that the import keeps, in the database's title order.
+const std::vector<std::string> FixtureTitles = {"Cambridge Surprise Major",
+                                                "Cambridge Surprise Maximus",
+                                                "Cambridge Surprise Minor",
+                                                "Cambridge Surprise Royal",
+                                                "Cambridge Surprise Sixteen",
+                                                "Grandsire Caters",
+                                                "Grandsire Cinques",
+                                                "Grandsire Doubles",
+                                                "Grandsire Septuples",
+                                                "Grandsire Triples",
+                                                "Limited Slip Differential Maximus",
+                                                "Original Singles",
+                                                "Peter & Helen Surprise Major",
+                                                "Plain Bob Doubles",
+                                                "Plain Bob Fourteen",
+                                                "Plain Bob Major",
+                                                "Plain Bob Maximus",
+                                                "Plain Bob Minimus",
+                                                "Plain Bob Minor",
+                                                "Plain Bob Royal",
+                                                "Plain Bob Sixteen",
+                                                "St Clement's College Bob Minor",
+                                                "Stedman Sextuples",
+                                                "S\xC3\xA9 Surprise Major"};
+
+// The same library, whether read with --library from its XML or its zip, or imported into
+// the game's database, lists alike: after the methods file, in title order, with the
+// import's figures; what the import leaves out is absent.
+TEST_F(CourseTool, ListsTheLibraryFromTheFileOrTheDatabaseAlike)
+{
+    const ProcessResult fromXml =
+        run({"--library", tellaby::test::fixtureXmlPath().toStdString(), "--list"});
+    EXPECT_EQ(fromXml.status, 0) << fromXml.err;
+    EXPECT_TRUE(fromXml.err.empty()) << fromXml.err;
+    const auto lines = fromXml.outLines();
+    ASSERT_EQ(lines.size(), 29u + FixtureTitles.size());
+    EXPECT_EQ(lines[0], listLine("Plain Bob Doubles", 5, 40)) << "the methods file comes first";
+    for (std::size_t i = 0; i < FixtureTitles.size(); ++i)
+        EXPECT_EQ(lines[29 + i].substr(0, FixtureTitles[i].size()), FixtureTitles[i]) << i;
+    EXPECT_EQ(lines[29], listLine("Cambridge Surprise Major", 8, 224));
+    EXPECT_EQ(lines[29 + 11], listLine("Original Singles", 3, 6));
+    EXPECT_EQ(lines[29 + 19], listLine("Plain Bob Royal", 10, 180));
+    EXPECT_EQ(lines[29 + 10], listLine("Limited Slip Differential Maximus", 12, 5040));
+    // Two bytes, one character: still 46 characters of title.
+    EXPECT_EQ(lines.back().find(" 8 bells"), 47u) << lines.back();
+    for (const char* absent :
+         {"GRANDSIRE doubles", "Broken", "Silent", "Original Two", "Eighteen", "Hidden", "Foreign"})
+        EXPECT_EQ(fromXml.out.find(absent), std::string::npos) << absent;
+
+    const ProcessResult fromZip = run({"--library", fixtureZip(), "--list"});
+    EXPECT_EQ(fromZip.status, 0) << fromZip.err;
+    EXPECT_EQ(fromZip.out, fromXml.out);
+
+    prepareDatabase();
+    const ProcessResult fromDatabase = run({"--list"});
+    EXPECT_EQ(fromDatabase.status, 0) << fromDatabase.err;
+    EXPECT_TRUE(fromDatabase.err.empty()) << fromDatabase.err;
+    EXPECT_EQ(fromDatabase.out, fromXml.out);
+}
+
+// Own methods follow the library, whichever library is read; --library replaces the
+// imported library, not the ringer's own methods.
+TEST_F(CourseTool, ListsOwnMethodsLast)
+{
+    prepareDatabase({{QStringLiteral("Zebra Bob Minor"), 6, QStringLiteral("x16x16x16,12")},
+                     {QStringLiteral("Aardvark Doubles"), 5, QStringLiteral("3,1.5.1.5.1")}});
+    writeFile(m_folder / "small.xml",
+              tellaby::test::libraryXml(tellaby::test::methodXml("Only One Minor", "x16x16x16,12"))
+                  .toStdString());
+    for (const bool ownLibrary : {false, true}) {
+        std::vector<std::string> args = {"--list"};
+        if (ownLibrary)
+            args = {"--library", (m_folder / "small.xml").string(), "--list"};
+        const ProcessResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto lines = r.outLines();
+        const std::size_t library = ownLibrary ? 1 : FixtureTitles.size();
+        ASSERT_EQ(lines.size(), 29u + library + 2u);
+        if (ownLibrary) {
+            EXPECT_EQ(lines[29], listLine("Only One Minor", 6, 60));
+        }
+        EXPECT_EQ(lines[29 + library], listLine("Aardvark Doubles", 5, 30));
+        EXPECT_EQ(lines[30 + library], listLine("Zebra Bob Minor", 6, 60));
+    }
+}
+
+// A name is looked up in the methods file, then the library, then own methods: the title
+// as written, in any case (Unicode's, not only ASCII's), or in the usual spelling.
+struct LookupCase {
+    std::string_view name;
+    std::string asked;
+    std::size_t rows;  // printed rows: the course's changes + 1
+    std::string width; // the stage's row of rounds
+};
+
+class CourseToolLookup : public CourseTool, public testing::WithParamInterface<LookupCase> {};
+
+TEST_P(CourseToolLookup, FindsTheMethodInOrder)
+{
+    const LookupCase& c = GetParam();
+    // The methods file's Cambridge is Plain Bob here, so that it tells which one was found;
+    // the own "Plain Bob Royal" is on six bells, so that the library's shows it came first.
+    writeFile(m_folder / "mine.tby", "Version 1.2\r\nCambridge Suprise Minor^6^x/16/x/16/x/16/x/"
+                                     "16/x/16/x/12^-1^12\r\nSteadman Doubles^5^3/1/5/3/1/3/1/3/5/"
+                                     "1/3/1^2^6\r\n");
+    prepareDatabase({{QStringLiteral("Plain Bob Royal"), 6, QStringLiteral("x16x16x16,12")},
+                     {QStringLiteral("My Own Doubles"), 5, QStringLiteral("3,1.5.1.5.1")}});
+    const ProcessResult r = run({"--methods", (m_folder / "mine.tby").string(), c.asked});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), c.rows) << r.out;
+    EXPECT_EQ(lines.front(), c.width);
+    EXPECT_EQ(lines.back(), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourseToolLookup,
+    testing::Values(
+        LookupCase{"FileBeforeLibrary", "Cambridge Suprise Minor", 61, "123456"},
+        LookupCase{"FileInTheUsualSpelling", "Cambridge Surprise Minor", 61, "123456"},
+        LookupCase{"FileInAnyCaseAndSpelling", "CAMBRIDGE surprise minor", 61, "123456"},
+        LookupCase{"SteadmanAsStedman", "Stedman Doubles", 61, "12345"},
+        LookupCase{"LibraryBeforeOwn", "Plain Bob Royal", 181, "1234567890"},
+        LookupCase{"LibraryInAnyCase", "plain BOB royal", 181, "1234567890"},
+        LookupCase{"LibraryInUnicodeCase", "S\xC3\x89 SURPRISE MAJOR", 225, "12345678"},
+        LookupCase{"LibraryWithoutItsAccent", "Se Surprise Major", 225, "12345678"},
+        LookupCase{"LibraryWithoutItsApostrophe", "st clements college bob minor", 61, "123456"},
+        LookupCase{"LibraryOnly", "Grandsire Caters", 127, "123456789"},
+        LookupCase{"Own", "My Own Doubles", 31, "12345"},
+        LookupCase{"OwnInAnyCase", "my own DOUBLES", 31, "12345"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+// A library method's line on ten or more bells: the bell's symbol, and a rule under each
+// lead end (under rows lead length - 1, 2 x lead length - 1, ...), as the game draws them.
+struct BellCase {
+    std::string_view name;
+    std::string title;
+    std::string bell;
+    std::size_t rows;       // of the plain course
+    std::size_t leadLength; // changes
+    std::vector<std::string> first;
+};
+
+class CourseToolLibraryBell : public CourseTool, public testing::WithParamInterface<BellCase> {};
+
+TEST_P(CourseToolLibraryBell, DrawsTheLineWithItsSymbolAndLeadEnds)
+{
+    const BellCase& c = GetParam();
+    const ProcessResult r = run(
+        {"--library", tellaby::test::fixtureXmlPath().toStdString(), "--bell", c.bell, c.title});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = r.outLines();
+    const std::size_t leads = (c.rows - 1) / c.leadLength;
+    ASSERT_EQ(lines.size(), c.rows + leads);
+    for (std::size_t i = 0; i < c.first.size(); ++i)
+        EXPECT_EQ(lines[i], c.first[i]) << i;
+    const std::string rule(lines[0].size(), '-');
+    // Each lead is its leadLength + 1 rows, and a rule after its last.
+    for (std::size_t lead = 1; lead <= leads; ++lead) {
+        const std::size_t at = lead * (c.leadLength + 1) - 1;
+        EXPECT_EQ(lines[at], rule) << "lead " << lead;
+        EXPECT_NE(lines[at - 1], rule);
+    }
+    std::size_t rules = 0;
+    for (const std::string& l : lines) {
+        rules += l == rule ? 1 : 0;
+        EXPECT_EQ(l.size(), lines[0].size());
+    }
+    EXPECT_EQ(rules, leads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourseToolLibraryBell,
+    testing::Values(BellCase{"PlainBobRoyalTenor",
+                             "Plain Bob Royal",
+                             "10",
+                             181,
+                             20,
+                             {".........0", "........0.", ".......0..", "......0..."}},
+                    BellCase{"CambridgeMaximusEleven",
+                             "Cambridge Surprise Maximus",
+                             "11",
+                             529,
+                             48,
+                             {"..........E.", "...........E", "...........E", "..........E."}},
+                    BellCase{"PlainBobSixteenFourteen",
+                             "Plain Bob Sixteen",
+                             "14",
+                             481,
+                             32,
+                             {".............B..", "............B...", "...........B....",
+                              "..........B....."}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST_F(CourseTool, PrintsTheRowsAndPiecesOfALibraryMethod)
+{
+    prepareDatabase();
+    const ProcessResult rows = run({"Cambridge Surprise Royal"});
+    EXPECT_EQ(rows.status, 0) << rows.err;
+    ASSERT_EQ(rows.outLines().size(), 361u);
+    EXPECT_EQ(rows.outLines()[40], "1573920486") << "the lead head";
+    const ProcessResult pieces = run({"--pieces", "Plain Bob Royal"});
+    EXPECT_EQ(pieces.status, 0) << pieces.err;
+    ASSERT_EQ(pieces.outLines().size(), 181u);
+    EXPECT_EQ(pieces.outLines()[0], " 3  1  3  1  3  1  3  1  3  1");
+}
+
+// --find prints the titles Find Method shows, best first, over the methods file, the
+// library and own methods.
+struct FindCase {
+    std::string_view name;
+    std::string words;
+    std::vector<std::string> titles;
+};
+
+class CourseToolFind : public CourseTool, public testing::WithParamInterface<FindCase> {};
+
+TEST_P(CourseToolFind, RanksAsFindMethodDoes)
+{
+    const FindCase& c = GetParam();
+    prepareDatabase(
+        {{QStringLiteral("Cambridge Delight Minor"), 6, QStringLiteral("-36-14-12-36-14-56,12")},
+         {QStringLiteral("Bob Minor"), 6, QStringLiteral("x16x16x16,12")}});
+    const ProcessResult r = run({"--find", c.words});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.outLines(), c.titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourseToolFind,
+    testing::Values(
+        // The standard Cambridge Surprise on every stage, alphabetically, the methods
+        // file's "Suprise" among them, before an own method that is not standard.
+        FindCase{"Cambridge",
+                 "cambridge",
+                 {"Cambridge Surprise Major", "Cambridge Surprise Maximus",
+                  "Cambridge Suprise Minor", "Cambridge Surprise Minor", "Cambridge Surprise Royal",
+                  "Cambridge Surprise Sixteen", "Cambridge Delight Minor"}},
+        // Own methods are found too.
+        FindCase{"Own", "cambridge delight minor", {"Cambridge Delight Minor"}},
+        // A stage number stands for the stage: Plain Bob, then Cambridge, then the rest.
+        FindCase{"StageNumber",
+                 "12",
+                 {"Plain Bob Maximus", "Cambridge Surprise Maximus",
+                  "Limited Slip Differential Maximus"}},
+        // The whole title first, though it is no standard method; then the standard ones
+        // in their order, then the rest alphabetically.
+        FindCase{"BobMinor",
+                 "bob minor",
+                 {"Bob Minor", "Plain Bob Minor", "Plain Bob Minor", "Kent Treble Bob Minor",
+                  "Oxford Treble Bob Minor", "Little Bob Minor", "St Clement's College Bob Minor",
+                  "St Clement's College Bob Minor", "Double Court Bob Minor",
+                  "Double Oxford Bob Minor", "Single Oxford Bob Minor"}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST_F(CourseTool, FindingNothingIsAnError)
+{
+    prepareDatabase();
+    const ProcessResult r = run({"--find", "zzyzx"});
+    expectOneLineError(r, "no method's title matches \"zzyzx\"");
+    EXPECT_EQ(r.status, 1);
+}
+
+// The companion never creates or changes the game's database: without one there is
+// simply no library; with one, it is only read.
+TEST_F(CourseTool, NeverCreatesOrChangesTheDatabase)
+{
+    const ProcessResult none = run({"--list"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.outLines().size(), 29u);
+    EXPECT_FALSE(std::filesystem::exists(databasePath().parent_path()));
+    expectOneLineError(run({"Plain Bob Royal"}), "no method named \"Plain Bob Royal\"");
+    EXPECT_FALSE(std::filesystem::exists(databasePath().parent_path()));
+
+    prepareDatabase({{QStringLiteral("Mine Minor"), 6, QStringLiteral("x16x16x16,12")}});
+    const std::string before = readFile(databasePath());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--list"},
+                                                 {"--find", "plain"},
+                                                 {"Mine Minor"},
+                                                 {"--bell", "3", "Plain Bob Royal"}}) {
+        const ProcessResult r = run(args);
+        EXPECT_EQ(r.status, 0) << args.front() << ": " << r.err;
+    }
+    EXPECT_EQ(readFile(databasePath()), before);
+    EXPECT_FALSE(std::filesystem::exists(databasePath().string() + "-journal"));
+}
+
+// A database that cannot be read: the methods file still works; a question only the
+// library could answer gets one line saying why.
+TEST_F(CourseTool, ADamagedDatabaseSpeaksOnlyWhenNeeded)
+{
+    std::filesystem::create_directories(databasePath().parent_path());
+    const std::string damage(4096, 'x');
+    writeFile(databasePath(), damage);
+
+    const ProcessResult fromFile = run({"Plain Bob Doubles"});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_TRUE(fromFile.err.empty()) << fromFile.err;
+    EXPECT_EQ(fromFile.outLines().size(), 41u);
+
+    expectOneLineError(run({"Plain Bob Royal"}), "cannot be used");
+
+    // What can be read is listed; the database is named once on standard error.
+    const ProcessResult list = run({"--list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.outLines().size(), 29u);
+    EXPECT_EQ(list.err.find('\n'), list.err.size() - 1) << list.err;
+    EXPECT_NE(list.err.find("damaged"), std::string::npos) << list.err;
+
+    // --library answers without the database.
+    const ProcessResult library =
+        run({"--library", tellaby::test::fixtureXmlPath().toStdString(), "Plain Bob Royal"});
+    EXPECT_EQ(library.status, 0) << library.err;
+    EXPECT_EQ(library.outLines().size(), 181u);
+    EXPECT_TRUE(library.err.empty()) << library.err;
+
+    EXPECT_EQ(readFile(databasePath()), damage);
+}
+
+// A name that could be two titles is not guessed at.
+TEST_F(CourseTool, ANameOfTwoTitlesSaysSo)
+{
+    writeFile(m_folder / "two.tby", "Version 1.2\r\nShort^4^x/14^-1^2\r\nSHORT^4^x/14^-1^2\r\n"
+                                    "St Mary's Minimus^4^x/14^-1^2\r\n"
+                                    "St Marys Minimus^4^x/12^-1^2\r\n");
+    const std::string file = (m_folder / "two.tby").string();
+    expectOneLineError(run({"--methods", file, "short"}),
+                       "\"short\" could be \"Short\" or \"SHORT\"");
+    expectOneLineError(run({"--methods", file, "St Marys' Minimus"}),
+                       "could be \"St Mary's Minimus\" or \"St Marys Minimus\"");
+    // Written exactly, each is found; a title alike in case comes before one alike in
+    // words.
+    const std::pair<const char*, std::size_t> found[] = {
+        {"Short", 9}, {"SHORT", 9}, {"St Mary's Minimus", 9}, {"st marys minimus", 5}};
+    for (const auto& [name, rows] : found) {
+        const ProcessResult r = run({"--methods", file, name});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.outLines().size(), rows) << name;
+    }
+}
+
+struct LibraryErrorCase {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string fragment;
+};
+
+class CourseToolLibraryErrors : public CourseTool,
+                                public testing::WithParamInterface<LibraryErrorCase> {};
+
+TEST_P(CourseToolLibraryErrors, SayWhatIsWrongOnOneLine)
+{
+    const LibraryErrorCase& c = GetParam();
+    writeFile(m_folder / "notes.txt", "Plain Bob Royal is rung on ten bells.\n");
+    writeFile(m_folder / "cut.xml", tellaby::test::fixtureXml().left(2000).toStdString());
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args) {
+        if (a == "@fixture")
+            a = tellaby::test::fixtureXmlPath().toStdString();
+        else if (a.starts_with('@'))
+            a = (m_folder / a.substr(1)).string();
+    }
+    expectOneLineError(run(args), c.fragment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourseToolLibraryErrors,
+    testing::Values(
+        LibraryErrorCase{
+            "MissingLibrary", {"--library", "@missing.zip", "Plain Bob Royal"}, "Cannot open"},
+        // A bad --library is an error even for a name the methods file holds.
+        LibraryErrorCase{"MissingLibraryNameInFile",
+                         {"--library", "@missing.zip", "Plain Bob Doubles"},
+                         "Cannot open"},
+        LibraryErrorCase{"NotALibrary",
+                         {"--library", "@notes.txt", "--list"},
+                         "is not the Central Council's methods library"},
+        LibraryErrorCase{"CutShort",
+                         {"--library", "@cut.xml", "--find", "plain"},
+                         "is not the Central Council's methods library"},
+        LibraryErrorCase{"UnknownName",
+                         {"--library", "@fixture", "Plain Bob Twenty"},
+                         "no method named \"Plain Bob Twenty\" in the built-in methods, the "
+                         "methods library or your own methods"},
+        LibraryErrorCase{"StageLeftOut",
+                         {"--library", "@fixture", "Plain Bob Eighteen"},
+                         "no method named \"Plain Bob Eighteen\""},
+        LibraryErrorCase{"BellBeyondALibraryStage",
+                         {"--library", "@fixture", "--bell", "11", "Plain Bob Royal"},
+                         "--bell must be 1 to 10, not 11"},
+        LibraryErrorCase{"LibraryWithPn",
+                         {"--library", "@fixture", "--pn", "x16", "--stage", "6"},
+                         "give one of"},
+        LibraryErrorCase{"ListAndFind", {"--list", "--find", "bob"}, "either --list or --find"},
+        LibraryErrorCase{"FindWithAName", {"--find", "bob", "Plain Bob Doubles"}, "takes no"},
+        LibraryErrorCase{"FindWithoutWords", {"--find"}, "needs a value"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace

@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr double TargetTimeRatio = 1.25;
 constexpr double TargetMemoryRatio = 1.15;
+constexpr double TargetLibraryRatio = 1.05;
 constexpr int TimeoutSeconds = 30;
 
 struct Run {
@@ -63,6 +64,7 @@ struct Options {
     int warmUp = 3;
     std::string platform; // QT_QPA_PLATFORM for the children; empty: the runner's own
     std::string label;
+    fs::path libraryDb; // a prepared database: the game is also timed with the library
 };
 
 fs::path tempFolder; // removed on every way out
@@ -236,9 +238,11 @@ Options parseOptions(int argc, char** argv)
             o.label = value("--label");
         else if (!value("--platform").empty())
             o.platform = value("--platform");
+        else if (!value("--library-db").empty())
+            o.libraryDb = value("--library-db");
         else
             fail("usage: bench_startup --game=PATH --minimal=PATH [--runs=N] [--warmup=N] "
-                 "[--platform=QPA] [--label=TEXT]");
+                 "[--platform=QPA] [--label=TEXT] [--library-db=PATH]");
     }
     if (o.game.empty() || o.minimal.empty())
         fail("--game and --minimal are needed");
@@ -280,10 +284,29 @@ int main(int argc, char** argv)
     }
     const std::vector<std::string> env = childEnvironment(home, o.platform);
 
+    // The same game over a home whose database holds the imported library.
+    const bool withLibrary = !o.libraryDb.empty() && fs::exists(o.libraryDb);
+    const fs::path libraryHome = temp / "library-home";
+    Program libraryGame{
+        "tellaby with the library", app / "tellaby", temp / "library.log", {}, false, {}};
+    if (withLibrary) {
+        for (const fs::path& f : {libraryHome / "config", libraryHome / "data" / "Tellaby",
+                                  libraryHome / "cache", libraryHome / "runtime"})
+            fs::create_directories(f);
+        fs::permissions(libraryHome / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        std::error_code e;
+        fs::copy_file(o.libraryDb, libraryHome / "data" / "Tellaby" / "tellaby.sqlite", e);
+        if (e)
+            fail("cannot copy " + o.libraryDb.string() + ": " + e.message());
+    }
+    const std::vector<std::string> libraryEnv = childEnvironment(libraryHome, o.platform);
+
     // The first game run writes Methods.tby beside the copy; then the settings exist too.
     for (int i = 0; i < o.warmUp; ++i) {
         runOnce(game, env);
         runOnce(minimal, env);
+        if (withLibrary)
+            runOnce(libraryGame, libraryEnv);
     }
     // Interleaved, and alternating which goes first, so that drift hits both alike.
     for (int i = 0; i < o.runs; ++i) {
@@ -291,6 +314,8 @@ int main(int argc, char** argv)
         Program& b = i % 2 == 0 ? minimal : game;
         a.runs.push_back(runOnce(a, env));
         b.runs.push_back(runOnce(b, env));
+        if (withLibrary)
+            libraryGame.runs.push_back(runOnce(libraryGame, libraryEnv));
     }
 
     std::vector<double> timeRatios;
@@ -338,6 +363,23 @@ int main(int argc, char** argv)
                   quantile(memoryRatios, 0.75));
     addSummaryRow("Start-up (" + o.label + "): peak memory ratio, game / minimal window", text,
                   "<= 1.15", verdict(memoryRatio <= TargetMemoryRatio));
+
+    if (withLibrary) {
+        const double libraryMs = quantile(column(libraryGame, &Run::wallMs), 0.5);
+        const double libraryRatio = libraryMs / gameMs;
+        printRow("tellaby with the library", "ms", column(libraryGame, &Run::wallMs));
+        printRow("with the library: peak RSS", "MiB", column(libraryGame, &Run::maxRssMiB));
+        std::printf("  with the library / without (of the medians): %.3f   target <= %.2f: %s\n",
+                    libraryRatio, TargetLibraryRatio,
+                    std::string(verdict(libraryRatio <= TargetLibraryRatio)).c_str());
+        if (libraryGame.printed)
+            std::printf("  note: %s printed:\n%s", libraryGame.name.c_str(),
+                        libraryGame.output.c_str());
+        std::snprintf(text, sizeof text, "%.3f (%.1f ms / %.1f ms)", libraryRatio, libraryMs,
+                      gameMs);
+        addSummaryRow("Start-up (" + o.label + "): with the library imported / without", text,
+                      "<= 1.05", verdict(libraryRatio <= TargetLibraryRatio));
+    }
 
     std::error_code ignored;
     fs::remove_all(temp, ignored);

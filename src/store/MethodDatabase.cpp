@@ -296,25 +296,41 @@ int MethodDatabase::libraryCount() const
 std::vector<MethodSummary> MethodDatabase::allMethods() const
 {
     std::vector<MethodSummary> list;
+    if (m_open)
+        list.reserve(static_cast<std::size_t>(libraryCount()) + 64);
+    forEachMethod([&list](MethodSummary&& m) { list.push_back(std::move(m)); });
+    return list;
+}
+
+void MethodDatabase::forEachMethod(const std::function<void(MethodSummary&&)>& take) const
+{
     if (!m_open)
-        return list;
+        return;
     QSqlQuery query(connectionOf(m_connection));
     query.setForwardOnly(true);
-    if (!execAll(query, "SELECT 1, title, stage, changes FROM library_method"
-                        " UNION ALL SELECT 2, title, stage, changes FROM own_method"
-                        " ORDER BY 2 COLLATE NOCASE, 1"))
-        return list;
-    list.reserve(static_cast<std::size_t>(libraryCount()) + 64);
-    while (query.next()) {
-        MethodSummary m;
-        m.ref.source = query.value(0).toInt() == 1 ? MethodSource::Library : MethodSource::Own;
-        m.title = query.value(1).toString();
-        m.ref.title = m.title; // shares the text
-        m.stage = query.value(2).toInt();
-        m.changes = query.value(3).toInt();
-        list.push_back(std::move(m));
+    // One pass over every row gains nothing from a page cache: a small one for the pass
+    // keeps the memory of the game with Find open close to the game's without.
+    int cacheSize = 0;
+    if (execAll(query, "PRAGMA cache_size") && query.next())
+        cacheSize = query.value(0).toInt();
+    execAll(query, "PRAGMA cache_size = -256");
+    if (execAll(query, "SELECT 1, title, stage, changes FROM library_method"
+                       " UNION ALL SELECT 2, title, stage, changes FROM own_method"
+                       " ORDER BY 2 COLLATE NOCASE, 1")) {
+        while (query.next()) {
+            MethodSummary m;
+            m.ref.source = query.value(0).toInt() == 1 ? MethodSource::Library : MethodSource::Own;
+            m.title = query.value(1).toString();
+            m.ref.title = m.title; // shares the text
+            m.stage = query.value(2).toInt();
+            m.changes = query.value(3).toInt();
+            take(std::move(m));
+        }
     }
-    return list;
+    query.finish();
+    if (cacheSize != 0)
+        execAll(query, ("PRAGMA cache_size = " + std::to_string(cacheSize)).c_str());
+    execAll(query, "PRAGMA shrink_memory");
 }
 
 std::optional<StoredMethod> MethodDatabase::method(const MethodRef& ref) const

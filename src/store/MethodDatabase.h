@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     int libraryCount() const;
     // Every library and own method, ordered by title case-insensitively: for Find.
     std::vector<MethodSummary> allMethods() const;
+    // The same, one at a time, without a list of them all.
+    void forEachMethod(const std::function<void(MethodSummary&&)>& take) const;
     std::optional<StoredMethod> method(const MethodRef& ref) const;
     // A library method of that title, else an own one; case-insensitively.
     std::optional<StoredMethod> findByTitle(const QString& title) const;

@@ -1,8 +1,11 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <utility>
 
 namespace tellaby {
@@ -41,7 +44,11 @@ QuestionFunction& questionFunction()
 OpenFileFunction& openFileFunction()
 {
     static OpenFileFunction f = [](const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(),
+        // Downloads first: that is where a file fetched from the web lands.
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (!QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder,
                                             filter);
     };
     return f;

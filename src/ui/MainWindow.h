@@ -215,7 +215,6 @@ private:
     std::unique_ptr<MethodDatabase> m_database;
     std::unique_ptr<MethodFinder> m_finder;
     bool m_finderStale = true;
-    std::vector<MethodRef> m_findRefs; // Find's tag - m_fileMethodCount -> method
     std::vector<MethodRef> m_recent;
     // The stored method being traced; empty for a methods-file line.
     std::optional<StoredMethod> m_storedLine;

@@ -175,8 +175,9 @@ void MainWindow::refreshFinder()
 {
     if (!m_finder)
         m_finder = std::make_unique<MethodFinder>();
+    // Each entry's tag is its index: the methods file's methods first, by their index in
+    // the list, then the stored ones.
     std::vector<FindEntry> entries;
-    m_findRefs.clear();
     entries.reserve(static_cast<std::size_t>(m_fileMethodCount));
     for (int i = 0; i < m_fileMethodCount; ++i) {
         const Method& m = m_methods[static_cast<std::size_t>(i)];
@@ -187,16 +188,14 @@ void MainWindow::refreshFinder()
         entries.push_back({methodList->itemText(i), m.bells, changes, FindEntry::MethodsFile, i});
     }
     if (m_database) {
-        std::vector<MethodSummary> stored = m_database->allMethods();
-        entries.reserve(entries.size() + stored.size());
-        m_findRefs.reserve(stored.size());
-        for (MethodSummary& s : stored) {
+        // Straight into the entries: no second list of some 25,000 titles.
+        entries.reserve(entries.size() + static_cast<std::size_t>(m_database->libraryCount()) + 64);
+        m_database->forEachMethod([&entries](MethodSummary&& s) {
+            const int tag = static_cast<int>(entries.size());
             entries.push_back(
                 {std::move(s.title), s.stage, s.changes,
-                 s.ref.source == MethodSource::Own ? FindEntry::Own : FindEntry::Library,
-                 m_fileMethodCount + static_cast<int>(m_findRefs.size())});
-            m_findRefs.push_back(std::move(s.ref));
-        }
+                 s.ref.source == MethodSource::Own ? FindEntry::Own : FindEntry::Library, tag});
+        });
     }
     m_finder->setEntries(std::move(entries));
     std::vector<QString> traced;
@@ -226,9 +225,12 @@ void MainWindow::findChosen(int tag)
     if (tag >= 0 && tag < m_fileMethodCount) {
         methodList->setCurrentIndex(tag);
         methodChosen();
-    } else if (tag >= m_fileMethodCount &&
-               static_cast<std::size_t>(tag - m_fileMethodCount) < m_findRefs.size()) {
-        chooseStoredMethod(m_findRefs[static_cast<std::size_t>(tag - m_fileMethodCount)]);
+    } else if (m_finder && tag >= m_fileMethodCount &&
+               static_cast<std::size_t>(tag) < m_finder->entries().size()) {
+        const FindEntry& entry = m_finder->entries()[static_cast<std::size_t>(tag)];
+        chooseStoredMethod(
+            {entry.source == FindEntry::Own ? MethodSource::Own : MethodSource::Library,
+             entry.title});
     }
     grid->setFocus();
 }

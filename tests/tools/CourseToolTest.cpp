@@ -783,8 +783,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "is not the Central Council's methods library"},
         LibraryErrorCase{"UnknownName",
                          {"--library", "@fixture", "Plain Bob Twenty"},
-                         "no method named \"Plain Bob Twenty\" in the built-in methods, the "
-                         "methods library or your own methods"},
+                         "no method named \"Plain Bob Twenty\" in "},
+        LibraryErrorCase{"UnknownNameSaysWhereItLooked",
+                         {"--library", "@fixture", "Plain Bob Twenty"},
+                         ", the methods library or your own methods (see --list or --find)"},
         LibraryErrorCase{"StageLeftOut",
                          {"--library", "@fixture", "Plain Bob Eighteen"},
                          "no method named \"Plain Bob Eighteen\""},

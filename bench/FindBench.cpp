@@ -9,19 +9,16 @@
 #include "library/BuiltinMethods.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
+#include "store/LibraryReader.h"
 #include "store/MethodFinder.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -39,56 +36,21 @@ std::string libraryPath()
     return std::string(TELLABY_SOURCE_DIR) + "/../shared/data/methods-library.xml.zip";
 }
 
-// The XML of the zip's first .xml member; empty when there is none.
-QByteArray readLibraryXml(const std::string& path)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
-        return {};
-    QByteArray xml;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && xml.isEmpty(); ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
-            continue;
-        const std::string name = stat.name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
-            continue;
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (file == nullptr)
-            continue;
-        xml.resize(qsizetype(stat.size));
-        if (zip_fread(file, xml.data(), stat.size) != zip_int64_t(stat.size))
-            xml.clear();
-        zip_fclose(file);
-    }
-    zip_close(archive);
-    return xml;
-}
-
-// The titles and stages of the library (a set's stage applies to its methods), then
-// the methods file's built-in methods.
+// The titles and stages of the library, read by the store's own reader (a set's stage
+// applies to its methods), then the methods file's built-in methods.
 std::vector<FindEntry> loadEntries()
 {
     std::vector<FindEntry> entries;
-    const QByteArray xml = readLibraryXml(libraryPath());
-    if (xml.isEmpty())
-        return entries;
-    QXmlStreamReader reader(xml);
-    int stage = 0;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("stage")) {
-            stage = reader.readElementText().toInt();
-        } else if (reader.name() == QLatin1String("title")) {
-            const QString title = reader.readElementText();
-            entries.push_back({title, stage, 0, FindEntry::Library, int(entries.size())});
-        }
-    }
-    if (reader.hasError())
+    LibraryReader reader;
+    const bool read =
+        reader.read(QString::fromLocal8Bit(libraryPath()), [&](const LibraryRecord& r) {
+            entries.push_back({r.title, r.stage, 0, FindEntry::Library, int(entries.size())});
+            return true;
+        });
+    if (!read) {
+        std::printf("bench_find: %s\n", reader.errorString().toLocal8Bit().constData());
         return {};
+    }
     for (std::size_t i = 1; i < BuiltinMethodLines.size(); ++i) {
         Method m;
         if (parseMethodLine(BuiltinMethodLines[i], m))

@@ -11,11 +11,26 @@ char placeSymbol(int place)
                                            : '?';
 }
 
+namespace {
+
+// The place of each byte, 0 for none: every notation character is looked up here.
+constexpr std::array<std::uint8_t, 256> PlaceOfByte = [] {
+    std::array<std::uint8_t, 256> places{};
+    for (std::size_t i = 0; i < PlaceSymbols.size(); ++i) {
+        const char symbol = PlaceSymbols[i];
+        places[static_cast<unsigned char>(symbol)] = static_cast<std::uint8_t>(i + 1);
+        if (symbol >= 'A' && symbol <= 'Z')
+            places[static_cast<unsigned char>(symbol - 'A' + 'a')] =
+                static_cast<std::uint8_t>(i + 1);
+    }
+    return places;
+}();
+
+} // namespace
+
 int placeOfSymbol(char symbol)
 {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol)));
-    const std::size_t at = PlaceSymbols.find(upper);
-    return at == std::string_view::npos || symbol == '\0' ? 0 : static_cast<int>(at) + 1;
+    return PlaceOfByte[static_cast<unsigned char>(symbol)];
 }
 
 namespace {
@@ -180,8 +195,10 @@ bool expandPlaceNotation(std::string_view notation, int stage, std::vector<Place
     }
 
     // Each half is a palindrome about its last change: unfold both, the second first, so
-    // that the first half's changes stay where they are.
-    const std::vector<PlaceSet> written(lead);
+    // that the first half's changes stay where they are. The copy is the thread's, kept
+    // between calls: the import expands tens of thousands of leads.
+    thread_local std::vector<PlaceSet> written;
+    written.assign(lead.begin(), lead.end());
     lead.clear();
     for (int h = 0; h < 2; ++h) {
         const std::size_t begin = halfStart[h];

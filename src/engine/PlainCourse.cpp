@@ -193,4 +193,155 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
     return true;
 }
 
+namespace {
+
+// The bytes that swap with their right-hand neighbour in a change, as a row mask.
+Row128 swapMask(PlaceSet made, int stage)
+{
+    // Byte b of entry i is 0xFF when bit b of i is set.
+    static constexpr std::array<std::uint64_t, 256> Spread = [] {
+        std::array<std::uint64_t, 256> spread{};
+        for (std::size_t i = 0; i < 256; ++i)
+            for (std::size_t b = 0; b < 8; ++b)
+                if ((i & (std::size_t{1} << b)) != 0)
+                    spread[i] |= std::uint64_t{0xFF} << (8 * b);
+        return spread;
+    }();
+    unsigned left = 0;
+    for (int p = 0; p < stage;) {
+        if ((made & (PlaceSet{1} << p)) != 0 || p + 1 == stage) {
+            p += 1;
+        } else {
+            left |= 1u << p;
+            p += 2;
+        }
+    }
+    std::uint8_t bytes[RowBytes];
+    const std::uint64_t low = Spread[left & 0xFF];
+    const std::uint64_t high = Spread[(left >> 8) & 0xFF];
+    std::memcpy(bytes, &low, 8);
+    std::memcpy(bytes + 8, &high, 8);
+    return loadRow(bytes);
+}
+
+// An open-addressed set of the rows of one lead, each row's first change number: small
+// enough to clear for every method, and no allocation once grown.
+class LeadRows {
+public:
+    void reset(std::size_t rows)
+    {
+        std::size_t size = 16;
+        while (size < rows * 2)
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+    }
+    // Keeps the first change number given for a row.
+    void insert(const std::uint8_t* row, int change)
+    {
+        Slot& slot = find(row);
+        if (slot.change == 0) {
+            std::memcpy(slot.row, row, RowBytes);
+            slot.change = change;
+        }
+    }
+    // The change at which the lead first reaches Row, or 0.
+    int changeOf(const std::uint8_t* row) { return find(row).change; }
+
+private:
+    struct Slot {
+        std::uint8_t row[RowBytes] = {};
+        int change = 0; // 0: empty
+    };
+    Slot& find(const std::uint8_t* row)
+    {
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, row, 8);
+        std::memcpy(&high, row + 8, 8);
+        std::size_t at = static_cast<std::size_t>(
+                             ((low ^ (high * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u) >> 40) &
+                         m_mask;
+        while (m_slots[at].change != 0 && std::memcmp(m_slots[at].row, row, RowBytes) != 0)
+            at = (at + 1) & m_mask;
+        return m_slots[at];
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
+
+} // namespace
+
+bool summarisePlainCourse(std::string_view notation, int stage, CourseSummary& summary,
+                          std::string& error, int maxChanges)
+{
+    thread_local std::vector<PlaceSet> lead;
+    if (!expandPlaceNotation(notation, stage, lead, error))
+        return false;
+    error.clear();
+    const auto leadLength = static_cast<int>(lead.size());
+    if (lead.empty()) {
+        error = "no changes";
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(stage);
+
+    // The first lead, row by row, as buildPlainCourse makes it; its rows remembered.
+    thread_local LeadRows rows;
+    rows.reset(lead.size());
+    std::uint8_t roundsBytes[RowBytes] = {};
+    for (int p = 0; p < stage; ++p)
+        roundsBytes[p] = static_cast<std::uint8_t>(p + 1);
+    const Row128 rounds = loadRow(roundsBytes);
+    Row128 row = rounds;
+    std::uint8_t bytes[RowBytes];
+    auto finish = [&](int changes, const std::uint8_t* leadHead) {
+        summary.leadLength = leadLength;
+        summary.changes = changes;
+        summary.leadHead.resize(width);
+        for (std::size_t p = 0; p < width; ++p)
+            summary.leadHead[p] = placeSymbol(leadHead[p]);
+        return true;
+    };
+    for (int change = 1; change <= leadLength; ++change) {
+        if (change > maxChanges)
+            break;
+        row = applyChange(row, swapMask(lead[static_cast<std::size_t>(change - 1)], stage));
+        storeRow(bytes, row);
+        if (sameRow(row, rounds))
+            return finish(change, bytes); // back in rounds within the first lead
+        rows.insert(bytes, change);
+    }
+    if (leadLength <= maxChanges) {
+        // Row (k lead + j) is the lead head of lead k with the first lead's j changes
+        // applied: place p then holds the bell that was in place (first lead's row j)[p] - 1
+        // of the lead head. It is rounds when the lead head is the inverse of row j; that is,
+        // when row j is the inverse of the lead head. So each lead is one look-up.
+        std::uint8_t leadHead[RowBytes];
+        storeRow(leadHead, row);
+        std::uint8_t permutation[RowBytes]; // the first lead's: the lead head itself
+        std::memcpy(permutation, leadHead, RowBytes);
+        std::uint8_t start[RowBytes]; // the row that starts the current lead
+        std::memcpy(start, leadHead, RowBytes);
+        for (int done = leadLength; done < maxChanges; done += leadLength) {
+            std::uint8_t inverse[RowBytes] = {};
+            for (std::size_t p = 0; p < width; ++p)
+                inverse[start[p] - 1] = static_cast<std::uint8_t>(p + 1);
+            const int change = rows.changeOf(inverse);
+            if (change != 0) {
+                if (done + change > maxChanges)
+                    break;
+                return finish(done + change, leadHead);
+            }
+            std::uint8_t next[RowBytes] = {};
+            for (std::size_t p = 0; p < width; ++p)
+                next[p] = start[permutation[p] - 1];
+            std::memcpy(start, next, RowBytes);
+        }
+    }
+    error = "not back in rounds within " + std::to_string(maxChanges) + " changes";
+    return false;
+}
+
 } // namespace tellaby

@@ -51,4 +51,11 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
                       CourseSummary* summary = nullptr,
                       std::vector<std::uint8_t>* pieces = nullptr);
 
+// What buildPlainCourse would give in Summary, and whether it would succeed (with the same
+// Error), without the rows: for the import, which stores only the figures. It builds one
+// lead and then steps a lead at a time, so a course costs its lead plus a few operations
+// per lead. Allocates nothing once the thread has seen a lead as long.
+bool summarisePlainCourse(std::string_view notation, int stage, CourseSummary& summary,
+                          std::string& error, int maxChanges = MaxCourseChanges);
+
 } // namespace tellaby

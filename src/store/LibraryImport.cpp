@@ -4,6 +4,7 @@
 #include "store/LibraryReader.h"
 #include "store/LibraryRecordCheck.h"
 #include "store/MethodDatabase.h"
+#include "store/SqliteStatement.h"
 
 #include <QLocale>
 #include <QSqlDatabase>
@@ -22,6 +23,64 @@ QString text(const QString& s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
+const char* const InsertSql =
+    "INSERT INTO library_method (title, name, classification, stage, notation, changes, "
+    "lead_length, lead_head) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+// Writes the library's rows through SQLite itself where the connection allows, else through
+// Qt's binding, which costs about as much again as the insert.
+class RowWriter {
+public:
+    explicit RowWriter(const QSqlDatabase& db) : m_query(db)
+    {
+        if (sqlite3* handle = SqliteStatement::handleOf(db))
+            m_direct = m_statement.prepare(handle, InsertSql);
+        if (!m_direct)
+            m_query.prepare(QString::fromLatin1(InsertSql));
+    }
+
+    bool write(const LibraryRecord& r, const CourseSummary& course)
+    {
+        // A lead head is at most 16 symbols.
+        char16_t leadHead[MaxStage];
+        const auto headSize = static_cast<qsizetype>(course.leadHead.size());
+        for (qsizetype i = 0; i < headSize; ++i)
+            leadHead[i] = static_cast<unsigned char>(course.leadHead[static_cast<std::size_t>(i)]);
+        if (!m_direct) {
+            m_query.bindValue(0, r.title);
+            m_query.bindValue(1, text(r.name));
+            m_query.bindValue(2, text(r.classification));
+            m_query.bindValue(3, r.stage);
+            m_query.bindValue(4, r.notation);
+            m_query.bindValue(5, course.changes);
+            m_query.bindValue(6, course.leadLength);
+            m_query.bindValue(7, QStringView(leadHead, headSize).toString());
+            return m_query.exec();
+        }
+        m_statement.bindText(0, r.title);
+        m_statement.bindText(1, r.name);
+        m_statement.bindText(2, r.classification);
+        m_statement.bindInt(3, r.stage);
+        m_statement.bindText(4, r.notation);
+        m_statement.bindInt(5, course.changes);
+        m_statement.bindInt(6, course.leadLength);
+        m_statement.bindText(7, QStringView(leadHead, headSize));
+        return m_statement.exec();
+    }
+
+    QString errorString() const
+    {
+        return m_direct ? m_statement.errorString() : m_query.lastError().text();
+    }
+    // Lets the transaction end: no statement of it may still be running.
+    void finish() { m_query.finish(); }
+
+private:
+    QSqlQuery m_query;
+    SqliteStatement m_statement;
+    bool m_direct = false;
+};
+
 QString number(int n)
 {
     return QLocale(QLocale::English).toString(n);
@@ -31,6 +90,33 @@ QString methods(int n)
 {
     return n == 1 ? QStringLiteral("1 method") : QStringLiteral("%1 methods").arg(number(n));
 }
+
+// The new library (about 3 MiB) stays in SQLite's cache until the commit: with the default
+// cache of 2 MiB, SQLite would write pages out in mid-transaction, syncing the journal to
+// disk before each such spill. The connection's own size comes back afterwards, which also
+// gives back the memory. Journaling and syncing at the commit are as they always are.
+class LargeCache {
+public:
+    explicit LargeCache(const QSqlDatabase& db) : m_db(db)
+    {
+        QSqlQuery query(m_db);
+        if (query.exec(QStringLiteral("PRAGMA cache_size")) && query.next())
+            m_earlier = query.value(0).toString();
+        if (!m_earlier.isEmpty())
+            query.exec(QStringLiteral("PRAGMA cache_size = -32768")); // KiB
+    }
+    ~LargeCache()
+    {
+        if (!m_earlier.isEmpty())
+            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_earlier));
+    }
+    LargeCache(const LargeCache&) = delete;
+    LargeCache& operator=(const LargeCache&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_earlier;
+};
 
 } // namespace
 
@@ -72,6 +158,7 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         return report;
     }
     QSqlDatabase db = QSqlDatabase::database(database.connectionName(), false);
+    const LargeCache cache(db);
     QString sqlProblem;
     {
         QSqlQuery begin(db);
@@ -88,13 +175,10 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         }
     }
 
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO library_method (title, name, classification, stage, notation, changes, "
-        "lead_length, lead_head) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    RowWriter insert(db);
 
     LibraryRecordCheck check;
-    CourseSummary summary;
+    CourseSummary summary; // only the figures are stored: the rows are never made
 
     auto onRecord = [&](const LibraryRecord& r) {
         switch (check.check(r, summary)) {
@@ -113,16 +197,8 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         case LibraryRecordCheck::Verdict::Kept:
             break;
         }
-        insert.bindValue(0, r.title);
-        insert.bindValue(1, text(r.name));
-        insert.bindValue(2, text(r.classification));
-        insert.bindValue(3, r.stage);
-        insert.bindValue(4, r.notation);
-        insert.bindValue(5, summary.changes);
-        insert.bindValue(6, summary.leadLength);
-        insert.bindValue(7, QString::fromLatin1(summary.leadHead));
-        if (!insert.exec()) {
-            sqlProblem = insert.lastError().text();
+        if (!insert.write(r, summary)) {
+            sqlProblem = insert.errorString();
             return false;
         }
         ++report.imported;

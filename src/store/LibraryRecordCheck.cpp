@@ -16,7 +16,7 @@ LibraryRecordCheck::Verdict LibraryRecordCheck::check(const LibraryRecord& recor
         return Verdict::Stage;
     m_notation = record.notation.toStdString();
     if (m_notation.empty() ||
-        !buildPlainCourse(m_notation, record.stage, m_course, m_why, MaxCourseChanges, &summary))
+        !summarisePlainCourse(m_notation, record.stage, summary, m_why, MaxCourseChanges))
         return Verdict::Notation;
     if (record.title.isEmpty() || record.title.size() > MethodDatabase::MaxTitleLength)
         return Verdict::Title;

@@ -19,13 +19,12 @@ public:
 
     LibraryRecordCheck();
 
-    // Summary gets the plain course's figures of a record that is kept. Builds the course
-    // in storage kept from one call to the next.
+    // Summary gets the plain course's figures of a record that is kept; the rows are never
+    // made.
     Verdict check(const LibraryRecord& record, CourseSummary& summary);
 
 private:
     QSet<QString> m_titles; // case-folded
-    RowBlock m_course;
     std::string m_notation;
     std::string m_why;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,98 @@ TEST(PlainCourse, FailsWhenNotBackInRoundsWithinTheLimit)
     EXPECT_TRUE(buildPlainCourse("x16x16x16,12", 6, course, error, 60)) << error;
     EXPECT_FALSE(buildPlainCourse("x16x17", 6, course, error));
     EXPECT_EQ(error, "\"17\" names 7ths, but Minor has only 6 places");
+}
+
+// The summary alone must say exactly what building the whole course says: success or the
+// same words, the lead length, the course length and the lead head.
+void expectSameSummary(const std::string& notation, int stage, int maxChanges)
+{
+    RowBlock course;
+    std::string builtError;
+    CourseSummary built;
+    const bool builds =
+        buildPlainCourse(notation, stage, course, builtError, maxChanges, &built, nullptr);
+    std::string error = "left over";
+    CourseSummary summary;
+    summary.leadHead = "left over";
+    const bool summarises = summarisePlainCourse(notation, stage, summary, error, maxChanges);
+    const std::string what =
+        notation + " on " + std::to_string(stage) + " within " + std::to_string(maxChanges);
+    ASSERT_EQ(summarises, builds) << what << ": " << builtError;
+    EXPECT_EQ(error, builtError) << what;
+    if (!builds)
+        return;
+    EXPECT_EQ(summary.leadLength, built.leadLength) << what;
+    EXPECT_EQ(summary.changes, built.changes) << what;
+    EXPECT_EQ(summary.leadHead, built.leadHead) << what;
+}
+
+struct SummaryCase {
+    const char* why;
+    const char* notation;
+    int stage;
+    int maxChanges;
+};
+
+TEST(PlainCourseSummary, AgreesWithTheBuiltCourse)
+{
+    const SummaryCase cases[] = {
+        {"Plain Bob Minor", "x16x16x16,12", 6, MaxCourseChanges},
+        {"Cambridge Surprise Maximus", "x3Tx14x125Tx36x147Tx58x169Tx70x18x9Tx10xET,12", 12,
+         MaxCourseChanges},
+        {"Plain Bob Sixteen", "x1Dx1Dx1Dx1Dx1Dx1Dx1Dx1D,12", 16, MaxCourseChanges},
+        {"rounds in mid-lead, in the first lead", "x.x.14", 4, MaxCourseChanges},
+        {"rounds in mid-lead of the third lead", "1234.1236.123456", 6, MaxCourseChanges},
+        {"rounds at the first change of the second lead", "123.12345", 5, MaxCourseChanges},
+        {"rounds at the very first lead end", "x.x", 4, MaxCourseChanges},
+        {"exactly at the limit", "x16x16x16,12", 6, 60},
+        {"one change past the limit", "x16x16x16,12", 6, 59},
+        {"a lead longer than the limit", "x16x16x16,12", 6, 11},
+        {"a mid-lead rounds past the limit", "1234.1236.123456", 6, 7},
+        {"a lead end past the limit", "1.x", 4, 7},
+        {"a notation error", "x16x17", 6, MaxCourseChanges},
+        {"no changes", ".", 6, MaxCourseChanges},
+        {"a stage outside", "x", 18, MaxCourseChanges},
+        {"a cross on an odd stage", "x", 5, MaxCourseChanges},
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        expectSameSummary(c.notation, c.stage, c.maxChanges);
+    }
+}
+
+// Leads of random changes on every stage, with limits around each course's length: courses
+// that come round at a lead end, in mid-lead, or not within the limit.
+TEST(PlainCourseSummary, AgreesWithTheBuiltCourseForRandomLeads)
+{
+    std::mt19937 random(20261217);
+    for (int stage = MinStage; stage <= MaxStage; ++stage) {
+        for (int method = 0; method < 300; ++method) {
+            const int changes = 1 + static_cast<int>(random() % 12);
+            std::string notation;
+            for (int c = 0; c < changes; ++c) {
+                std::string places;
+                for (int p = 1; p <= stage;) {
+                    if (p == stage || random() % 3 == 0) {
+                        places += placeSymbol(p);
+                        p += 1;
+                    } else {
+                        p += 2; // p and p + 1 cross
+                    }
+                }
+                notation += (c == 0 ? "" : ".") + (places.empty() ? std::string("x") : places);
+            }
+            RowBlock course;
+            std::string error;
+            const int length = buildPlainCourse(notation, stage, course, error) ? course.changes
+                                                                                : MaxCourseChanges;
+            for (const int limit : {MaxCourseChanges, length, length - 1, changes, 1 + length / 2})
+                if (limit >= 1)
+                    expectSameSummary(notation, stage, limit);
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace

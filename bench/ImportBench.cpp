@@ -70,7 +70,8 @@ void bmImport(benchmark::State& state)
     std::printf("%s\n", report.summary().toStdString().c_str());
 }
 
-// What Find loads: every title, stage and length, in one query.
+// What Find loads: every title, stage and length, in one query, a row at a time and in no
+// particular order (Find ranks them itself).
 void bmAllMethods(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -81,9 +82,11 @@ void bmAllMethods(benchmark::State& state)
     }
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto all = db.allMethods();
-        count = all.size();
-        benchmark::DoNotOptimize(all.data());
+        count = 0;
+        db.forEachMethod([&count](MethodSummary&& m) {
+            benchmark::DoNotOptimize(m.title.data());
+            ++count;
+        });
     }
     state.counters["methods"] = static_cast<double>(count);
 }

@@ -1,6 +1,7 @@
 #include "LibraryImport.h"
 
 #include "engine/PlainCourse.h"
+#include "store/LibraryReadThread.h"
 #include "store/LibraryReader.h"
 #include "store/LibraryRecordCheck.h"
 #include "store/MethodDatabase.h"
@@ -205,8 +206,28 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         return true;
     };
 
-    LibraryReader reader;
-    const bool read = reader.read(file, onRecord, progress);
+    // The XML is read on a second thread while this one checks and stores.
+    bool read = false;
+    bool cancelled = false;
+    QString readError;
+    {
+        LibraryReadThread reader(file);
+        std::vector<LibraryRecord> batch;
+        bool stopped = false;
+        while (!stopped && reader.next(batch)) {
+            for (const LibraryRecord& r : batch)
+                if (!onRecord(r)) {
+                    stopped = true;
+                    break;
+                }
+            if (!stopped && progress && !progress(reader.done(), reader.total()))
+                stopped = cancelled = true;
+        }
+        reader.stop();
+        read = !stopped && reader.readWhole();
+        if (!stopped)
+            readError = reader.errorString();
+    }
     insert.finish();
     QSqlQuery end(db);
     if (read &&
@@ -223,10 +244,10 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
     if (!sqlProblem.isEmpty())
         report.error =
             QStringLiteral("The methods library could not be replaced: %1.").arg(sqlProblem);
-    else if (reader.cancelled())
+    else if (cancelled)
         report.cancelled = true;
     else
-        report.error = reader.errorString();
+        report.error = readError;
     return report;
 }
 

@@ -298,11 +298,12 @@ std::vector<MethodSummary> MethodDatabase::allMethods() const
     std::vector<MethodSummary> list;
     if (m_open)
         list.reserve(static_cast<std::size_t>(libraryCount()) + 64);
-    forEachMethod([&list](MethodSummary&& m) { list.push_back(std::move(m)); });
+    forEachMethod([&list](MethodSummary&& m) { list.push_back(std::move(m)); }, true);
     return list;
 }
 
-void MethodDatabase::forEachMethod(const std::function<void(MethodSummary&&)>& take) const
+void MethodDatabase::forEachMethod(const std::function<void(MethodSummary&&)>& take,
+                                   bool byTitle) const
 {
     if (!m_open)
         return;
@@ -314,9 +315,10 @@ void MethodDatabase::forEachMethod(const std::function<void(MethodSummary&&)>& t
     if (execAll(query, "PRAGMA cache_size") && query.next())
         cacheSize = query.value(0).toInt();
     execAll(query, "PRAGMA cache_size = -256");
-    if (execAll(query, "SELECT 1, title, stage, changes FROM library_method"
-                       " UNION ALL SELECT 2, title, stage, changes FROM own_method"
-                       " ORDER BY 2 COLLATE NOCASE, 1")) {
+    const char* const all = "SELECT 1, title, stage, changes FROM library_method"
+                            " UNION ALL SELECT 2, title, stage, changes FROM own_method";
+    const std::string sql = byTitle ? std::string(all) + " ORDER BY 2 COLLATE NOCASE, 1" : all;
+    if (execAll(query, sql.c_str())) {
         while (query.next()) {
             MethodSummary m;
             m.ref.source = query.value(0).toInt() == 1 ? MethodSource::Library : MethodSource::Own;

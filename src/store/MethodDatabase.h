@@ -47,8 +47,10 @@ public:
     int libraryCount() const;
     // Every library and own method, ordered by title case-insensitively: for Find.
     std::vector<MethodSummary> allMethods() const;
-    // The same, one at a time, without a list of them all.
-    void forEachMethod(const std::function<void(MethodSummary&&)>& take) const;
+    // The same, one at a time, without a list of them all; in no particular order unless
+    // ByTitle (sorting costs the database several times the reading).
+    void forEachMethod(const std::function<void(MethodSummary&&)>& take,
+                       bool byTitle = false) const;
     std::optional<StoredMethod> method(const MethodRef& ref) const;
     // A library method of that title, else an own one; case-insensitively.
     std::optional<StoredMethod> findByTitle(const QString& title) const;

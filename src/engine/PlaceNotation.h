@@ -28,8 +28,8 @@ using PlaceSet = std::uint32_t;
 
 // Expands standard place notation into the changes of one lead, implied places added
 // and a comma's halves unfolded as palindromes. Clears Lead first; on failure Lead is
-// meaningless and Error says what is wrong in a ringer's words (for example "3rds and
-// 6ths leave an odd number of places between them in 36"), else Error is cleared.
+// meaningless and Error says what is wrong in a ringer's words (for example "1sts and
+// 3rds leave an odd number of places between them in "13""), else Error is cleared.
 bool expandPlaceNotation(std::string_view notation, int stage, std::vector<PlaceSet>& lead,
                          std::string& error);
 

@@ -60,30 +60,40 @@ Row128 applyChange(Row128 row, Row128 left)
                                            _mm_srli_si128(_mm_and_si128(row, right), 1)));
 }
 #else
-__extension__ typedef unsigned __int128 Row128;
+// Byte by byte: the same results on any machine, whatever its byte order.
+struct Row128 {
+    std::array<std::uint8_t, 16> bytes;
+};
 
 Row128 loadRow(const std::uint8_t* bytes)
 {
     Row128 row;
-    std::memcpy(&row, bytes, 16);
+    std::memcpy(row.bytes.data(), bytes, 16);
     return row;
 }
 void storeRow(std::uint8_t* bytes, Row128 row)
 {
-    std::memcpy(bytes, &row, 16);
+    std::memcpy(bytes, row.bytes.data(), 16);
 }
-Row128 addCodes(Row128 a, Row128 b)
+Row128 addCodes(Row128 a, Row128 b) // no byte exceeds 15: no carries
 {
-    return a + b;
-} // no byte exceeds 15: no carries
+    for (std::size_t i = 0; i < 16; ++i)
+        a.bytes[i] = static_cast<std::uint8_t>(a.bytes[i] + b.bytes[i]);
+    return a;
+}
 bool sameRow(Row128 a, Row128 b)
 {
-    return a == b;
+    return a.bytes == b.bytes;
 }
 Row128 applyChange(Row128 row, Row128 left)
 {
-    const Row128 right = left << 8;
-    return (row & ~(left | right)) | ((row & left) << 8) | ((row & right) >> 8);
+    Row128 next = row;
+    for (std::size_t i = 0; i + 1 < 16; ++i)
+        if (left.bytes[i] != 0) {
+            next.bytes[i] = row.bytes[i + 1];
+            next.bytes[i + 1] = row.bytes[i];
+        }
+    return next;
 }
 #endif
 
@@ -198,29 +208,15 @@ namespace {
 // The bytes that swap with their right-hand neighbour in a change, as a row mask.
 Row128 swapMask(PlaceSet made, int stage)
 {
-    // Byte b of entry i is 0xFF when bit b of i is set.
-    static constexpr std::array<std::uint64_t, 256> Spread = [] {
-        std::array<std::uint64_t, 256> spread{};
-        for (std::size_t i = 0; i < 256; ++i)
-            for (std::size_t b = 0; b < 8; ++b)
-                if ((i & (std::size_t{1} << b)) != 0)
-                    spread[i] |= std::uint64_t{0xFF} << (8 * b);
-        return spread;
-    }();
-    unsigned left = 0;
+    std::uint8_t bytes[RowBytes] = {};
     for (int p = 0; p < stage;) {
         if ((made & (PlaceSet{1} << p)) != 0 || p + 1 == stage) {
             p += 1;
         } else {
-            left |= 1u << p;
+            bytes[p] = 0xFF;
             p += 2;
         }
     }
-    std::uint8_t bytes[RowBytes];
-    const std::uint64_t low = Spread[left & 0xFF];
-    const std::uint64_t high = Spread[(left >> 8) & 0xFF];
-    std::memcpy(bytes, &low, 8);
-    std::memcpy(bytes + 8, &high, 8);
     return loadRow(bytes);
 }
 

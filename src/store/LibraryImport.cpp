@@ -7,6 +7,7 @@
 #include "store/MethodDatabase.h"
 #include "store/SqliteStatement.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -166,12 +167,15 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         // The title index is built once at the end, from sorted titles, rather than row by
         // row; duplicates never reach it (LibraryRecordCheck folds case more widely
         // than SQLite's NOCASE).
-        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")) ||
-            !begin.exec(QStringLiteral("DROP INDEX library_method_title")) ||
+        // Inside a transaction already open (which nothing here should leave), BEGIN fails
+        // and the ROLLBACK that undoes our own steps must not be issued.
+        const bool began = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!began || !begin.exec(QStringLiteral("DROP INDEX library_method_title")) ||
             !begin.exec(QStringLiteral("DELETE FROM library_method"))) {
             report.error = QStringLiteral("The methods library could not be replaced: %1.")
                                .arg(begin.lastError().text());
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            if (began)
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return report;
         }
     }
@@ -229,6 +233,11 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
             readError = reader.errorString();
     }
     insert.finish();
+    // A file that holds no method to trace would leave the ringer with no library at all:
+    // refused, like any other file that is not the library.
+    const bool empty = read && report.imported == 0;
+    if (empty)
+        read = false;
     QSqlQuery end(db);
     if (read &&
         end.exec(
@@ -246,6 +255,10 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
             QStringLiteral("The methods library could not be replaced: %1.").arg(sqlProblem);
     else if (cancelled)
         report.cancelled = true;
+    else if (empty)
+        report.error = QStringLiteral("%1 holds no method on 3 to 16 bells that Tellaby can "
+                                      "trace; the methods library is as it was.")
+                           .arg(QFileInfo(file).fileName());
     else
         report.error = readError;
     return report;

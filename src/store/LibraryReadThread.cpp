@@ -1,5 +1,6 @@
 #include "LibraryReadThread.h"
 
+#include <exception>
 #include <utility>
 
 namespace tellaby {
@@ -35,31 +36,42 @@ bool LibraryReadThread::push(std::vector<LibraryRecord>&& batch)
 
 void LibraryReadThread::run(const QString& path)
 {
-    LibraryReader reader;
-    std::vector<LibraryRecord> batch;
-    batch.reserve(BatchSize);
-    bool whole = reader.read(
-        path,
-        [&](const LibraryRecord& record) {
-            batch.push_back(record);
-            if (batch.size() < BatchSize)
-                return true;
-            const bool more = push(std::move(batch));
-            batch = spentBatch();
-            return more;
-        },
-        [this](qint64 done, qint64 total) {
-            m_done.store(done, std::memory_order_relaxed);
-            m_total.store(total, std::memory_order_relaxed);
-            const std::lock_guard lock(m_mutex);
-            return !m_stopping;
-        });
-    if (whole && !batch.empty())
-        whole = push(std::move(batch));
+    bool whole = false;
+    QString error;
+    // Nothing may leave the thread: an exception here would end the program without a word.
+    try {
+        LibraryReader reader;
+        std::vector<LibraryRecord> batch;
+        batch.reserve(BatchSize);
+        whole = reader.read(
+            path,
+            [&](const LibraryRecord& record) {
+                batch.push_back(record);
+                if (batch.size() < BatchSize)
+                    return true;
+                const bool more = push(std::move(batch));
+                batch = spentBatch();
+                return more;
+            },
+            [this](qint64 done, qint64 total) {
+                m_done.store(done, std::memory_order_relaxed);
+                m_total.store(total, std::memory_order_relaxed);
+                const std::lock_guard lock(m_mutex);
+                return !m_stopping;
+            });
+        if (whole && !batch.empty())
+            whole = push(std::move(batch));
+        if (!whole && !reader.cancelled())
+            error = reader.errorString();
+    } catch (const std::exception& e) {
+        whole = false;
+        error = QStringLiteral("The methods library could not be read: %1.")
+                    .arg(QString::fromLocal8Bit(e.what()));
+    }
     {
         const std::lock_guard lock(m_mutex);
         m_whole = whole;
-        m_error = whole || reader.cancelled() ? QString() : reader.errorString();
+        m_error = error;
         m_finished = true;
     }
     m_changed.notify_all();

@@ -456,7 +456,10 @@ bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& tit
         return false;
     QSqlDatabase db = connectionOf(m_connection);
     QSqlQuery query(db);
-    bool ok = execAll(query, "BEGIN IMMEDIATE");
+    // A ROLLBACK is only ours to issue when our BEGIN worked: inside someone else's open
+    // transaction it would undo theirs.
+    const bool began = execAll(query, "BEGIN IMMEDIATE");
+    bool ok = began;
     if (ok) {
         query.prepare(
             QStringLiteral("UPDATE own_method SET title = ?, stage = ?, notation = ?, "
@@ -477,7 +480,8 @@ bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& tit
         ok = execAll(query, "COMMIT");
     if (!ok) {
         const QString why = describe(query.lastError());
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (began)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         if (error != nullptr)
             *error = QStringLiteral("The method could not be saved: %1.").arg(why);
     }
@@ -495,7 +499,10 @@ bool MethodDatabase::deleteOwnMethod(const QString& title, QString* error)
     }
     QSqlDatabase db = connectionOf(m_connection);
     QSqlQuery query(db);
-    bool ok = execAll(query, "BEGIN IMMEDIATE");
+    // A ROLLBACK is only ours to issue when our BEGIN worked: inside someone else's open
+    // transaction it would undo theirs.
+    const bool began = execAll(query, "BEGIN IMMEDIATE");
+    bool ok = began;
     for (const char* sql : {"DELETE FROM own_method WHERE title = ?",
                             "DELETE FROM recent_method WHERE source = 2 AND title = ?"}) {
         if (!ok)
@@ -508,7 +515,8 @@ bool MethodDatabase::deleteOwnMethod(const QString& title, QString* error)
         ok = execAll(query, "COMMIT");
     if (!ok) {
         const QString why = describe(query.lastError());
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (began)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         if (error != nullptr)
             *error = QStringLiteral("The method could not be deleted: %1.").arg(why);
     }
@@ -545,7 +553,8 @@ bool MethodDatabase::noteChosen(const MethodRef& ref)
         return false;
     QSqlDatabase db = connectionOf(m_connection);
     QSqlQuery query(db);
-    bool ok = execAll(query, "BEGIN IMMEDIATE") && execAll(query, DropGoneRecent);
+    const bool began = execAll(query, "BEGIN IMMEDIATE");
+    bool ok = began && execAll(query, DropGoneRecent);
     if (ok) {
         query.prepare(QStringLiteral(
             "INSERT OR REPLACE INTO recent_method (source, title, chosen)"
@@ -562,7 +571,7 @@ bool MethodDatabase::noteChosen(const MethodRef& ref)
     }
     if (ok)
         ok = execAll(query, "COMMIT");
-    if (!ok)
+    if (!ok && began)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return ok;
 }

@@ -334,10 +334,12 @@ void MainWindow::restoreSettings()
     m_hasStoredPosition = m_hasStoredPosition && !settingsStore->stringValue().isEmpty();
     // A method that is no longer in the list, a bell outside the eight, or a display
     // choice outside the two starts on the first one.
+    // Only the methods file's methods count: the recent ones below them are named by
+    // StoredMethod.
     const int method = m_restoredMethod = integer(S::Method);
-    methodList->setCurrentIndex(method >= 0 && method < methodList->count() ? method
-                                : methodList->count() > 0                   ? 0
-                                                                            : -1);
+    methodList->setCurrentIndex(method >= 0 && method < m_fileMethodCount ? method
+                                : m_fileMethodCount > 0                   ? 0
+                                                                          : -1);
     const int bell = integer(S::Bell);
     bellList->setCurrentIndex(bell >= 0 && bell < bellList->count() ? bell : 0);
     m_pendingBell = bell;
@@ -472,8 +474,17 @@ void MainWindow::loadMethods()
 
 void MainWindow::newLine()
 {
-    // With no method to choose, or with the program ending, there is nothing to trace.
-    if (methodList->currentIndex() < 0 || m_terminated)
+    if (m_terminated)
+        return;
+    // A stored method whose entry left the list (an import without it) is still the line:
+    // Start Again and the bell list start it again.
+    if (methodList->currentIndex() < 0 && m_storedLine) {
+        QString error;
+        if (buildStoredLine(*m_storedLine, error))
+            return;
+    }
+    // With no method to choose there is nothing to trace.
+    if (methodList->currentIndex() < 0)
         return;
     // Before the first line is built the game is starting: a stored method that no longer
     // builds must not end every start.
@@ -481,9 +492,12 @@ void MainWindow::newLine()
     setWindowTitle(QStringLiteral("Tellaby"));
     QString error;
     const int chosen = methodList->currentIndex();
-    if (chosen > m_fileMethodCount) {
+    if (chosen >= m_fileMethodCount) {
         // A recent method, below the separator.
-        const auto recent = static_cast<std::size_t>(chosen - m_fileMethodCount - 1);
+        // The separator, at m_fileMethodCount, names nothing.
+        const auto recent = chosen > m_fileMethodCount
+                                ? static_cast<std::size_t>(chosen - m_fileMethodCount - 1)
+                                : m_recent.size();
         // Starting the same method again needs nothing from the database.
         if (recent < m_recent.size() && m_storedLine && m_storedLine->ref == m_recent[recent] &&
             buildStoredLine(*m_storedLine, error))

@@ -121,6 +121,12 @@ bool MainWindow::chooseStoredMethod(const MethodRef& ref)
     // The method just chosen heads the recent list; a failure to note it costs only that.
     m_database->noteChosen(method->ref);
     listRecentMethods();
+    if (m_finder) {
+        std::vector<QString> traced;
+        for (const MethodRef& r : m_recent)
+            traced.push_back(r.title);
+        m_finder->setTraced(traced);
+    }
     methodList->setCurrentIndex(lineListIndex());
     return true;
 }
@@ -147,8 +153,9 @@ QString MainWindow::chosenMethodSetting() const
 {
     if (m_storedLine)
         return sourceName(m_storedLine->ref.source) + QLatin1Char(':') + m_storedLine->ref.title;
-    // A methods-file line clears it; with no line built at all, what was read stays.
-    return m_builtMethod >= 0 ? QString() : m_restoredChosen;
+    // A methods-file line clears it; with no line built at all, or without the database
+    // (which may be back next time), what was read stays.
+    return m_builtMethod >= 0 && m_database ? QString() : m_restoredChosen;
 }
 
 void MainWindow::restoreChosenMethod(const QString& value)
@@ -254,12 +261,15 @@ ImportReport MainWindow::importLibraryFile(const QString& file)
         showMessage(report.error, MessageIcon::Error);
         return report;
     }
+    // Shown at once: while it is up, its modality keeps every other command away from the
+    // database, whose import transaction is open until the end.
     QProgressDialog progress(QStringLiteral("Importing the methods library..."),
                              QStringLiteral("Cancel"), 0, 1000, this);
     progress.setWindowTitle(QStringLiteral("Import Methods Library"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    progress.setMinimumDuration(0);
     progress.setValue(0);
+    progress.show();
     const ImportReport report =
         importLibrary(*m_database, file, [&progress](qint64 done, qint64 total) {
             if (total > 0)
@@ -268,6 +278,10 @@ ImportReport MainWindow::importLibraryFile(const QString& file)
             return !progress.wasCanceled();
         });
     progress.reset();
+    progress.hide();
+    // The ringer goes on where they were: the grid, in the active window.
+    activateWindow();
+    grid->setFocus();
     m_finderStale = true;
     listRecentMethods();
     showMessage(report.summary(),
@@ -340,6 +354,8 @@ void MainWindow::deleteMethodClicked()
     m_finderStale = true;
     // The line goes back to the methods file's method last traced, or the first.
     m_storedLine.reset();
+    editMethodAction->setEnabled(false);
+    deleteMethodAction->setEnabled(false);
     listRecentMethods();
     methodList->setCurrentIndex(m_builtMethod >= 0      ? m_methodIndex
                                 : m_fileMethodCount > 0 ? 0

@@ -199,6 +199,31 @@ TEST_F(LibraryImport, ABadFileLeavesTheEarlierLibraryAsItWas)
     EXPECT_TRUE(same(everything(), before));
 }
 
+TEST_F(LibraryImport, ALibraryWithNothingToTraceIsRefused)
+{
+    ASSERT_TRUE(importLibrary(*db, zip).ok);
+    const std::vector<StoredMethod> before = everything();
+    // Well formed, in the library's schema, but empty or with only methods that are left out.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"no methods", test::libraryXml(QByteArray())},
+        {"only a stage of 18", test::libraryXml(test::methodXml("Plain Bob Eighteen", "x1"), 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = pathIn(folder, "nothing.xml");
+        test::writeBytes(path, c.bytes);
+        const ImportReport report = importLibrary(*db, path);
+        EXPECT_FALSE(report.ok);
+        EXPECT_EQ(report.error, QStringLiteral("nothing.xml holds no method on 3 to 16 bells that "
+                                               "Tellaby can trace; the methods library is as it "
+                                               "was."));
+        EXPECT_TRUE(same(everything(), before));
+    }
+}
+
 TEST_F(LibraryImport, CancellingRollsBack)
 {
     ASSERT_TRUE(importLibrary(*db, zip).ok);

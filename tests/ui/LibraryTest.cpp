@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -23,6 +24,22 @@ using namespace tellaby::test;
 namespace {
 
 const QString Fixture = QStringLiteral(TELLABY_STORE_DATA "/library-fixture.xml");
+
+// A library of one method, Plain Bob Minor.
+const QByteArray SmallLibrary =
+    "<?xml version=\"1.0\"?>\n"
+    "<collection xmlns=\"http://www.cccbr.org.uk/methods/schemas/2007/05/methods\">\n"
+    "<methodSet><properties><stage>6</stage></properties>\n"
+    "<method id=\"m1\"><name>Plain</name><title>Plain Bob Minor</title>"
+    "<notation>x16x16x16,12</notation></method>\n"
+    "</methodSet></collection>\n";
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
 
 // The game over the built-in methods with the fixture library imported.
 std::unique_ptr<Game> withLibrary()
@@ -37,6 +54,10 @@ std::unique_ptr<Game> withLibrary()
 // Ctrl+F, the words typed into the search box, then Enter.
 void findAndChoose(Game& g, const QString& words)
 {
+    // The shortcut works in the active window (the import's progress dialog may have
+    // been the last one active).
+    g.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g.window()));
     QTest::keyClick(g.window().grid, Qt::Key_F, Qt::ControlModifier);
     FindMethodDialog* find = g.window().findDialog();
     QVERIFY(find != nullptr);
@@ -282,15 +303,14 @@ private slots:
             findAndChoose(*g, "grandsire triples");
             g->destroyWindows();
         }
-        // The library is imported again without it (an empty but valid library).
+        // The library is imported again without it: one other method only.
         {
             MethodDatabase db;
             QVERIFY(db.open());
             QTemporaryDir dir;
-            QFile f(dir.filePath("empty.xml"));
+            QFile f(dir.filePath("small.xml"));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("<?xml version=\"1.0\"?>\n<collection "
-                    "xmlns=\"http://www.cccbr.org.uk/methods/schemas/2007/05/methods\"/>\n");
+            f.write(SmallLibrary);
             f.close();
             QVERIFY(importLibrary(db, f.fileName()).ok);
         }
@@ -300,6 +320,76 @@ private slots:
         QCOMPARE(again->window().lineMethod(),
                  (MethodRef{MethodSource::File, "Kent Treble Bob Minor"}));
         QCOMPARE(again->window().methodList->count(), 29);
+    }
+
+    void aStoredMethodDroppedByAnImportCanStillBeStartedAgain()
+    {
+        auto g = withLibrary();
+        findAndChoose(*g, "grandsire caters");
+        QTemporaryDir dir;
+        writeFile(dir.filePath("small.xml"), SmallLibrary);
+        QVERIFY(g->window().importLibraryFile(dir.filePath("small.xml")).ok);
+        MainWindow& w = g->window();
+        QCOMPARE(w.lineMethod().title, QString("Grandsire Caters"));
+        QCOMPARE(w.methodList->currentIndex(), -1); // its entry left the list
+        g->ringTo(3);
+        QCOMPARE(w.trace().lastCorrect().row, 3);
+        w.startAgainAction->trigger();
+        QCOMPARE(w.lineMethod().title, QString("Grandsire Caters"));
+        QCOMPARE(w.trace().mistakes(), 0);
+        QCOMPARE(w.trace().lastCorrect().row, 0);
+        g->chooseBell(9);
+        QCOMPARE(w.trace().workingBell(), 9);
+        QCOMPARE(w.trace().bells(), 9);
+    }
+
+    void aStoredMethodIndexBeyondTheFilesMethodsStartsOnTheFirst()
+    {
+        {
+            auto g = withLibrary();
+            findAndChoose(*g, "plain bob royal");
+            g->destroyWindows();
+        }
+        // The methods file's index points at the separator, and nothing names a stored method.
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("Quenfold Software"), QStringLiteral("Tellaby"));
+        settings.setValue("Method", QStringLiteral("29"));
+        settings.remove("StoredMethod");
+        settings.sync();
+        auto again = std::make_unique<Game>(QByteArray(), false, true);
+        again->show();
+        QVERIFY2(again->messages.isEmpty(), qPrintable(again->messages.join('\n')));
+        QCOMPARE(again->window().lineMethod(),
+                 (MethodRef{MethodSource::File, "Plain Bob Doubles"}));
+        // The recent method is still listed below.
+        QCOMPARE(again->window().methodList->itemText(30), QString("Plain Bob Royal"));
+    }
+
+    void theStoredMethodSurvivesAStartWithoutTheDatabase()
+    {
+        {
+            auto g = withLibrary();
+            findAndChoose(*g, "plain bob royal");
+            g->destroyWindows();
+        }
+        // The database is unusable for one start (a folder in place of the file)...
+        const QString db = Game::databaseFile();
+        QVERIFY(QFile::rename(db, db + ".away"));
+        QVERIFY(QDir().mkpath(db));
+        {
+            auto g = std::make_unique<Game>(QByteArray(), false, true);
+            g->show();
+            QCOMPARE(g->messages.size(), 1);
+            QCOMPARE(g->window().lineMethod().source, MethodSource::File);
+            g->destroyWindows();
+        }
+        // ...and back at the next, with the method the ringer was learning.
+        QVERIFY(QDir(db).removeRecursively());
+        QVERIFY(QFile::rename(db + ".away", db));
+        auto again = std::make_unique<Game>(QByteArray(), false, true);
+        again->show();
+        QCOMPARE(again->window().lineMethod(),
+                 (MethodRef{MethodSource::Library, "Plain Bob Royal"}));
     }
 };
 

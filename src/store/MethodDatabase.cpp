@@ -46,12 +46,33 @@ const char* const SchemaStatements[] = {
     " PRIMARY KEY (source, title))",
 };
 
+// What format 2 adds to format 1: the ringer's own calls for a method (empty text: the
+// method's default call), and the touches chosen last for each method.
+const char* const Format2Statements[] = {
+    "CREATE TABLE method_call ("
+    " source INTEGER NOT NULL,"
+    " title TEXT NOT NULL COLLATE NOCASE,"
+    " bob TEXT NOT NULL,"
+    " single TEXT NOT NULL,"
+    " PRIMARY KEY (source, title))",
+    "CREATE TABLE recent_touch ("
+    " source INTEGER NOT NULL,"
+    " title TEXT NOT NULL COLLATE NOCASE,"
+    " calling TEXT NOT NULL,"
+    " chosen INTEGER NOT NULL,"
+    " PRIMARY KEY (source, title, calling))",
+};
+
 // Statements that prepare only when every table has the columns this version reads.
 const char* const SchemaChecks[] = {
     "SELECT title, name, classification, stage, notation, changes, lead_length, lead_head "
     "FROM library_method LIMIT 0",
     "SELECT title, stage, notation, changes, lead_length, lead_head FROM own_method LIMIT 0",
     "SELECT source, title, chosen FROM recent_method LIMIT 0",
+};
+const char* const Format2Checks[] = {
+    "SELECT source, title, bob, single FROM method_call LIMIT 0",
+    "SELECT source, title, calling, chosen FROM recent_touch LIMIT 0",
 };
 
 // Drops the recent entries of library and own methods that are no longer there.
@@ -229,10 +250,34 @@ bool MethodDatabase::openConnection(bool readOnly)
             return failOpen(QStringLiteral("it holds no tables yet"));
         if (!createSchema())
             return false;
-    } else if (!checkSchema(readOnly)) {
+    } else if (!checkSchema(readOnly, version)) {
+        return false;
+    } else if (version < SchemaVersion && !readOnly && !upgradeSchema()) {
         return false;
     }
+    // A database of format 1 read without writing has no calls or touches of its own.
+    m_hasFormat2 = version == 0 || version >= 2 || !readOnly;
     m_open = true;
+    return true;
+}
+
+bool MethodDatabase::upgradeSchema()
+{
+    // Format 1 to 2 in one transaction: a failure leaves format 1 as it was.
+    QSqlDatabase db = connectionOf(m_connection);
+    QSqlQuery query(db);
+    if (!execAll(query, "BEGIN IMMEDIATE"))
+        return failOpen(describe(query.lastError()));
+    bool ok = true;
+    for (const char* sql : Format2Statements)
+        ok = ok && execAll(query, sql);
+    ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) &&
+         execAll(query, "COMMIT");
+    if (!ok) {
+        const QString why = describe(query.lastError());
+        execAll(query, "ROLLBACK");
+        return failOpen(why);
+    }
     return true;
 }
 
@@ -249,6 +294,13 @@ bool MethodDatabase::createSchema()
             return failOpen(why);
         }
     }
+    for (const char* sql : Format2Statements) {
+        if (!execAll(query, sql)) {
+            const QString why = describe(query.lastError());
+            execAll(query, "ROLLBACK");
+            return failOpen(why);
+        }
+    }
     if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) ||
         !execAll(query, "COMMIT")) {
         const QString why = describe(query.lastError());
@@ -258,11 +310,14 @@ bool MethodDatabase::createSchema()
     return true;
 }
 
-bool MethodDatabase::checkSchema(bool readOnly)
+bool MethodDatabase::checkSchema(bool readOnly, int version)
 {
     QSqlDatabase db = connectionOf(m_connection);
     QSqlQuery query(db);
-    for (const char* sql : SchemaChecks) {
+    std::vector<const char*> checks(std::begin(SchemaChecks), std::end(SchemaChecks));
+    if (version >= 2)
+        checks.insert(checks.end(), std::begin(Format2Checks), std::end(Format2Checks));
+    for (const char* sql : checks) {
         if (!query.prepare(QString::fromLatin1(sql))) {
             const QSqlError error = query.lastError();
             // A table of the wrong shape is an SQL error, not SQLite's damage code.
@@ -469,9 +524,13 @@ bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& tit
             query.addBindValue(v);
         ok = query.exec();
     }
-    if (ok) {
-        query.prepare(
-            QStringLiteral("UPDATE recent_method SET title = ? WHERE source = 2 AND title = ?"));
+    // The recent entry, the calls and the touches follow the method's new title.
+    for (const char* sql : {"UPDATE recent_method SET title = ? WHERE source = 2 AND title = ?",
+                            "UPDATE method_call SET title = ? WHERE source = 2 AND title = ?",
+                            "UPDATE recent_touch SET title = ? WHERE source = 2 AND title = ?"}) {
+        if (!ok)
+            break;
+        query.prepare(QString::fromLatin1(sql));
         query.addBindValue(t);
         query.addBindValue(oldTitle);
         ok = query.exec();
@@ -504,7 +563,9 @@ bool MethodDatabase::deleteOwnMethod(const QString& title, QString* error)
     const bool began = execAll(query, "BEGIN IMMEDIATE");
     bool ok = began;
     for (const char* sql : {"DELETE FROM own_method WHERE title = ?",
-                            "DELETE FROM recent_method WHERE source = 2 AND title = ?"}) {
+                            "DELETE FROM recent_method WHERE source = 2 AND title = ?",
+                            "DELETE FROM method_call WHERE source = 2 AND title = ?",
+                            "DELETE FROM recent_touch WHERE source = 2 AND title = ?"}) {
         if (!ok)
             break;
         query.prepare(QString::fromLatin1(sql));
@@ -567,6 +628,108 @@ bool MethodDatabase::noteChosen(const MethodRef& ref)
         query.prepare(QStringLiteral("DELETE FROM recent_method WHERE rowid NOT IN (SELECT rowid "
                                      "FROM recent_method ORDER BY chosen DESC LIMIT ?)"));
         query.addBindValue(MaxRecent);
+        ok = query.exec();
+    }
+    if (ok)
+        ok = execAll(query, "COMMIT");
+    if (!ok && began)
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return ok;
+}
+
+// ---- Calls and touches ----------------------------------------------------------------
+
+MethodCallTexts MethodDatabase::calls(const MethodRef& ref) const
+{
+    MethodCallTexts texts;
+    if (!m_open || !m_hasFormat2)
+        return texts;
+    QSqlQuery query(connectionOf(m_connection));
+    query.prepare(
+        QStringLiteral("SELECT bob, single FROM method_call WHERE source = ? AND title = ?"));
+    query.addBindValue(static_cast<int>(ref.source));
+    query.addBindValue(ref.title);
+    if (query.exec() && query.next()) {
+        texts.bob = query.value(0).toString();
+        texts.single = query.value(1).toString();
+    }
+    return texts;
+}
+
+bool MethodDatabase::setCalls(const MethodRef& ref, const MethodCallTexts& texts, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error != nullptr)
+            *error = QStringLiteral("The calls could not be saved: %1.").arg(why);
+        return false;
+    };
+    if (!m_open || !m_hasFormat2)
+        return fail(m_error.isEmpty() ? QStringLiteral("the database is not open") : m_error);
+    QSqlQuery query(connectionOf(m_connection));
+    // Both empty: the method's default calls, which need no row.
+    if (texts.bob.trimmed().isEmpty() && texts.single.trimmed().isEmpty()) {
+        query.prepare(QStringLiteral("DELETE FROM method_call WHERE source = ? AND title = ?"));
+        query.addBindValue(static_cast<int>(ref.source));
+        query.addBindValue(ref.title);
+    } else {
+        query.prepare(QStringLiteral("INSERT OR REPLACE INTO method_call (source, title, bob, "
+                                     "single) VALUES (?, ?, ?, ?)"));
+        query.addBindValue(static_cast<int>(ref.source));
+        query.addBindValue(ref.title);
+        // Empty text, never NULL: the columns hold none.
+        for (const QString& text : {texts.bob, texts.single})
+            query.addBindValue(text.isNull() ? QStringLiteral("") : text.trimmed());
+    }
+    return query.exec() || fail(describe(query.lastError()));
+}
+
+std::vector<QString> MethodDatabase::recentTouches(const MethodRef& ref) const
+{
+    std::vector<QString> list;
+    if (!m_open || !m_hasFormat2)
+        return list;
+    QSqlQuery query(connectionOf(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT calling FROM recent_touch WHERE source = ? AND "
+                                 "title = ? ORDER BY chosen DESC LIMIT ?"));
+    query.addBindValue(static_cast<int>(ref.source));
+    query.addBindValue(ref.title);
+    query.addBindValue(MaxRecentTouches);
+    if (query.exec())
+        while (query.next())
+            list.push_back(query.value(0).toString());
+    return list;
+}
+
+bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling)
+{
+    const QString text = calling.trimmed();
+    if (!m_open || !m_hasFormat2 || text.isEmpty() || text.size() > MaxCallingLength)
+        return false;
+    QSqlDatabase db = connectionOf(m_connection);
+    QSqlQuery query(db);
+    const bool began = execAll(query, "BEGIN IMMEDIATE");
+    bool ok = began;
+    if (ok) {
+        query.prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO recent_touch (source, title, calling, chosen) VALUES "
+            "(?, ?, ?, (SELECT coalesce(max(chosen), 0) + 1 FROM recent_touch))"));
+        query.addBindValue(static_cast<int>(ref.source));
+        query.addBindValue(ref.title);
+        query.addBindValue(text);
+        ok = query.exec();
+    }
+    if (ok) {
+        // Only the method's newest few stay.
+        query.prepare(QStringLiteral(
+            "DELETE FROM recent_touch WHERE source = ? AND title = ? AND rowid NOT IN (SELECT "
+            "rowid FROM recent_touch WHERE source = ? AND title = ? ORDER BY chosen DESC "
+            "LIMIT ?)"));
+        for (int i = 0; i < 2; ++i) {
+            query.addBindValue(static_cast<int>(ref.source));
+            query.addBindValue(ref.title);
+        }
+        query.addBindValue(MaxRecentTouches);
         ok = query.exec();
     }
     if (ok)

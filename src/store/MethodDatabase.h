@@ -18,7 +18,11 @@ namespace tellaby {
 // asked: opening only checks the file and its format.
 class MethodDatabase {
 public:
-    static constexpr int SchemaVersion = 1;
+    // Format 2 adds the ringer's calls and recent touches; a file of format 1 is upgraded
+    // when it is opened for writing.
+    static constexpr int SchemaVersion = 2;
+    static constexpr int MaxRecentTouches = 5;
+    static constexpr int MaxCallingLength = 1000;
     static constexpr int MaxRecent = 12;
     static constexpr int MaxTitleLength = 200;
 
@@ -71,11 +75,23 @@ public:
     // Puts the method at the front of the recent list (moving it if already there).
     bool noteChosen(const MethodRef& ref);
 
+    // The ringer's own bob and single for a method (any source; methods-file methods by
+    // title), as standard notation; empty texts mean the method's default calls.
+    MethodCallTexts calls(const MethodRef& ref) const;
+    // Stores them (both empty: back to the defaults). The notation is checked by the caller.
+    bool setCalls(const MethodRef& ref, const MethodCallTexts& texts, QString* error);
+    // The callings of the method's touches chosen last, newest first, at most
+    // MaxRecentTouches.
+    std::vector<QString> recentTouches(const MethodRef& ref) const;
+    // Puts a calling at the front of the method's recent touches.
+    bool noteTouch(const MethodRef& ref, const QString& calling);
+
 private:
     bool failOpen(const QString& why);
     bool openConnection(bool readOnly);
     bool createSchema();
-    bool checkSchema(bool readOnly);
+    bool checkSchema(bool readOnly, int version);
+    bool upgradeSchema();
     bool exists(const MethodRef& ref) const;
     bool checkOwnMethod(const QString& title, int stage, const QString& notation,
                         const QString& keepTitle, QString* error, int* changes, int* leadLength,
@@ -85,6 +101,7 @@ private:
     QString m_connection;
     QString m_error;
     bool m_open = false;
+    bool m_hasFormat2 = false; // the calls and touches tables are there
 };
 
 } // namespace tellaby

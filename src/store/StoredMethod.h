@@ -28,6 +28,15 @@ struct StoredMethod {
     QString classification; // library methods only: "Surprise", "Bob", ... or empty
 };
 
+// A method's bob and single as the ringer set them, in standard notation; empty for the
+// method's default call.
+struct MethodCallTexts {
+    QString bob;
+    QString single;
+
+    friend bool operator==(const MethodCallTexts&, const MethodCallTexts&) = default;
+};
+
 // One line of the list that Find searches.
 struct MethodSummary {
     MethodRef ref;

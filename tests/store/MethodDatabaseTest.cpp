@@ -160,7 +160,7 @@ TEST(MethodDatabase, RefusesFilesItCannotUseAndLeavesThemAlone)
              OtherConnection other(path);
              other.exec(QStringLiteral("PRAGMA user_version = 7"));
          },
-         "it was written by a newer version of Tellaby (format 7; this version reads format 1)"},
+         "it was written by a newer version of Tellaby (format 7; this version reads format 2)"},
         {"another program's database",
          [](const QString& path) {
              OtherConnection other(path);
@@ -576,6 +576,105 @@ TEST_F(RecentMethods, FollowsARenameAndDropsWhatIsGone)
     const auto recent = db->recentMethods();
     ASSERT_EQ(recent.size(), 12u);
     EXPECT_EQ(recent.back(), own("Renamed Bob Minor"));
+}
+
+// ---- Calls and touches ----------------------------------------------------------------
+
+using CallsAndTouches = OwnMethods;
+
+TEST_F(CallsAndTouches, CallsAreKeptPerMethodAndEmptyMeansTheDefaults)
+{
+    const MethodRef file{MethodSource::File, QStringLiteral("Plain Bob Minor")};
+    const MethodRef library{MethodSource::Library, QStringLiteral("Plain Bob Minor")};
+    EXPECT_EQ(db->calls(file), MethodCallTexts{});
+    QString error;
+    ASSERT_TRUE(db->setCalls(file, {QStringLiteral(" 16 "), QStringLiteral("1456")}, &error))
+        << error.toStdString();
+    EXPECT_EQ(db->calls(file), (MethodCallTexts{QStringLiteral("16"), QStringLiteral("1456")}));
+    // The same title from another source is another method; titles ignore case.
+    EXPECT_EQ(db->calls(library), MethodCallTexts{});
+    EXPECT_EQ(db->calls({MethodSource::File, QStringLiteral("plain bob minor")}).bob,
+              QStringLiteral("16"));
+    // A bob of its own and the default single.
+    ASSERT_TRUE(db->setCalls(file, {QStringLiteral("16"), QString()}, &error));
+    EXPECT_EQ(db->calls(file), (MethodCallTexts{QStringLiteral("16"), QString()}));
+    ASSERT_TRUE(db->setCalls(file, {}, &error));
+    EXPECT_EQ(db->calls(file), MethodCallTexts{});
+}
+
+TEST_F(CallsAndTouches, RecentTouchesNewestFirstFiveAtMost)
+{
+    const MethodRef m{MethodSource::File, QStringLiteral("Plain Bob Minor")};
+    for (const char* calling : {"H H H", "sH sH", "W H", "-p-p", "s p s p", "H"})
+        ASSERT_TRUE(db->noteTouch(m, QString::fromLatin1(calling)));
+    // Choosing one again moves it to the front rather than listing it twice.
+    ASSERT_TRUE(db->noteTouch(m, QStringLiteral(" W H ")));
+    EXPECT_EQ(
+        db->recentTouches(m),
+        (std::vector<QString>{QStringLiteral("W H"), QStringLiteral("H"), QStringLiteral("s p s p"),
+                              QStringLiteral("-p-p"), QStringLiteral("sH sH")}));
+    EXPECT_TRUE(db->recentTouches({MethodSource::Library, m.title}).empty());
+    EXPECT_FALSE(db->noteTouch(m, QStringLiteral("   ")));
+    EXPECT_FALSE(db->noteTouch(m, QString(MethodDatabase::MaxCallingLength + 1, u'H')));
+}
+
+TEST_F(CallsAndTouches, FollowAnOwnMethodsRenameAndGoWithIt)
+{
+    ASSERT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), "");
+    const MethodRef mine{MethodSource::Own, QStringLiteral("Mine Bob Minor")};
+    QString error;
+    ASSERT_TRUE(db->setCalls(mine, {QStringLiteral("16"), QString()}, &error));
+    ASSERT_TRUE(db->noteTouch(mine, QStringLiteral("H H H")));
+    ASSERT_TRUE(db->updateOwnMethod(mine.title, QStringLiteral("Ours Bob Minor"), 6,
+                                    QStringLiteral("x16x16x16,12"), &error))
+        << error.toStdString();
+    const MethodRef ours{MethodSource::Own, QStringLiteral("Ours Bob Minor")};
+    EXPECT_EQ(db->calls(ours).bob, QStringLiteral("16"));
+    EXPECT_EQ(db->recentTouches(ours), std::vector<QString>{QStringLiteral("H H H")});
+    EXPECT_EQ(db->calls(mine), MethodCallTexts{});
+    ASSERT_TRUE(db->deleteOwnMethod(ours.title, &error));
+    // A new method of that title starts afresh.
+    ASSERT_EQ(add(ours.title, 6, QStringLiteral("x16x16x16,12")), "");
+    EXPECT_EQ(db->calls(ours), MethodCallTexts{});
+    EXPECT_TRUE(db->recentTouches(ours).empty());
+}
+
+TEST(MethodDatabase, AFormatOneFileIsUpgradedKeepingItsMethods)
+{
+    TempFolder place;
+    const QString path = pathIn(place, "tellaby.sqlite");
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open());
+        QString error;
+        ASSERT_TRUE(db.addOwnMethod(QStringLiteral("Mine Bob Minor"), 6,
+                                    QStringLiteral("x16x16x16,12"), &error));
+    }
+    {
+        // As the first format wrote it: no calls or touches.
+        OtherConnection other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE method_call")));
+        ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE recent_touch")));
+        ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 1")));
+    }
+    {
+        // Read-only, it stays as it is and has no calls.
+        MethodDatabase reader(path);
+        ASSERT_TRUE(reader.openReadOnly()) << reader.errorString().toStdString();
+        EXPECT_TRUE(reader.method({MethodSource::Own, QStringLiteral("Mine Bob Minor")}));
+        EXPECT_EQ(reader.calls({MethodSource::File, QStringLiteral("Plain Bob Minor")}),
+                  MethodCallTexts{});
+    }
+    MethodDatabase db(path);
+    ASSERT_TRUE(db.open()) << db.errorString().toStdString();
+    EXPECT_TRUE(db.method({MethodSource::Own, QStringLiteral("Mine Bob Minor")}));
+    QString error;
+    const MethodRef m{MethodSource::File, QStringLiteral("Plain Bob Minor")};
+    ASSERT_TRUE(db.setCalls(m, {QStringLiteral("16"), QString()}, &error)) << error.toStdString();
+    EXPECT_EQ(db.calls(m).bob, QStringLiteral("16"));
+    QSqlQuery query(QSqlDatabase::database(db.connectionName(), false));
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 2);
 }
 
 } // namespace

@@ -3,23 +3,88 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QLibrary>
 
 namespace tellaby {
 
 namespace {
 
+// libzip is loaded when the first zip is opened, not when the program starts: Debian's
+// libzip links OpenSSL's libcrypto, whose loading costs every start of the game about
+// 1.4 MiB and a few milliseconds, though most starts never open a zip.
+struct LibZip {
+    decltype(&zip_open) open = nullptr;
+    decltype(&zip_get_num_entries) numEntries = nullptr;
+    decltype(&zip_stat_init) statInit = nullptr;
+    decltype(&zip_stat_index) statIndex = nullptr;
+    decltype(&zip_fopen_index) fopenIndex = nullptr;
+    decltype(&zip_fread) fread = nullptr;
+    decltype(&zip_fclose) fclose = nullptr;
+    decltype(&zip_discard) discard = nullptr;
+    decltype(&zip_get_error) getError = nullptr;
+    decltype(&zip_file_get_error) fileGetError = nullptr;
+    decltype(&zip_error_init_with_code) errorInitWithCode = nullptr;
+    decltype(&zip_error_strerror) errorText = nullptr;
+    decltype(&zip_error_fini) errorFini = nullptr;
+    QString problem; // empty once every function is there
+};
+
+template <typename F> void resolve(QLibrary& library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(library.resolve(name));
+}
+
+// The soname's version of the libzip this program is built against (libzip.so.4), which
+// libzip keeps while its interface stays compatible.
+constexpr int LibZipSoVersion = 4;
+
+const LibZip& libZip()
+{
+    static const LibZip api = [] {
+        LibZip z;
+        static QLibrary library(QStringLiteral("zip"), LibZipSoVersion);
+        if (!library.load()) {
+            z.problem = QStringLiteral("the zip library (libzip.so.%1) is not installed; "
+                                       "unzip the file and give its .xml instead")
+                            .arg(LibZipSoVersion);
+            return z;
+        }
+        resolve(library, "zip_open", z.open);
+        resolve(library, "zip_get_num_entries", z.numEntries);
+        resolve(library, "zip_stat_init", z.statInit);
+        resolve(library, "zip_stat_index", z.statIndex);
+        resolve(library, "zip_fopen_index", z.fopenIndex);
+        resolve(library, "zip_fread", z.fread);
+        resolve(library, "zip_fclose", z.fclose);
+        resolve(library, "zip_discard", z.discard);
+        resolve(library, "zip_get_error", z.getError);
+        resolve(library, "zip_file_get_error", z.fileGetError);
+        resolve(library, "zip_error_init_with_code", z.errorInitWithCode);
+        resolve(library, "zip_error_strerror", z.errorText);
+        resolve(library, "zip_error_fini", z.errorFini);
+        if (!z.open || !z.numEntries || !z.statInit || !z.statIndex || !z.fopenIndex || !z.fread ||
+            !z.fclose || !z.discard || !z.getError || !z.fileGetError || !z.errorInitWithCode ||
+            !z.errorText || !z.errorFini)
+            z.problem = QStringLiteral("the zip library (%1) lacks functions Tellaby needs")
+                            .arg(library.fileName());
+        return z;
+    }();
+    return api;
+}
+
 QString zipErrorText(int code)
 {
+    const LibZip& z = libZip();
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    z.errorInitWithCode(&error, code);
+    QString text = QString::fromUtf8(z.errorText(&error));
+    z.errorFini(&error);
     return text;
 }
 
 QString zipErrorText(zip_error_t* error)
 {
-    return QString::fromUtf8(zip_error_strerror(error));
+    return QString::fromUtf8(libZip().errorText(error));
 }
 
 } // namespace
@@ -32,10 +97,10 @@ ZipEntry::~ZipEntry()
 void ZipEntry::close()
 {
     if (m_file != nullptr)
-        zip_fclose(m_file);
+        libZip().fclose(m_file);
     m_file = nullptr;
     if (m_archive != nullptr)
-        zip_discard(m_archive); // read only: nothing to write back
+        libZip().discard(m_archive); // read only: nothing to write back
     m_archive = nullptr;
 }
 
@@ -46,18 +111,23 @@ ZipEntry::OpenResult ZipEntry::open(const QString& path, const QString& suffix)
     m_size = 0;
     m_entryName.clear();
 
+    const LibZip& z = libZip();
+    if (!z.problem.isEmpty()) {
+        m_error = z.problem;
+        return OpenResult::Failed;
+    }
     int code = 0;
     // ZIP_CHECKCONS: a damaged or cut-off archive is refused here rather than half read.
-    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    m_archive = z.open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (m_archive == nullptr) {
         m_error = zipErrorText(code);
         return OpenResult::Failed;
     }
-    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    const zip_int64_t count = z.numEntries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+        z.statInit(&stat);
+        if (z.statIndex(m_archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
             (stat.valid & ZIP_STAT_NAME) == 0)
             continue;
         // Names are UTF-8 in archives that say so and in practice; a name that is not
@@ -65,9 +135,9 @@ ZipEntry::OpenResult ZipEntry::open(const QString& path, const QString& suffix)
         const QString name = QString::fromUtf8(stat.name);
         if (!name.endsWith(suffix, Qt::CaseInsensitive))
             continue;
-        m_file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(i), 0);
+        m_file = z.fopenIndex(m_archive, static_cast<zip_uint64_t>(i), 0);
         if (m_file == nullptr) {
-            m_error = zipErrorText(zip_get_error(m_archive));
+            m_error = zipErrorText(z.getError(m_archive));
             return OpenResult::Failed;
         }
         m_entryName = name;
@@ -81,9 +151,9 @@ std::int64_t ZipEntry::read(char* buffer, std::int64_t capacity)
 {
     if (m_file == nullptr)
         return -1;
-    const zip_int64_t n = zip_fread(m_file, buffer, static_cast<zip_uint64_t>(capacity));
+    const zip_int64_t n = libZip().fread(m_file, buffer, static_cast<zip_uint64_t>(capacity));
     if (n < 0) {
-        m_error = zipErrorText(zip_file_get_error(m_file));
+        m_error = zipErrorText(libZip().fileGetError(m_file));
         return -1;
     }
     return n;

@@ -62,9 +62,12 @@ for name in Depends Pre-Depends Recommends; do
         fail "$name pulls in QML or Qt Quick: $value"
     fi
 done
-# The SQLite driver is a plug-in that no shared-library scan finds.
-grep -q -E '(^|[ ,|])libqt6sql6-sqlite([ ,|(]|$)' <<<"$(field Depends)" ||
-    fail "Depends does not name libqt6sql6-sqlite, the plug-in the database needs: $(field Depends)"
+# The SQLite driver is a plug-in and libzip is loaded on demand: no shared-library scan
+# finds either.
+for needed in libqt6sql6-sqlite libzip4; do
+    grep -q -E "(^|[ ,|])$needed([ ,|(]|\$)" <<<"$(field Depends)" ||
+        fail "Depends does not name $needed, which the game loads at run time: $(field Depends)"
+done
 grep -q -E '(^|[ ,|])qt6-wayland([ ,|(]|$)' <<<"$(field Suggests)" ||
     fail "Suggests does not name qt6-wayland, which a Wayland desktop may want: $(field Suggests)"
 

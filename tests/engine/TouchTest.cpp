@@ -322,6 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         // W at the first lead end (the tenor becomes 7ths place bell), H six leads later: 7
         // leads ending 14523678, which swaps two pairs: two parts.
         TouchCase{PlainBobMajor, "W H", 224, 2}, TouchCase{PlainBobMajor, "-ppppp-", 224, 2},
+        // Five parts of nine courses, each part's calls found by position: 5,040 changes.
+        TouchCase{PlainBobMajor, "sH H M M sM sM W sH H H", 5040, 5},
         TouchCase{CambridgeMajor, "H", 672, 3}, TouchCase{CambridgeMajor, "sH", 448, 2},
         TouchCase{DoubleCourtBobMinor, "H", 72, 3}, TouchCase{DoubleCourtBobMinor, "sH", 48, 2},
         // A bobbed lead of Grandsire Triples ends 1752634: two three-bell cycles.

@@ -30,10 +30,12 @@ bool isPrintable(std::string_view text)
 // A token as a message quotes it: a whole megabyte of one token would be no use to anyone.
 std::string quoted(std::string_view token)
 {
+    // Appended piece by piece: GCC 12 sees a false overlap in "..." + std::string.
     constexpr std::size_t Longest = 12;
-    if (token.size() > Longest)
-        return "\"" + std::string(token.substr(0, Longest)) + "...\"";
-    return "\"" + std::string(token) + "\"";
+    std::string text = "\"";
+    text.append(token.substr(0, Longest));
+    text += token.size() > Longest ? "...\"" : "\"";
+    return text;
 }
 
 std::string ordinal(int place)

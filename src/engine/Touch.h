@@ -53,7 +53,8 @@ struct CallMark {
     CallKind kind = CallKind::Bob;
     int effectRow = 0; // the row the call's first change that differs from the plain lead
                        // starts from: where it takes effect, the lead end for a one-change call
-    int calledRow = 0; // where the conductor calls it: a whole pull (two changes) earlier
+    int calledRow = 0; // where the conductor calls it: a whole pull (two changes) earlier,
+                       // row 0 at the earliest
 };
 
 // A touch as built: its rows from rounds to the first rounds and their path pieces (as

@@ -278,8 +278,10 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
                 std::string_view text, Touch& touch, std::string& error)
 {
     thread_local Calling calling;
-    if (!parseCalling(text, lead, stage, calls, calling, error))
+    if (!parseCalling(text, lead, stage, calls, calling, error)) {
+        touch.rows.changes = 0;
         return false;
+    }
     return buildTouch(lead, stage, calls, calling, touch, error);
 }
 
@@ -287,6 +289,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
                 const Calling& calling, Touch& touch, std::string& error)
 {
     error.clear();
+    touch.rows.changes = 0;
     if (stage < MinStage || stage > MaxStage || lead.empty()) {
         error = lead.empty() ? "no changes" : "the stage must be 3 to 16 bells";
         return false;

@@ -89,7 +89,8 @@ inline constexpr std::string_view NotRoundError =
 // that comes round before the end of a part (ComesRoundEarlyError), a position that does not
 // come up within as many plain leads as it takes the lead heads to repeat ("position I does
 // not come up"), or no rounds within MaxTouchChanges changes or MaxTouchParts parts
-// (NotRoundError). The touch is then meaningless.
+// (NotRoundError). The touch is then meaningless, but for changes(): the changes rung
+// before the touch was refused.
 //
 // Reuses Touch's storage: building again into the same touch allocates nothing once it is
 // large enough, except the calling's steps.

@@ -356,7 +356,7 @@ TEST_P(TouchErrors, SayWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(
     Refused, TouchErrors,
     testing::Values(
-        // Rounds after the fifth lead, in the middle of the part.
+        // Rounds after the tenth lead, in the middle of the second part.
         ErrorCase{PlainBobMinor, "-p-p-p", "comes round before the calling is complete"},
         ErrorCase{PlainBobMinor, "pppppp", "comes round before the calling is complete"},
         ErrorCase{PlainBobMinor, "H H", "comes round before the calling is complete"},
@@ -596,6 +596,9 @@ TEST(Touches, ReuseTheirStorageAndForgetTheLastTouch)
     ASSERT_TRUE(buildTouch(lead, 6, calls, "H H H", touch, error)) << error;
     const std::uint8_t* bells = touch.rows.bells.data();
     EXPECT_FALSE(buildTouch(lead, 6, calls, "-p-p-p", touch, error));
+    EXPECT_EQ(touch.changes(), 120); // rounds after the tenth lead, in the second part
+    EXPECT_FALSE(buildTouch(lead, 6, calls, "H Q", touch, error));
+    EXPECT_EQ(touch.changes(), 0);
     ASSERT_TRUE(buildTouch(lead, 6, calls, "sH sH", touch, error)) << error;
     EXPECT_EQ(touch.rows.bells.data(), bells);
     EXPECT_EQ(touch.changes(), 120);

@@ -1,11 +1,13 @@
 // The engine: building a line (buildCourse, then buildPieces) for each built-in method,
-// into the same fixed tables the main window uses, one benchmark per method; and the
-// longest library course from its standard notation to a started trace.
+// into the same fixed tables the main window uses, one benchmark per method; the
+// longest library course from its standard notation to a started trace; and a touch of
+// 5,040 changes from its calling to a started trace.
 #include "BenchReporter.h"
 #include "BenchSummary.h"
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "engine/PlainCourse.h"
+#include "engine/Touch.h"
 #include "engine/Trace.h"
 #include "library/BuiltinMethods.h"
 #include "library/Method.h"
@@ -79,6 +81,39 @@ void bmLongLine(benchmark::State& state)
     state.counters["bells"] = 12;
 }
 
+// Plain Bob Major, five parts of nine courses: 5,040 changes and 50 calls, each part's
+// calls found by calling position.
+constexpr const char* PlainBobMajorCalling = "sH H M M sM sM W sH H H";
+constexpr double TouchTargetNs = 100000;
+
+// What choosing a touch costs before the grid paints: the calling read, the touch's rows,
+// pieces and marks, and the trace started on them (storage reused, as in the window).
+void bmTouch(benchmark::State& state)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    if (!expandPlaceNotation("x18x18x18x18,12", 8, lead, error)) {
+        state.SkipWithError("the method does not expand");
+        return;
+    }
+    const MethodCalls calls = defaultCalls(lead, 8);
+    Touch touch;
+    Trace trace;
+    for (auto _ : state) {
+        const bool built = buildTouch(lead, 8, calls, PlainBobMajorCalling, touch, error);
+        trace.start(touch.rows, touch.pieces, 2, true);
+        benchmark::DoNotOptimize(touch.rows.bells.data());
+        benchmark::DoNotOptimize(touch.pieces.data());
+        benchmark::ClobberMemory();
+        if (!built) {
+            state.SkipWithError("the touch does not build");
+            break;
+        }
+    }
+    state.counters["changes"] = touch.changes();
+    state.counters["calls"] = static_cast<double>(touch.calls.size());
+}
+
 // The built-in library as the game loads it; static, as registered benchmarks refer to it.
 const std::vector<Method>& builtinMethods()
 {
@@ -101,6 +136,17 @@ void summarise(const bench::CollectingReporter& reporter)
     int count120 = 0;
     int failed = 0;
     for (const auto& r : reporter.results()) {
+        if (r.name.rfind("Touch/", 0) == 0) {
+            if (!r.failed)
+                bench::addSummaryRow("Engine: touch and trace of Plain Bob Major (5,040 changes, "
+                                     "50 calls)",
+                                     bench::formatNs(r.realNs), "< 100 us",
+                                     bench::verdict(r.realNs < TouchTargetNs));
+            else
+                bench::addSummaryRow("Engine: touch and trace of Plain Bob Major", "failed",
+                                     "< 100 us", "NOT met");
+            continue;
+        }
         if (r.name.rfind("LongLine/", 0) == 0) {
             if (!r.failed)
                 bench::addSummaryRow("Engine: course, pieces and trace of Limited Slip "
@@ -149,6 +195,7 @@ int main(int argc, char** argv)
     for (const Method& m : builtinMethods())
         benchmark::RegisterBenchmark(("BuildLine/" + m.name).c_str(), bmBuildLine, m);
     benchmark::RegisterBenchmark("LongLine/Limited Slip Differential Maximus", bmLongLine);
+    benchmark::RegisterBenchmark("Touch/Plain Bob Major 5040", bmTouch);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,11 +1,9 @@
 #include "PlainCourse.h"
 
+#include "engine/ChangeMasks.h"
+
 #include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tellaby {
 
@@ -27,109 +25,6 @@ bool buildPlainCourse(std::string_view notation, int stage, RowBlock& course, st
         return false;
     return buildPlainCourse(lead, stage, course, error, maxChanges, summary, pieces);
 }
-
-namespace {
-
-// A row of up to 16 bells, one byte a place, place 1 in the lowest byte. A change is then a
-// few shifts and masks on the whole row: SSE2 registers where there are (every x86-64),
-// else a 128-bit integer.
-#if defined(__SSE2__)
-using Row128 = __m128i;
-
-Row128 loadRow(const std::uint8_t* bytes)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-void storeRow(std::uint8_t* bytes, Row128 row)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), row);
-}
-Row128 addCodes(Row128 a, Row128 b)
-{
-    return _mm_add_epi8(a, b);
-}
-bool sameRow(Row128 a, Row128 b)
-{
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
-}
-Row128 applyChange(Row128 row, Row128 left)
-{
-    const Row128 right = _mm_slli_si128(left, 1);
-    const Row128 stay = _mm_andnot_si128(_mm_or_si128(left, right), row);
-    return _mm_or_si128(stay, _mm_or_si128(_mm_slli_si128(_mm_and_si128(row, left), 1),
-                                           _mm_srli_si128(_mm_and_si128(row, right), 1)));
-}
-#else
-// Byte by byte: the same results on any machine, whatever its byte order.
-struct Row128 {
-    std::array<std::uint8_t, 16> bytes;
-};
-
-Row128 loadRow(const std::uint8_t* bytes)
-{
-    Row128 row;
-    std::memcpy(row.bytes.data(), bytes, 16);
-    return row;
-}
-void storeRow(std::uint8_t* bytes, Row128 row)
-{
-    std::memcpy(bytes, row.bytes.data(), 16);
-}
-Row128 addCodes(Row128 a, Row128 b) // no byte exceeds 15: no carries
-{
-    for (std::size_t i = 0; i < 16; ++i)
-        a.bytes[i] = static_cast<std::uint8_t>(a.bytes[i] + b.bytes[i]);
-    return a;
-}
-bool sameRow(Row128 a, Row128 b)
-{
-    return a.bytes == b.bytes;
-}
-Row128 applyChange(Row128 row, Row128 left)
-{
-    Row128 next = row;
-    for (std::size_t i = 0; i + 1 < 16; ++i)
-        if (left.bytes[i] != 0) {
-            next.bytes[i] = row.bytes[i + 1];
-            next.bytes[i + 1] = row.bytes[i];
-        }
-    return next;
-}
-#endif
-
-constexpr std::size_t RowBytes = 16;
-
-// One change as masks over the row: the bytes that swap with their right-hand neighbour,
-// and the piece codes it gives the row above (exits) and the row below (entries).
-struct ChangeMasks {
-    Row128 left;    // 0xFF in the left byte of each swapping pair
-    Row128 exits;   // 1 towards the front, 2 the same place, 3 towards the back
-    Row128 entries; // 4 x the direction the bell came from
-};
-
-ChangeMasks changeMasks(PlaceSet made, int stage)
-{
-    std::uint8_t left[RowBytes] = {};
-    std::uint8_t exits[RowBytes] = {};
-    std::uint8_t entries[RowBytes] = {};
-    for (int p = 0; p < stage;) {
-        if ((made & (PlaceSet{1} << p)) != 0 || p + 1 == stage) {
-            exits[p] = 2;
-            entries[p] = 8;
-            p += 1;
-        } else {
-            left[p] = 0xFF;
-            exits[p] = 3;
-            exits[p + 1] = 1;
-            entries[p] = 12;
-            entries[p + 1] = 4;
-            p += 2;
-        }
-    }
-    return {loadRow(left), loadRow(exits), loadRow(entries)};
-}
-
-} // namespace
 
 bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course,
                       std::string& error, int maxChanges, CourseSummary* summary,

@@ -2,6 +2,8 @@
 // global operator new is counted meanwhile.
 #include "engine/Course.h"
 #include "engine/Pieces.h"
+#include "engine/PlaceNotation.h"
+#include "engine/Touch.h"
 #include "engine/Trace.h"
 #include "library/BuiltinMethods.h"
 #include "library/MethodsFile.h"
@@ -103,6 +105,36 @@ TEST(Allocation, CheckingAMoveAllocatesNothing)
     counting = false;
     EXPECT_EQ(outcomes, changes * method.bells);
     EXPECT_EQ(allocations.load(), 0);
+}
+
+TEST(Allocation, RebuildingAndTracingATouchAllocatesNothing)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    ASSERT_TRUE(expandPlaceNotation("x18x18x18x18,12", 8, lead, error)) << error;
+    const MethodCalls calls = defaultCalls(lead, 8);
+    const char* const longest = "sH H M M sM sM W sH H H";
+    Touch touch;
+    Trace line;
+    // The first touch sizes the storage, and the trace its tables.
+    ASSERT_TRUE(buildTouch(lead, 8, calls, longest, touch, error)) << error;
+    line.start(touch.rows, touch.pieces, 2, true);
+
+    allocations = 0;
+    counting = true;
+    int built = 0;
+    for (const char* calling : {longest, "W H", "H H H", "-ppppp-"})
+        built += buildTouch(lead, 8, calls, calling, touch, error);
+    line.start(touch.rows, touch.pieces, 2, true);
+    int outcomes = 0;
+    for (int row = 1; row <= touch.changes(); ++row)
+        for (int place = 0; place < 8; ++place)
+            outcomes += line.check({place, row}).outcome != MoveOutcome::Ignored;
+    counting = false;
+    EXPECT_EQ(built, 4) << error;
+    EXPECT_EQ(touch.changes(), 224);
+    EXPECT_EQ(outcomes, touch.changes() * 8);
+    EXPECT_EQ(allocations.exchange(0), 0);
 }
 
 TEST(Allocation, SayingWhyACourseFailsAllocatesNothing)

@@ -1,0 +1,416 @@
+#include "Touch.h"
+
+#include "engine/ChangeMasks.h"
+
+#include <array>
+#include <numeric>
+
+namespace tellaby {
+
+namespace {
+
+constexpr PlaceSet place(int p)
+{
+    return PlaceSet{1} << (p - 1);
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isPrintable(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+    return true;
+}
+
+// A token as a message quotes it: a whole megabyte of one token would be no use to anyone.
+std::string quoted(std::string_view token)
+{
+    // Appended piece by piece: GCC 12 sees a false overlap in "..." + std::string.
+    constexpr std::size_t Longest = 12;
+    std::string text = "\"";
+    text.append(token.substr(0, Longest));
+    text += token.size() > Longest ? "...\"" : "\"";
+    return text;
+}
+
+std::string ordinal(int place)
+{
+    const char* suffix = place == 1 ? "sts" : place == 2 ? "nds" : place == 3 ? "rds" : "ths";
+    return std::to_string(place) + suffix;
+}
+
+// The letters that make a calling one of positions: the position letters that are not also
+// lead-by-lead symbols in the same case.
+bool isPositionsOnly(char c)
+{
+    switch (c) {
+    case 'B':
+    case 'S':
+        return true;
+    default:
+        break;
+    }
+    switch (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) {
+    case 'H':
+    case 'W':
+    case 'M':
+    case 'I':
+    case 'O':
+    case 'T':
+    case 'F':
+    case 'V':
+    case 'X':
+    case 'E':
+    case 'N':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The observation bell's place (1-based) after a call at a position, or 0 for a letter that
+// names no position.
+int positionPlace(char letter, int stage, bool leadEndMakesSeconds)
+{
+    const bool even = stage % 2 == 0;
+    switch (letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter) {
+    case 'H':
+        return stage;
+    case 'W':
+        return even ? stage - 1 : stage - 2;
+    case 'M':
+        return even ? stage - 2 : stage - 1;
+    case 'I':
+        return 2;
+    case 'B':
+        // The bell before the treble keeps 2nds over a lead end that makes 2nds (12), and
+        // crosses to 3rds over one that does not (1n).
+        return leadEndMakesSeconds ? 2 : 3;
+    case 'O':
+    case 'T':
+        return 3;
+    case 'F':
+        return 4;
+    case 'V':
+        return 5;
+    case 'X':
+        return 6;
+    case 'S':
+        return 7;
+    case 'E':
+        return 8;
+    case 'N':
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+bool hasCall(const MethodCalls& calls, CallKind kind, std::string& error)
+{
+    if (kind == CallKind::Plain || calls.call(kind).has_value())
+        return true;
+    error = "this method has no " + std::string(callName(kind));
+    return false;
+}
+
+constexpr std::string_view PositionHelp =
+    " is not a calling position: write a position letter (H W M I B O T F V X S E N), with s "
+    "before it for a single";
+
+} // namespace
+
+bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int stage,
+                  const MethodCalls& calls, Calling& calling, std::string& error)
+{
+    error.clear();
+    calling.steps.clear();
+    bool positions = false;
+    bool empty = true;
+    for (const char c : text) {
+        positions = positions || isPositionsOnly(c);
+        empty = empty && isSpace(c);
+    }
+    if (empty) {
+        error = "the calling is empty";
+        return false;
+    }
+
+    if (!positions) {
+        calling.form = CallingForm::LeadByLead;
+        for (const char c : text) {
+            CallKind kind = CallKind::Plain;
+            switch (c) {
+            case ' ':
+            case '\t':
+            case '\r':
+            case '\n':
+                continue;
+            case 'p':
+            case 'P':
+            case '.':
+                kind = CallKind::Plain;
+                break;
+            case '-':
+            case 'b':
+                kind = CallKind::Bob;
+                break;
+            case 's':
+                kind = CallKind::Single;
+                break;
+            default: {
+                const std::string_view symbol(&c, 1);
+                error = (isPrintable(symbol) ? quoted(symbol) + " is not"
+                                             : std::string("a character that is not")) +
+                        " a lead's call: write p or . for a plain lead, - or b for a bob, s for "
+                        "a single";
+                return false;
+            }
+            }
+            if (!hasCall(calls, kind, error))
+                return false;
+            calling.steps.push_back({kind, 0, 0});
+        }
+        return true;
+    }
+
+    calling.form = CallingForm::Positions;
+    const bool leadEndMakesSeconds = !lead.empty() && (lead.back() & place(2)) != 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (isSpace(text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && !isSpace(text[end]))
+            ++end;
+        const std::string_view token = text.substr(at, end - at);
+        at = end;
+
+        CallKind kind = CallKind::Bob;
+        char letter = token.back();
+        bool known = token.size() == 1;
+        if (token.size() == 2) {
+            known = token[0] == 's' || token[0] == 'S' || token[0] == '-';
+            if (token[0] != '-')
+                kind = CallKind::Single;
+        }
+        const int target = known ? positionPlace(letter, stage, leadEndMakesSeconds) : 0;
+        if (target == 0) {
+            error = isPrintable(token) ? quoted(token) + std::string(PositionHelp)
+                                       : "a token" + std::string(PositionHelp);
+            return false;
+        }
+        if (letter >= 'a' && letter <= 'z')
+            letter = static_cast<char>(letter - 'a' + 'A');
+        if (target > stage) {
+            error = "position " + std::string(1, letter) + " is " + ordinal(target) +
+                    " place, and " + std::string(stageName(stage)) + " has only " +
+                    std::to_string(stage) + " places";
+            return false;
+        }
+        if (!hasCall(calls, kind, error))
+            return false;
+        calling.steps.push_back({kind, static_cast<std::uint8_t>(target), letter});
+    }
+    return true;
+}
+
+namespace {
+
+// One kind of lead as the builder rings it: its changes as masks, where each place's bell
+// ends the lead, and where a call first differs from the plain lead.
+struct LeadKind {
+    std::vector<ChangeMasks> masks;
+    std::array<std::uint8_t, RowBytes> to{}; // to[q]: the place the bell starting in q ends in
+    int firstDifference = 0;                 // the index of the first changed change
+};
+
+void prepareLead(const std::vector<PlaceSet>& lead, const Call* call, int stage, LeadKind& kind)
+{
+    const std::size_t length = lead.size();
+    const std::size_t callStart = call != nullptr ? length - call->changes.size() : length;
+    kind.masks.resize(length);
+    kind.firstDifference = static_cast<int>(callStart);
+    bool differs = false;
+    Row128 row = roundsRow(stage);
+    for (std::size_t i = 0; i < length; ++i) {
+        const PlaceSet change = i < callStart ? lead[i] : call->changes[i - callStart];
+        if (i >= callStart && !differs && change != lead[i]) {
+            differs = true;
+            kind.firstDifference = static_cast<int>(i);
+        }
+        kind.masks[i] = changeMasks(change, stage);
+        row = applyChange(row, kind.masks[i].left);
+    }
+    std::uint8_t end[RowBytes];
+    storeRow(end, row);
+    for (int p = 0; p < stage; ++p)
+        kind.to[end[p] - 1] = static_cast<std::uint8_t>(p);
+}
+
+// How many plain leads bring every lead head back: the order of the lead's permutation.
+int leadHeadPeriod(const std::array<std::uint8_t, RowBytes>& to, int stage)
+{
+    int period = 1;
+    bool seen[RowBytes] = {};
+    for (int start = 0; start < stage; ++start) {
+        int cycle = 0;
+        for (int p = start; !seen[p]; p = to[static_cast<std::size_t>(p)]) {
+            seen[p] = true;
+            ++cycle;
+        }
+        if (cycle > 0)
+            period = std::lcm(period, cycle);
+    }
+    return period;
+}
+
+} // namespace
+
+bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
+                std::string_view text, Touch& touch, std::string& error)
+{
+    thread_local Calling calling;
+    if (!parseCalling(text, lead, stage, calls, calling, error)) {
+        touch.rows.changes = 0;
+        return false;
+    }
+    return buildTouch(lead, stage, calls, calling, touch, error);
+}
+
+bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
+                const Calling& calling, Touch& touch, std::string& error)
+{
+    error.clear();
+    touch.rows.changes = 0;
+    if (stage < MinStage || stage > MaxStage || lead.empty()) {
+        error = lead.empty() ? "no changes" : "the stage must be 3 to 16 bells";
+        return false;
+    }
+    if (calling.steps.empty()) {
+        error = "the calling is empty";
+        return false;
+    }
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
+        const std::optional<Call>& call = calls.call(kind);
+        if (call && (call->changes.empty() || call->changes.size() > lead.size())) {
+            error = "the " + std::string(callName(kind)) +
+                    (call->changes.empty() ? " has no changes" : " is longer than the lead");
+            return false;
+        }
+    }
+
+    // The three kinds of lead, indexed by CallKind.
+    thread_local std::array<LeadKind, 3> kinds;
+    prepareLead(lead, nullptr, stage, kinds[0]);
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
+        const std::optional<Call>& call = calls.call(kind);
+        prepareLead(lead, call ? &*call : nullptr, stage, kinds[static_cast<std::size_t>(kind)]);
+    }
+    const int period = leadHeadPeriod(kinds[0].to, stage);
+
+    const auto width = static_cast<std::size_t>(stage);
+    const int leadLength = static_cast<int>(lead.size());
+    const std::size_t size = (static_cast<std::size_t>(MaxTouchChanges) + 1) * width + RowBytes;
+    if (touch.rows.bells.size() < size)
+        touch.rows.bells.resize(size);
+    if (touch.pieces.size() < size)
+        touch.pieces.resize(size);
+    const auto mostLeads = static_cast<std::size_t>(MaxTouchChanges / leadLength + 1);
+    touch.calls.clear();
+    touch.calls.reserve(mostLeads);
+    touch.leadEnds.clear();
+    touch.leadEnds.reserve(mostLeads);
+    touch.rows.stage = stage;
+    touch.leadLength = leadLength;
+    touch.parts = 0;
+
+    const Row128 rounds = roundsRow(stage);
+    std::uint8_t* next = touch.rows.bells.data();
+    std::uint8_t* codes = touch.pieces.data();
+    storeRow(next, rounds);
+    Row128 row = rounds;
+    Row128 entries = loadRow(std::array<std::uint8_t, RowBytes>{}.data());
+    int changes = 0;
+    int observation = stage - 1; // the heaviest bell's place, 0-based, at the lead head
+
+    enum class Rung { On, Round, Early, TooLong };
+    // Rings one lead; Last: the lead that ends the part, the only one allowed to come round.
+    auto ringLead = [&](CallKind kind, bool last) {
+        const LeadKind& leadKind = kinds[static_cast<std::size_t>(kind)];
+        const int start = changes;
+        if (kind != CallKind::Plain) {
+            const int effect = start + leadKind.firstDifference;
+            touch.calls.push_back({kind, effect, effect >= 2 ? effect - 2 : 0});
+        }
+        touch.leadEnds.push_back(start + leadLength - 1);
+        const ChangeMasks* change = leadKind.masks.data();
+        for (int i = 0; i < leadLength; ++i, ++change) {
+            if (changes == MaxTouchChanges)
+                return Rung::TooLong;
+            storeRow(codes, addCodes(entries, change->exits));
+            codes += width;
+            entries = change->entries;
+            row = applyChange(row, change->left);
+            next += width;
+            storeRow(next, row);
+            ++changes;
+            if (sameRow(row, rounds))
+                return last && i == leadLength - 1 ? Rung::Round : Rung::Early;
+        }
+        observation = leadKind.to[static_cast<std::size_t>(observation)];
+        return Rung::On;
+    };
+    auto finish = [&](Rung rung) {
+        touch.rows.changes = changes;
+        if (rung == Rung::Round) {
+            storeRow(codes, entries);
+            return true;
+        }
+        error = rung == Rung::Early ? ComesRoundEarlyError : NotRoundError;
+        return false;
+    };
+
+    const std::size_t steps = calling.steps.size();
+    for (int part = 1; part <= MaxTouchParts; ++part) {
+        touch.parts = part;
+        for (std::size_t s = 0; s < steps; ++s) {
+            const CallingStep step = calling.steps[s];
+            const bool lastStep = s + 1 == steps;
+            if (calling.form == CallingForm::Positions) {
+                // The plain leads before the lead end where the call brings the observation
+                // bell to its place; past a whole period the lead heads only repeat.
+                const auto& to = kinds[static_cast<std::size_t>(step.call)].to;
+                const auto& plainTo = kinds[0].to;
+                const int target = step.place - 1;
+                int plain = 0;
+                for (int p = observation; to[static_cast<std::size_t>(p)] != target;
+                     p = plainTo[static_cast<std::size_t>(p)]) {
+                    if (++plain == period) {
+                        touch.rows.changes = changes;
+                        error = "position " + std::string(1, step.letter) + " does not come up";
+                        return false;
+                    }
+                }
+                for (int i = 0; i < plain; ++i) {
+                    const Rung rung = ringLead(CallKind::Plain, false);
+                    if (rung != Rung::On)
+                        return finish(rung);
+                }
+            }
+            const Rung rung = ringLead(step.call, lastStep);
+            if (rung != Rung::On)
+                return finish(rung);
+        }
+    }
+    return finish(Rung::TooLong);
+}
+
+} // namespace tellaby

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/Calls.h"
+#include "engine/PlainCourse.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellaby {
+
+// The longest touch the game traces, and the most parts a calling may take to come round.
+inline constexpr int MaxTouchChanges = 10080;
+inline constexpr int MaxTouchParts = 12;
+
+// How a calling is written.
+//
+// Lead by lead: one symbol per lead, p or . plain, - or b bob, s single; white space is
+// ignored. Positions: tokens between white space, each a position letter (H W M I B O T F V
+// X S E N, either case), with s or S before it for a single or - for a bob (the default).
+//
+// The calling is read as positions when it holds a position letter that is not also a
+// lead-by-lead symbol: any of H W M I O T F V X E N in either case, or a capital B or S.
+// Otherwise it is read lead by lead, where the symbols are lower case (a capital P is taken
+// as p, since nothing else could be meant). So "b", "s" and "-" alone are a bob, a single,
+// a bob every lead, while "B" and "S" alone are a bob at Before and at 7ths, and "sS" a
+// single at 7ths.
+enum class CallingForm { LeadByLead, Positions };
+
+// One step of a calling: a lead (lead by lead), or a call at a position (Place: where the
+// observation bell stands, 1-based, in the lead head just after the call).
+struct CallingStep {
+    CallKind call = CallKind::Plain;
+    std::uint8_t place = 0; // positions only
+    char letter = 0;        // positions only: the position's letter, in capitals
+};
+
+struct Calling {
+    CallingForm form = CallingForm::LeadByLead;
+    std::vector<CallingStep> steps; // one part
+};
+
+// Reads a calling for a method (its lead and calls) on Stage bells. Fails, with Error in a
+// ringer's words, for an empty calling, a symbol or token that is not part of its form, a
+// position beyond the stage, or a call the method has no notation for ("this method has no
+// single").
+bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int stage,
+                  const MethodCalls& calls, Calling& calling, std::string& error);
+
+// Where a call is marked on the touch.
+struct CallMark {
+    CallKind kind = CallKind::Bob;
+    int effectRow = 0; // the row the call's first change that differs from the plain lead
+                       // starts from: where it takes effect, the lead end for a one-change call
+    int calledRow = 0; // where the conductor calls it: a whole pull (two changes) earlier,
+                       // row 0 at the earliest
+};
+
+// A touch as built: its rows from rounds to the first rounds and their path pieces (as
+// buildPlainCourse gives them), and where the calls and lead ends are.
+struct Touch {
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces; // row-major like Rows, a piece code a cell
+    int leadLength = 0;
+    int parts = 0;
+    std::vector<CallMark> calls; // in row order
+    // The row each lead's last change starts from, under which its lead-end line is drawn:
+    // leadLength - 1, 2 x leadLength - 1, ...
+    std::vector<int> leadEnds;
+
+    int changes() const { return rows.changes; }
+};
+
+// The messages of a touch that cannot be rung, as the ringer reads them.
+inline constexpr std::string_view ComesRoundEarlyError =
+    "comes round before the calling is complete";
+inline constexpr std::string_view NotRoundError =
+    "does not come round within 10,080 changes or 12 parts";
+
+// Builds a touch: from rounds, the method's lead again and again, each lead whose step is a
+// call ending with that call's changes in place of its own last ones. The calling is one
+// part, repeated until rounds comes; the touch ends at the first rounds. In the positions
+// form each token is made at the first lead end, from where the previous one was made, at
+// which its call brings the observation bell (the stage's heaviest bell) to its place; the
+// leads in between are plain.
+//
+// Fails, with Error in a ringer's words, for what parseCalling refuses, and for a touch
+// that comes round before the end of a part (ComesRoundEarlyError), a position that does not
+// come up within as many plain leads as it takes the lead heads to repeat ("position I does
+// not come up"), or no rounds within MaxTouchChanges changes or MaxTouchParts parts
+// (NotRoundError). The touch is then meaningless, but for changes(): the changes rung
+// before the touch was refused.
+//
+// Reuses Touch's storage: building again into the same touch allocates nothing once it is
+// large enough, except the calling's steps.
+bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
+                std::string_view calling, Touch& touch, std::string& error);
+
+// The same from a calling already read.
+bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
+                const Calling& calling, Touch& touch, std::string& error);
+
+} // namespace tellaby

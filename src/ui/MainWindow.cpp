@@ -246,6 +246,10 @@ void MainWindow::buildMenu()
     deleteMethodAction->setStatusTip(QStringLiteral("Delete the method of your own being traced"));
     editMethodAction->setEnabled(false);
     deleteMethodAction->setEnabled(false);
+    methodMenu->addSeparator();
+    touchAction = methodMenu->addAction(QStringLiteral("&Touch..."));
+    touchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    touchAction->setStatusTip(QStringLiteral("Ring a touch of the method, with bobs and singles"));
     helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     aboutAction = helpMenu->addAction(QStringLiteral("&About..."));
 
@@ -276,6 +280,7 @@ void MainWindow::wireEvents()
     connect(newMethodAction, &QAction::triggered, this, [this] { newMethodClicked(); });
     connect(editMethodAction, &QAction::triggered, this, [this] { editMethodClicked(); });
     connect(deleteMethodAction, &QAction::triggered, this, [this] { deleteMethodClicked(); });
+    connect(touchAction, &QAction::triggered, this, [this] { touchClicked(); });
     connect(soundOffAction, &QAction::triggered, this, [this] { soundOffClicked(); });
     connect(showFormulaAction, &QAction::triggered, this, [this] { showFormulaClicked(); });
     connect(hideBellExitAction, &QAction::triggered, this, [this] { hideBellExitClicked(); });
@@ -553,6 +558,7 @@ bool MainWindow::buildLine(int index, QString& error)
     }
     m_methodIndex = m_builtMethod = index;
     m_storedLine.reset();
+    clearTouch();
     methodList->setCurrentIndex(index);
     m_leadEndOffset = m.leadEndOffset;
     m_leadLength = m.leadLength;
@@ -635,6 +641,7 @@ void MainWindow::drawCell(DrawGrid* sender, int col, int row, const QRect& rect,
                                                    : bellGlyphs)[static_cast<std::size_t>(code)]);
         if (m_trace.isMistake(c))
             painter.fillRect(rect, MistakeColour);
+        drawTouchMarks(col, row, rect, painter);
     }
     if (state.focused)
         drawFocusRect(painter, rect);
@@ -661,7 +668,8 @@ void MainWindow::selectCell(DrawGrid*, int col, int row, bool&)
         if (endOfLineWindow == nullptr && onCreateCongrats)
             endOfLineWindow = onCreateCongrats();
         if (endOfLineWindow != nullptr)
-            endOfLineWindow->announce(QString::fromStdString(m_trace.endOfLineMessage()));
+            endOfLineWindow->announce((m_touchActive ? QStringLiteral("That's all. ") : QString()) +
+                                      QString::fromStdString(m_trace.endOfLineMessage()));
         break;
     }
     // The cell to repaint is where the cursor is going: the grid repaints it as it moves.
@@ -746,6 +754,12 @@ void MainWindow::methodChosen()
 
 void MainWindow::bellChosen()
 {
+    // A touch starts again as it is, for the bell chosen; a plain course is built again.
+    if (m_touchActive && m_trace.hasLine()) {
+        setWindowTitle(QStringLiteral("Tellaby"));
+        resetLine();
+        return;
+    }
     newLine();
 }
 

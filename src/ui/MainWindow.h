@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Calls.h"
+#include "engine/Touch.h"
 #include "engine/Trace.h"
 #include "library/Method.h"
 #include "store/LibraryImport.h"
@@ -35,6 +37,7 @@ class FindMethodDialog;
 class MethodDatabase;
 class MethodEditorDialog;
 class MethodFinder;
+class TouchDialog;
 
 // The main window: the method, bell and display choices, the tracing grid, the
 // notation panel and the menu. It owns the method table and the trace of the line, and
@@ -79,6 +82,7 @@ public:
     QAction* newMethodAction = nullptr;
     QAction* editMethodAction = nullptr;
     QAction* deleteMethodAction = nullptr;
+    QAction* touchAction = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* aboutAction = nullptr;
     GlyphImages trebleGlyphs;
@@ -104,6 +108,7 @@ public:
     void newMethodClicked();
     void editMethodClicked();
     void deleteMethodClicked();
+    void touchClicked();
     void drawCell(DrawGrid* sender, int col, int row, const QRect& rect, GridDrawState state,
                   QPainter& painter);
     void selectCell(DrawGrid* sender, int col, int row, bool& canSelect);
@@ -136,6 +141,15 @@ public:
     MethodEditorDialog* methodEditor() const { return m_methodEditor; }
     // The method of the line: the methods file's (source File) or a stored one.
     MethodRef lineMethod() const;
+
+    // Touches (MainWindowTouch.cpp). Rings a touch of the method being traced, with these
+    // calls (empty: the method's default); false, with Error, when it cannot be rung.
+    bool ringTouch(const QString& calling, const QString& bob, const QString& single,
+                   QString& error);
+    // The touch being traced ("W H H"), empty for a plain course.
+    QString touchCalling() const { return m_touchActive ? m_touchCalling : QString(); }
+    const Touch& touch() const { return m_touch; }
+    TouchDialog* touchDialog() const { return m_touchDialog; }
     // The recent methods as listed below the methods file's, newest first.
     const std::vector<MethodRef>& recentMethods() const { return m_recent; }
 
@@ -186,6 +200,13 @@ private:
     QString chosenMethodSetting() const;
     void restoreChosenMethod(const QString& value);
 
+    // The touch side (MainWindowTouch.cpp).
+    bool lineLead(std::vector<PlaceSet>& lead, int& stage, QString& error) const;
+    bool lineCalls(const std::vector<PlaceSet>& lead, int stage, const QString& bob,
+                   const QString& single, MethodCalls& calls, QString& error) const;
+    void clearTouch();
+    void drawTouchMarks(int col, int row, const QRect& rect, QPainter& painter) const;
+
     std::filesystem::path m_methodsFolder;
     MethodTable m_methods;
     int m_methodIndex = 0;
@@ -220,6 +241,15 @@ private:
     std::optional<StoredMethod> m_storedLine;
     FindMethodDialog* m_findDialog = nullptr;
     MethodEditorDialog* m_methodEditor = nullptr;
+
+    // The touch being traced, and what its rows show: 1 bob, 2 single, 0 nothing.
+    Touch m_touch;
+    Touch m_scratchTouch; // the Touch dialog's checks
+    bool m_touchActive = false;
+    QString m_touchCalling;
+    std::vector<std::uint8_t> m_callAtRow;   // the call takes effect under this row
+    std::vector<std::uint8_t> m_calledAtRow; // the conductor calls it on this row
+    TouchDialog* m_touchDialog = nullptr;
 };
 
 } // namespace tellaby

@@ -142,6 +142,7 @@ bool MainWindow::buildStoredLine(const StoredMethod& method, QString& error)
         return false;
     }
     m_storedLine = method;
+    clearTouch();
     m_leadEndOffset = StoredLeadEndOffset;
     m_leadLength = method.leadLength;
     setWindowTitle(QStringLiteral("Tellaby"));

@@ -128,10 +128,12 @@ private slots:
         QCOMPARE(w.findMethodAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         QStringList method;
         for (QAction* a : w.methodMenu->actions())
-            method << a->text() + (a->isEnabled() ? "" : " (off)");
+            method << (a->isSeparator() ? QString("-")
+                                        : a->text() + (a->isEnabled() ? "" : " (off)"));
         // Edit and Delete are for the ringer's own method being traced.
         QCOMPARE(method, (QStringList{"&New Method...", "&Edit Method... (off)",
-                                      "&Delete Method (off)"}));
+                                      "&Delete Method (off)", "-", "&Touch..."}));
+        QCOMPARE(w.touchAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(w.aboutAction->text(), QString("&About..."));
         QCOMPARE(w.startAgainAction->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(w.exitAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));

@@ -1,0 +1,114 @@
+#include "TouchDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tellaby {
+
+TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Touch of %1").arg(method));
+    m_calling = new QComboBox(this);
+    m_calling->setEditable(true);
+    m_calling->setInsertPolicy(QComboBox::NoInsert);
+    m_calling->lineEdit()->setPlaceholderText(QStringLiteral("W H H  or  sH sH  or  -p-p"));
+    m_calling->setMinimumContentsLength(24);
+    m_bob = new QLineEdit(this);
+    m_single = new QLineEdit(this);
+    m_verdict = new QLabel(this);
+    m_verdict->setWordWrap(true);
+    m_verdict->setMinimumHeight(2 * fontMetrics().height());
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Calling:"), m_calling);
+    form->addRow(QStringLiteral("&Bob:"), m_bob);
+    form->addRow(QStringLiteral("&Single:"), m_single);
+    auto* hint = new QLabel(
+        QStringLiteral("Lead by lead: p plain, - bob, s single (\"-p-p\"). Or calling positions: "
+                       "H W M I B O T F V X S E N, with s before a single (\"W H sH\")."),
+        this);
+    hint->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_ring = buttons->addButton(QStringLiteral("&Ring Touch"), QDialogButtonBox::AcceptRole);
+    m_plain = buttons->addButton(QStringLiteral("&Plain Course"), QDialogButtonBox::ResetRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_plain, &QPushButton::clicked, this, [this] {
+        m_plainCourse = true;
+        accept();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_verdict);
+    layout->addWidget(hint);
+    layout->addWidget(buttons);
+
+    connect(m_calling, &QComboBox::editTextChanged, this, [this] { recheck(); });
+    connect(m_bob, &QLineEdit::textChanged, this, [this] { recheck(); });
+    connect(m_single, &QLineEdit::textChanged, this, [this] { recheck(); });
+    m_ring->setEnabled(false);
+}
+
+void TouchDialog::setRecentCallings(const std::vector<QString>& callings)
+{
+    m_calling->clear();
+    for (const QString& c : callings)
+        m_calling->addItem(c);
+    m_calling->setEditText(callings.empty() ? QString() : callings.front());
+    recheck();
+}
+
+void TouchDialog::setCalls(const QString& bob, const QString& single, const QString& defaultBob,
+                           const QString& defaultSingle)
+{
+    m_bob->setPlaceholderText(defaultBob.isEmpty() ? QStringLiteral("none: write one")
+                                                   : defaultBob + QStringLiteral(" (default)"));
+    m_single->setPlaceholderText(defaultSingle.isEmpty()
+                                     ? QStringLiteral("none: write one")
+                                     : defaultSingle + QStringLiteral(" (default)"));
+    m_bob->setText(bob);
+    m_single->setText(single);
+    recheck();
+}
+
+void TouchDialog::setCheck(Check check)
+{
+    m_check = std::move(check);
+    recheck();
+}
+
+QString TouchDialog::calling() const
+{
+    return m_calling->currentText().trimmed();
+}
+QString TouchDialog::bob() const
+{
+    return m_bob->text().trimmed();
+}
+QString TouchDialog::single() const
+{
+    return m_single->text().trimmed();
+}
+
+void TouchDialog::recheck()
+{
+    if (!m_check) {
+        m_ring->setEnabled(false);
+        return;
+    }
+    const Verdict v = m_check(calling(), bob(), single());
+    m_verdict->setText(v.text);
+    // Plain words for a touch that rings; the error colour for one that does not.
+    m_verdict->setStyleSheet(v.ringable ? QString() : QStringLiteral("color: #cc0000"));
+    m_ring->setEnabled(v.ringable);
+}
+
+} // namespace tellaby

@@ -1,0 +1,153 @@
+// Touches in the game: the Touch dialog's checks, tracing a touch through its calls, the
+// marks of the calls on the grid, and what survives starting again.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "store/MethodDatabase.h"
+#include "ui/DrawGrid.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/TouchDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+namespace {
+
+// Method > Touch, the calling typed, then Ring Touch (when it is enabled).
+TouchDialog* openTouch(Game& g, const QString& calling)
+{
+    g.window().touchAction->trigger();
+    TouchDialog* d = g.window().touchDialog();
+    if (d != nullptr)
+        d->callingBox()->setEditText(calling);
+    return d;
+}
+
+// How many pixels of the grid's image in Row's band have this colour.
+int pixelsOfColour(Game& g, int row, QColor colour)
+{
+    const QImage image = g.grid();
+    const QRect band = g.cellRect(0, row)
+                           .united(g.cellRect(g.window().trace().bells() - 1, row))
+                           .adjusted(0, 0, 0, 1); // and the grid line below
+    int count = 0;
+    for (int y = std::max(0, band.top()); y <= std::min(image.height() - 1, band.bottom()); ++y)
+        for (int x = std::max(0, band.left()); x <= std::min(image.width() - 1, band.right()); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+} // namespace
+
+class TouchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theDialogChecksTheCallingAsItIsTyped_data()
+    {
+        QTest::addColumn<QString>("calling");
+        QTest::addColumn<bool>("ringable");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three homes") << "H H H" << true << "180 changes, 1 part";
+        QTest::newRow("two singles") << "sH sH" << true << "120 changes, 1 part";
+        QTest::newRow("early") << "-p-p-p" << false << "comes round before the calling is complete";
+        QTest::newRow("unknown") << "H Q" << false << "\"Q\" is not a calling position";
+        QTest::newRow("empty") << "" << false << "Type a calling.";
+    }
+    void theDialogChecksTheCallingAsItIsTyped()
+    {
+        QFETCH(QString, calling);
+        QFETCH(bool, ringable);
+        QFETCH(QString, text);
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Plain Bob Minor");
+        TouchDialog* d = openTouch(*g, calling);
+        QVERIFY(d != nullptr);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->ringButton()->isEnabled(), ringable);
+        QVERIFY2(d->verdictLabel()->text().startsWith(text), qPrintable(d->verdictLabel()->text()));
+        // The default calls show as placeholders.
+        QCOMPARE(d->bobEdit()->placeholderText(), QString("14 (default)"));
+        QCOMPARE(d->singleEdit()->placeholderText(), QString("1234 (default)"));
+        d->reject();
+    }
+
+    void aTouchIsTracedThroughItsBobsToThatsAll()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        TouchDialog* d = openTouch(*g, "H H H");
+        QVERIFY(d->ringButton()->isEnabled());
+        d->ringButton()->click();
+        MainWindow& w = g->window();
+        QCOMPARE(w.touchCalling(), QString("H H H"));
+        QCOMPARE(w.trace().changes(), 180);
+        QCOMPARE(w.grid->rowCount(), 181);
+        QCOMPARE(w.trace().workingBell(), 3);
+        // The first bob: called two changes before the lead end where it takes effect.
+        const CallMark first = w.touch().calls.front();
+        QCOMPARE(first.kind, CallKind::Bob);
+        QCOMPARE(first.calledRow, first.effectRow - 2);
+        g->ringTo(first.effectRow + 2);
+        QCOMPARE(w.trace().mistakes(), 0);
+        QVERIFY(pixelsOfColour(*g, first.effectRow, QColor(0, 90, 230)) > 20);
+        QVERIFY(pixelsOfColour(*g, first.calledRow, QColor(0, 90, 230)) > 5); // "Bob!"
+        QCOMPARE(pixelsOfColour(*g, first.effectRow + 1, QColor(0, 90, 230)), 0);
+        g->ringTo(w.trace().changes());
+        QCOMPARE(w.trace().mistakes(), 0);
+        QVERIFY(g->congratsShown());
+        QVERIFY(g->messages.isEmpty());
+    }
+
+    void startingAgainKeepsTheTouchAndAnotherMethodDropsIt()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Plain Bob Minor");
+        openTouch(*g, "sH sH")->ringButton()->click();
+        MainWindow& w = g->window();
+        QCOMPARE(w.trace().changes(), 120);
+        w.startAgainAction->trigger();
+        QCOMPARE(w.touchCalling(), QString("sH sH"));
+        QCOMPARE(w.trace().changes(), 120);
+        g->chooseBell(4);
+        QCOMPARE(w.trace().changes(), 120);
+        QCOMPARE(w.trace().workingBell(), 4);
+        g->chooseMethod("Plain Bob Doubles");
+        QCOMPARE(w.touchCalling(), QString());
+        QCOMPARE(w.trace().changes(), 40);
+        // The touch and the ringer's calls are remembered with the method.
+        g->chooseMethod("Plain Bob Minor");
+        TouchDialog* d = openTouch(*g, QString());
+        QCOMPARE(d->callingBox()->itemText(0), QString("sH sH"));
+        d->reject();
+    }
+
+    void theRingersOwnBobIsKeptWithTheMethod()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Plain Bob Minor");
+        TouchDialog* d = openTouch(*g, "H H H");
+        d->bobEdit()->setText("19");
+        QVERIFY(!d->ringButton()->isEnabled());
+        QVERIFY2(d->verdictLabel()->text().contains("bob"), qPrintable(d->verdictLabel()->text()));
+        // The usual bob written out: stored as the method's own from now on.
+        d->bobEdit()->setText("14");
+        QVERIFY(d->ringButton()->isEnabled());
+        d->ringButton()->click();
+        QCOMPARE(g->window().database()->calls({MethodSource::File, "Plain Bob Minor"}).bob,
+                 QString("14"));
+        TouchDialog* again = openTouch(*g, QString());
+        QCOMPARE(again->bobEdit()->text(), QString("14"));
+        again->reject();
+    }
+};
+
+TELLABY_REGISTER_TEST(TouchTest);
+#include "TouchTest.moc"

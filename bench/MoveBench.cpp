@@ -42,6 +42,7 @@ struct MoveCase {
     const char* method;
     int bell;
     MoveKind kind;
+    const char* touch = nullptr; // a calling: the move is made in that touch
 };
 
 const char* kindName(MoveKind kind)
@@ -68,6 +69,13 @@ void bmMove(benchmark::State& state, MoveCase Case)
         return;
     }
     g.chooseBell(Case.bell);
+    if (Case.touch != nullptr) {
+        QString error;
+        if (!w.ringTouch(QString::fromLatin1(Case.touch), {}, {}, error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+    }
     g.restartAt(0);
 
     // The view follows the bell once it is more than half a view down the grid.
@@ -162,10 +170,15 @@ int main(int argc, char** argv)
         {"Cambridge Suprise Minor", 2, MoveKind::Correct},
         {"Cambridge Suprise Minor", 2, MoveKind::Centring},
         {"Cambridge Suprise Minor", 2, MoveKind::Mistake},
+        // The same moves in a touch: its rows and call marks are the grid's.
+        {"Plain Bob Minor", 3, MoveKind::Correct, "H H H"},
+        {"Plain Bob Minor", 3, MoveKind::Centring, "H H H"},
+        {"Plain Bob Minor", 3, MoveKind::Mistake, "H H H"},
     };
     for (const MoveCase& c : cases) {
-        const std::string name = std::string("Move/") + c.method + " bell " +
-                                 std::to_string(c.bell) + "/" + kindName(c.kind);
+        const std::string name = std::string("Move/") + c.method +
+                                 (c.touch != nullptr ? std::string(", touch ") + c.touch : "") +
+                                 " bell " + std::to_string(c.bell) + "/" + kindName(c.kind);
         benchmark::RegisterBenchmark(name.c_str(), bmMove, c)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);

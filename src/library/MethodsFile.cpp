@@ -41,6 +41,32 @@ std::string methodLineMessage(std::size_t line, std::string_view name, std::stri
     return message + ": " + std::string(what);
 }
 
+std::string standardNotation(std::string_view methodsFileNotation)
+{
+    std::string standard;
+    standard.reserve(methodsFileNotation.size() + 1);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = methodsFileNotation.find('/', start);
+        const std::string_view element = methodsFileNotation.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        unsigned named = 0;
+        for (const char c : element)
+            if (c >= '1' && c <= '9')
+                named |= 1u << (c - '0');
+        if (!standard.empty())
+            standard += '.';
+        if (named == 0)
+            standard += 'x';
+        for (int place = 1; place <= 9; ++place)
+            if (named & (1u << place))
+                standard += static_cast<char>('0' + place);
+        if (slash == std::string_view::npos)
+            return standard;
+        start = slash + 1;
+    }
+}
+
 std::string pathText(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();

@@ -32,6 +32,13 @@ constexpr std::size_t methodLineNumber(int slot)
 // shortened.
 std::string methodLineMessage(std::size_t line, std::string_view name, std::string_view what);
 
+// A methods-file notation ("x/16/x/16", elements between "/") written as standard place
+// notation ("x.16.x.16"), naming the same changes: each element becomes the places 1 to 9
+// it names, in order and once each, or "x" when it names none, since the file reads only
+// those digits; an empty element (after a final "/") is the cross, as the file rings it.
+// For the built-in methods this is the notation with each "/" made a ".".
+std::string standardNotation(std::string_view methodsFileNotation);
+
 // A path as UTF-8 text, for messages.
 std::string pathText(const std::filesystem::path& path);
 

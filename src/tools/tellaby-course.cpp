@@ -1,11 +1,14 @@
-// tellaby-course: prints the plain course of a ringing method, its path pieces, or a
-// picture of one bell's line, from the same engine as the game; lists and finds methods.
+// tellaby-course: prints the plain course or a touch of a ringing method, its path pieces,
+// or a picture of one bell's line, from the same engine as the game; lists and finds
+// methods.
 // It reads the game's methods file, the Council's methods library and the game's methods
 // database, but never writes any of them.
+#include "engine/Calls.h"
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "engine/PlaceNotation.h"
 #include "engine/PlainCourse.h"
+#include "engine/Touch.h"
 #include "library/BuiltinMethods.h"
 #include "library/IntConv.h"
 #include "library/Method.h"
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,16 +43,20 @@ namespace {
 using namespace tellaby;
 
 constexpr const char* Usage =
-    "usage: tellaby-course [--methods FILE] [--library FILE] [--pieces | --bell N] METHOD-NAME\n"
-    "       tellaby-course --notation NOTATION --bells N [--pieces | --bell N]\n"
-    "       tellaby-course --pn NOTATION --stage N [--pieces | --bell N]\n"
+    "usage: tellaby-course [--methods FILE] [--library FILE] [TOUCH] [--pieces | --bell N]\n"
+    "                      METHOD-NAME\n"
+    "       tellaby-course --notation NOTATION --bells N [TOUCH] [--pieces | --bell N]\n"
+    "       tellaby-course --pn NOTATION --stage N [TOUCH] [--pieces | --bell N]\n"
     "       tellaby-course [--methods FILE] [--library FILE] --list\n"
     "       tellaby-course [--methods FILE] [--library FILE] --find WORDS\n"
     "\n"
-    "Prints the plain course of a method, one row per line from rounds to rounds. A\n"
-    "method is looked up by its title in the methods file, then in the methods library\n"
-    "and your own methods (the game's methods database), in any case and the usual\n"
-    "spelling (\"Surprise\" finds \"Suprise\").\n"
+    "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
+    "  [--single NOTATION]\n"
+    "\n"
+    "Prints the plain course of a method, or a touch of it, one row per line from rounds\n"
+    "to rounds. A method is looked up by its title in the methods file, then in the\n"
+    "methods library and your own methods (the game's methods database), in any case and\n"
+    "the usual spelling (\"Surprise\" finds \"Suprise\").\n"
     "  --methods FILE   the methods file to read (default: Methods.tby beside this\n"
     "                   program, or the built-in methods when there is none)\n"
     "  --library FILE   the Council's methods library (its zip or XML) to read instead\n"
@@ -61,9 +69,17 @@ constexpr const char* Usage =
     "  --pn TEXT        standard place notation, such as \"x16x16x16,12\" (with --stage)\n"
     "  --stage N        the number of bells, 3 to 16 (with --pn); rows are written\n"
     "                   with the symbols 1234567890ETABCD\n"
+    "  --touch CALLING  print the touch of that calling instead of the plain course:\n"
+    "                   lead by lead (\"-p-p-p\") or by calling positions (\"W H H\",\n"
+    "                   \"sH sH\"); see Callings in the README\n"
+    "  --touch-file FILE  the calling read from FILE (\"-\": standard input), for one\n"
+    "                   too long for a command line\n"
+    "  --bob TEXT       the bob in standard notation, such as \"14\" (with --touch);\n"
+    "                   else your own bob for the method in the game, else the default\n"
+    "  --single TEXT    the single, likewise (with --touch)\n"
     "  --pieces         print each cell's path piece code (0..15) instead of its bell\n"
     "  --bell N         draw bell N's line: its number in its place, \".\" elsewhere,\n"
-    "                   and a rule under each lead end of a named method\n";
+    "                   and a rule under each lead end of a named method or a touch\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -75,6 +91,10 @@ struct Options {
     std::optional<std::string> stage;
     std::optional<std::string> bell;
     std::optional<std::string> name;
+    std::optional<std::string> touch;
+    std::optional<std::string> touchFile;
+    std::optional<std::string> bob;
+    std::optional<std::string> single;
     bool list = false;
     bool pieces = false;
 };
@@ -125,6 +145,14 @@ Options parseArguments(int Argc, char** argv)
             o.stage = value(i, a);
         } else if (a == "--bell") {
             o.bell = value(i, a);
+        } else if (a == "--touch") {
+            o.touch = value(i, a);
+        } else if (a == "--touch-file") {
+            o.touchFile = value(i, a);
+        } else if (a == "--bob") {
+            o.bob = value(i, a);
+        } else if (a == "--single") {
+            o.single = value(i, a);
         } else if (a == "--list") {
             o.list = true;
         } else if (a == "--pieces") {
@@ -195,12 +223,17 @@ struct Line {
     std::vector<std::uint8_t> pieces;
 };
 
+std::string bellsOutOfRange(int bells)
+{
+    return "the number of bells must be 1 to 8, not " + std::to_string(bells) +
+           " (for 3 to 16 bells give standard notation with --pn and --stage)";
+}
+
 // Builds a course of the methods file's kind and its pieces, or says why not.
 std::optional<Failure> build(std::string_view notation, int bells, Line& line)
 {
     if (bells < 1 || bells > MaxPlaces)
-        return Failure{"the number of bells must be 1 to 8, not " + std::to_string(bells) +
-                       " (for 3 to 16 bells give standard notation with --pn and --stage)"};
+        return Failure{bellsOutOfRange(bells)};
     auto rows = std::make_unique<RowTable>();
     int changes = 0;
     CourseProblem problem;
@@ -274,14 +307,7 @@ public:
         if (m_options.libraryFile)
             library = readLibraryFile(QFile::decodeName(m_options.libraryFile->c_str()));
         std::vector<StoreMethod> own;
-        const QString path = MethodDatabase::defaultPath();
-        if (QFileInfo::exists(path)) {
-            m_database = std::make_unique<MethodDatabase>(path);
-            if (!m_database->openReadOnly()) {
-                m_problem = m_database->errorString();
-                m_database.reset();
-            }
-        }
+        openDatabase();
         if (m_database) {
             for (MethodSummary& m : m_database->allMethods()) {
                 if (m.ref.source == MethodSource::Own)
@@ -308,6 +334,17 @@ public:
         return m_problem;
     }
 
+    // The ringer's own calls for a method, as the game keeps them; empty texts for the
+    // default calls, and when there is no database. A database that cannot be read ends
+    // the program: a touch with the wrong calls would mislead.
+    MethodCallTexts calls(const MethodRef& ref)
+    {
+        openDatabase();
+        if (!m_problem.isEmpty())
+            fail(utf8(m_problem));
+        return m_database ? m_database->calls(ref) : MethodCallTexts{};
+    }
+
     // Whether there is anything beyond the methods file to look in.
     bool any()
     {
@@ -328,6 +365,22 @@ public:
     }
 
 private:
+    // Opens the game's database read-only, once, when it is there.
+    void openDatabase()
+    {
+        if (m_databaseTried)
+            return;
+        m_databaseTried = true;
+        const QString path = MethodDatabase::defaultPath();
+        if (!QFileInfo::exists(path))
+            return;
+        m_database = std::make_unique<MethodDatabase>(path);
+        if (!m_database->openReadOnly()) {
+            m_problem = m_database->errorString();
+            m_database.reset();
+        }
+    }
+
     // Reads the Council's library with the import's checks; methods that the import would
     // leave out are simply absent. A file that is not the library ends the program.
     static std::vector<StoreMethod> readLibraryFile(const QString& path)
@@ -350,6 +403,7 @@ private:
 
     const Options& m_options;
     bool m_loaded = false;
+    bool m_databaseTried = false;
     std::unique_ptr<MethodDatabase> m_database;
     QString m_problem;
     std::vector<StoreMethod> m_methods;
@@ -429,17 +483,20 @@ struct LeadEnds {
     }
 };
 
-void print(const Line& line, const Options& o, int bell, LeadEnds leadEnds)
+// Prints the rows (or their pieces, or one bell's line with a rule under each row for which
+// RuleUnder holds), rounds to rounds: a plain course and a touch alike.
+void print(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, const Options& o,
+           int bell, const std::function<bool(int)>& ruleUnder)
 {
-    const int bells = line.rows.stage;
+    const int bells = rows.stage;
     std::string out;
-    for (int r = 0; r <= line.rows.changes; ++r) {
+    for (int r = 0; r <= rows.changes; ++r) {
         for (int p = 0; p < bells; ++p) {
-            const int here = line.rows.bellAt(r, p);
+            const int here = rows.bellAt(r, p);
             if (o.pieces) {
                 char cell[8];
                 std::snprintf(cell, sizeof cell, p == 0 ? "%2d" : " %2d",
-                              line.pieces[static_cast<std::size_t>(r * bells + p)]);
+                              pieces[static_cast<std::size_t>(r * bells + p)]);
                 out += cell;
             } else if (bell > 0) {
                 out += here == bell ? placeSymbol(bell) : '.';
@@ -448,7 +505,7 @@ void print(const Line& line, const Options& o, int bell, LeadEnds leadEnds)
             }
         }
         out += '\n';
-        if (bell > 0 && r < line.rows.changes && leadEnds.under(r))
+        if (bell > 0 && r < rows.changes && ruleUnder(r))
             out += std::string(static_cast<std::size_t>(bells), '-') + '\n';
     }
     std::fputs(out.c_str(), stdout);
@@ -505,6 +562,30 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
     return titles;
 }
 
+// Sets a touch's bob or single from Given (--bob, --single), else from the ringer's own
+// call for the method (Own, empty for none); else it stays the default. Notation that is
+// not a call of this method ends the program, in the engine's words.
+void chooseCall(std::optional<Call>& call, CallKind kind, const std::optional<std::string>& given,
+                const QString& own, int stage, int leadLength)
+{
+    std::string text;
+    if (given)
+        text = *given;
+    else if (!own.trimmed().isEmpty())
+        text = utf8(own.trimmed());
+    else
+        return;
+    Call chosen;
+    std::string error;
+    if (!parseCall(text, kind, stage, leadLength, chosen, error))
+        fail("cannot build the touch: " + error +
+             (given ? std::string()
+                    : " (your own " + std::string(callName(kind)) +
+                          " for this method in the game; give --" + std::string(callName(kind)) +
+                          " to ring another)"));
+    call = std::move(chosen);
+}
+
 // Drops Qt's own diagnostics (the SQL driver's, for one): the companion says what went
 // wrong in one line of its own.
 void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -515,9 +596,27 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 } // namespace
 
+// The calling of --touch-file: the whole file, or standard input for "-".
+std::string readCalling(const std::string& file)
+{
+    std::string text;
+    if (file == "-") {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+            text.append(buffer, n);
+        if (std::ferror(stdin))
+            fail("cannot read the calling from standard input");
+    } else if (!readWholeFile(file, text)) {
+        fail("cannot read the calling from \"" + file + "\"");
+    }
+    return text;
+}
+
 int main(int Argc, char** Argv)
 {
-    const Options o = parseArguments(Argc, Argv);
+    Options o = parseArguments(Argc, Argv);
+    if (o.touch && o.touchFile)
+        fail("give either --touch or --touch-file", 2);
     if (o.pieces && o.bell)
         fail("--pieces and --bell cannot be used together", 2);
 
@@ -544,6 +643,9 @@ int main(int Argc, char** Argv)
                  2);
         if (o.pieces || o.bell)
             fail(std::string(o.list ? "--list" : "--find") + " takes no --pieces or --bell", 2);
+        if (o.touch || o.touchFile || o.bob || o.single)
+            fail(std::string(o.list ? "--list" : "--find") + " takes no --touch, --bob or --single",
+                 2);
         const int count = loadMethodsFile(o, Argv[0], *methods, source);
         store.load();
         if (o.list) {
@@ -564,7 +666,12 @@ int main(int Argc, char** Argv)
             std::fprintf(stderr, "tellaby-course: %s\n", utf8(store.problem()).c_str());
         return 0;
     }
+    if (o.touchFile)
+        o.touch = readCalling(*o.touchFile);
+    if ((o.bob || o.single) && !o.touch)
+        fail("--bob and --single go with --touch", 2);
     bool standard = false;
+    std::optional<MethodRef> ref; // a method the game knows, whose own calls it may keep
     if (o.pn || o.stage) {
         if (!o.pn || !o.stage)
             fail("--pn and --stage go together", 2);
@@ -599,6 +706,7 @@ int main(int Argc, char** Argv)
             notation = m.notation;
             bells = m.bells;
             leadEnds = {m.leadEndOffset, m.leadLength};
+            ref = MethodRef{MethodSource::File, QString::fromStdString(m.name)};
         } else {
             std::vector<StoreMethod>& stored = store.methods();
             int found = lookUpIn(stored, MethodSource::Library, title);
@@ -616,16 +724,50 @@ int main(int Argc, char** Argv)
             notation = store.notation(m);
             bells = m.stage;
             standard = true;
+            ref = MethodRef{m.source, m.title};
         }
     }
 
-    CourseSummary summary;
-    if (auto f = standard ? buildStandard(notation, bells, *line, &summary)
-                          : build(notation, bells, *line))
-        fail(f->message);
-    // Library and own methods have a rule under each lead end, as the game draws them.
-    if (standard && o.name)
-        leadEnds = {-1, summary.leadLength};
+    const RowBlock* rows = &line->rows;
+    const std::vector<std::uint8_t>* pieces = &line->pieces;
+    std::function<bool(int)> ruleUnder;
+    auto touch = std::make_unique<Touch>();
+    if (o.touch) {
+        // The methods file's notation rings as the standard notation of the same changes.
+        if (!standard) {
+            if (bells < 1 || bells > MaxPlaces)
+                fail(bellsOutOfRange(bells));
+            notation = standardNotation(notation);
+        }
+        std::vector<PlaceSet> lead;
+        std::string error;
+        if (!expandPlaceNotation(notation, bells, lead, error))
+            fail("cannot build the touch: " + error);
+        MethodCalls calls = defaultCalls(lead, bells);
+        // The database is read only for a call the command line leaves to it.
+        MethodCallTexts own;
+        if (ref && (!o.bob || !o.single))
+            own = store.calls(*ref);
+        const int leadLength = static_cast<int>(lead.size());
+        chooseCall(calls.bob, CallKind::Bob, o.bob, own.bob, bells, leadLength);
+        chooseCall(calls.single, CallKind::Single, o.single, own.single, bells, leadLength);
+        if (!buildTouch(lead, bells, calls, *o.touch, *touch, error))
+            fail("cannot build the touch: " + error);
+        rows = &touch->rows;
+        pieces = &touch->pieces;
+        ruleUnder = [&ends = touch->leadEnds](int row) {
+            return std::binary_search(ends.begin(), ends.end(), row);
+        };
+    } else {
+        CourseSummary summary;
+        if (auto f = standard ? buildStandard(notation, bells, *line, &summary)
+                              : build(notation, bells, *line))
+            fail(f->message);
+        // Library and own methods have a rule under each lead end, as the game draws them.
+        if (standard && o.name)
+            leadEnds = {-1, summary.leadLength};
+        ruleUnder = [leadEnds](int row) { return leadEnds.under(row); };
+    }
 
     int bell = 0;
     if (o.bell) {
@@ -633,6 +775,6 @@ int main(int Argc, char** Argv)
         if (bell < 1 || bell > bells)
             fail("--bell must be 1 to " + std::to_string(bells) + ", not " + *o.bell, 2);
     }
-    print(*line, o, bell, leadEnds);
+    print(*rows, *pieces, o, bell, ruleUnder);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "engine/Course.h"
+#include "engine/PlainCourse.h"
 #include "library/BuiltinMethods.h"
 #include "library/MethodsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +238,32 @@ TEST(BuildCourse, LeavesOtherEntriesOfTheTableAlone)
     ASSERT_TRUE(buildCourse("5/1/5/1/5/1/5/1/5/125", 5, *rows, changes).ok());
     EXPECT_EQ((*rows)[3][5], 77) << "places beyond the stage";
     EXPECT_EQ((*rows)[41][0], 77) << "rows beyond the course";
+}
+
+// A methods-file method rung from its notation in standard notation (as touches are) gives
+// the rows the game's own reading of the file gives, for every built-in method.
+TEST(BuildCourse, EveryBuiltinMethodRingsTheSameInStandardNotation)
+{
+    auto methods = std::make_unique<MethodTable>();
+    const std::vector<std::string_view> lines(BuiltinMethodLines.begin(), BuiltinMethodLines.end());
+    const int count = parseMethodLines(lines, *methods);
+    ASSERT_EQ(count, 29);
+    for (int i = 0; i < count; ++i) {
+        const Method& m = (*methods)[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(m.name);
+        const std::string standard = standardNotation(m.notation);
+        std::string dotted = m.notation;
+        std::replace(dotted.begin(), dotted.end(), '/', '.');
+        EXPECT_EQ(standard, dotted);
+        const Course file = build(m.notation, m.bells);
+        ASSERT_TRUE(file.status.ok());
+        RowBlock course;
+        std::string error;
+        ASSERT_TRUE(buildPlainCourse(standard, m.bells, course, error)) << error;
+        ASSERT_EQ(course.changes, file.changes);
+        for (int r = 0; r <= course.changes; ++r)
+            ASSERT_EQ(course.rowText(r), file.rows[static_cast<std::size_t>(r)]) << "row " << r;
+    }
 }
 
 } // namespace

@@ -211,4 +211,33 @@ TEST(CannotCreateMethodsMessage, TakesItsDetailAsTheSecondLine)
               "Support available from tellaby@quenfold.example");
 }
 
+// The methods file's notation in standard notation: the same places, element by element.
+struct StandardNotationCase {
+    std::string_view name;
+    std::string fileNotation;
+    std::string standard;
+};
+
+class StandardNotationTest : public testing::TestWithParam<StandardNotationCase> {};
+
+TEST_P(StandardNotationTest, NamesTheSamePlacesElementByElement)
+{
+    const StandardNotationCase& c = GetParam();
+    EXPECT_EQ(standardNotation(c.fileNotation), c.standard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StandardNotationTest,
+    testing::Values(StandardNotationCase{"PlainBobDoubles", "5/1/5/1/5/1/5/1/5/125",
+                                         "5.1.5.1.5.1.5.1.5.125"},
+                    StandardNotationCase{"CrossesStayCrosses", "x/16/x/12", "x.16.x.12"},
+                    StandardNotationCase{"OneElement", "125", "125"},
+                    StandardNotationCase{"EmptyNotationIsTheCross", "", "x"},
+                    StandardNotationCase{"FinalSlashAddsACross", "5/1/", "5.1.x"},
+                    StandardNotationCase{"EmptyElementBetween", "5//1", "5.x.1"},
+                    StandardNotationCase{"AnyOtherCrossSymbol", "-/14/X/abc", "x.14.x.x"},
+                    StandardNotationCase{"PlacesInOrderOnceEach", "61/5315", "16.135"},
+                    StandardNotationCase{"OnlyDigitsOneToNineCount", "1 4/0/16.", "14.x.16"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
 } // namespace

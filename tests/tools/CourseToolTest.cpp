@@ -83,7 +83,17 @@ protected:
         return path;
     }
 
-    ProcessResult run(const std::vector<std::string>& args)
+    // The ringer's own calls for a method, kept in the game's database as the game keeps
+    // them (the database prepared first).
+    void setOwnCalls(const tellaby::MethodRef& ref, const tellaby::MethodCallTexts& texts)
+    {
+        tellaby::MethodDatabase database(QString::fromStdString(databasePath().string()));
+        ASSERT_TRUE(database.open()) << database.errorString().toStdString();
+        QString error;
+        ASSERT_TRUE(database.setCalls(ref, texts, &error)) << error.toStdString();
+    }
+
+    ProcessResult run(const std::vector<std::string>& args, const std::string& input = {})
     {
         const std::string home = m_folder.path().string();
         std::string command =
@@ -94,7 +104,12 @@ protected:
             command += " " + quote(a);
         command +=
             " >" + quote((m_folder / "out").string()) + " 2>" + quote((m_folder / "err").string());
-        command += " </dev/null";
+        if (input.empty()) {
+            command += " </dev/null";
+        } else {
+            writeFile(m_folder / "in", input);
+            command += " <" + quote((m_folder / "in").string());
+        }
         ProcessResult r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -799,6 +814,258 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryErrorCase{"ListAndFind", {"--list", "--find", "bob"}, "either --list or --find"},
         LibraryErrorCase{"FindWithAName", {"--find", "bob", "Plain Bob Doubles"}, "takes no"},
         LibraryErrorCase{"FindWithoutWords", {"--find"}, "needs a value"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+// --- Touches -----------------------------------------------------------------------------
+
+// Every way of naming a method rings touches: the methods file, --pn, --notation, the
+// library. Lengths ringers know: on Minor a bob at Home turns the course head by a 3-cycle
+// (three courses), a single swaps two bells (two courses); on Royal likewise three courses.
+struct TouchCase {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::size_t rows; // changes + 1
+    std::size_t at;   // a row to look at
+    std::string row;
+};
+
+class CourseToolTouch : public CourseTool, public testing::WithParamInterface<TouchCase> {};
+
+TEST_P(CourseToolTouch, PrintsTheRowsRoundsToRounds)
+{
+    const TouchCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args)
+        if (a == "@fixture")
+            a = tellaby::test::fixtureXmlPath().toStdString();
+    const ProcessResult r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), c.rows);
+    const std::string rounds = lines.front();
+    EXPECT_EQ(lines.back(), rounds);
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        ASSERT_NE(lines[i], rounds) << "rounds inside the touch at row " << i;
+    EXPECT_EQ(lines[c.at], c.row);
+}
+
+const std::string PlainBobMinorPn = "x16x16x16,12";
+const std::string PlainBobMinorFile = "x/16/x/16/x/16/x/16/x/16/x/12";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourseToolTouch,
+    testing::Values(
+        // Row 60: the first bob's lead head, 1 2 3 4 5 in a 3-cycle at the 6 home.
+        TouchCase{"BobsHomeByName", {"--touch", "H H H", "Plain Bob Minor"}, 181, 60, "142356"},
+        TouchCase{"BobsHomeWithPn",
+                  {"--touch", "H H H", "--pn", PlainBobMinorPn, "--stage", "6"},
+                  181,
+                  60,
+                  "142356"},
+        TouchCase{"SinglesHomeByName", {"--touch", "sH sH", "Plain Bob Minor"}, 121, 60, "124356"},
+        TouchCase{"SinglesHomeWithNotation",
+                  {"--touch", "sH sH", "--notation", PlainBobMinorFile, "--bells", "6"},
+                  121,
+                  60,
+                  "124356"},
+        TouchCase{"LeadByLead", {"--touch", "pppp-", "Plain Bob Minor"}, 181, 60, "142356"},
+        // The library's Plain Bob Royal: a bob Home each course, three courses.
+        TouchCase{"LibraryMethod",
+                  {"--library", "@fixture", "--touch", "H", "Plain Bob Royal"},
+                  541,
+                  180,
+                  "1423567890"},
+        // Grandsire Doubles from the methods file: its bob is 3.1 in place of the lead's last
+        // two changes (5.1), so the first lead head is 14523, not 12534; two such leads come
+        // round.
+        TouchCase{"GrandsireBobEveryLead", {"--touch", "-", "Grandsire Doubles"}, 21, 10, "14523"},
+        // Overridden calls: a bob or single 16 on Plain Bob Minor makes each lead end a 16,
+        // so bobbing every lead is plain hunting: back in rounds after 12 changes.
+        TouchCase{
+            "BobOverridden", {"--bob", "16", "--touch", "-", "Plain Bob Minor"}, 13, 6, "654321"},
+        TouchCase{"SingleOverridden",
+                  {"--single", "16", "--touch", "s", "Plain Bob Minor"},
+                  13,
+                  11,
+                  "132546"},
+        // A far bob (18) on Royal moves seven bells round at each course end: seven courses.
+        // Row 179 is the plain course's last lead end 1243658709, and 18 follows it.
+        TouchCase{"FarBobOnRoyal",
+                  {"--library", "@fixture", "--bob", "18", "--touch", "H", "Plain Bob Royal"},
+                  1261,
+                  180,
+                  "1426385790"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+// A calling written lead by lead and by positions rings the same rows, whatever way the
+// method is given.
+TEST_F(CourseTool, BothFormsOfACallingRingTheSameRows)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> same = {
+        {{"--touch", "H H H", "Plain Bob Minor"},
+         {"--touch", "pppp-pppp-pppp-", "Plain Bob Minor"}},
+        {{"--touch", "sH sH", "Plain Bob Minor"}, {"--touch", "pppps", "Plain Bob Minor"}},
+        {{"--touch", "X", "--pn", PlainBobMinorPn, "--stage", "6"},
+         {"--touch", "....b", "--pn", PlainBobMinorPn, "--stage", "6"}},
+    };
+    for (const auto& [positions, leads] : same) {
+        const ProcessResult a = run(positions);
+        const ProcessResult b = run(leads);
+        ASSERT_EQ(a.status, 0) << a.err;
+        EXPECT_GT(a.outLines().size(), 61u) << "longer than the plain course";
+        EXPECT_EQ(a.out, b.out) << positions[1] << " and " << leads[1];
+    }
+}
+
+// --bell rules under each of the touch's lead ends; --pieces gives the touch's pieces, the
+// plain course's until the call.
+TEST_F(CourseTool, DrawsATouchsLineAndPieces)
+{
+    const ProcessResult r = run({"--touch", "H H H", "--bell", "6", "Plain Bob Minor"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 181u + 15u) << "a rule under each of 15 lead ends";
+    EXPECT_EQ(lines[0], ".....6");
+    for (std::size_t lead = 0; lead < 15; ++lead)
+        EXPECT_EQ(lines[lead * 13 + 12], "------") << "after lead " << lead + 1;
+    EXPECT_EQ(lines.back(), ".....6");
+
+    const ProcessResult touch = run({"--touch", "H H H", "--pieces", "Plain Bob Minor"});
+    const ProcessResult course = run({"--pieces", "Plain Bob Minor"});
+    ASSERT_EQ(touch.status, 0) << touch.err;
+    const auto t = touch.outLines();
+    const auto c = course.outLines();
+    ASSERT_EQ(t.size(), 181u);
+    ASSERT_EQ(c.size(), 61u);
+    for (std::size_t i = 0; i < 59; ++i)
+        EXPECT_EQ(t[i], c[i]) << "row " << i;
+    EXPECT_NE(t[59], c[59]) << "the bob's change leaves row 59";
+}
+
+// The ringer's own calls for a method, as the game keeps them, ring unless --bob or
+// --single says otherwise; an empty text is the default call.
+TEST_F(CourseTool, RingsTheRingersOwnCalls)
+{
+    prepareDatabase();
+    setOwnCalls({tellaby::MethodSource::File, QStringLiteral("Plain Bob Minor")},
+                {QStringLiteral("16"), QString()});
+    setOwnCalls({tellaby::MethodSource::Library, QStringLiteral("Plain Bob Royal")},
+                {QStringLiteral("18"), QString()});
+
+    EXPECT_EQ(run({"--touch", "-", "Plain Bob Minor"}).outLines().size(), 13u) << "own bob 16";
+    EXPECT_EQ(run({"--touch", "sH sH", "Plain Bob Minor"}).outLines().size(), 121u)
+        << "the default single";
+    EXPECT_EQ(run({"--bob", "14", "--touch", "H H H", "Plain Bob Minor"}).outLines().size(), 181u)
+        << "--bob over the own bob";
+    EXPECT_EQ(run({"--touch", "H", "Plain Bob Royal"}).outLines().size(), 1261u)
+        << "own far bob on a library method";
+    EXPECT_EQ(
+        run({"--touch", "H", "--pn", "x10x10x10x10x10,12", "--stage", "10"}).outLines().size(),
+        541u)
+        << "notation alone has only the default calls";
+}
+
+TEST_F(CourseTool, AnOwnCallThatDoesNotFitSaysWhose)
+{
+    prepareDatabase();
+    setOwnCalls({tellaby::MethodSource::File, QStringLiteral("Plain Bob Minor")},
+                {QString(), QStringLiteral("1234567")});
+    expectOneLineError(run({"--touch", "sH sH", "Plain Bob Minor"}),
+                       "the single: \"1234567\" names 7ths, but Minor has only 6 places (your "
+                       "own single for this method in the game");
+    // Overridden, it is not read.
+    const ProcessResult r = run({"--single", "1234", "--touch", "sH sH", "Plain Bob Minor"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.outLines().size(), 121u);
+}
+
+// A calling too long for a command line comes from a file or standard input.
+TEST_F(CourseTool, ReadsACallingFromAFileOrStandardInput)
+{
+    writeFile(m_folder / "calling.txt", "H\nH\nH\n");
+    const ProcessResult fromArg = run({"--touch", "H H H", "Plain Bob Minor"});
+    const ProcessResult fromFile =
+        run({"--touch-file", (m_folder / "calling.txt").string(), "Plain Bob Minor"});
+    const ProcessResult fromInput = run({"--touch-file", "-", "Plain Bob Minor"}, "sH sH");
+    ASSERT_EQ(fromArg.outLines().size(), 181u);
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, fromArg.out);
+    EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+    EXPECT_EQ(fromInput.outLines().size(), 121u);
+}
+
+// Every touch that cannot be rung: one line in the engine's words, nothing printed.
+struct TouchErrorCase {
+    std::string_view name;
+    std::vector<std::string> args;
+    std::string fragment;
+    std::string input = {}; // standard input, for --touch-file -
+};
+
+class CourseToolTouchErrors : public CourseTool,
+                              public testing::WithParamInterface<TouchErrorCase> {};
+
+TEST_P(CourseToolTouchErrors, SayWhatIsWrongOnOneLine)
+{
+    const TouchErrorCase& c = GetParam();
+    expectOneLineError(run(c.args, c.input), c.fragment);
+}
+
+const std::string Megabyte(std::size_t{1} << 20, '-');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourseToolTouchErrors,
+    testing::Values(
+        TouchErrorCase{"UnknownPosition",
+                       {"--touch", "H Q", "Plain Bob Minor"},
+                       "cannot build the touch: \"Q\" is not a calling position"},
+        TouchErrorCase{"PositionBeyondTheStage",
+                       {"--touch", "E", "Plain Bob Minor"},
+                       "position E is 8ths place, and Minor has only 6 places"},
+        TouchErrorCase{"NoBob", {"--touch", "-", "Steadman Doubles"}, "this method has no bob"},
+        TouchErrorCase{"NoSingle",
+                       {"--touch", "s", "--notation", "3/1/5/3/1/3/1/3/5/1/3/1", "--bells", "5"},
+                       "this method has no single"},
+        TouchErrorCase{"EmptyCalling", {"--touch", "", "Plain Bob Minor"}, "the calling is empty"},
+        TouchErrorCase{
+            "BlankCalling", {"--touch", " \t ", "Plain Bob Minor"}, "the calling is empty"},
+        TouchErrorCase{"MegabyteOfBobs",
+                       {"--touch-file", "-", "Plain Bob Minor"},
+                       "comes round before the calling is complete",
+                       Megabyte},
+        TouchErrorCase{"MegabyteToken",
+                       {"--touch-file", "-", "Plain Bob Minor"},
+                       "is not a calling position",
+                       "H " + std::string(std::size_t{1} << 20, 'Q')},
+        TouchErrorCase{"CallLongerThanTheLead",
+                       {"--bob", "x16x16x16x16x16x16x", "--touch", "-", "Plain Bob Minor"},
+                       "the bob is 13 changes, longer than the lead (12 changes)"},
+        TouchErrorCase{"CallThatDoesNotExpand",
+                       {"--bob", "17", "--touch", "-", "--pn", PlainBobMinorPn, "--stage", "6"},
+                       "the bob: \"17\" names 7ths, but Minor has only 6 places"},
+        TouchErrorCase{"NeverComesRound",
+                       {"--touch", "I", "Plain Bob Minor"},
+                       "does not come round within 10,080 changes or 12 parts"},
+        TouchErrorCase{"ComesRoundEarly",
+                       {"--touch", "-p-p-p", "Plain Bob Minor"},
+                       "comes round before the calling is complete"},
+        TouchErrorCase{"PositionDoesNotComeUp",
+                       {"--touch", "I", "Grandsire Doubles"},
+                       "position I does not come up"},
+        TouchErrorCase{"TouchBeyondTheStage",
+                       {"--touch", "-", "--notation", "1/1", "--bells", "2"},
+                       "the stage must be 3 to 16 bells"},
+        TouchErrorCase{"UnreadableFile",
+                       {"--touch-file", "/nonexistent/calling", "Plain Bob Minor"},
+                       "cannot read the calling from \"/nonexistent/calling\""},
+        TouchErrorCase{"BobWithoutTouch",
+                       {"--bob", "14", "Plain Bob Minor"},
+                       "--bob and --single go with --touch"},
+        TouchErrorCase{"TouchAndTouchFile",
+                       {"--touch", "H", "--touch-file", "-", "Plain Bob Minor"},
+                       "give either --touch or --touch-file"},
+        TouchErrorCase{"TouchWithList", {"--touch", "H", "--list"}, "takes no --touch"}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/Calls.h"
 #include "engine/Touch.h"
+#include "library/MethodsFile.h"
 #include "store/MethodDatabase.h"
 #include "ui/Dialogs.h"
 #include "ui/DrawGrid.h"
@@ -38,17 +39,6 @@ QString notationText(const std::vector<PlaceSet>& changes, int stage)
     return text;
 }
 
-// The methods file writes its changes between "/"s; standard notation between "."s, with
-// the same symbols for places 1 to 8 and "x" for the cross.
-std::string methodsFileToStandardNotation(const std::string& notation)
-{
-    std::string text = notation;
-    for (char& c : text)
-        if (c == '/')
-            c = '.';
-    return text;
-}
-
 } // namespace
 
 bool MainWindow::lineLead(std::vector<PlaceSet>& lead, int& stage, QString& error) const
@@ -59,7 +49,7 @@ bool MainWindow::lineLead(std::vector<PlaceSet>& lead, int& stage, QString& erro
         stage = m_storedLine->stage;
     } else if (m_builtMethod >= 0) {
         const Method& m = m_methods[static_cast<std::size_t>(m_methodIndex)];
-        notation = methodsFileToStandardNotation(m.notation);
+        notation = standardNotation(m.notation);
         stage = m.bells;
     } else {
         error = QStringLiteral("There is no method to ring a touch of.");

@@ -41,8 +41,10 @@ std::string methodLineMessage(std::size_t line, std::string_view name, std::stri
     return message + ": " + std::string(what);
 }
 
-std::string standardNotation(std::string_view methodsFileNotation)
+std::string standardNotation(std::string_view methodsFileNotation, int bells)
 {
+    if (bells < 1 || bells > 8)
+        return {};
     std::string standard;
     standard.reserve(methodsFileNotation.size() + 1);
     std::size_t start = 0;
@@ -54,13 +56,25 @@ std::string standardNotation(std::string_view methodsFileNotation)
         for (const char c : element)
             if (c >= '1' && c <= '9')
                 named |= 1u << (c - '0');
+        // The places the file's reading makes, as its course makes them: a named place,
+        // or a last place left without a partner; every other pair crosses.
+        std::string made;
+        for (int j = 0; j < bells;) {
+            if (named & (1u << (j + 1))) {
+                made += static_cast<char>('1' + j);
+                j += 1;
+            } else if (named & (1u << (j + 2))) {
+                return {}; // a place after an odd number of unnamed ones: no course either
+            } else if (j + 1 == bells) {
+                made += static_cast<char>('1' + j);
+                j += 1;
+            } else {
+                j += 2;
+            }
+        }
         if (!standard.empty())
             standard += '.';
-        if (named == 0)
-            standard += 'x';
-        for (int place = 1; place <= 9; ++place)
-            if (named & (1u << place))
-                standard += static_cast<char>('0' + place);
+        standard += made.empty() ? std::string("x") : made;
         if (slash == std::string_view::npos)
             return standard;
         start = slash + 1;

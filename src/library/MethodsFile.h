@@ -32,12 +32,13 @@ constexpr std::size_t methodLineNumber(int slot)
 // shortened.
 std::string methodLineMessage(std::size_t line, std::string_view name, std::string_view what);
 
-// A methods-file notation ("x/16/x/16", elements between "/") written as standard place
-// notation ("x.16.x.16"), naming the same changes: each element becomes the places 1 to 9
-// it names, in order and once each, or "x" when it names none, since the file reads only
-// those digits; an empty element (after a final "/") is the cross, as the file rings it.
-// For the built-in methods this is the notation with each "/" made a ".".
-std::string standardNotation(std::string_view methodsFileNotation);
+// A methods-file notation ("x/16/x/16", elements between "/") on Bells bells written as
+// standard place notation ("x.16.x.16") of the same changes: each element becomes the
+// places the file's own reading makes (the places 1 to 9 it names, and a last place left
+// without a partner), or "x" when it makes none. Empty when the file's reading fails (a
+// place after an odd number of unnamed ones, Bells outside 1..8), where the file has no
+// course either. For the built-in methods this is the notation with each "/" made a ".".
+std::string standardNotation(std::string_view methodsFileNotation, int bells);
 
 // A path as UTF-8 text, for messages.
 std::string pathText(const std::filesystem::path& path);

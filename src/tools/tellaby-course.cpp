@@ -737,7 +737,9 @@ int main(int Argc, char** Argv)
         if (!standard) {
             if (bells < 1 || bells > MaxPlaces)
                 fail(bellsOutOfRange(bells));
-            notation = standardNotation(notation);
+            notation = standardNotation(notation, bells);
+            if (notation.empty())
+                fail("cannot build the touch: the notation cannot be read as changes");
         }
         std::vector<PlaceSet> lead;
         std::string error;

@@ -133,14 +133,19 @@ bool MainWindow::chooseStoredMethod(const MethodRef& ref)
 
 bool MainWindow::buildStoredLine(const StoredMethod& method, QString& error)
 {
+    // Built aside: a method that fails leaves the line being traced (and Start Again's
+    // rows) as they were.
     std::string why;
     const std::string notation = method.notation.toStdString();
-    if (!buildPlainCourse(notation, method.stage, m_rows, why, MaxCourseChanges, nullptr,
-                          &m_pieces)) {
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
+    if (!buildPlainCourse(notation, method.stage, rows, why, MaxCourseChanges, nullptr, &pieces)) {
         error = QStringLiteral("%1 cannot be traced: %2")
                     .arg(method.ref.title, QString::fromStdString(why));
         return false;
     }
+    m_rows = std::move(rows);
+    m_pieces = std::move(pieces);
     m_storedLine = method;
     clearTouch();
     m_leadEndOffset = StoredLeadEndOffset;
@@ -355,6 +360,7 @@ void MainWindow::deleteMethodClicked()
     m_finderStale = true;
     // The line goes back to the methods file's method last traced, or the first.
     m_storedLine.reset();
+    clearTouch();
     editMethodAction->setEnabled(false);
     deleteMethodAction->setEnabled(false);
     listRecentMethods();

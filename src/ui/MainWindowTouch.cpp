@@ -49,8 +49,12 @@ bool MainWindow::lineLead(std::vector<PlaceSet>& lead, int& stage, QString& erro
         stage = m_storedLine->stage;
     } else if (m_builtMethod >= 0) {
         const Method& m = m_methods[static_cast<std::size_t>(m_methodIndex)];
-        notation = standardNotation(m.notation);
+        notation = standardNotation(m.notation, m.bells);
         stage = m.bells;
+        if (notation.empty()) {
+            error = QStringLiteral("The method's notation cannot be rung as a touch.");
+            return false;
+        }
     } else {
         error = QStringLiteral("There is no method to ring a touch of.");
         return false;
@@ -164,11 +168,13 @@ bool MainWindow::ringTouch(const QString& calling, const QString& bob, const QSt
     MethodCalls calls;
     if (!lineLead(lead, stage, error) || !lineCalls(lead, stage, bob, single, calls, error))
         return false;
+    // Built aside, so that a touch refused leaves the one being rung as it was.
     std::string why;
-    if (!buildTouch(lead, stage, calls, calling.toStdString(), m_touch, why)) {
+    if (!buildTouch(lead, stage, calls, calling.toStdString(), m_scratchTouch, why)) {
         error = QString::fromStdString(why);
         return false;
     }
+    std::swap(m_touch, m_scratchTouch);
     const std::size_t cells =
         static_cast<std::size_t>(m_touch.changes() + 1) * static_cast<std::size_t>(stage);
     m_rows.stage = stage;
@@ -177,8 +183,16 @@ bool MainWindow::ringTouch(const QString& calling, const QString& bob, const QSt
                         m_touch.rows.bells.begin() + static_cast<std::ptrdiff_t>(cells));
     m_pieces.assign(m_touch.pieces.begin(),
                     m_touch.pieces.begin() + static_cast<std::ptrdiff_t>(cells));
-    m_leadEndOffset = -1;
-    m_leadLength = m_touch.leadLength;
+    // Lead-end lines where the plain course has them: the methods file says where for its
+    // methods (calls keep a lead's length); stored methods end a lead every lead.
+    if (m_storedLine || m_builtMethod < 0) {
+        m_leadEndOffset = -1;
+        m_leadLength = m_touch.leadLength;
+    } else {
+        const Method& m = m_methods[static_cast<std::size_t>(m_methodIndex)];
+        m_leadEndOffset = m.leadEndOffset;
+        m_leadLength = m.leadLength;
+    }
     m_callAtRow.assign(cells / static_cast<std::size_t>(stage), 0);
     m_calledAtRow.assign(m_callAtRow.size(), 0);
     for (const CallMark& mark : m_touch.calls) {

@@ -251,7 +251,7 @@ TEST(BuildCourse, EveryBuiltinMethodRingsTheSameInStandardNotation)
     for (int i = 0; i < count; ++i) {
         const Method& m = (*methods)[static_cast<std::size_t>(i)];
         SCOPED_TRACE(m.name);
-        const std::string standard = standardNotation(m.notation);
+        const std::string standard = standardNotation(m.notation, m.bells);
         std::string dotted = m.notation;
         std::replace(dotted.begin(), dotted.end(), '/', '.');
         EXPECT_EQ(standard, dotted);

@@ -215,29 +215,37 @@ TEST(CannotCreateMethodsMessage, TakesItsDetailAsTheSecondLine)
 struct StandardNotationCase {
     std::string_view name;
     std::string fileNotation;
-    std::string standard;
+    int bells;
+    std::string standard; // empty: the file's reading fails
 };
 
 class StandardNotationTest : public testing::TestWithParam<StandardNotationCase> {};
 
-TEST_P(StandardNotationTest, NamesTheSamePlacesElementByElement)
+TEST_P(StandardNotationTest, NamesThePlacesTheFileMakes)
 {
     const StandardNotationCase& c = GetParam();
-    EXPECT_EQ(standardNotation(c.fileNotation), c.standard);
+    EXPECT_EQ(standardNotation(c.fileNotation, c.bells), c.standard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StandardNotationTest,
-    testing::Values(StandardNotationCase{"PlainBobDoubles", "5/1/5/1/5/1/5/1/5/125",
+    testing::Values(StandardNotationCase{"PlainBobDoubles", "5/1/5/1/5/1/5/1/5/125", 5,
                                          "5.1.5.1.5.1.5.1.5.125"},
-                    StandardNotationCase{"CrossesStayCrosses", "x/16/x/12", "x.16.x.12"},
-                    StandardNotationCase{"OneElement", "125", "125"},
-                    StandardNotationCase{"EmptyNotationIsTheCross", "", "x"},
-                    StandardNotationCase{"FinalSlashAddsACross", "5/1/", "5.1.x"},
-                    StandardNotationCase{"EmptyElementBetween", "5//1", "5.x.1"},
-                    StandardNotationCase{"AnyOtherCrossSymbol", "-/14/X/abc", "x.14.x.x"},
-                    StandardNotationCase{"PlacesInOrderOnceEach", "61/5315", "16.135"},
-                    StandardNotationCase{"OnlyDigitsOneToNineCount", "1 4/0/16.", "14.x.16"}),
+                    StandardNotationCase{"CrossesStayCrosses", "x/16/x/12", 6, "x.16.x.12"},
+                    StandardNotationCase{"OneElement", "125", 5, "125"},
+                    StandardNotationCase{"EmptyNotationIsTheCross", "", 6, "x"},
+                    // On an odd stage an element naming nothing makes the last place.
+                    StandardNotationCase{"EmptyElementOnDoublesMakesFifths", "5/1/", 5, "5.1.5"},
+                    StandardNotationCase{"FinalSlashAddsACross", "x/16/", 6, "x.16.x"},
+                    StandardNotationCase{"EmptyElementBetween", "5//1", 6, "56.x.16"},
+                    StandardNotationCase{"AnyOtherCrossSymbol", "-/14/X/abc", 4, "x.14.x.x"},
+                    StandardNotationCase{"PlacesInOrderOnceEach", "61/4141", 6, "16.14"},
+                    StandardNotationCase{"OnlyDigitsOneToNineCount", "1 4/0/16.", 6, "14.x.16"},
+                    // A place the stage lacks, which the file's reading passes over.
+                    StandardNotationCase{"PlacesBeyondTheStageIgnored", "17/5", 5, "1.5"},
+                    // A place after an odd number of unnamed ones: no course, no notation.
+                    StandardNotationCase{"AnElementTheFileRefuses", "x/2", 6, ""},
+                    StandardNotationCase{"TooManyBells", "x", 9, ""}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace

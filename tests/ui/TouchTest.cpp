@@ -129,6 +129,25 @@ private slots:
         d->reject();
     }
 
+    void aMethodsFileTouchKeepsTheFilesLeadEnds()
+    {
+        // Grandsire Doubles draws its lead-end lines under rows 0, 10, 20 (offset 0).
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Grandsire Doubles");
+        QVERIFY(g->window().trace().isLeadEnd(10));
+        TouchDialog* d = openTouch(*g, "-");
+        QVERIFY2(d->ringButton()->isEnabled(), qPrintable(d->verdictLabel()->text()));
+        d->ringButton()->click();
+        QCOMPARE(g->window().touchCalling(), QString("-"));
+        QVERIFY(g->window().trace().isLeadEnd(10));
+        QVERIFY(!g->window().trace().isLeadEnd(9));
+        // A touch refused leaves the one being rung.
+        QString error;
+        QVERIFY(!g->window().ringTouch("Q", {}, {}, error));
+        QCOMPARE(g->window().touchCalling(), QString("-"));
+        QCOMPARE(g->window().touch().changes(), g->window().trace().changes());
+    }
+
     void theRingersOwnBobIsKeptWithTheMethod()
     {
         auto g = Game::withBuiltinMethods();

@@ -40,12 +40,6 @@ constexpr std::array<std::string_view, MaxStage + 1> StageNames = {
     "Minor",   "Triples",   "Major",    "Caters",    "Royal",   "Cinques",
     "Maximus", "Sextuples", "Fourteen", "Septuples", "Sixteen"};
 
-std::string ordinal(int place)
-{
-    const char* suffix = place == 1 ? "sts" : place == 2 ? "nds" : place == 3 ? "rds" : "ths";
-    return std::to_string(place) + suffix;
-}
-
 bool isCross(char c)
 {
     return c == 'x' || c == 'X' || c == '-';
@@ -67,7 +61,7 @@ bool readChange(std::string_view text, int stage, PlaceSet& change, std::string&
     for (const char c : text) {
         const int place = placeOfSymbol(c);
         if (place > stage) {
-            error = "\"" + std::string(text) + "\" names " + ordinal(place) + ", but " +
+            error = "\"" + std::string(text) + "\" names " + placeName(place) + ", but " +
                     std::string(stageName(stage)) + " has only " + std::to_string(stage) +
                     " places";
             return false;
@@ -92,7 +86,7 @@ bool readChange(std::string_view text, int stage, PlaceSet& change, std::string&
         if ((named & (PlaceSet{1} << p)) == 0)
             continue;
         if (previous >= 0 && (p - previous - 1) % 2 != 0) {
-            error = ordinal(previous + 1) + " and " + ordinal(p + 1) +
+            error = placeName(previous + 1) + " and " + placeName(p + 1) +
                     " leave an odd number of places between them in \"" + std::string(text) + "\"";
             return false;
         }
@@ -103,6 +97,27 @@ bool readChange(std::string_view text, int stage, PlaceSet& change, std::string&
 }
 
 } // namespace
+
+std::string placeName(int place)
+{
+    const char* suffix = place == 1 ? "sts" : place == 2 ? "nds" : place == 3 ? "rds" : "ths";
+    return std::to_string(place) + suffix;
+}
+
+std::string changesText(const std::vector<PlaceSet>& changes, int stage)
+{
+    std::string text;
+    for (const PlaceSet change : changes) {
+        if (!text.empty())
+            text += '.';
+        if (change == 0)
+            text += 'x';
+        for (int p = 1; p <= stage; ++p)
+            if ((change & (PlaceSet{1} << (p - 1))) != 0)
+                text += placeSymbol(p);
+    }
+    return text;
+}
 
 std::string_view stageName(int stage)
 {

@@ -26,6 +26,12 @@ int stageOfName(std::string_view word);
 // One change: bit p - 1 is set when place p is made. No bit set is the cross.
 using PlaceSet = std::uint32_t;
 
+// "1sts", "2nds", "10ths": a place as ringers say it.
+std::string placeName(int place);
+// Changes as ringers read them back: each change's made places in symbols, "x" for a
+// cross, joined by "." ("x.14.x.12").
+std::string changesText(const std::vector<PlaceSet>& changes, int stage);
+
 // Expands standard place notation into the changes of one lead, implied places added
 // and a comma's halves unfolded as palindromes. Clears Lead first; on failure Lead is
 // meaningless and Error says what is wrong in a ringer's words (for example "1sts and

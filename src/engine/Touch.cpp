@@ -38,12 +38,6 @@ std::string quoted(std::string_view token)
     return text;
 }
 
-std::string ordinal(int place)
-{
-    const char* suffix = place == 1 ? "sts" : place == 2 ? "nds" : place == 3 ? "rds" : "ths";
-    return std::to_string(place) + suffix;
-}
-
 // The letters that make a calling one of positions: the position letters that are not also
 // lead-by-lead symbols in the same case.
 bool isPositionsOnly(char c)
@@ -210,7 +204,7 @@ bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int 
         if (letter >= 'a' && letter <= 'z')
             letter = static_cast<char>(letter - 'a' + 'A');
         if (target > stage) {
-            error = "position " + std::string(1, letter) + " is " + ordinal(target) +
+            error = "position " + std::string(1, letter) + " is " + placeName(target) +
                     " place, and " + std::string(stageName(stage)) + " has only " +
                     std::to_string(stage) + " places";
             return false;

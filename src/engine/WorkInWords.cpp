@@ -108,12 +108,6 @@ int placeOfBell(const RowBlock& rows, int row, int bell)
 
 } // namespace
 
-std::string placeName(int place)
-{
-    const char* suffix = place == 1 ? "sts" : place == 2 ? "nds" : place == 3 ? "rds" : "ths";
-    return std::to_string(place) + suffix;
-}
-
 std::string LeadWork::line() const
 {
     std::string text = placeName(placeBell) + " place bell:";

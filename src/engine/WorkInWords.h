@@ -38,9 +38,6 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, int leadLength, int bell
 // Bell's place bell in lead Lead (0-based): its place in that lead's lead head; 0 past the end.
 int placeBellOf(const RowBlock& rows, int leadLength, int bell, int lead);
 
-// "2nds", "10ths": a place as ringers say it.
-std::string placeName(int place);
-
 // The piece due on the move into Row (the blow at Row, 1..changes): the one whose steps
 // include the step from Row - 1 to Row; null on an unnamed lone hunting step. Changes is the
 // block's changes, for the pieces of a plain course that run on past its end.

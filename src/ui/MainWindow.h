@@ -194,6 +194,7 @@ private:
     // The list index of the method being traced, -1 for none.
     int lineListIndex() const;
     void refreshFinder();
+    std::vector<QString> recentTitles() const;
     void findChosen(int tag);
     void openMethodEditor(bool editing);
     // The new settings value that names a stored method, and its reading back.

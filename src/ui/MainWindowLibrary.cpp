@@ -121,12 +121,8 @@ bool MainWindow::chooseStoredMethod(const MethodRef& ref)
     // The method just chosen heads the recent list; a failure to note it costs only that.
     m_database->noteChosen(method->ref);
     listRecentMethods();
-    if (m_finder) {
-        std::vector<QString> traced;
-        for (const MethodRef& r : m_recent)
-            traced.push_back(r.title);
-        m_finder->setTraced(traced);
-    }
+    if (m_finder)
+        m_finder->setTraced(recentTitles());
     methodList->setCurrentIndex(lineListIndex());
     return true;
 }
@@ -184,6 +180,16 @@ void MainWindow::restoreChosenMethod(const QString& value)
 
 // ---- Find ---------------------------------------------------------------------------
 
+// The methods the ringer has traced, for Find's ranking: the recent list.
+std::vector<QString> MainWindow::recentTitles() const
+{
+    std::vector<QString> titles;
+    titles.reserve(m_recent.size());
+    for (const MethodRef& r : m_recent)
+        titles.push_back(r.title);
+    return titles;
+}
+
 void MainWindow::refreshFinder()
 {
     if (!m_finder)
@@ -211,10 +217,7 @@ void MainWindow::refreshFinder()
         });
     }
     m_finder->setEntries(std::move(entries));
-    std::vector<QString> traced;
-    for (const MethodRef& r : m_recent)
-        traced.push_back(r.title);
-    m_finder->setTraced(traced);
+    m_finder->setTraced(recentTitles());
     m_finderStale = false;
 }
 

@@ -22,23 +22,6 @@ namespace {
 const QColor BobColour(0, 90, 230);
 const QColor SingleColour(0, 140, 0);
 
-QString notationText(const std::vector<PlaceSet>& changes, int stage)
-{
-    QString text;
-    for (const PlaceSet change : changes) {
-        if (!text.isEmpty() && change != 0 && !text.endsWith(u'x'))
-            text += u'.';
-        if (change == 0) {
-            text += u'x';
-            continue;
-        }
-        for (int p = 1; p <= stage; ++p)
-            if ((change & (PlaceSet{1} << (p - 1))) != 0)
-                text += QLatin1Char(placeSymbol(p));
-    }
-    return text;
-}
-
 } // namespace
 
 bool MainWindow::lineLead(std::vector<PlaceSet>& lead, int& stage, QString& error) const
@@ -104,10 +87,12 @@ void MainWindow::touchClicked()
 
     delete m_touchDialog;
     m_touchDialog = new TouchDialog(ref.title, this);
-    m_touchDialog->setCalls(stored.bob, stored.single,
-                            defaults.bob ? notationText(defaults.bob->changes, stage) : QString(),
-                            defaults.single ? notationText(defaults.single->changes, stage)
-                                            : QString());
+    m_touchDialog->setCalls(
+        stored.bob, stored.single,
+        defaults.bob ? QString::fromStdString(changesText(defaults.bob->changes, stage))
+                     : QString(),
+        defaults.single ? QString::fromStdString(changesText(defaults.single->changes, stage))
+                        : QString());
     std::vector<QString> recent =
         m_database ? m_database->recentTouches(ref) : std::vector<QString>{};
     if (m_touchActive && (recent.empty() || recent.front() != m_touchCalling))

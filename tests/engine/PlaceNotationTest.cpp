@@ -13,22 +13,6 @@ namespace {
 
 using namespace tellaby;
 
-// A lead as ringers read it back: each change's made places in symbols, "x" for a cross.
-std::string changesText(const std::vector<PlaceSet>& lead, int stage)
-{
-    std::string text;
-    for (const PlaceSet change : lead) {
-        if (!text.empty())
-            text += '.';
-        if (change == 0)
-            text += 'x';
-        for (int p = 1; p <= stage; ++p)
-            if ((change & (PlaceSet{1} << (p - 1))) != 0)
-                text += placeSymbol(p);
-    }
-    return text;
-}
-
 struct ExpandCase {
     const char* notation;
     int stage;

@@ -40,22 +40,6 @@ std::vector<PlaceSet> leadOf(const Notation& method)
     return lead;
 }
 
-// Changes as ringers read them back: made places in symbols, "x" for a cross.
-std::string changesText(const std::vector<PlaceSet>& changes, int stage)
-{
-    std::string text;
-    for (const PlaceSet change : changes) {
-        if (!text.empty())
-            text += '.';
-        if (change == 0)
-            text += 'x';
-        for (int p = 1; p <= stage; ++p)
-            if ((change & (PlaceSet{1} << (p - 1))) != 0)
-                text += placeSymbol(p);
-    }
-    return text;
-}
-
 // ---- Default calls -------------------------------------------------------------------
 
 struct DefaultCase {

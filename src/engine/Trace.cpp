@@ -1,6 +1,9 @@
 #include "Trace.h"
 
+#include "engine/PlaceNotation.h"
+
 #include <algorithm>
+#include <cctype>
 
 namespace tellaby {
 
@@ -51,6 +54,8 @@ void Trace::begin(int workingBell, bool trebleShown)
 {
     m_workingBell = workingBell;
     m_hasLine = true;
+    m_firstRow = 0;
+    m_lastRow = m_changes;
     setTrebleShown(trebleShown);
 
     // The ringer starts on the working bell's place in rounds.
@@ -60,6 +65,27 @@ void Trace::begin(int workingBell, bool trebleShown)
             m_flags[index(m_lastCorrect)] |= Shown;
         }
     m_traced[0] = 1;
+}
+
+void Trace::setSpan(int firstRow, int lastRow)
+{
+    if (!m_hasLine)
+        return;
+    m_firstRow = std::clamp(firstRow, 0, m_changes);
+    m_lastRow = std::clamp(lastRow, m_firstRow, m_changes);
+    // The working bell's line down to the first row is context.
+    for (int r = 0; r <= m_changes; ++r)
+        for (int p = 0; p < m_bells; ++p) {
+            const std::size_t i = index({p, r});
+            if (m_rows[i] != m_workingBell)
+                continue;
+            if (r <= m_firstRow)
+                m_flags[i] |= Shown;
+            if (r == m_firstRow)
+                m_lastCorrect = {p, r};
+        }
+    std::fill(m_traced.begin(), m_traced.end(), 0);
+    m_traced[static_cast<std::size_t>(m_firstRow)] = 1;
 }
 
 void Trace::setLeadEnds(std::int32_t offset, std::int32_t length)
@@ -93,7 +119,7 @@ void Trace::setTrebleShown(bool shown)
 
 MoveResult Trace::check(Cell cell)
 {
-    if (!contains(cell))
+    if (!isTraceable(cell))
         return {};
     const std::size_t i = index(cell);
     m_traced[static_cast<std::size_t>(cell.row)] = 1;
@@ -102,7 +128,7 @@ MoveResult Trace::check(Cell cell)
         if (m_hideBellExit)
             m_pieces[i] = static_cast<std::uint8_t>(entryOnlyCode(m_pieces[i]));
         m_flags[i] |= Shown;
-        return {cell.row == m_changes ? MoveOutcome::EndOfLine : MoveOutcome::Correct, cell};
+        return {cell.row == m_lastRow ? MoveOutcome::EndOfLine : MoveOutcome::Correct, cell};
     }
     ++m_mistakes;
     m_flags[i] |= Marked;
@@ -111,28 +137,28 @@ MoveResult Trace::check(Cell cell)
 
 std::optional<Cell> Trace::runIn(Cell from) const
 {
-    if (!m_hasLine || from.place <= 0 || from.row >= m_changes)
+    if (!m_hasLine || from.place <= 0 || from.row >= m_lastRow)
         return std::nullopt;
     return Cell{from.place - 1, from.row + 1};
 }
 
 std::optional<Cell> Trace::runOut(Cell from) const
 {
-    if (!m_hasLine || from.place >= m_bells - 1 || from.row >= m_changes)
+    if (!m_hasLine || from.place >= m_bells - 1 || from.row >= m_lastRow)
         return std::nullopt;
     return Cell{from.place + 1, from.row + 1};
 }
 
 std::optional<Cell> Trace::backToLastCorrect(Cell from) const
 {
-    if (!m_hasLine || from.row <= 0)
+    if (!m_hasLine || from.row <= m_firstRow)
         return std::nullopt;
     return m_lastCorrect;
 }
 
 std::optional<Cell> Trace::typedMove(Cell from, char key) const
 {
-    if (!m_hasLine || from.row >= m_changes)
+    if (!m_hasLine || from.row >= m_lastRow)
         return std::nullopt;
     if (key == '0')
         return m_lastCorrect;
@@ -147,12 +173,51 @@ int Trace::untracedChanges() const
 {
     if (!m_hasLine)
         return 0;
-    return static_cast<int>(std::count(m_traced.begin() + 1, m_traced.end(), 0));
+    return m_lastRow - m_firstRow - tracedChanges();
+}
+
+int Trace::tracedChanges() const
+{
+    if (!m_hasLine)
+        return 0;
+    return static_cast<int>(
+        std::count(m_traced.begin() + m_firstRow + 1, m_traced.begin() + m_lastRow + 1, 1));
+}
+
+std::vector<Cell> Trace::mistakeCells() const
+{
+    std::vector<Cell> cells;
+    if (!m_hasLine)
+        return cells;
+    for (int r = 0; r <= m_changes; ++r)
+        for (int p = 0; p < m_bells; ++p)
+            if (m_flags[index({p, r})] & Marked)
+                cells.push_back({p, r});
+    return cells;
 }
 
 std::string Trace::endOfLineMessage() const
 {
     const int untraced = untracedChanges();
+    if (m_hasLine && !isWholeLine()) {
+        // Part of the line: say which, from the place bell it started at.
+        int place = 0;
+        for (int p = 0; p < m_bells; ++p)
+            if (bellAt({p, m_firstRow}) == m_workingBell)
+                place = p + 1;
+        std::string message = placeName(place) + " place bell";
+        if (m_lastRow < m_changes)
+            message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+        else
+            message = "From " + message + " to the end";
+        message += m_mistakes == 0 ? std::string(", no mistakes")
+                                   : ", " + std::to_string(m_mistakes) +
+                                         (m_mistakes == 1 ? " mistake" : " mistakes");
+        if (untraced > 0)
+            message += "; " + std::to_string(untraced) +
+                       (untraced == 1 ? " change was" : " changes were") + " not traced";
+        return message + ".";
+    }
     if (untraced > 0) {
         std::string message = "You reached the end, but " + std::to_string(untraced) +
                               (untraced == 1 ? " change was" : " changes were") + " not traced";

@@ -50,6 +50,18 @@ public:
     // Forgets the line: every move is ignored until the next start.
     void clear() { m_hasLine = false; }
 
+    // Traces only rows FirstRow to LastRow of the line just started (a lead, or from a lead
+    // head to the end): the ringer starts on the working bell's place in FirstRow, the
+    // working bell's line above it is shown as context, and LastRow ends the line. Moves
+    // into rows outside the span are ignored. The values are clamped to the line; a span
+    // of the whole line is the plain start. Call it before the first move.
+    void setSpan(int firstRow, int lastRow);
+    int firstRow() const { return m_firstRow; }
+    int lastRow() const { return m_lastRow; }
+    // Outside the span: shown greyed, never checked.
+    bool isContext(int row) const { return row < m_firstRow || row > m_lastRow; }
+    bool isWholeLine() const { return m_firstRow == 0 && m_lastRow == m_changes; }
+
     bool hasLine() const { return m_hasLine; }
     int bells() const { return m_bells; }
     int changes() const { return m_changes; }
@@ -61,6 +73,8 @@ public:
         return m_hasLine && cell.row >= 0 && cell.row <= m_changes && cell.place >= 0 &&
                cell.place < m_bells;
     }
+    // Inside the span, where moves are checked.
+    bool isTraceable(Cell cell) const { return contains(cell) && !isContext(cell.row); }
 
     // What the cell holds. Each requires contains(cell).
     int bellAt(Cell cell) const { return m_rows[index(cell)]; }
@@ -97,9 +111,13 @@ public:
     // typed in the last row.
     std::optional<Cell> typedMove(Cell from, char key) const;
 
-    // Changes of the line (rows after rounds) in which nothing was traced: neither the
-    // working bell's cell reached nor a mistake made.
+    // Changes of the span (its rows after the first) in which nothing was traced: neither
+    // the working bell's cell reached nor a mistake made.
     int untracedChanges() const;
+    // Changes of the span in which something was traced.
+    int tracedChanges() const;
+    // The cells marked as mistakes, row by row (allocates: for the record of a finished line).
+    std::vector<Cell> mistakeCells() const;
     // The words of the end-of-line window for the line as it stands.
     std::string endOfLineMessage() const;
 
@@ -123,6 +141,8 @@ private:
     int m_mistakes = 0;
     Cell m_lastCorrect;
     bool m_hideBellExit = false;
+    int m_firstRow = 0;
+    int m_lastRow = 0;
     std::int32_t m_leadEndOffset = 0;
     std::int32_t m_leadLength = 0;
     // Row-major, bells cells a row.

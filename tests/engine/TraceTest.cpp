@@ -297,6 +297,101 @@ TEST(Trace, StartingAgainForgetsTheLastLine)
     EXPECT_EQ(trace.untracedChanges(), 60);
 }
 
+// ---- Part of the line: a lead, or from a lead head to the end --------------------------
+
+// Bell 2 of Plain Bob Doubles is 4ths place bell in the second lead (row 10 is 13524) and
+// 3rds place bell in the fourth (row 30 is 14253).
+TEST(TraceSpan, StartsAtTheLeadHeadWithTheLineAboveAsContext)
+{
+    Trace trace = startTrace(2);
+    trace.setSpan(10, 20);
+    EXPECT_EQ(trace.lastCorrect(), (Cell{3, 10}));
+    for (int r = 0; r <= trace.changes(); ++r) {
+        EXPECT_EQ(trace.isContext(r), r < 10 || r > 20) << r;
+        EXPECT_EQ(trace.isShown(bellCell(trace, r)), r <= 10) << r;
+    }
+    EXPECT_EQ(trace.untracedChanges(), 10);
+    EXPECT_EQ(trace.tracedChanges(), 0);
+}
+
+TEST(TraceSpan, OnlyTheSpanIsCheckedAndItsLastRowEndsTheLine)
+{
+    Trace trace = startTrace(2);
+    trace.setSpan(10, 20);
+    // Above and below the span nothing is checked, right or wrong.
+    EXPECT_EQ(trace.check(bellCell(trace, 5)).outcome, MoveOutcome::Ignored);
+    EXPECT_EQ(trace.check({0, 9}).outcome, MoveOutcome::Ignored);
+    EXPECT_EQ(trace.check(bellCell(trace, 21)).outcome, MoveOutcome::Ignored);
+    EXPECT_EQ(trace.mistakes(), 0);
+    // The first checked move is into the row after the lead head.
+    EXPECT_FALSE(trace.backToLastCorrect({4, 10}));
+    const Cell wrong{(bellCell(trace, 11).place + 1) % 5, 11};
+    EXPECT_EQ(trace.check(wrong).outcome, MoveOutcome::Mistake);
+    for (int r = 11; r < 20; ++r)
+        EXPECT_EQ(trace.check(bellCell(trace, r)).outcome, MoveOutcome::Correct) << r;
+    // No key leads on from the span's last row.
+    const Cell last = bellCell(trace, 20);
+    EXPECT_FALSE(trace.runIn(last));
+    EXPECT_FALSE(trace.runOut(last));
+    EXPECT_FALSE(trace.typedMove(last, '3'));
+    EXPECT_EQ(trace.check(last).outcome, MoveOutcome::EndOfLine);
+    EXPECT_EQ(trace.tracedChanges(), 10);
+    EXPECT_EQ(trace.mistakeCells(), std::vector<Cell>{wrong});
+    EXPECT_EQ(trace.endOfLineMessage(), "4ths place bell, 1 mistake.");
+}
+
+struct SpanEndCase {
+    const char* name;
+    int first;
+    int last;
+    int mistakes;   // wrong cells in the span's first rows
+    int rowsTraced; // rows after the first traced, then the last
+    const char* message;
+};
+
+class TraceSpanEnd : public testing::TestWithParam<SpanEndCase> {};
+
+TEST_P(TraceSpanEnd, TheEndSaysWhatWasTraced)
+{
+    const SpanEndCase& c = GetParam();
+    Trace trace = startTrace(2);
+    trace.setSpan(c.first, c.last);
+    for (int r = c.first + 1; r <= c.first + c.mistakes; ++r)
+        trace.check({(bellCell(trace, r).place + 1) % 5, r});
+    for (int r = c.first + 1; r <= c.first + c.rowsTraced; ++r)
+        trace.check(bellCell(trace, r));
+    EXPECT_EQ(trace.check(bellCell(trace, c.last)).outcome, MoveOutcome::EndOfLine);
+    EXPECT_EQ(trace.endOfLineMessage(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, TraceSpanEnd,
+    testing::Values(
+        SpanEndCase{"OneLeadClean", 10, 20, 0, 9, "4ths place bell, no mistakes."},
+        SpanEndCase{"FirstLeadOnly", 0, 10, 2, 9, "2nds place bell, 2 mistakes."},
+        SpanEndCase{"ToTheEnd", 30, 40, 0, 9, "From 3rds place bell to the end, no mistakes."},
+        SpanEndCase{"NotAllTraced", 10, 20, 1, 3,
+                    "4ths place bell, 1 mistake; 6 changes were not traced."},
+        // The whole line keeps the words of a whole line.
+        SpanEndCase{"WholeLine", 0, 40, 0, 39,
+                    "Congratulations you have made it to the end without any mistakes ... now "
+                    "try it the hard way ... with the Hide Bell Exit option"}),
+    [](const testing::TestParamInfo<SpanEndCase>& info) { return std::string(info.param.name); });
+
+TEST(TraceSpan, IsClampedToTheLineAndForgottenByTheNextStart)
+{
+    Trace trace = startTrace(2);
+    trace.setSpan(35, 99);
+    EXPECT_EQ(trace.firstRow(), 35);
+    EXPECT_EQ(trace.lastRow(), 40);
+    trace.setSpan(-5, -9);
+    EXPECT_EQ(trace.firstRow(), 0);
+    EXPECT_EQ(trace.lastRow(), 0);
+    trace = startTrace(2);
+    EXPECT_TRUE(trace.isWholeLine());
+    EXPECT_EQ(trace.untracedChanges(), 40);
+}
+
 } // namespace
 
 namespace {

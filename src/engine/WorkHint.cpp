@@ -1,0 +1,58 @@
+#include "engine/WorkHint.h"
+
+#include "engine/PlaceNotation.h"
+
+#include <cctype>
+
+namespace tellaby {
+
+namespace {
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+int placeOf(const RowBlock& rows, int bell, int row)
+{
+    const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(rows.stage);
+    for (int p = 0; p < rows.stage; ++p)
+        if (rows.bells[start + static_cast<std::size_t>(p)] == bell)
+            return p + 1;
+    return 0;
+}
+
+} // namespace
+
+std::string hintForPiece(const std::string& words)
+{
+    if (words.empty())
+        return words;
+    // A place is something the ringer does: "make", "lead", "lie behind".
+    if (startsWith(words, "lead") || startsWith(words, "lie behind") || startsWith(words, "make "))
+        return "Here you " + words;
+    if (startsWith(words, "long "))
+        return "Here you make " + words;
+    if (std::isdigit(static_cast<unsigned char>(words[0])))
+        return "Here you ring " + words;
+    std::string hint = words;
+    hint[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(hint[0])));
+    return hint;
+}
+
+std::string workDueAt(const std::vector<LeadWork>& work, const RowBlock& rows, int bell, int row)
+{
+    if (row < 1 || row > rows.changes)
+        return {};
+    if (const WorkPiece* piece = pieceDueAt(work, row, rows.changes))
+        return hintForPiece(piece->words);
+    const int from = placeOf(rows, bell, row - 1);
+    const int to = placeOf(rows, bell, row);
+    if (from == 0 || to == 0)
+        return {};
+    if (to == from)
+        return "Here you stay in " + placeName(to);
+    return std::string("Here you go ") + (to > from ? "up" : "down") + " to " + placeName(to);
+}
+
+} // namespace tellaby

@@ -26,6 +26,11 @@ inline constexpr const char* Sound = "Sound";     // boolean: "&Sound Off" check
 // closed, as "Library:<title>" or "Own:<title>"; empty when it was a methods-file method
 // (which Method then names).
 inline constexpr const char* ChosenMethod = "StoredMethod";
+// The learning aids: the window's height in pixels (0 for the default), View > Work
+// checked, and Method > One Lead Only checked.
+inline constexpr const char* Height = "Height";
+inline constexpr const char* WorkPanel = "WorkPanel";
+inline constexpr const char* OneLead = "OneLead";
 
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};

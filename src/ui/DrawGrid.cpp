@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace tellaby {
 
@@ -121,6 +123,36 @@ private:
     int m_value = 0; // the value at the last change
 };
 
+// A band beside the cells that the grid paints through its owner's events.
+class GridBand : public QWidget {
+public:
+    GridBand(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint)
+        : QWidget(parent), m_paint(std::move(paint))
+    {
+        setBackgroundRole(QPalette::Window);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    // A click on a band gives the grid the focus and moves no cursor.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        parentWidget()->setFocus(Qt::MouseFocusReason);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        m_paint(painter, event->rect());
+    }
+
+private:
+    std::function<void(QPainter&, const QRect&)> m_paint;
+};
+
 } // namespace
 
 DrawGrid::DrawGrid(QWidget* parent) : QAbstractScrollArea(parent), m_scrollTimer(new QTimer(this))
@@ -138,7 +170,78 @@ DrawGrid::DrawGrid(QWidget* parent) : QAbstractScrollArea(parent), m_scrollTimer
     m_scrollTimer->setObjectName(QStringLiteral("ScrollTimer"));
     m_scrollTimer->setInterval(ScrollInterval);
     connect(m_scrollTimer, &QTimer::timeout, this, &DrawGrid::scrollTimerTick);
+    m_header = new GridBand(this, [this](QPainter& p, const QRect& r) { paintHeader(p, r); });
+    m_margin = new GridBand(this, [this](QPainter& p, const QRect& r) { paintMargin(p, r); });
+    m_header->setObjectName(QStringLiteral("GridHeader"));
+    m_margin->setObjectName(QStringLiteral("GridMargin"));
+    m_header->hide();
+    m_margin->hide();
     updateScrollBar();
+}
+
+void DrawGrid::setHeaderHeight(int value)
+{
+    m_headerHeight = std::max(value, 0);
+    setViewportMargins(m_marginWidth, m_headerHeight, 0, 0);
+    placeBands();
+    updateScrollBar();
+    updateGeometry();
+}
+
+void DrawGrid::setMarginWidth(int value)
+{
+    m_marginWidth = std::max(value, 0);
+    setViewportMargins(m_marginWidth, m_headerHeight, 0, 0);
+    placeBands();
+    updateGeometry();
+}
+
+void DrawGrid::updateHeader()
+{
+    m_header->update();
+}
+
+void DrawGrid::updateMargin()
+{
+    m_margin->update();
+}
+
+void DrawGrid::placeBands()
+{
+    const QRect cells = viewport()->geometry();
+    m_header->setGeometry(cells.left(), cells.top() - m_headerHeight, cells.width(),
+                          m_headerHeight);
+    m_margin->setGeometry(cells.left() - m_marginWidth, cells.top(), m_marginWidth, cells.height());
+    m_header->setVisible(m_headerHeight > 0);
+    m_margin->setVisible(m_marginWidth > 0);
+}
+
+void DrawGrid::paintHeader(QPainter& painter, const QRect& dirty)
+{
+    if (!onDrawHeader)
+        return;
+    const int first = std::max(0, dirty.left() / ColPitch);
+    const int last = std::min(m_colCount - 1, dirty.right() / ColPitch);
+    for (int c = first; c <= last; ++c) {
+        painter.save();
+        onDrawHeader(this, c, QRect(c * ColPitch, 0, DefaultColWidth, m_headerHeight), painter);
+        painter.restore();
+    }
+}
+
+void DrawGrid::paintMargin(QPainter& painter, const QRect& dirty)
+{
+    if (!onDrawMargin)
+        return;
+    const int top = topRow();
+    const int first = top + std::max(0, dirty.top() / RowPitch);
+    const int last = std::min(m_rowCount - 1, top + dirty.bottom() / RowPitch);
+    for (int r = first; r <= last; ++r) {
+        painter.save();
+        onDrawMargin(this, r, QRect(0, (r - top) * RowPitch, m_marginWidth, DefaultRowHeight),
+                     painter);
+        painter.restore();
+    }
 }
 
 DrawGrid::~DrawGrid() = default;
@@ -248,7 +351,8 @@ void DrawGrid::repaint()
 QSize DrawGrid::sizeHint() const
 {
     const int frame = 2 * frameWidth();
-    return {m_colCount * ColPitch + frame, m_rowCount * RowPitch + frame};
+    return {m_colCount * ColPitch + frame + m_marginWidth,
+            m_rowCount * RowPitch + frame + m_headerHeight};
 }
 
 QSize DrawGrid::minimumSizeHint() const
@@ -482,6 +586,7 @@ void DrawGrid::wheelEvent(QWheelEvent* event)
 void DrawGrid::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    placeBands();
     updateScrollBar();
 }
 
@@ -503,6 +608,8 @@ void DrawGrid::scrollContentsBy(int /*Dx*/, int dy)
 {
     // The cells keep their pixels: move them, and paint only the rows that come into view.
     viewport()->scroll(0, dy * RowPitch);
+    if (m_marginWidth > 0)
+        m_margin->scroll(0, dy * RowPitch);
 }
 
 bool DrawGrid::moveCursor(int col, int row)

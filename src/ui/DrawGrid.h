@@ -51,6 +51,14 @@ public:
     using MouseEvent = std::function<void(DrawGrid* sender, Qt::MouseButton button,
                                           Qt::KeyboardModifiers modifiers, int x, int y)>;
 
+    // Paint one column's header above the cells, or one row's margin to their left. Rect is
+    // in the band's own coordinates: a column's width and the header's height, or the
+    // margin's width and a row's height, lined up with the cells.
+    using DrawHeaderEvent =
+        std::function<void(DrawGrid* sender, int col, const QRect& rect, QPainter& painter)>;
+    using DrawMarginEvent =
+        std::function<void(DrawGrid* sender, int row, const QRect& rect, QPainter& painter)>;
+
     explicit DrawGrid(QWidget* parent = nullptr);
     ~DrawGrid() override;
 
@@ -60,6 +68,8 @@ public:
     KeyPressEvent onKeyPress;
     KeyEvent onKeyUp;
     MouseEvent onMouseUp;
+    DrawHeaderEvent onDrawHeader;
+    DrawMarginEvent onDrawMargin;
 
     static constexpr int DefaultColWidth = 32;
     static constexpr int DefaultRowHeight = 32;
@@ -102,6 +112,16 @@ public:
     void invalidateCell(int col, int row);
     void repaint();
 
+    // The bands beside the cells, 0 (the default) for none. They do not scroll sideways;
+    // the margin scrolls with the rows.
+    int headerHeight() const { return m_headerHeight; }
+    void setHeaderHeight(int value);
+    int marginWidth() const { return m_marginWidth; }
+    void setMarginWidth(int value);
+    // Repaint the header or the margin, for what they show changed.
+    void updateHeader();
+    void updateMargin();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -139,6 +159,9 @@ private:
     bool isCell(int col, int row) const;
     void scrollTimerTick();
     void stopSelecting();
+    void placeBands();
+    void paintHeader(QPainter& painter, const QRect& dirty);
+    void paintMargin(QPainter& painter, const QRect& dirty);
 
     int m_col = 0;
     int m_row = 0;
@@ -151,6 +174,10 @@ private:
     int m_dragCol = -1;       // the cell the pointer was last in while selecting, or -1
     int m_dragRow = -1;
     int m_wheelDelta = 0; // wheel rotation not yet turned into whole notches
+    int m_headerHeight = 0;
+    int m_marginWidth = 0;
+    QWidget* m_header = nullptr;
+    QWidget* m_margin = nullptr;
 };
 
 } // namespace tellaby

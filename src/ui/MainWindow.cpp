@@ -14,14 +14,17 @@
 #include "ui/EndOfLineWindow.h"
 #include "ui/TellabyApplication.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WorkPanel.h"
 
 #include <QAction>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVarLengthArray>
@@ -37,11 +40,15 @@ constexpr int ClientHeight = 572;
 constexpr int DesignWidth = 193;
 constexpr int OptionsHeight = 94;
 constexpr int FormulaHeight = 41;
+constexpr int StatusHeight = 34;
+// The grid's rows never shrink below this many.
+constexpr int MinimumRows = 6;
 constexpr int PanelBorder = 10;
 
 const QColor Fuchsia(255, 0, 255);
 const QColor LeadEndColour(0, 0, 0);
 const QColor MistakeColour(255, 0, 0);
+const QColor ContextShade(0, 0, 0, 36);
 
 // A panel whose children are placed by hand whenever it is resized, so that they can
 // stretch with its width or keep to its right edge.
@@ -111,6 +118,7 @@ MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* pare
     setFont(f);
     buildLayout();
     buildMenu();
+    buildAids();
     settingsStore = new SettingsStore(this);
     settingsStore->setRegistryKey(StoredSettings::RegistryKey);
     settingsStore->setPath(QString::fromLatin1(StoredSettings::Path));
@@ -195,9 +203,34 @@ void MainWindow::buildLayout()
     };
     formulaPanel->hide();
 
+    workPanel = new WorkPanel(client);
+    workPanel->hide();
+
+    auto* status = new QFrame(client);
+    status->setObjectName(QStringLiteral("StatusPanel"));
+    status->setFixedHeight(StatusHeight);
+    status->setFrameShape(QFrame::StyledPanel);
+    statusPanel = status;
+    auto* statusLines = new QVBoxLayout(status);
+    statusLines->setContentsMargins(6, 2, 6, 2);
+    statusLines->setSpacing(0);
+    leadLabel = new QLabel(status);
+    hintLabel = new QLabel(status);
+    QPalette hintPalette = hintLabel->palette();
+    hintPalette.setColor(QPalette::WindowText, MistakeColour.darker(140));
+    hintLabel->setPalette(hintPalette);
+    statusLines->addWidget(leadLabel);
+    statusLines->addWidget(hintLabel);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(grid, 1);
+    middle->addWidget(workPanel);
     column->addWidget(optionsPanel);
-    column->addWidget(grid, 1);
+    column->addLayout(middle, 1);
     column->addWidget(formulaPanel);
+    column->addWidget(statusPanel);
     setCentralWidget(client);
 
     // The grid comes first in the tab order, so it has the focus when the window opens.
@@ -253,7 +286,13 @@ void MainWindow::buildMenu()
     helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     aboutAction = helpMenu->addAction(QStringLiteral("&About..."));
 
-    setFixedSize(DesignWidth, menuBar()->sizeHint().height() + ClientHeight);
+    // The width follows the stage; the height is the ringer's, from a few rows up.
+    setFixedWidth(DesignWidth);
+    const int extra = menuBar()->sizeHint().height() + StatusHeight + grid->headerHeight();
+    setMinimumHeight(extra + ClientHeight - 12 * DrawGrid::DefaultRowHeight +
+                     MinimumRows * (DrawGrid::DefaultRowHeight + DrawGrid::GridLineWidth));
+    m_defaultHeight = extra + ClientHeight;
+    resize(DesignWidth, m_defaultHeight);
 }
 
 void MainWindow::wireEvents()
@@ -357,6 +396,7 @@ void MainWindow::restoreSettings()
     const QString chosen = settingsStore->stringValue();
     m_readSettings << settingsStore->valueName;
     restoreChosenMethod(chosen);
+    restoreAidSettings();
 }
 
 void MainWindow::saveSettings()
@@ -397,6 +437,7 @@ void MainWindow::saveSettings()
     if (m_readSettings.contains(settingsStore->valueName) &&
         (!chosen.isEmpty() || !m_restoredChosen.isEmpty()))
         settingsStore->setStringValue(chosen);
+    saveAidSettings();
 }
 
 void MainWindow::placeWindow()
@@ -421,9 +462,15 @@ void MainWindow::onShown()
     if (m_terminated)
         return;
     newLine();
-    // Placed once its width fits the first line.
+    // Placed once its width fits the first line, at the height the ringer left it.
     if (!m_placed) {
         m_placed = true;
+        if (m_restoredHeight >= minimumHeight()) {
+            int height = m_restoredHeight;
+            if (const QScreen* screen = this->screen())
+                height = std::min(height, screen->availableGeometry().height());
+            resize(width(), std::max(height, minimumHeight()));
+        }
         placeWindow();
     }
 }
@@ -584,7 +631,13 @@ void MainWindow::showLine(const QString& notation)
     editMethodAction->setEnabled(m_storedLine && m_storedLine->ref.source == MethodSource::Own);
     deleteMethodAction->setEnabled(editMethodAction->isEnabled());
 
-    fitWidth(32 * bells + 33);
+    m_gridWidth = 32 * bells + 33 + grid->marginWidth();
+    fitToLine();
+    // A place bell to start at belongs to the method it was chosen for.
+    if (!(lineMethod() == m_startMethod)) {
+        m_startPlaceBell = 0;
+        m_startMethod = lineMethod();
+    }
     formulaEdit->setText(notation);
     formulaEdit->setCursorPosition(0); // show the start of a notation too long for the field
     resetLine();
@@ -604,14 +657,19 @@ void MainWindow::resetLine()
     m_trace.setHideBellExit(hideBellExitAction->isChecked());
     formulaPanel->setVisible(showFormulaAction->isChecked());
 
-    // The cursor goes to the working bell's place in rounds, where the trace starts.
+    startAids();
+
+    // The cursor goes to the working bell's place where the trace starts: rounds, or the
+    // lead head of the place bell chosen, with a few rows of the line above it in view.
     m_noCheck = true;
     grid->setColCount(m_rows.stage);
-    grid->setRow(0);
-    grid->setCol(bell - 1);
-    m_noCheck = false;
     grid->setRowCount(m_rows.changes + 1);
+    grid->setRow(m_trace.lastCorrect().row);
+    grid->setCol(m_trace.lastCorrect().place);
+    m_noCheck = false;
+    grid->setTopRow(m_trace.firstRow() - grid->visibleRowCount() / 4);
     grid->repaint();
+    grid->updateMargin();
 }
 
 void MainWindow::showTreble()
@@ -642,6 +700,9 @@ void MainWindow::drawCell(DrawGrid* sender, int col, int row, const QRect& rect,
         if (m_trace.isMistake(c))
             painter.fillRect(rect, MistakeColour);
         drawTouchMarks(col, row, rect, painter);
+        // Rows outside the part being traced are greyed.
+        if (m_trace.isContext(row))
+            painter.fillRect(rect.adjusted(0, 0, 1, 1), ContextShade);
     }
     if (state.focused)
         drawFocusRect(painter, rect);
@@ -654,6 +715,7 @@ void MainWindow::selectCell(DrawGrid*, int col, int row, bool&)
     if (m_noCheck)
         return;
     const MoveResult result = m_trace.check({col, row});
+    followMove(result);
     switch (result.outcome) {
     case MoveOutcome::Ignored:
         return;

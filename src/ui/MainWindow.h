@@ -3,6 +3,7 @@
 #include "engine/Calls.h"
 #include "engine/Touch.h"
 #include "engine/Trace.h"
+#include "engine/WorkInWords.h"
 #include "library/Method.h"
 #include "store/LibraryImport.h"
 #include "store/StoredMethod.h"
@@ -38,6 +39,7 @@ class MethodDatabase;
 class MethodEditorDialog;
 class MethodFinder;
 class TouchDialog;
+class WorkPanel;
 
 // The main window: the method, bell and display choices, the tracing grid, the
 // notation panel and the menu. It owns the method table and the trace of the line, and
@@ -70,6 +72,13 @@ public:
     DrawGrid* grid = nullptr;
     QWidget* formulaPanel = nullptr;
     QLineEdit* formulaEdit = nullptr;
+    // Below the grid: the lead and place bell being traced, and after a mistake the work
+    // that was due.
+    QFrame* statusPanel = nullptr;
+    QLabel* leadLabel = nullptr;
+    QLabel* hintLabel = nullptr;
+    // Beside the grid when View > Work is checked: the working bell's work in words.
+    WorkPanel* workPanel = nullptr;
     QMenu* fileMenu = nullptr;
     QAction* startAgainAction = nullptr;
     QAction* findMethodAction = nullptr;
@@ -83,6 +92,10 @@ public:
     QAction* editMethodAction = nullptr;
     QAction* deleteMethodAction = nullptr;
     QAction* touchAction = nullptr;
+    QMenu* startAtMenu = nullptr;
+    QAction* oneLeadAction = nullptr;
+    QMenu* viewMenu = nullptr;
+    QAction* workPanelAction = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* aboutAction = nullptr;
     GlyphImages trebleGlyphs;
@@ -153,6 +166,17 @@ public:
     // The recent methods as listed below the methods file's, newest first.
     const std::vector<MethodRef>& recentMethods() const { return m_recent; }
 
+    // The learning aids (MainWindowAids.cpp).
+    // The place bell the line starts from (0: from its start), and whether only that lead
+    // is traced; each starts the line again.
+    int startPlaceBell() const { return m_startPlaceBell; }
+    void setStartPlaceBell(int placeBell);
+    void setOneLeadOnly(bool on);
+    // The working bell's work in words for the line, lead by lead.
+    const std::vector<LeadWork>& work() const { return m_work; }
+    // Changes in a lead of the line for its place bells; 0 when it has none.
+    int leadLength() const { return m_aidLeadLength; }
+
     // The line being traced, readable for whoever looks at the window.
     const MethodTable& methods() const { return m_methods; }
     int methodIndex() const { return m_methodIndex; }
@@ -200,6 +224,25 @@ private:
     // The new settings value that names a stored method, and its reading back.
     QString chosenMethodSetting() const;
     void restoreChosenMethod(const QString& value);
+
+    // The learning aids (MainWindowAids.cpp).
+    void buildAids();
+    // The work, place bells, span and Start At list of the line just started.
+    void startAids();
+    // After each checked move: the lead shown below the grid, the margin, the Work panel.
+    void followMove(const MoveResult& result);
+    void showLeadStatus(int row);
+    void fillStartAtMenu();
+    void workPanelClicked();
+    void drawHeader(int col, const QRect& rect, QPainter& painter) const;
+    void drawMargin(int row, const QRect& rect, QPainter& painter) const;
+    // The lead (0-based) whose changes include the move into Row.
+    int leadOfRow(int row) const;
+    int leadCount() const;
+    // The grid's width with its margin and scroll bar, and the window's with the Work panel.
+    void fitToLine();
+    void restoreAidSettings();
+    void saveAidSettings();
 
     // The touch side (MainWindowTouch.cpp).
     bool lineLead(std::vector<PlaceSet>& lead, int& stage, QString& error) const;
@@ -251,6 +294,18 @@ private:
     std::vector<std::uint8_t> m_callAtRow;   // the call takes effect under this row
     std::vector<std::uint8_t> m_calledAtRow; // the conductor calls it on this row
     TouchDialog* m_touchDialog = nullptr;
+
+    // The learning aids.
+    std::vector<LeadWork> m_work;
+    int m_aidLeadLength = 0;
+    int m_startPlaceBell = 0;
+    int m_furthestRow = 0;       // the furthest row the ringer has reached on the line
+    int m_statusLead = -1;       // the lead the status line tells, -1 before the first
+    int m_gridWidth = 0;         // the grid's part of the window's width
+    int m_restoredHeight = 0;    // the stored height, 0 for the default
+    MethodRef m_startMethod;     // the method m_startPlaceBell was chosen for
+    int m_defaultHeight = 0;     // the window's height before the ringer changes it
+    QStringList m_storedAidKeys; // the aids' keys that held a value at the start
 };
 
 } // namespace tellaby

@@ -110,7 +110,7 @@ private slots:
             QCOMPARE(w.trace().changes(), 528);
             QCOMPARE(w.grid->colCount(), 12);
             QCOMPARE(w.grid->rowCount(), 529);
-            QCOMPARE(w.width(), 32 * 12 + 33);
+            QCOMPARE(w.width(), 32 * 12 + 33 + 30);
             QCOMPARE(w.bellList->count(), 12);
             QCOMPARE(w.formulaEdit->text(),
                      QString("-3T-14-125T-36-147T-58-169T-70-18-9T-10-ET,12"));
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(w.lineMethod(), (MethodRef{MethodSource::Library, "Cambridge Surprise Maximus"}));
         QCOMPARE(w.methodList->currentText(), QString("Cambridge Surprise Maximus"));
         QCOMPARE(w.trace().workingBell(), 11);
-        QCOMPARE(w.width(), 32 * 12 + 33);
+        QCOMPARE(w.width(), 32 * 12 + 33 + 30);
     }
 
     void aTwelveBellLineIsRungToTheEndWithTheLetterKeys()
@@ -148,9 +148,9 @@ private slots:
         auto g = withLibrary();
         findAndChoose(*g, "plain bob sixteen");
         QCOMPARE(g->window().trace().bells(), 16);
-        QCOMPARE(g->window().width(), 545);
+        QCOMPARE(g->window().width(), 545 + 30); // with the margin of place bells
         g->chooseMethod("Plain Bob Doubles");
-        QCOMPARE(g->window().width(), 32 * 5 + 33);
+        QCOMPARE(g->window().width(), 32 * 5 + 33 + 30);
         QCOMPARE(g->window().lineMethod().source, MethodSource::File);
     }
 

@@ -115,10 +115,11 @@ private slots:
         auto g = Game::withBuiltinMethods();
         MainWindow& w = g->window();
         const QList<QAction*> top = w.menuBar()->actions();
-        QCOMPARE(top.size(), 3);
+        QCOMPARE(top.size(), 4);
         QCOMPARE(top[0]->text(), QString("&File"));
         QCOMPARE(top[1]->text(), QString("&Method"));
-        QCOMPARE(top[2]->text(), QString("&Help"));
+        QCOMPARE(top[2]->text(), QString("&View"));
+        QCOMPARE(top[3]->text(), QString("&Help"));
         QStringList file;
         for (QAction* a : w.fileMenu->actions())
             file << (a->isSeparator() ? QString("-") : a->text());
@@ -131,8 +132,9 @@ private slots:
             method << (a->isSeparator() ? QString("-")
                                         : a->text() + (a->isEnabled() ? "" : " (off)"));
         // Edit and Delete are for the ringer's own method being traced.
-        QCOMPARE(method, (QStringList{"&New Method...", "&Edit Method... (off)",
-                                      "&Delete Method (off)", "-", "&Touch..."}));
+        QCOMPARE(method,
+                 (QStringList{"&New Method...", "&Edit Method... (off)", "&Delete Method (off)",
+                              "-", "&Touch...", "-", "Start &At (off)", "&One Lead Only"}));
         QCOMPARE(w.touchAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(w.aboutAction->text(), QString("&About..."));
         QCOMPARE(w.startAgainAction->shortcut(), QKeySequence(Qt::Key_F2));
@@ -224,10 +226,11 @@ private slots:
     {
         QTest::addColumn<QString>("Method");
         QTest::addColumn<int>("Width");
-        QTest::newRow("five") << "Five" << 193;
-        QTest::newRow("six") << "Six" << 225;
-        QTest::newRow("seven") << "Seven" << 257;
-        QTest::newRow("eight") << "Eight" << 289;
+        // 32 pixels a place, and the margin of place bells.
+        QTest::newRow("five") << "Five" << 193 + 30;
+        QTest::newRow("six") << "Six" << 225 + 30;
+        QTest::newRow("seven") << "Seven" << 257 + 30;
+        QTest::newRow("eight") << "Eight" << 289 + 30;
     }
 
     void theWindowFitsTheStage()

@@ -93,7 +93,7 @@ private slots:
         QVERIFY(w.soundOffAction->isChecked());
         QVERIFY(!w.hideBellExitAction->isChecked()); // never kept
         QCOMPARE(w.frameGeometry().topLeft(), QPoint(40, 60));
-        QCOMPARE(w.width(), 225);
+        QCOMPARE(w.width(), 225 + 30);
     }
 
     void storedValuesAreReadLikeThis_data()

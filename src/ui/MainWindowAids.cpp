@@ -1,0 +1,283 @@
+// The learning aids: place numbers and place bells beside the grid, the lead being traced,
+// the work due after a mistake, starting at a place bell, one lead at a time, and the Work
+// panel.
+#include "MainWindow.h"
+#include "engine/PlaceNotation.h"
+#include "engine/WorkHint.h"
+#include "settings/SettingsStore.h"
+#include "settings/StoredSettings.h"
+#include "ui/DrawGrid.h"
+#include "ui/DropDownList.h"
+#include "ui/WorkPanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <algorithm>
+
+namespace tellaby {
+
+namespace {
+
+constexpr int HeaderHeight = 16;
+constexpr int MarginWidth = 30;
+const QColor PlaceBellColour(0, 0, 128);
+
+QString placeBellText(int placeBell)
+{
+    return QString::fromStdString(placeName(placeBell));
+}
+
+} // namespace
+
+void MainWindow::buildAids()
+{
+    grid->setHeaderHeight(HeaderHeight);
+    grid->setMarginWidth(MarginWidth);
+    grid->onDrawHeader = [this](DrawGrid*, int col, const QRect& rect, QPainter& painter) {
+        drawHeader(col, rect, painter);
+    };
+    grid->onDrawMargin = [this](DrawGrid*, int row, const QRect& rect, QPainter& painter) {
+        drawMargin(row, rect, painter);
+    };
+
+    methodMenu->addSeparator();
+    startAtMenu = methodMenu->addMenu(QStringLiteral("Start &At"));
+    startAtMenu->setStatusTip(QStringLiteral("Start the line at one of the bell's place bells"));
+    oneLeadAction = methodMenu->addAction(QStringLiteral("&One Lead Only"));
+    oneLeadAction->setCheckable(true);
+    oneLeadAction->setStatusTip(QStringLiteral("Trace one lead, from the place bell started at"));
+    connect(oneLeadAction, &QAction::triggered, this, [this](bool on) { setOneLeadOnly(on); });
+
+    viewMenu = new QMenu(QStringLiteral("&View"), this);
+    menuBar()->insertMenu(helpMenu->menuAction(), viewMenu);
+    workPanelAction = viewMenu->addAction(QStringLiteral("&Work"));
+    workPanelAction->setCheckable(true);
+    workPanelAction->setStatusTip(QStringLiteral("Show the bell's work in words, lead by lead"));
+    connect(workPanelAction, &QAction::triggered, this, [this] { workPanelClicked(); });
+    // The panel hides the work not yet traced while Hide Bell Exit is on.
+    connect(hideBellExitAction, &QAction::toggled, this,
+            [this](bool on) { workPanel->setHideUntraced(on); });
+}
+
+void MainWindow::setStartPlaceBell(int placeBell)
+{
+    m_startPlaceBell = std::max(placeBell, 0);
+    if (m_trace.hasLine())
+        bellChosen();
+}
+
+void MainWindow::setOneLeadOnly(bool on)
+{
+    oneLeadAction->setChecked(on);
+    if (m_trace.hasLine())
+        bellChosen();
+}
+
+int MainWindow::leadCount() const
+{
+    if (m_aidLeadLength <= 0)
+        return 1;
+    return (m_rows.changes + m_aidLeadLength - 1) / m_aidLeadLength;
+}
+
+int MainWindow::leadOfRow(int row) const
+{
+    if (m_aidLeadLength <= 0)
+        return 0;
+    // The move into a lead head is the last change of the lead before it.
+    return std::clamp((row - 1) / m_aidLeadLength, 0, leadCount() - 1);
+}
+
+void MainWindow::startAids()
+{
+    // Place bells go by the lead of the plain course, or of the touch: lead heads every
+    // lead length from rounds. A lead length that does not fit the line gives one lead.
+    const int changes = m_rows.changes;
+    m_aidLeadLength = m_touchActive ? m_touch.leadLength : m_leadLength;
+    if (m_aidLeadLength <= 0 || m_aidLeadLength > changes)
+        m_aidLeadLength = 0;
+    const int bell = m_trace.workingBell();
+    m_work = m_aidLeadLength > 0 ? workInWords(m_rows, m_aidLeadLength, bell, !m_touchActive)
+                                 : std::vector<LeadWork>{};
+
+    // The first lead at which the bell is the place bell chosen, else the start.
+    int startLead = 0;
+    if (m_startPlaceBell > 0)
+        for (const LeadWork& lead : m_work)
+            if (lead.placeBell == m_startPlaceBell) {
+                startLead = lead.lead;
+                break;
+            }
+    const int first = startLead * m_aidLeadLength;
+    const int last = oneLeadAction->isChecked() && m_aidLeadLength > 0
+                         ? std::min(first + m_aidLeadLength, changes)
+                         : changes;
+    if (first != 0 || last != changes)
+        m_trace.setSpan(first, last);
+    m_furthestRow = first;
+    m_statusLead = -1;
+    hintLabel->clear();
+    fillStartAtMenu();
+    workPanel->setWork(m_work, changes, m_aidLeadLength);
+    workPanel->setHideUntraced(hideBellExitAction->isChecked());
+    workPanel->setProgress(first, first);
+    showLeadStatus(first);
+}
+
+void MainWindow::fillStartAtMenu()
+{
+    startAtMenu->clear();
+    auto* group = new QActionGroup(startAtMenu);
+    const int current =
+        m_work.empty()
+            ? 0
+            : m_work[static_cast<std::size_t>(std::max(leadOfRow(m_trace.firstRow() + 1), 0))]
+                  .placeBell;
+    // Each place bell once, in the order the bell comes to them.
+    std::vector<int> listed;
+    for (const LeadWork& lead : m_work) {
+        if (std::find(listed.begin(), listed.end(), lead.placeBell) != listed.end())
+            continue;
+        listed.push_back(lead.placeBell);
+        QAction* action =
+            startAtMenu->addAction(placeBellText(lead.placeBell) + QStringLiteral(" place bell"));
+        action->setCheckable(true);
+        action->setChecked(lead.placeBell == current);
+        action->setData(lead.placeBell);
+        group->addAction(action);
+        const int placeBell = lead.placeBell;
+        // The bell's first place bell is the start of the line.
+        connect(action, &QAction::triggered, this, [this, placeBell] {
+            setStartPlaceBell(placeBell == m_work.front().placeBell ? 0 : placeBell);
+        });
+    }
+    startAtMenu->setEnabled(listed.size() > 1);
+}
+
+void MainWindow::followMove(const MoveResult& result)
+{
+    if (result.outcome == MoveOutcome::Ignored)
+        return;
+    const int row = result.repaint.row;
+    if (result.outcome == MoveOutcome::Mistake) {
+        hintLabel->setText(
+            QString::fromStdString(workDueAt(m_work, m_rows, m_trace.workingBell(), row)));
+        return;
+    }
+    hintLabel->clear();
+    if (row > m_furthestRow) {
+        // A lead head reached shows its place bell in the margin.
+        const int before = m_furthestRow;
+        m_furthestRow = row;
+        if (m_aidLeadLength > 0 && row / m_aidLeadLength != before / m_aidLeadLength)
+            grid->updateMargin();
+    }
+    showLeadStatus(m_trace.lastCorrect().row);
+    if (workPanel->isVisible())
+        workPanel->setProgress(m_trace.lastCorrect().row, m_furthestRow);
+}
+
+void MainWindow::showLeadStatus(int row)
+{
+    if (m_work.empty()) {
+        if (m_statusLead != 0)
+            leadLabel->setText(m_trace.hasLine() ? QStringLiteral("One lead") : QString());
+        m_statusLead = 0;
+        return;
+    }
+    // The lead of the next move; at the end of the line, the last.
+    const int lead = leadOfRow(std::min(row + 1, m_rows.changes));
+    if (lead == m_statusLead)
+        return;
+    m_statusLead = lead;
+    leadLabel->setText(QStringLiteral("Lead %1 of %2, %3 place bell")
+                           .arg(lead + 1)
+                           .arg(leadCount())
+                           .arg(placeBellText(m_work[static_cast<std::size_t>(lead)].placeBell)));
+}
+
+void MainWindow::workPanelClicked()
+{
+    workPanel->setVisible(workPanelAction->isChecked());
+    if (workPanel->isVisible())
+        workPanel->setProgress(m_trace.lastCorrect().row, m_furthestRow);
+    fitToLine();
+    grid->setFocus();
+}
+
+void MainWindow::fitToLine()
+{
+    fitWidth(m_gridWidth + (workPanelAction->isChecked() ? workPanel->width() : 0));
+}
+
+void MainWindow::drawHeader(int col, const QRect& rect, QPainter& painter) const
+{
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect, Qt::AlignCenter, QString::number(col + 1));
+}
+
+void MainWindow::drawMargin(int row, const QRect& rect, QPainter& painter) const
+{
+    if (m_aidLeadLength <= 0 || row % m_aidLeadLength != 0 || row >= m_rows.changes ||
+        !m_trace.hasLine())
+        return;
+    // Leads reached, and those above a line started mid-course.
+    if (row > m_furthestRow)
+        return;
+    const auto lead = static_cast<std::size_t>(row / m_aidLeadLength);
+    if (lead >= m_work.size())
+        return;
+    painter.setPen(PlaceBellColour);
+    painter.drawText(rect.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
+                     placeBellText(m_work[lead].placeBell));
+}
+
+void MainWindow::restoreAidSettings()
+{
+    // Values of their own beside the seven: one that cannot be read keeps its default and
+    // is not written back.
+    auto read = [this](const char* name, auto get) {
+        settingsStore->valueName = QString::fromLatin1(name);
+        try {
+            const auto value = get();
+            m_readSettings << settingsStore->valueName;
+            if (!settingsStore->stringValue().isEmpty())
+                m_storedAidKeys << settingsStore->valueName;
+            return value;
+        } catch (const SettingsError&) {
+            return decltype(get())();
+        }
+    };
+    m_restoredHeight =
+        read(StoredSettings::Height, [this] { return settingsStore->integerValue(); });
+    workPanelAction->setChecked(
+        read(StoredSettings::WorkPanel, [this] { return settingsStore->boolValue(); }));
+    oneLeadAction->setChecked(
+        read(StoredSettings::OneLead, [this] { return settingsStore->boolValue(); }));
+    workPanel->setVisible(workPanelAction->isChecked());
+}
+
+void MainWindow::saveAidSettings()
+{
+    // Written once there is something to say: a ringer who never used an aid finds no
+    // new keys.
+    auto written = [this](const char* name, bool changed) {
+        settingsStore->valueName = QString::fromLatin1(name);
+        return m_readSettings.contains(settingsStore->valueName) &&
+               (changed || m_storedAidKeys.contains(settingsStore->valueName));
+    };
+    const int height = m_placed ? this->height() : m_restoredHeight;
+    if (written(StoredSettings::Height, m_placed && height != m_defaultHeight))
+        settingsStore->setIntegerValue(height);
+    if (written(StoredSettings::WorkPanel, workPanelAction->isChecked()))
+        settingsStore->setBoolValue(workPanelAction->isChecked());
+    if (written(StoredSettings::OneLead, oneLeadAction->isChecked()))
+        settingsStore->setBoolValue(oneLeadAction->isChecked());
+}
+
+} // namespace tellaby

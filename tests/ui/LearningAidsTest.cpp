@@ -1,0 +1,255 @@
+// The learning aids in the game: place numbers and place bells beside the grid, the lead
+// and place bell being traced, the work due after a mistake, Start At and One Lead Only,
+// the Work panel, and what is remembered.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "ui/DrawGrid.h"
+#include "ui/EndOfLineWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MarqueeLabel.h"
+#include "ui/WorkPanel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+namespace {
+
+// Bell 2 of Cambridge Surprise Minor meets its place bells in the order 2nds, 6ths, 3rds,
+// 4ths, 5ths; it is 4ths place bell from row 72 (135264), then rings 3 3 4 4 in rows 73-76.
+constexpr int FourthsLeadHead = 72;
+
+std::unique_ptr<Game> cambridgeBell2()
+{
+    auto g = Game::withBuiltinMethods();
+    g->show();
+    g->chooseMethod("Cambridge Suprise Minor");
+    g->chooseBell(2);
+    return g;
+}
+
+QStringList startAtItems(MainWindow& w)
+{
+    QStringList items;
+    for (QAction* a : w.startAtMenu->actions())
+        items << a->text() + (a->isChecked() ? " *" : "");
+    return items;
+}
+
+void chooseStartAt(MainWindow& w, const QString& text)
+{
+    for (QAction* a : w.startAtMenu->actions())
+        if (a->text() == text) {
+            a->trigger();
+            return;
+        }
+    QFAIL(qPrintable("no Start At item " + text));
+}
+
+// How many pixels in the rectangle of a band's image are not its background: its text.
+int inkIn(const QImage& image, const QRect& rect, const QColor& background)
+{
+    int count = 0;
+    for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), image.height() - 1); ++y)
+        for (int x = std::max(rect.left(), 0); x <= std::min(rect.right(), image.width() - 1); ++x)
+            count += image.pixelColor(x, y) != background;
+    return count;
+}
+
+} // namespace
+
+class LearningAidsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The newcomer's path: Cambridge from 4ths place bell, one lead, a mistake told in words.
+    void aNewcomerTracesOneLeadFromFourthsPlaceBell()
+    {
+        auto g = cambridgeBell2();
+        MainWindow& w = g->window();
+        QCOMPARE(startAtItems(w),
+                 (QStringList{"2nds place bell *", "6ths place bell", "3rds place bell",
+                              "4ths place bell", "5ths place bell"}));
+        w.oneLeadAction->trigger();
+        chooseStartAt(w, "4ths place bell");
+        QCOMPARE(startAtItems(w).at(3), QString("4ths place bell *"));
+
+        // The ringer starts on 4ths at the lead head, the lead above greyed as context.
+        QCOMPARE(g->cursor(), QPoint(3, FourthsLeadHead));
+        QVERIFY(w.trace().isContext(FourthsLeadHead - 1));
+        QVERIFY(!w.trace().isContext(FourthsLeadHead + 24));
+        QVERIFY(w.trace().isContext(FourthsLeadHead + 25));
+        QCOMPARE(w.leadLabel->text(), QString("Lead 4 of 5, 4ths place bell"));
+        QVERIFY(w.grid->topRow() <= FourthsLeadHead - 1); // some context is in view
+
+        // Down to 3rds, then a wrong blow in 4ths where 3rds is made.
+        g->type('3');
+        g->type('4');
+        QCOMPARE(w.trace().mistakes(), 1);
+        QCOMPARE(w.hintLabel->text(), QString("Here you make 3rds"));
+        g->type('0');
+        g->type('3');
+        QCOMPARE(w.hintLabel->text(), QString());
+        g->ringTo(FourthsLeadHead + 24);
+        QVERIFY(g->congratsShown());
+        QCOMPARE(g->congrats()->marquee->caption(), QString("4ths place bell, 1 mistake."));
+        // A move below the lead is not checked.
+        g->click(0, FourthsLeadHead + 25);
+        QCOMPARE(w.trace().mistakes(), 1);
+    }
+
+    void theWorkDueIsToldAtEachKindOfMistake_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("hint");
+        // Rows 69-73 run 5 4 3 4 3: the dodge 3-4 down over the lead end is due at 73.
+        QTest::newRow("dodge") << FourthsLeadHead + 1 << "Dodge 3-4 down";
+        QTest::newRow("place") << FourthsLeadHead + 2 << "Here you make 3rds";
+        QTest::newRow("fourths") << FourthsLeadHead + 4 << "Here you make 4ths";
+    }
+    void theWorkDueIsToldAtEachKindOfMistake()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, hint);
+        auto g = cambridgeBell2();
+        MainWindow& w = g->window();
+        chooseStartAt(w, "4ths place bell");
+        g->ringTo(row - 1);
+        // Any place but the right one.
+        for (int p = 0; p < 6; ++p)
+            if (w.trace().bellAt({p, row}) != 2) {
+                g->click(p, row);
+                break;
+            }
+        QCOMPARE(w.trace().mistakes(), 1);
+        QCOMPARE(w.hintLabel->text(), hint);
+    }
+
+    void theStatusFollowsTheLeadsAndTheMarginShowsThePlaceBellsReached()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(2);
+        MainWindow& w = g->window();
+        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, 2nds place bell"));
+        auto* margin = w.grid->findChild<QWidget*>("GridMargin");
+        QVERIFY(margin != nullptr);
+        const QColor background = margin->palette().color(QPalette::Window);
+        auto marginAt = [&](int row) {
+            const QImage image = margin->grab().toImage();
+            const QRect cell = w.grid->cellRect(0, row);
+            return inkIn(image, QRect(0, cell.top(), margin->width(), cell.height()), background);
+        };
+        QVERIFY(marginAt(0) > 0);
+        g->ringTo(11);
+        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, 2nds place bell"));
+        QCOMPARE(marginAt(12), 0); // not reached yet
+        // At the lead head the bell is the next lead's place bell.
+        g->ringTo(12);
+        QCOMPARE(w.leadLabel->text(), QString("Lead 2 of 5, 4ths place bell"));
+        QVERIFY(marginAt(12) > 0);
+        // The place numbers along the top.
+        auto* header = w.grid->findChild<QWidget*>("GridHeader");
+        QVERIFY(header != nullptr && header->isVisible());
+        const QImage top = header->grab().toImage();
+        for (int c = 0; c < 6; ++c) {
+            const QRect cell = w.grid->cellRect(c, w.grid->topRow());
+            QVERIFY2(inkIn(top, QRect(cell.left(), 0, cell.width(), top.height()),
+                           header->palette().color(QPalette::Window)) > 0,
+                     qPrintable(QString::number(c + 1)));
+        }
+    }
+
+    void theWorkPanelFollowsTheRingerAndHidesUntracedWork()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(2);
+        MainWindow& w = g->window();
+        const int narrow = w.width();
+        QVERIFY(!w.workPanel->isVisible());
+        w.workPanelAction->trigger();
+        QVERIFY(w.workPanel->isVisible());
+        QCOMPARE(w.width(), narrow + w.workPanel->width());
+        const QString text = w.workPanel->toPlainText();
+        QVERIFY2(text.startsWith("2nds place bell: lead, hunt up, lie behind, hunt down, dodge 3-4 "
+                                 "down\n4ths place bell: hunt down, lead,"),
+                 qPrintable(text));
+        QCOMPARE(w.workPanel->currentWords(), QString()); // a lone step down to lead
+        // Bell 2 rings 2 1 1 2 3: the next move after row 1 finishes the lead.
+        g->ringTo(1);
+        QCOMPARE(w.workPanel->currentWords(), QString("lead"));
+        g->ringTo(2);
+        QCOMPARE(w.workPanel->currentWords(), QString("hunt up"));
+
+        // Hide Bell Exit hides the work not yet done: only what was finished shows.
+        w.hideBellExitAction->trigger();
+        w.startAgainAction->trigger();
+        QCOMPARE(w.workPanel->toPlainText(), QString("2nds place bell:"));
+        g->ringTo(3);
+        QCOMPARE(w.workPanel->toPlainText(), QString("2nds place bell: lead"));
+        QVERIFY(!w.workPanel->toPlainText().contains("4ths"));
+        w.hideBellExitAction->trigger();
+        QVERIFY(w.workPanel->toPlainText().contains("4ths place bell"));
+
+        w.workPanelAction->trigger();
+        QCOMPARE(w.width(), narrow);
+    }
+
+    void theWindowsHeightThePanelAndOneLeadAreRemembered()
+    {
+        {
+            auto g = Game::withBuiltinMethods();
+            g->show();
+            MainWindow& w = g->window();
+            QVERIFY(w.minimumHeight() < w.height());
+            QCOMPARE(w.maximumHeight(), QWIDGETSIZE_MAX);
+            w.resize(w.width(), w.height() + 100);
+            w.workPanelAction->trigger();
+            w.oneLeadAction->trigger();
+            const int height = w.height();
+            g->destroyWindows();
+            QVERIFY(Game::storedSettings().contains("Height=" + QByteArray::number(height)));
+        }
+        auto g = std::make_unique<Game>(QByteArray(), false, true);
+        g->show();
+        MainWindow& w = g->window();
+        QVERIFY(w.workPanelAction->isChecked());
+        QVERIFY(w.workPanel->isVisible());
+        QVERIFY(w.oneLeadAction->isChecked());
+        QVERIFY(w.trace().lastRow() < w.trace().changes());
+        QVERIFY(w.height() > w.minimumHeight() + 100);
+    }
+
+    void aRingerWhoUsesNoAidGetsNoNewSettings()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->destroyWindows();
+        const QByteArray stored = Game::storedSettings();
+        QVERIFY2(!stored.contains("Height") && !stored.contains("WorkPanel") &&
+                     !stored.contains("OneLead"),
+                 stored.constData());
+    }
+
+    void aHuntBellHasNothingToStartAt()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(1);
+        MainWindow& w = g->window();
+        QCOMPARE(startAtItems(w), QStringList{"1sts place bell *"});
+        QVERIFY(!w.startAtMenu->isEnabled());
+        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, 1sts place bell"));
+    }
+};
+
+TELLABY_REGISTER_TEST(LearningAidsTest);
+
+#include "LearningAidsTest.moc"

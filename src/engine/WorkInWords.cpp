@@ -141,7 +141,7 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, int leadLength, int bell
     // A plain course is read three times round, and only the pieces that start in the middle
     // lap kept: each of those then sees whatever runs into it and out of it across the ends.
     const int laps = cyclic ? 3 : 1;
-    const int offset = cyclic ? changes : 0;
+    int offset = cyclic ? changes : 0; // the first step of the lap the pieces are kept from
     std::vector<int> steps;
     steps.reserve(static_cast<std::size_t>(changes) * laps);
     for (int lap = 0; lap < laps; ++lap)
@@ -160,6 +160,7 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, int leadLength, int bell
     if (cyclic && kept.empty()) {
         steps.resize(static_cast<std::size_t>(changes));
         kept = splitSteps(steps, rows.stage, placeAt);
+        offset = 0;
     }
 
     const int leads = (changes + leadLength - 1) / leadLength;

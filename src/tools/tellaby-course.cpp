@@ -1,6 +1,6 @@
 // tellaby-course: prints the plain course or a touch of a ringing method, its path pieces,
-// or a picture of one bell's line, from the same engine as the game; lists and finds
-// methods.
+// a picture of one bell's line, or that bell's work in words, from the same engine as the
+// game; lists and finds methods.
 // It reads the game's methods file, the Council's methods library and the game's methods
 // database, but never writes any of them.
 #include "engine/Calls.h"
@@ -9,6 +9,7 @@
 #include "engine/PlaceNotation.h"
 #include "engine/PlainCourse.h"
 #include "engine/Touch.h"
+#include "engine/WorkInWords.h"
 #include "library/BuiltinMethods.h"
 #include "library/IntConv.h"
 #include "library/Method.h"
@@ -43,10 +44,11 @@ namespace {
 using namespace tellaby;
 
 constexpr const char* Usage =
-    "usage: tellaby-course [--methods FILE] [--library FILE] [TOUCH] [--pieces | --bell N]\n"
-    "                      METHOD-NAME\n"
-    "       tellaby-course --notation NOTATION --bells N [TOUCH] [--pieces | --bell N]\n"
-    "       tellaby-course --pn NOTATION --stage N [TOUCH] [--pieces | --bell N]\n"
+    "usage: tellaby-course [--methods FILE] [--library FILE] [TOUCH]\n"
+    "                      [--pieces | --bell N [--work]] METHOD-NAME\n"
+    "       tellaby-course --notation NOTATION --bells N [TOUCH]\n"
+    "                      [--pieces | --bell N [--work]]\n"
+    "       tellaby-course --pn NOTATION --stage N [TOUCH] [--pieces | --bell N [--work]]\n"
     "       tellaby-course [--methods FILE] [--library FILE] --list\n"
     "       tellaby-course [--methods FILE] [--library FILE] --find WORDS\n"
     "\n"
@@ -79,7 +81,11 @@ constexpr const char* Usage =
     "  --single TEXT    the single, likewise (with --touch)\n"
     "  --pieces         print each cell's path piece code (0..15) instead of its bell\n"
     "  --bell N         draw bell N's line: its number in its place, \".\" elsewhere,\n"
-    "                   and a rule under each lead end of a named method or a touch\n";
+    "                   and a rule under each lead end of a named method or a touch\n"
+    "  --work           with --bell: bell N's work in words instead of its line, one\n"
+    "                   line per lead, such as \"2nds place bell: lead, hunt up, lie\n"
+    "                   behind, hunt down, dodge 3-4 down\"; a plain course runs on\n"
+    "                   from its last lead into its first, a touch stops where it ends\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -97,6 +103,7 @@ struct Options {
     std::optional<std::string> single;
     bool list = false;
     bool pieces = false;
+    bool work = false;
 };
 
 struct Failure {
@@ -157,6 +164,8 @@ Options parseArguments(int Argc, char** argv)
             o.list = true;
         } else if (a == "--pieces") {
             o.pieces = true;
+        } else if (a == "--work") {
+            o.work = true;
         } else if (a == "--" && i + 1 < Argc) {
             setName(o, argv[++i]); // a name that starts with "-"
         } else if (a.size() > 1 && a[0] == '-') {
@@ -249,6 +258,12 @@ std::optional<Failure> build(std::string_view notation, int bells, Line& line)
     if (Status s = buildPieces(line.rows, line.pieces); !s.ok())
         return Failure{std::string(s.message())};
     return std::nullopt;
+}
+
+// The elements of a methods-file notation: one change each.
+int elementCount(std::string_view notation)
+{
+    return static_cast<int>(std::count(notation.begin(), notation.end(), '/')) + 1;
 }
 
 // Builds the plain course of standard place notation and its pieces, or says why not.
@@ -619,6 +634,8 @@ int main(int Argc, char** Argv)
         fail("give either --touch or --touch-file", 2);
     if (o.pieces && o.bell)
         fail("--pieces and --bell cannot be used together", 2);
+    if (o.work && !o.bell)
+        fail("--work goes with --bell", 2);
 
     // The store needs an application object (Qt SQL loads its driver as a plugin), named as
     // the game names it so that the game's database is found.
@@ -731,6 +748,7 @@ int main(int Argc, char** Argv)
     const RowBlock* rows = &line->rows;
     const std::vector<std::uint8_t>* pieces = &line->pieces;
     std::function<bool(int)> ruleUnder;
+    int leadLength = 0; // the changes of one lead, for the calls and --work
     auto touch = std::make_unique<Touch>();
     if (o.touch) {
         // The methods file's notation rings as the standard notation of the same changes.
@@ -750,7 +768,7 @@ int main(int Argc, char** Argv)
         MethodCallTexts own;
         if (ref && (!o.bob || !o.single))
             own = store.calls(*ref);
-        const int leadLength = static_cast<int>(lead.size());
+        leadLength = static_cast<int>(lead.size());
         chooseCall(calls.bob, CallKind::Bob, o.bob, own.bob, bells, leadLength);
         chooseCall(calls.single, CallKind::Single, o.single, own.single, bells, leadLength);
         if (!buildTouch(lead, bells, calls, *o.touch, *touch, error))
@@ -769,6 +787,9 @@ int main(int Argc, char** Argv)
         if (standard && o.name)
             leadEnds = {-1, summary.leadLength};
         ruleUnder = [leadEnds](int row) { return leadEnds.under(row); };
+        // The methods file writes out one whole lead, element by element, as a touch of it
+        // rings; its LeadLength only places the drawn rules.
+        leadLength = standard ? summary.leadLength : elementCount(notation);
     }
 
     int bell = 0;
@@ -776,6 +797,12 @@ int main(int Argc, char** Argv)
         bell = toNumber(*o.bell, "--bell");
         if (bell < 1 || bell > bells)
             fail("--bell must be 1 to " + std::to_string(bells) + ", not " + *o.bell, 2);
+    }
+    if (o.work) {
+        // A plain course is a cycle, its last lead running on into its first; a touch ends.
+        for (const LeadWork& lead : workInWords(*rows, leadLength, bell, !o.touch))
+            std::printf("%s\n", lead.line().c_str());
+        return 0;
     }
     print(*rows, *pieces, o, bell, ruleUnder);
     return 0;

@@ -312,6 +312,52 @@ TEST(WorkInWords, ATouchIsNotACycle)
                   "5ths place bell: lie behind, hunt down, lead, hunt up, make 4ths"}));
 }
 
+// A bell with no piece that starts inside the course read round (one that never moves, or
+// turns at every blow) is told as the rows stand, from row 0: each piece in the lead it
+// starts in, never before the first.
+TEST(WorkInWords, ABellThatNeverSettlesIsToldAsTheRowsStand)
+{
+    struct Case {
+        const char* name;
+        RowBlock rows;
+        int leadLength;
+        int bell;
+        std::vector<std::string> lines;
+    };
+    // Plain Bob Doubles on six: the 6 covers, in 6ths at all 41 rows.
+    const Course covered = plainCourse("5.1.5.1.5,125", 6);
+    const Case cases[] = {
+        {"Cover",
+         covered.rows,
+         covered.leadLength,
+         6,
+         {"6ths place bell: 41 blows in 6ths",
+          "6ths place bell:", "6ths place bell:", "6ths place bell:"}},
+        {"TurnsAtEveryBlow",
+         blockOfPlaces({1, 2, 1, 2, 1}, 2),
+         2,
+         1,
+         // 1 2 1 2 | 1: the last turn starts in the second lead.
+         {"1sts place bell: dodge 1-2 up", "1sts place bell: snap behind"}},
+        {"TurnsOnce",
+         blockOfPlaces({1, 2, 1}, 2),
+         1,
+         1,
+         {"1sts place bell: snap behind", "2nds place bell:"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LeadWork> work = workInWords(c.rows, c.leadLength, c.bell, true);
+        EXPECT_EQ(linesOf(work), c.lines) << c.name;
+        EXPECT_EQ(linesOf(work), linesOf(workInWords(c.rows, c.leadLength, c.bell, false)))
+            << c.name;
+        for (const LeadWork& lead : work)
+            for (const WorkPiece& piece : lead.pieces) {
+                EXPECT_GE(piece.firstRow, lead.lead * c.leadLength) << c.name;
+                EXPECT_LE(piece.lastRow, c.rows.changes) << c.name;
+            }
+    }
+}
+
 TEST(WorkInWords, TheWorkDueAtARow)
 {
     const Course course = plainCourse("x16x16x16,12", 6);

@@ -337,7 +337,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StageOutOfRange", {"--pn", "x", "--stage", "17"}, "3 to 16, not 17"},
         BadCase{"StageTwo", {"--pn", "12", "--stage", "2"}, "3 to 16, not 2"},
         BadCase{"PnWithoutStage", {"--pn", "x16"}, "go together"},
-        BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of"}),
+        BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of"},
+        BadCase{"WorkWithoutBell", {"--work", "Plain Bob Minor"}, "--work goes with --bell"},
+        BadCase{"WorkWithoutBellOrMethod", {"--work"}, "--work goes with --bell"},
+        BadCase{"WorkBellBeyondTheStage",
+                {"--work", "--bell", "7", "--pn", "x16x16x16,12", "--stage", "6"},
+                "--bell must be 1 to 6, not 7"},
+        BadCase{"WorkBellZero", {"--work", "--bell", "0", "Plain Bob Minor"}, "1 to 6, not 0"},
+        BadCase{"WorkBellBeyondATouch",
+                {"--touch", "H H H", "--work", "--bell", "9", "Plain Bob Minor"},
+                "--bell must be 1 to 6, not 9"},
+        BadCase{
+            "WorkBellNotANumber", {"--work", "--bell", "two", "Plain Bob Minor"}, "whole number"},
+        BadCase{"WorkWithPieces",
+                {"--pieces", "--work", "--bell", "2", "Plain Bob Minor"},
+                "--pieces and --bell cannot be used together"},
+        BadCase{"WorkWithList", {"--list", "--work", "--bell", "2"}, "--list takes no"}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 TEST_F(CourseTool, ReportsABadMethodsFileByLine)
@@ -1066,6 +1081,140 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--touch", "H", "--touch-file", "-", "Plain Bob Minor"},
                        "give either --touch or --touch-file"},
         TouchErrorCase{"TouchWithList", {"--touch", "H", "--list"}, "takes no --touch"}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+// --- The work in words ---------------------------------------------------------------------
+
+// Bell N's work, one line per lead, whatever way the method is given: a plain course read
+// round as a cycle, a touch that stops where it ends.
+struct WorkCase {
+    std::string_view name;
+    std::vector<std::string> args; // "@methods": a methods file; "@fixture": the library
+    std::vector<std::string> lines;
+    std::vector<std::tuple<QString, int, QString>> own = {}; // own methods in the database
+};
+
+class CourseToolWork : public CourseTool, public testing::WithParamInterface<WorkCase> {};
+
+TEST_P(CourseToolWork, TellsTheBellsWorkLeadByLead)
+{
+    const WorkCase& c = GetParam();
+    if (!c.own.empty())
+        prepareDatabase(c.own);
+    // Plain Bob Minor whose rules fall every fifth row from row 2: the leads are still the
+    // twelve changes of its notation.
+    writeFile(m_folder / "odd-rules.tby",
+              "Version 1.2\nPlain Bob Minor^6^x/16/x/16/x/16/x/16/x/16/x/12^2^5\n");
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args) {
+        if (a == "@methods")
+            a = (m_folder / "odd-rules.tby").string();
+        else if (a == "@fixture")
+            a = tellaby::test::fixtureXmlPath().toStdString();
+    }
+    const ProcessResult r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.outLines(), c.lines);
+}
+
+// The table every teacher uses for Plain Bob Minor, place bell by place bell.
+const std::vector<std::string> PlainBobMinorTwo = {
+    "2nds place bell: lead, hunt up, lie behind, hunt down, dodge 3-4 down",
+    "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down",
+    "6ths place bell: hunt down, lead, hunt up, dodge 5-6 up",
+    "5ths place bell: lie behind, hunt down, lead, hunt up, dodge 3-4 up",
+    "3rds place bell: hunt up, lie behind, hunt down, lead, make 2nds"};
+
+// Cambridge Surprise Minor, bell 3, checked by hand against its places, rows 0 to 120 (a
+// place bell's lead from its lead head to the next, the next lead's first step closing a
+// piece that starts in this one):
+//   3rds: 3 4 5 6 5 6 5 6 6 5 6 5 5 6 5 6 6 5 6 5 6 5 4 3 | 4 3 3
+//         one step up, 5-6 up twice, 6 6, 5-6 down, 5 5, 5-6 up, 6 6, 5-6 down twice, one
+//         step down, 4 3 4 3 over the lead end, then 3 3 makes 3rds in the next lead
+//   4ths: 4 3 3 4 4 3 4 3 3 4 4 3 4 3 2 1 2 1 1 2 3 4 5 6 | 5 6 6
+//   5ths: 5 6 6 5 6 5 6 5 4 3 2 1 2 1 1 2 1 2 2 1 1 2 1 2 | 2 1 2
+//   2nds: 2 1 2 1 1 2 2 1 2 1 1 2 1 2 3 4 5 6 5 6 5 6 6 5 | 6 5 4
+//   6ths: 6 5 4 3 2 1 1 2 1 2 3 4 3 4 4 3 3 4 3 4 4 3 3 4 | 3 4 5
+// The course is a cycle: 5ths place bell's last 2 2 (rows 119, 120) is "make 2nds", and the
+// 3 4 3 4 of 6ths place bell ends in row 1 of the first lead.
+const std::vector<std::string> CambridgeMinorThree = {
+    "3rds place bell: double dodge 5-6 up, lie behind, dodge 5-6 down, make 5ths, dodge 5-6 up, "
+    "lie behind, double dodge 5-6 down, dodge 3-4 down",
+    "4ths place bell: make 3rds, make 4ths, dodge 3-4 down, make 3rds, make 4ths, dodge 3-4 "
+    "down, dodge 1-2 down, lead, hunt up, dodge 5-6 up",
+    "5ths place bell: lie behind, double dodge 5-6 down, hunt down, dodge 1-2 down, lead, dodge "
+    "1-2 up, make 2nds, lead, dodge 1-2 up, make 2nds",
+    "2nds place bell: dodge 1-2 down, lead, make 2nds, dodge 1-2 down, lead, dodge 1-2 up, hunt "
+    "up, double dodge 5-6 up, lie behind, dodge 5-6 down",
+    "6ths place bell: hunt down, lead, dodge 1-2 up, dodge 3-4 up, make 4ths, make 3rds, dodge "
+    "3-4 up, make 4ths, make 3rds, dodge 3-4 up"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourseToolWork,
+    testing::Values(
+        WorkCase{"PlainBobMinorByPn",
+                 {"--pn", PlainBobMinorPn, "--stage", "6", "--work", "--bell", "2"},
+                 PlainBobMinorTwo},
+        WorkCase{
+            "PlainBobMinorByName", {"--bell", "2", "--work", "Plain Bob Minor"}, PlainBobMinorTwo},
+        WorkCase{"PlainBobMinorByNotation",
+                 {"--notation", PlainBobMinorFile, "--bells", "6", "--bell", "2", "--work"},
+                 PlainBobMinorTwo},
+        WorkCase{"LeadsFromTheNotationNotTheRules",
+                 {"--methods", "@methods", "--work", "--bell", "2", "Plain Bob Minor"},
+                 PlainBobMinorTwo},
+        WorkCase{"PlainBobMinorAsOwnMethod",
+                 {"--work", "--bell", "2", "My Plain Bob Minor"},
+                 PlainBobMinorTwo,
+                 {{QStringLiteral("My Plain Bob Minor"), 6, QStringLiteral("x16x16x16,12")}}},
+        // Bell 4 starts the course as 4ths place bell: the same table from its second line.
+        WorkCase{"PlainBobMinorBellFour",
+                 {"--work", "--bell", "4", "Plain Bob Minor"},
+                 {PlainBobMinorTwo[1], PlainBobMinorTwo[2], PlainBobMinorTwo[3],
+                  PlainBobMinorTwo[4], PlainBobMinorTwo[0]}},
+        WorkCase{"CambridgeMinorByPn",
+                 {"--pn", "x36x14x12x36x14x56,12", "--stage", "6", "--work", "--bell", "3"},
+                 CambridgeMinorThree},
+        WorkCase{"CambridgeMinorByName",
+                 {"--work", "--bell", "3", "Cambridge Surprise Minor"},
+                 CambridgeMinorThree},
+        // Places of bell 2, rows 0 to 40: 2 1 1 2 3 4 5 5 4 3 | 4 3 2 1 1 2 3 4 5 5 |
+        // 5 5 4 3 2 1 1 2 3 4 | 3 4 5 5 4 3 2 1 1 2 | 2; 4ths place bell lies behind over the
+        // lead end (rows 18 to 21).
+        WorkCase{"PlainBobDoublesFromTheLibrary",
+                 {"--library", "@fixture", "--work", "--bell", "2", "Plain Bob Doubles"},
+                 {"2nds place bell: lead, hunt up, lie behind, dodge 3-4 down",
+                  "4ths place bell: hunt down, lead, hunt up, lie behind for 4 blows",
+                  "5ths place bell: hunt down, lead, hunt up, dodge 3-4 up",
+                  "3rds place bell: lie behind, hunt down, lead, make 2nds"}},
+        // Plain Bob Doubles on six: the 6 covers, in 6ths at every row; it never moves, so
+        // its one place is told as the rows stand, in the first lead.
+        WorkCase{"CoverBell",
+                 {"--pn", "5.1.5.1.5,125", "--stage", "6", "--work", "--bell", "6"},
+                 {"6ths place bell: 41 blows in 6ths",
+                  "6ths place bell:", "6ths place bell:", "6ths place bell:"}},
+        // A bob every lead, rows 0 to 36 (36 changes); places of bell 6:
+        //   6 5 4 3 2 1 1 2 3 4 5 6 | 5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6
+        // The bobs' 14 makes it 5ths, then 4ths place bell, and it makes 4ths at the second
+        // (rows 23, 24). The touch is not a cycle: its last 6 5 6 is a point, where read
+        // round into row 1 (5ths again) it would be a dodge 5-6 down.
+        WorkCase{"TouchStopsWhereItEnds",
+                 {"--touch", "-", "--work", "--bell", "6", "Plain Bob Minor"},
+                 {"6ths place bell: hunt down, lead, hunt up, dodge 5-6 up",
+                  "5ths place bell: lie behind, hunt down, lead, hunt up, make 4ths",
+                  "4ths place bell: hunt down, lead, hunt up, lie behind, point 5ths"}},
+        // The same touch called by positions (the 6 Wrong, Middle, Home), from --pn; places
+        // of bell 5:
+        //   5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6 5 4 3 2 1 1 2 3 4 5 6 | 5
+        // It ends 5 6 5: a snap behind, where read round into row 1 (6ths) it would be a
+        // dodge 5-6 up.
+        WorkCase{
+            "TouchByPositionsWithPn",
+            {"--touch", "W M H", "--pn", PlainBobMinorPn, "--stage", "6", "--work", "--bell", "5"},
+            {"5ths place bell: lie behind, hunt down, lead, hunt up, make 4ths",
+             "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down",
+             "6ths place bell: hunt down, lead, hunt up, snap behind"}}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace

@@ -338,4 +338,11 @@ LoadResult loadMethods(const std::filesystem::path& folder, MethodTable& methods
     return result;
 }
 
+int leadElementCount(std::string_view methodsFileNotation)
+{
+    return static_cast<int>(
+               std::count(methodsFileNotation.begin(), methodsFileNotation.end(), '/')) +
+           1;
+}
+
 } // namespace tellaby

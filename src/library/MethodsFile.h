@@ -40,6 +40,11 @@ std::string methodLineMessage(std::size_t line, std::string_view name, std::stri
 // course either. For the built-in methods this is the notation with each "/" made a ".".
 std::string standardNotation(std::string_view methodsFileNotation, int bells);
 
+// The changes of one lead of a methods-file method: the file writes out a whole lead,
+// element by element, one change each ("/" between them). Its LeadLength only places the
+// drawn rules (Grandsire's and Steadman's are offset), so the place bells go by this.
+int leadElementCount(std::string_view methodsFileNotation);
+
 // A path as UTF-8 text, for messages.
 std::string pathText(const std::filesystem::path& path);
 

@@ -260,12 +260,6 @@ std::optional<Failure> build(std::string_view notation, int bells, Line& line)
     return std::nullopt;
 }
 
-// The elements of a methods-file notation: one change each.
-int elementCount(std::string_view notation)
-{
-    return static_cast<int>(std::count(notation.begin(), notation.end(), '/')) + 1;
-}
-
 // Builds the plain course of standard place notation and its pieces, or says why not.
 std::optional<Failure> buildStandard(std::string_view notation, int stage, Line& line,
                                      CourseSummary* summary)
@@ -789,7 +783,7 @@ int main(int Argc, char** Argv)
         ruleUnder = [leadEnds](int row) { return leadEnds.under(row); };
         // The methods file writes out one whole lead, element by element, as a touch of it
         // rings; its LeadLength only places the drawn rules.
-        leadLength = standard ? summary.leadLength : elementCount(notation);
+        leadLength = standard ? summary.leadLength : leadElementCount(notation);
     }
 
     int bell = 0;

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "engine/PlaceNotation.h"
 #include "engine/WorkHint.h"
+#include "library/MethodsFile.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredSettings.h"
 #include "ui/DrawGrid.h"
@@ -98,7 +99,12 @@ void MainWindow::startAids()
     // Place bells go by the lead of the plain course, or of the touch: lead heads every
     // lead length from rounds. A lead length that does not fit the line gives one lead.
     const int changes = m_rows.changes;
-    m_aidLeadLength = m_touchActive ? m_touch.leadLength : m_leadLength;
+    m_aidLeadLength =
+        m_touchActive  ? m_touch.leadLength
+        : m_storedLine ? m_storedLine->leadLength
+        : m_builtMethod >= 0
+            ? leadElementCount(m_methods[static_cast<std::size_t>(m_methodIndex)].notation)
+            : 0;
     if (m_aidLeadLength <= 0 || m_aidLeadLength > changes)
         m_aidLeadLength = 0;
     const int bell = m_trace.workingBell();

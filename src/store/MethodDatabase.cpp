@@ -1,6 +1,7 @@
 #include "MethodDatabase.h"
 
 #include "engine/PlainCourse.h"
+#include "store/WriteTransaction.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -63,6 +64,33 @@ const char* const Format2Statements[] = {
     " PRIMARY KEY (source, title, calling))",
 };
 
+// What format 3 adds: the practice history. One row per line finished or abandoned
+// (methods named as the other tables name them: source and title), and its mistakes in
+// the order they were made. touch is empty for a plain course; finished_at is ISO-8601
+// UTC; finished is 1 for a line rung to its end, 0 for one abandoned.
+const char* const Format3Statements[] = {
+    "CREATE TABLE attempt ("
+    " id INTEGER PRIMARY KEY,"
+    " source INTEGER NOT NULL,"
+    " title TEXT NOT NULL COLLATE NOCASE,"
+    " stage INTEGER NOT NULL,"
+    " bell INTEGER NOT NULL,"
+    " touch TEXT NOT NULL,"
+    " start_place_bell INTEGER NOT NULL,"
+    " one_lead INTEGER NOT NULL,"
+    " changes INTEGER NOT NULL,"
+    " mistakes INTEGER NOT NULL,"
+    " milliseconds INTEGER NOT NULL,"
+    " finished_at TEXT NOT NULL,"
+    " finished INTEGER NOT NULL)",
+    "CREATE INDEX attempt_method ON attempt (source, title, id)",
+    "CREATE TABLE attempt_mistake ("
+    " attempt_id INTEGER NOT NULL REFERENCES attempt (id) ON DELETE CASCADE,"
+    " row INTEGER NOT NULL,"
+    " place_bell INTEGER NOT NULL)",
+    "CREATE INDEX attempt_mistake_attempt ON attempt_mistake (attempt_id)",
+};
+
 // Statements that prepare only when every table has the columns this version reads.
 const char* const SchemaChecks[] = {
     "SELECT title, name, classification, stage, notation, changes, lead_length, lead_head "
@@ -73,6 +101,11 @@ const char* const SchemaChecks[] = {
 const char* const Format2Checks[] = {
     "SELECT source, title, bob, single FROM method_call LIMIT 0",
     "SELECT source, title, calling, chosen FROM recent_touch LIMIT 0",
+};
+const char* const Format3Checks[] = {
+    "SELECT id, source, title, stage, bell, touch, start_place_bell, one_lead, changes, "
+    "mistakes, milliseconds, finished_at, finished FROM attempt LIMIT 0",
+    "SELECT attempt_id, row, place_bell FROM attempt_mistake LIMIT 0",
 };
 
 // Drops the recent entries of library and own methods that are no longer there.
@@ -86,30 +119,6 @@ QAtomicInteger<int> connectionCounter;
 
 // SQLite's result codes, as the Qt driver reports them.
 enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, CantOpen = 14, Corrupt = 11, NotADb = 26 };
-
-QString describe(const QSqlError& error)
-{
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff; // the primary code
-    if (ok) {
-        switch (code) {
-        case Busy:
-        case Locked:
-            return QStringLiteral("another program is using it (%1)").arg(detail);
-        case ReadOnly:
-            return QStringLiteral("it cannot be written (%1)").arg(detail);
-        case Corrupt:
-        case NotADb:
-            return QStringLiteral("it is damaged or is not a database (%1)").arg(detail);
-        case CantOpen:
-            return QStringLiteral("it cannot be opened (%1)").arg(detail);
-        default:
-            break;
-        }
-    }
-    return detail;
-}
 
 QSqlDatabase connectionOf(const QString& name)
 {
@@ -143,6 +152,30 @@ std::optional<StoredMethod> readMethod(QSqlQuery& query, MethodSource source)
 }
 
 } // namespace
+
+QString MethodDatabase::describe(const QSqlError& error)
+{
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff; // the primary code
+    if (ok) {
+        switch (code) {
+        case Busy:
+        case Locked:
+            return QStringLiteral("another program is using it (%1)").arg(detail);
+        case ReadOnly:
+            return QStringLiteral("it cannot be written (%1)").arg(detail);
+        case Corrupt:
+        case NotADb:
+            return QStringLiteral("it is damaged or is not a database (%1)").arg(detail);
+        case CantOpen:
+            return QStringLiteral("it cannot be opened (%1)").arg(detail);
+        default:
+            break;
+        }
+    }
+    return detail;
+}
 
 QString MethodDatabase::defaultPath()
 {
@@ -218,11 +251,9 @@ bool MethodDatabase::openConnection(bool readOnly)
     if (!db.isValid())
         return failOpen(QStringLiteral("the SQLite driver of Qt is not installed"));
     db.setDatabaseName(m_path);
-    // SQLite's default rollback journal rather than WAL: the database stays one file the
-    // user can copy or back up (no -wal and -shm beside it, no checkpoints), it works on a
-    // network home folder, and the one big write, the import, is a single transaction
-    // anyway. Another program (the companion) may hold the file for a moment: wait for
-    // at most a second.
+    // Another program (the companion) may hold the file for a moment: wait for at most a
+    // second, then say so rather than hang. The journal mode is set once the file is known
+    // to be ours (useWriteAheadLog).
     db.setConnectOptions(readOnly
                              ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000;QSQLITE_OPEN_READONLY")
                              : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
@@ -230,6 +261,8 @@ bool MethodDatabase::openConnection(bool readOnly)
         return failOpen(describe(db.lastError()));
 
     QSqlQuery query(db);
+    // The history's mistakes go with their attempt. Outside a transaction, or it does nothing.
+    execAll(query, "PRAGMA foreign_keys = ON");
     if (!execAll(query, "PRAGMA user_version") || !query.next())
         return failOpen(describe(query.lastError()));
     const int version = query.value(0).toInt();
@@ -252,61 +285,76 @@ bool MethodDatabase::openConnection(bool readOnly)
             return false;
     } else if (!checkSchema(readOnly, version)) {
         return false;
-    } else if (version < SchemaVersion && !readOnly && !upgradeSchema()) {
+    } else if (version < SchemaVersion && !readOnly && !upgradeSchema(version)) {
         return false;
     }
-    // A database of format 1 read without writing has no calls or touches of its own.
+    // A database of an earlier format read without writing has only that format's tables.
     m_hasFormat2 = version == 0 || version >= 2 || !readOnly;
+    m_hasFormat3 = version == 0 || version >= 3 || !readOnly;
+    m_wal = false;
+    if (!readOnly)
+        useWriteAheadLog();
     m_open = true;
     return true;
 }
 
-bool MethodDatabase::upgradeSchema()
+void MethodDatabase::useWriteAheadLog()
 {
-    // Format 1 to 2 in one transaction: a failure leaves format 1 as it was.
+    // The write-ahead log: recording a line appends to the log instead of rewriting pages
+    // and a journal, the companion reads while the game writes, and a killed process
+    // loses nothing committed. Synchronous FULL syncs the log at every commit, so a power
+    // cut loses nothing committed either; a commit is one small write at the end of a line,
+    // never during a move. Where the file system refuses the log (no shared memory, as on
+    // some network folders) SQLite keeps its rollback journal, which is just as safe, and
+    // the game carries on. The mode is stored in the file and needs no transaction open.
+    QSqlQuery query(connectionOf(m_connection));
+    if (execAll(query, "PRAGMA journal_mode = WAL") && query.next())
+        m_wal = query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    query.finish();
+    execAll(query, "PRAGMA synchronous = FULL");
+}
+
+bool MethodDatabase::upgradeSchema(int version)
+{
+    // Each later format's tables in one transaction: a failure leaves the file as it was.
     QSqlDatabase db = connectionOf(m_connection);
+    WriteTransaction transaction(db);
+    if (!transaction.began())
+        return failOpen(describe(transaction.error()));
     QSqlQuery query(db);
-    if (!execAll(query, "BEGIN IMMEDIATE"))
-        return failOpen(describe(query.lastError()));
     bool ok = true;
-    for (const char* sql : Format2Statements)
+    if (version < 2)
+        for (const char* sql : Format2Statements)
+            ok = ok && execAll(query, sql);
+    for (const char* sql : Format3Statements)
         ok = ok && execAll(query, sql);
-    ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) &&
-         execAll(query, "COMMIT");
-    if (!ok) {
-        const QString why = describe(query.lastError());
-        execAll(query, "ROLLBACK");
-        return failOpen(why);
-    }
+    ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (!ok)
+        return failOpen(describe(query.lastError()));
+    if (!transaction.commit())
+        return failOpen(describe(transaction.error()));
     return true;
 }
 
 bool MethodDatabase::createSchema()
 {
     QSqlDatabase db = connectionOf(m_connection);
+    WriteTransaction transaction(db);
+    if (!transaction.began())
+        return failOpen(describe(transaction.error()));
     QSqlQuery query(db);
-    if (!execAll(query, "BEGIN IMMEDIATE"))
+    bool ok = true;
+    for (const char* sql : SchemaStatements)
+        ok = ok && execAll(query, sql);
+    for (const char* sql : Format2Statements)
+        ok = ok && execAll(query, sql);
+    for (const char* sql : Format3Statements)
+        ok = ok && execAll(query, sql);
+    ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (!ok)
         return failOpen(describe(query.lastError()));
-    for (const char* sql : SchemaStatements) {
-        if (!execAll(query, sql)) {
-            const QString why = describe(query.lastError());
-            execAll(query, "ROLLBACK");
-            return failOpen(why);
-        }
-    }
-    for (const char* sql : Format2Statements) {
-        if (!execAll(query, sql)) {
-            const QString why = describe(query.lastError());
-            execAll(query, "ROLLBACK");
-            return failOpen(why);
-        }
-    }
-    if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) ||
-        !execAll(query, "COMMIT")) {
-        const QString why = describe(query.lastError());
-        execAll(query, "ROLLBACK");
-        return failOpen(why);
-    }
+    if (!transaction.commit())
+        return failOpen(describe(transaction.error()));
     return true;
 }
 
@@ -317,6 +365,8 @@ bool MethodDatabase::checkSchema(bool readOnly, int version)
     std::vector<const char*> checks(std::begin(SchemaChecks), std::end(SchemaChecks));
     if (version >= 2)
         checks.insert(checks.end(), std::begin(Format2Checks), std::end(Format2Checks));
+    if (version >= 3)
+        checks.insert(checks.end(), std::begin(Format3Checks), std::end(Format3Checks));
     for (const char* sql : checks) {
         if (!query.prepare(QString::fromLatin1(sql))) {
             const QSqlError error = query.lastError();
@@ -510,11 +560,9 @@ bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& tit
     if (!checkOwnMethod(t, stage, n, oldTitle, error, &changes, &leadLength, &leadHead))
         return false;
     QSqlDatabase db = connectionOf(m_connection);
+    WriteTransaction transaction(db);
     QSqlQuery query(db);
-    // A ROLLBACK is only ours to issue when our BEGIN worked: inside someone else's open
-    // transaction it would undo theirs.
-    const bool began = execAll(query, "BEGIN IMMEDIATE");
-    bool ok = began;
+    bool ok = transaction.began();
     if (ok) {
         query.prepare(
             QStringLiteral("UPDATE own_method SET title = ?, stage = ?, notation = ?, "
@@ -524,10 +572,12 @@ bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& tit
             query.addBindValue(v);
         ok = query.exec();
     }
-    // The recent entry, the calls and the touches follow the method's new title.
+    // The recent entry, the calls, the touches and the practice history follow the
+    // method's new title.
     for (const char* sql : {"UPDATE recent_method SET title = ? WHERE source = 2 AND title = ?",
                             "UPDATE method_call SET title = ? WHERE source = 2 AND title = ?",
-                            "UPDATE recent_touch SET title = ? WHERE source = 2 AND title = ?"}) {
+                            "UPDATE recent_touch SET title = ? WHERE source = 2 AND title = ?",
+                            "UPDATE attempt SET title = ? WHERE source = 2 AND title = ?"}) {
         if (!ok)
             break;
         query.prepare(QString::fromLatin1(sql));
@@ -535,14 +585,14 @@ bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& tit
         query.addBindValue(oldTitle);
         ok = query.exec();
     }
-    if (ok)
-        ok = execAll(query, "COMMIT");
-    if (!ok) {
-        const QString why = describe(query.lastError());
-        if (began)
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    const QSqlError failure = !transaction.began() ? transaction.error() : query.lastError();
+    if (ok && !transaction.commit()) {
+        ok = false;
         if (error != nullptr)
-            *error = QStringLiteral("The method could not be saved: %1.").arg(why);
+            *error = QStringLiteral("The method could not be saved: %1.")
+                         .arg(describe(transaction.error()));
+    } else if (!ok && error != nullptr) {
+        *error = QStringLiteral("The method could not be saved: %1.").arg(describe(failure));
     }
     return ok;
 }
@@ -557,29 +607,30 @@ bool MethodDatabase::deleteOwnMethod(const QString& title, QString* error)
         return false;
     }
     QSqlDatabase db = connectionOf(m_connection);
+    WriteTransaction transaction(db);
     QSqlQuery query(db);
-    // A ROLLBACK is only ours to issue when our BEGIN worked: inside someone else's open
-    // transaction it would undo theirs.
-    const bool began = execAll(query, "BEGIN IMMEDIATE");
-    bool ok = began;
+    bool ok = transaction.began();
+    // The method's practice history goes with it: Practise next must not offer a method
+    // that is gone, and a new method of the title starts afresh.
     for (const char* sql : {"DELETE FROM own_method WHERE title = ?",
                             "DELETE FROM recent_method WHERE source = 2 AND title = ?",
                             "DELETE FROM method_call WHERE source = 2 AND title = ?",
-                            "DELETE FROM recent_touch WHERE source = 2 AND title = ?"}) {
+                            "DELETE FROM recent_touch WHERE source = 2 AND title = ?",
+                            "DELETE FROM attempt WHERE source = 2 AND title = ?"}) {
         if (!ok)
             break;
         query.prepare(QString::fromLatin1(sql));
         query.addBindValue(title);
         ok = query.exec();
     }
-    if (ok)
-        ok = execAll(query, "COMMIT");
-    if (!ok) {
-        const QString why = describe(query.lastError());
-        if (began)
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    const QSqlError failure = !transaction.began() ? transaction.error() : query.lastError();
+    if (ok && !transaction.commit()) {
+        ok = false;
         if (error != nullptr)
-            *error = QStringLiteral("The method could not be deleted: %1.").arg(why);
+            *error = QStringLiteral("The method could not be deleted: %1.")
+                         .arg(describe(transaction.error()));
+    } else if (!ok && error != nullptr) {
+        *error = QStringLiteral("The method could not be deleted: %1.").arg(describe(failure));
     }
     return ok;
 }
@@ -613,9 +664,9 @@ bool MethodDatabase::noteChosen(const MethodRef& ref)
     if (!m_open || ref.title.isEmpty() || !exists(ref))
         return false;
     QSqlDatabase db = connectionOf(m_connection);
+    WriteTransaction transaction(db);
     QSqlQuery query(db);
-    const bool began = execAll(query, "BEGIN IMMEDIATE");
-    bool ok = began && execAll(query, DropGoneRecent);
+    bool ok = transaction.began() && execAll(query, DropGoneRecent);
     if (ok) {
         query.prepare(QStringLiteral(
             "INSERT OR REPLACE INTO recent_method (source, title, chosen)"
@@ -630,11 +681,7 @@ bool MethodDatabase::noteChosen(const MethodRef& ref)
         query.addBindValue(MaxRecent);
         ok = query.exec();
     }
-    if (ok)
-        ok = execAll(query, "COMMIT");
-    if (!ok && began)
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return ok;
+    return ok && transaction.commit();
 }
 
 // ---- Calls and touches ----------------------------------------------------------------
@@ -707,9 +754,9 @@ bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling)
     if (!m_open || !m_hasFormat2 || text.isEmpty() || text.size() > MaxCallingLength)
         return false;
     QSqlDatabase db = connectionOf(m_connection);
+    WriteTransaction transaction(db);
     QSqlQuery query(db);
-    const bool began = execAll(query, "BEGIN IMMEDIATE");
-    bool ok = began;
+    bool ok = transaction.began();
     if (ok) {
         query.prepare(QStringLiteral(
             "INSERT OR REPLACE INTO recent_touch (source, title, calling, chosen) VALUES "
@@ -732,11 +779,7 @@ bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling)
         query.addBindValue(MaxRecentTouches);
         ok = query.exec();
     }
-    if (ok)
-        ok = execAll(query, "COMMIT");
-    if (!ok && began)
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return ok;
+    return ok && transaction.commit();
 }
 
 } // namespace tellaby

@@ -18,9 +18,9 @@ namespace tellaby {
 // asked: opening only checks the file and its format.
 class MethodDatabase {
 public:
-    // Format 2 adds the ringer's calls and recent touches; a file of format 1 is upgraded
-    // when it is opened for writing.
-    static constexpr int SchemaVersion = 2;
+    // Format 2 adds the ringer's calls and recent touches, format 3 the practice history;
+    // a file of an earlier format is upgraded when it is opened for writing.
+    static constexpr int SchemaVersion = 3;
     static constexpr int MaxRecentTouches = 5;
     static constexpr int MaxCallingLength = 1000;
     static constexpr int MaxRecent = 12;
@@ -37,16 +37,30 @@ public:
     // Opens the file, creating it and its folder on first use. Fails with errorString()
     // for a file that is damaged, not a database, another program's or a newer version's,
     // locked by another program, or that cannot be written; the file is left as it was.
+    // The file is then kept in write-ahead-log mode where the file system allows it.
     bool open();
     // Opens the file for reading only, as the companion does: creates and changes nothing
     // (no folder, no tables, no write lock). Fails as open() does, and for a file that is
     // not there or holds no tables yet; the methods can then be read, but not changed.
+    // A file in write-ahead-log mode is read as well while the game writes it; when the
+    // game is not running SQLite makes its empty -wal and -shm files beside it, which the
+    // game's next close removes.
     bool openReadOnly();
     bool isOpen() const { return m_open; }
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
-    // The Qt SQL connection, for the importer in this folder.
+    // The Qt SQL connection, for the importer and the practice history in this folder.
     QString connectionName() const { return m_connection; }
+    // Whether the practice history's tables are there: not in a file of an earlier format
+    // opened read-only.
+    bool hasHistory() const { return m_open && m_hasFormat3; }
+    // Whether the file is in write-ahead-log mode (opened for writing, on a file system
+    // that allows it); else SQLite's rollback journal keeps it safe.
+    bool usesWriteAheadLog() const { return m_open && m_wal; }
+
+    // SQLite's error in the words of the messages: "another program is using it (...)",
+    // "it is damaged or is not a database (...)", ...
+    static QString describe(const QSqlError& error);
 
     int libraryCount() const;
     // Every library and own method, ordered by title case-insensitively: for Find.
@@ -91,7 +105,8 @@ private:
     bool openConnection(bool readOnly);
     bool createSchema();
     bool checkSchema(bool readOnly, int version);
-    bool upgradeSchema();
+    bool upgradeSchema(int version);
+    void useWriteAheadLog();
     bool exists(const MethodRef& ref) const;
     bool checkOwnMethod(const QString& title, int stage, const QString& notation,
                         const QString& keepTitle, QString* error, int* changes, int* leadLength,
@@ -102,6 +117,8 @@ private:
     QString m_error;
     bool m_open = false;
     bool m_hasFormat2 = false; // the calls and touches tables are there
+    bool m_hasFormat3 = false; // the practice history's tables are there
+    bool m_wal = false;
 };
 
 } // namespace tellaby

@@ -48,8 +48,20 @@ OpenFileFunction& openFileFunction()
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         if (!QFileInfo(folder).isDir())
             folder = QDir::homePath();
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder,
-                                            filter);
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    };
+    return f;
+}
+
+SaveFileFunction& saveFileFunction()
+{
+    static SaveFileFunction f = [](const QString& caption, const QString& suggestedName,
+                                   const QString& filter) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption,
+                                            QDir(folder).filePath(suggestedName), filter);
     };
     return f;
 }
@@ -64,6 +76,11 @@ bool askQuestion(const QString& text)
 QString chooseOpenFile(const QString& caption, const QString& filter)
 {
     return openFileFunction()(caption, filter);
+}
+
+QString chooseSaveFile(const QString& caption, const QString& suggestedName, const QString& filter)
+{
+    return saveFileFunction()(caption, suggestedName, filter);
 }
 
 void showMessage(const QString& text, MessageIcon icon)
@@ -94,6 +111,11 @@ QuestionFunction setQuestionFunction(QuestionFunction f)
 OpenFileFunction setOpenFileFunction(OpenFileFunction f)
 {
     return std::exchange(openFileFunction(), std::move(f));
+}
+
+SaveFileFunction setSaveFileFunction(SaveFileFunction f)
+{
+    return std::exchange(saveFileFunction(), std::move(f));
 }
 
 } // namespace tellaby

@@ -14,6 +14,8 @@ using MessageFunction = std::function<void(const QString& text, MessageIcon icon
 using BeepFunction = std::function<void()>;
 using QuestionFunction = std::function<bool(const QString& text)>;
 using OpenFileFunction = std::function<QString(const QString& caption, const QString& filter)>;
+using SaveFileFunction = std::function<QString(const QString& caption, const QString& suggestedName,
+                                               const QString& filter)>;
 
 // A modal message box captioned with the application title, one OK button.
 void showMessage(const QString& text, MessageIcon icon = MessageIcon::None);
@@ -23,11 +25,15 @@ void beep();
 bool askQuestion(const QString& text);
 // The platform's dialog for choosing a file to open; empty when the user cancels.
 QString chooseOpenFile(const QString& caption, const QString& filter);
+// The platform's dialog for choosing a file to write, offering SuggestedName in the
+// Documents folder; it asks before replacing a file. Empty when the user cancels.
+QString chooseSaveFile(const QString& caption, const QString& suggestedName, const QString& filter);
 
 // Replace the implementations; each returns the one it replaced.
 MessageFunction setMessageFunction(MessageFunction f);
 BeepFunction setBeepFunction(BeepFunction f);
 QuestionFunction setQuestionFunction(QuestionFunction f);
 OpenFileFunction setOpenFileFunction(OpenFileFunction f);
+SaveFileFunction setSaveFileFunction(SaveFileFunction f);
 
 } // namespace tellaby

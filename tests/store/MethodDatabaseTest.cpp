@@ -160,7 +160,7 @@ TEST(MethodDatabase, RefusesFilesItCannotUseAndLeavesThemAlone)
              OtherConnection other(path);
              other.exec(QStringLiteral("PRAGMA user_version = 7"));
          },
-         "it was written by a newer version of Tellaby (format 7; this version reads format 2)"},
+         "it was written by a newer version of Tellaby (format 7; this version reads format 3)"},
         {"another program's database",
          [](const QString& path) {
              OtherConnection other(path);
@@ -651,8 +651,10 @@ TEST(MethodDatabase, AFormatOneFileIsUpgradedKeepingItsMethods)
                                     QStringLiteral("x16x16x16,12"), &error));
     }
     {
-        // As the first format wrote it: no calls or touches.
+        // As the first format wrote it: no calls or touches, no history.
         OtherConnection other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE attempt_mistake")));
+        ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE attempt")));
         ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE method_call")));
         ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE recent_touch")));
         ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 1")));
@@ -674,7 +676,7 @@ TEST(MethodDatabase, AFormatOneFileIsUpgradedKeepingItsMethods)
     EXPECT_EQ(db.calls(m).bob, QStringLiteral("16"));
     QSqlQuery query(QSqlDatabase::database(db.connectionName(), false));
     ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
-    EXPECT_EQ(query.value(0).toInt(), 2);
+    EXPECT_EQ(query.value(0).toInt(), MethodDatabase::SchemaVersion);
 }
 
 } // namespace

@@ -477,6 +477,7 @@ void MainWindow::onShown()
 
 void MainWindow::onDestroyed()
 {
+    recordLine(false);
     saveSettings();
 }
 
@@ -651,6 +652,8 @@ void MainWindow::fitWidth(int width)
 
 void MainWindow::resetLine()
 {
+    // The line left behind is kept in the history before the next starts.
+    recordLine(false);
     const int bell = bellList->currentIndex() + 1;
     m_trace.start(m_rows, m_pieces, bell, showList->currentIndex() == 0);
     m_trace.setLeadEnds(m_leadEndOffset, m_leadLength);

@@ -6,6 +6,7 @@
 #include "engine/WorkInWords.h"
 #include "library/Method.h"
 #include "store/LibraryImport.h"
+#include "store/PracticeHistory.h"
 #include "store/StoredMethod.h"
 #include "ui/DrawGrid.h"
 #include "ui/GlyphImages.h"
@@ -40,6 +41,7 @@ class MethodEditorDialog;
 class MethodFinder;
 class TouchDialog;
 class WorkPanel;
+class ProgressDialog;
 
 // The main window: the method, bell and display choices, the tracing grid, the
 // notation panel and the menu. It owns the method table and the trace of the line, and
@@ -96,6 +98,7 @@ public:
     QAction* oneLeadAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* workPanelAction = nullptr;
+    QAction* progressAction = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* aboutAction = nullptr;
     GlyphImages trebleGlyphs;
@@ -176,6 +179,14 @@ public:
     const std::vector<LeadWork>& work() const { return m_work; }
     // Changes in a lead of the line for its place bells; 0 when it has none.
     int leadLength() const { return m_aidLeadLength; }
+    // The ringer's practice history, null without a database; the Progress window, null
+    // until first opened.
+    PracticeHistory* history() const { return m_history.get(); }
+    ProgressDialog* progressDialog() const { return m_progressDialog; }
+    // Starts what Progress suggests: the method, the bell, one lead from the place bell.
+    void practise(const PractiseNext& next);
+    // The message of the last recording that failed, empty when it was kept.
+    QString historyError() const { return m_historyError; }
 
     // The line being traced, readable for whoever looks at the window.
     const MethodTable& methods() const { return m_methods; }
@@ -243,6 +254,10 @@ private:
     void fitToLine();
     void restoreAidSettings();
     void saveAidSettings();
+    // Records the line being traced, finished or abandoned, once, when anything was traced.
+    void recordLine(bool finished);
+    int placeBellAtRow(int row) const;
+    void progressClicked();
 
     // The touch side (MainWindowTouch.cpp).
     bool lineLead(std::vector<PlaceSet>& lead, int& stage, QString& error) const;
@@ -306,6 +321,14 @@ private:
     MethodRef m_startMethod;     // the method m_startPlaceBell was chosen for
     int m_defaultHeight = 0;     // the window's height before the ringer changes it
     QStringList m_storedAidKeys; // the aids' keys that held a value at the start
+
+    // The practice history: what the line being traced is, from its start.
+    std::unique_ptr<PracticeHistory> m_history;
+    ProgressDialog* m_progressDialog = nullptr;
+    Attempt m_attempt;
+    bool m_attemptOpen = false;  // a line is under way and not yet recorded
+    qint64 m_attemptStarted = 0; // ms since the epoch of its first checked move, 0 before
+    QString m_historyError;
 };
 
 } // namespace tellaby

@@ -7,12 +7,15 @@
 #include "library/MethodsFile.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredSettings.h"
+#include "ui/Dialogs.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/ProgressDialog.h"
 #include "ui/WorkPanel.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -60,6 +63,11 @@ void MainWindow::buildAids()
     workPanelAction->setCheckable(true);
     workPanelAction->setStatusTip(QStringLiteral("Show the bell's work in words, lead by lead"));
     connect(workPanelAction, &QAction::triggered, this, [this] { workPanelClicked(); });
+    viewMenu->addSeparator();
+    progressAction = viewMenu->addAction(QStringLiteral("&Progress..."));
+    progressAction->setStatusTip(
+        QStringLiteral("Your attempts, method by method, and what to practise next"));
+    connect(progressAction, &QAction::triggered, this, [this] { progressClicked(); });
     // The panel hides the work not yet traced while Hide Bell Exit is on.
     connect(hideBellExitAction, &QAction::toggled, this,
             [this](bool on) { workPanel->setHideUntraced(on); });
@@ -127,6 +135,18 @@ void MainWindow::startAids()
         m_trace.setSpan(first, last);
     m_furthestRow = first;
     m_statusLead = -1;
+
+    // What the history will say of this line.
+    m_attempt = Attempt{};
+    m_attempt.method = lineMethod();
+    m_attempt.stage = m_rows.stage;
+    m_attempt.bell = bell;
+    m_attempt.touch = touchCalling();
+    m_attempt.startPlaceBell =
+        m_work.empty() ? 0 : m_work[static_cast<std::size_t>(startLead)].placeBell;
+    m_attempt.oneLead = last != changes;
+    m_attemptOpen = true;
+    m_attemptStarted = 0;
     hintLabel->clear();
     fillStartAtMenu();
     workPanel->setWork(m_work, changes, m_aidLeadLength);
@@ -169,7 +189,16 @@ void MainWindow::followMove(const MoveResult& result)
 {
     if (result.outcome == MoveOutcome::Ignored)
         return;
+    if (m_attemptStarted == 0)
+        m_attemptStarted = QDateTime::currentMSecsSinceEpoch();
     const int row = result.repaint.row;
+    if (result.outcome == MoveOutcome::EndOfLine && m_attemptOpen) {
+        // Kept after the move is painted: the ringer never waits for the database. Starting
+        // again before then still records it as finished.
+        m_attempt.finished = true;
+        QMetaObject::invokeMethod(
+            this, [this] { recordLine(true); }, Qt::QueuedConnection);
+    }
     if (result.outcome == MoveOutcome::Mistake) {
         hintLabel->setText(
             QString::fromStdString(workDueAt(m_work, m_rows, m_trace.workingBell(), row)));
@@ -284,6 +313,92 @@ void MainWindow::saveAidSettings()
         settingsStore->setBoolValue(workPanelAction->isChecked());
     if (written(StoredSettings::OneLead, oneLeadAction->isChecked()))
         settingsStore->setBoolValue(oneLeadAction->isChecked());
+}
+
+int MainWindow::placeBellAtRow(int row) const
+{
+    if (m_aidLeadLength <= 0 || !m_trace.hasLine())
+        return 0;
+    const int head = std::min(leadOfRow(row) * m_aidLeadLength, m_trace.changes());
+    for (int p = 0; p < m_trace.bells(); ++p)
+        if (m_trace.bellAt({p, head}) == m_trace.workingBell())
+            return p + 1;
+    return 0;
+}
+
+void MainWindow::recordLine(bool finished)
+{
+    if (!m_attemptOpen || !m_trace.hasLine())
+        return;
+    const int traced = m_trace.tracedChanges();
+    if (traced == 0 && m_trace.mistakes() == 0)
+        return; // nothing was traced: nothing to keep
+    m_attemptOpen = false;
+    m_attempt.finished = finished || m_attempt.finished;
+    m_attempt.changes = traced;
+    m_attempt.mistakes = m_trace.mistakes();
+    m_attempt.mistakeMarks.clear();
+    for (const Cell& cell : m_trace.mistakeCells())
+        m_attempt.mistakeMarks.push_back({cell.row, placeBellAtRow(cell.row)});
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_attempt.milliseconds = m_attemptStarted > 0 ? now - m_attemptStarted : 0;
+    m_attempt.when = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC);
+    if (!m_history) {
+        m_historyError = QStringLiteral("There is no database to keep your progress in.");
+        return;
+    }
+    QString error;
+    if (!m_history->record(m_attempt, &error)) {
+        // The game goes on: the ringer is told below the grid, not stopped.
+        m_historyError = error;
+        hintLabel->setText(QStringLiteral("Progress not saved: %1").arg(error));
+        return;
+    }
+    m_historyError.clear();
+    if (m_progressDialog != nullptr && m_progressDialog->isVisible())
+        m_progressDialog->refresh();
+}
+
+void MainWindow::progressClicked()
+{
+    if (m_progressDialog == nullptr) {
+        m_progressDialog = new ProgressDialog(this);
+        m_progressDialog->onPractise = [this](const PractiseNext& next) { practise(next); };
+    }
+    m_progressDialog->setHistory(m_history.get());
+    m_progressDialog->refresh();
+    m_progressDialog->show();
+    m_progressDialog->raise();
+    m_progressDialog->activateWindow();
+}
+
+void MainWindow::practise(const PractiseNext& next)
+{
+    bool chosen = false;
+    if (next.method.source == MethodSource::File) {
+        const int index = methodList->findText(next.method.title);
+        if (index >= 0 && index < m_fileMethodCount) {
+            methodList->setCurrentIndex(index);
+            methodChosen();
+            chosen = lineMethod() == next.method;
+        }
+    } else {
+        chosen = chooseStoredMethod(next.method);
+    }
+    if (!chosen) {
+        if (next.method.source == MethodSource::File)
+            showMessage(
+                QStringLiteral("%1 is no longer in the methods file.").arg(next.method.title));
+        return;
+    }
+    if (next.bell >= 1 && next.bell <= bellList->count())
+        bellList->setCurrentIndex(next.bell - 1);
+    m_startPlaceBell = next.placeBell;
+    m_startMethod = lineMethod();
+    oneLeadAction->setChecked(next.placeBell > 0);
+    bellChosen();
+    activateWindow();
+    grid->setFocus();
 }
 
 } // namespace tellaby

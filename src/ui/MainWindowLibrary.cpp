@@ -48,6 +48,7 @@ void MainWindow::openDatabase()
         return;
     }
     m_database = std::move(database);
+    m_history = std::make_unique<PracticeHistory>(*m_database);
     listRecentMethods();
 }
 

@@ -21,7 +21,9 @@ Game::Game(const QByteArray& methodsText, bool writeFile, bool keepSettings)
     // Each game starts from no settings and no database, unless it is a restart.
     if (!keepSettings) {
         QFile::remove(settingsFile());
-        QFile::remove(databaseFile());
+        // With its write-ahead log: a log left beside a new file would be read into it.
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(databaseFile() + QLatin1String(suffix));
     }
     if (writeFile) {
         QFile f(m_folder.filePath(QStringLiteral("Methods.tby")));

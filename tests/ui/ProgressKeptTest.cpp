@@ -1,0 +1,200 @@
+// The ringer's progress kept by the game: each line finished or abandoned is recorded, read
+// back after a restart, and a locked or damaged database does not stop the game. Progress
+// suggests what to practise and starts it.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "store/MethodDatabase.h"
+#include "store/PracticeHistory.h"
+#include "ui/DrawGrid.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgressDialog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+namespace {
+
+const MethodRef Cambridge{MethodSource::File, "Cambridge Suprise Minor"};
+const MethodRef PlainBob{MethodSource::File, "Plain Bob Minor"};
+
+// Bell 2 of Cambridge from 4ths place bell (row 72), one lead, with one mistake in row 74
+// where 3rds is made.
+void traceFourthsWithAMistake(Game& g)
+{
+    MainWindow& w = g.window();
+    g.chooseMethod("Cambridge Suprise Minor");
+    g.chooseBell(2);
+    w.oneLeadAction->setChecked(true);
+    w.setStartPlaceBell(4);
+    g.type('3');
+    g.type('4'); // the mistake
+    g.type('0');
+    g.ringTo(96);
+}
+
+std::vector<Attempt> attemptsIn(const QString& file, const MethodRef& method)
+{
+    MethodDatabase database(file);
+    if (!database.openReadOnly())
+        return {};
+    return PracticeHistory(database).attempts(method);
+}
+
+} // namespace
+
+class ProgressKeptTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aFinishedLineIsRecordedWithWhereTheMistakesWere()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        traceFourthsWithAMistake(*g);
+        QVERIFY(g->congratsShown());
+        QVERIFY(g->window().history() != nullptr);
+        // Recorded once the move is painted.
+        QTRY_COMPARE(g->window().history()->attempts(Cambridge).size(), std::size_t(1));
+        const Attempt a = g->window().history()->attempts(Cambridge).front();
+        QVERIFY(a.finished);
+        QCOMPARE(a.stage, 6);
+        QCOMPARE(a.bell, 2);
+        QCOMPARE(a.touch, QString());
+        QCOMPARE(a.startPlaceBell, 4);
+        QVERIFY(a.oneLead);
+        QCOMPARE(a.changes, 24);
+        QCOMPARE(a.mistakes, 1);
+        QCOMPARE(a.mistakeMarks, (std::vector<MistakeMark>{{74, 4}}));
+        QVERIFY(a.when.isValid());
+        // Starting again does not record the finished line a second time.
+        g->window().startAgainAction->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(g->window().history()->attempts(Cambridge).size(), std::size_t(1));
+    }
+
+    void anAbandonedLineIsRecordedAndReadBackAfterARestart()
+    {
+        {
+            auto g = Game::withBuiltinMethods();
+            g->show();
+            g->chooseMethod("Plain Bob Minor");
+            g->chooseBell(3);
+            g->ringTo(5);
+            // Another method chosen abandons the line.
+            g->chooseMethod("Cambridge Suprise Minor");
+            // A line with nothing traced is not an attempt.
+            g->chooseMethod("Plain Bob Minor");
+            g->chooseBell(4);
+            g->ringTo(2);
+            // Closing the program abandons the line being traced.
+            g->destroyWindows();
+        }
+        const std::vector<Attempt> bob = attemptsIn(Game::databaseFile(), PlainBob);
+        QCOMPARE(bob.size(), std::size_t(2));
+        QVERIFY(!bob[0].finished && !bob[1].finished);
+        QCOMPARE(bob[0].bell, 3);
+        QCOMPARE(bob[0].changes, 5);
+        QCOMPARE(bob[1].bell, 4);
+        QCOMPARE(bob[1].changes, 2);
+        QVERIFY(attemptsIn(Game::databaseFile(), Cambridge).empty());
+
+        // The game started again finds them in Progress.
+        auto g = std::make_unique<Game>(QByteArray(), false, true);
+        g->show();
+        g->window().progressAction->trigger();
+        ProgressDialog* progress = g->window().progressDialog();
+        QVERIFY(progress != nullptr && progress->isVisible());
+        QCOMPARE(progress->methodsView()->topLevelItemCount(), 1);
+        QCOMPARE(progress->methodsView()->topLevelItem(0)->text(ProgressDialog::MethodColumn),
+                 PlainBob.title);
+        QCOMPARE(progress->methodsView()->topLevelItem(0)->text(ProgressDialog::AttemptsColumn),
+                 QString("2"));
+        progress->close();
+    }
+
+    void practiseNextStartsTheMethodAndPlaceBellWithTheMostMistakes()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        traceFourthsWithAMistake(*g);
+        QTRY_COMPARE(g->window().history()->attempts(Cambridge).size(), std::size_t(1));
+        MainWindow& w = g->window();
+        w.oneLeadAction->setChecked(false);
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(5);
+        w.progressAction->trigger();
+        ProgressDialog* progress = w.progressDialog();
+        QVERIFY(progress->practiseButton()->isEnabled());
+        QVERIFY2(progress->practiseLabel()->text().contains("4ths place bell"),
+                 qPrintable(progress->practiseLabel()->text()));
+        progress->practiseButton()->click();
+        QCOMPARE(w.lineMethod(), Cambridge);
+        QCOMPARE(w.trace().workingBell(), 2);
+        QCOMPARE(w.trace().firstRow(), 72);
+        QCOMPARE(w.trace().lastRow(), 96);
+        QVERIFY(w.oneLeadAction->isChecked());
+        QCOMPARE(g->cursor(), QPoint(3, 72));
+        progress->close();
+    }
+
+    void aLockedDatabaseDoesNotStopTheGame()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        QVERIFY(g->window().history() != nullptr);
+        {
+            // Another program holds the file for writing all through the line.
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "locker");
+            other.setDatabaseName(Game::databaseFile());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            traceFourthsWithAMistake(*g);
+            QVERIFY(g->congratsShown());
+            QTRY_VERIFY(!g->window().historyError().isEmpty());
+            QVERIFY2(g->window().hintLabel->text().startsWith("Progress not saved"),
+                     qPrintable(g->window().hintLabel->text()));
+            // The game goes on.
+            g->window().startAgainAction->trigger();
+            g->ringTo(3);
+            QCOMPARE(g->window().trace().mistakes(), 0);
+            QVERIFY(lock.exec("ROLLBACK"));
+            lock.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("locker");
+        QVERIFY(g->messages.isEmpty());
+    }
+
+    void aDamagedDatabaseDoesNotStopTheGame()
+    {
+        {
+            QFile file(Game::databaseFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, '\x5a'));
+        }
+        auto g = std::make_unique<Game>(QByteArray(), false, true);
+        g->show();
+        QCOMPARE(g->window().history(), nullptr);
+        traceFourthsWithAMistake(*g);
+        QVERIFY(g->congratsShown());
+        QTRY_VERIFY(!g->window().historyError().isEmpty());
+        g->window().progressAction->trigger();
+        QVERIFY(!g->window().progressDialog()->practiseButton()->isEnabled());
+        g->window().progressDialog()->close();
+        g->destroyWindows();
+        QFile::remove(Game::databaseFile());
+    }
+};
+
+TELLABY_REGISTER_TEST(ProgressKeptTest);
+#include "ProgressKeptTest.moc"

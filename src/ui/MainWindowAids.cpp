@@ -226,7 +226,7 @@ void MainWindow::showLeadStatus(int row)
         return;
     }
     // The lead of the next move; at the end of the line, the last.
-    const int lead = leadOfRow(std::min(row + 1, m_rows.changes));
+    const int lead = leadOfRow(std::min(row + 1, m_trace.lastRow()));
     if (lead == m_statusLead)
         return;
     m_statusLead = lead;

@@ -281,7 +281,7 @@ bool MethodDatabase::openConnection(bool readOnly)
             return failOpen(QStringLiteral("it holds another program's data"));
         if (readOnly)
             return failOpen(QStringLiteral("it holds no tables yet"));
-        if (!createSchema())
+        if (!upgradeSchema(0))
             return false;
     } else if (!checkSchema(readOnly, version)) {
         return false;
@@ -316,38 +316,20 @@ void MethodDatabase::useWriteAheadLog()
 
 bool MethodDatabase::upgradeSchema(int version)
 {
-    // Each later format's tables in one transaction: a failure leaves the file as it was.
+    // The tables of every format after Version (0: a new file) in one transaction: a
+    // failure leaves the file as it was.
     QSqlDatabase db = connectionOf(m_connection);
     WriteTransaction transaction(db);
     if (!transaction.began())
         return failOpen(describe(transaction.error()));
     QSqlQuery query(db);
     bool ok = true;
+    if (version < 1)
+        for (const char* sql : SchemaStatements)
+            ok = ok && execAll(query, sql);
     if (version < 2)
         for (const char* sql : Format2Statements)
             ok = ok && execAll(query, sql);
-    for (const char* sql : Format3Statements)
-        ok = ok && execAll(query, sql);
-    ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
-    if (!ok)
-        return failOpen(describe(query.lastError()));
-    if (!transaction.commit())
-        return failOpen(describe(transaction.error()));
-    return true;
-}
-
-bool MethodDatabase::createSchema()
-{
-    QSqlDatabase db = connectionOf(m_connection);
-    WriteTransaction transaction(db);
-    if (!transaction.began())
-        return failOpen(describe(transaction.error()));
-    QSqlQuery query(db);
-    bool ok = true;
-    for (const char* sql : SchemaStatements)
-        ok = ok && execAll(query, sql);
-    for (const char* sql : Format2Statements)
-        ok = ok && execAll(query, sql);
     for (const char* sql : Format3Statements)
         ok = ok && execAll(query, sql);
     ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));

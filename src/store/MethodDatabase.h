@@ -103,7 +103,6 @@ public:
 private:
     bool failOpen(const QString& why);
     bool openConnection(bool readOnly);
-    bool createSchema();
     bool checkSchema(bool readOnly, int version);
     bool upgradeSchema(int version);
     void useWriteAheadLog();

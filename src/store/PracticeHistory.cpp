@@ -98,6 +98,12 @@ bool PracticeHistory::isAvailable() const
     return m_database.hasHistory();
 }
 
+QString PracticeHistory::unavailableReason() const
+{
+    return m_database.isOpen() ? QStringLiteral("the database has no history yet")
+                               : QStringLiteral("the database is not open");
+}
+
 bool PracticeHistory::record(const Attempt& attempt, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -106,8 +112,7 @@ bool PracticeHistory::record(const Attempt& attempt, QString* error)
         return false;
     };
     if (!isAvailable())
-        return fail(m_database.isOpen() ? QStringLiteral("the database has no history yet")
-                                        : QStringLiteral("the database is not open"));
+        return fail(unavailableReason());
     if (attempt.method.title.trimmed().isEmpty())
         return fail(QStringLiteral("the method has no title"));
     if (attempt.stage < MinStage || attempt.stage > MaxStage)
@@ -279,8 +284,7 @@ bool PracticeHistory::exportCsv(const QString& path, QString* error) const
         return false;
     };
     if (!isAvailable())
-        return fail(m_database.isOpen() ? QStringLiteral("the database has no history yet")
-                                        : QStringLiteral("the database is not open"));
+        return fail(unavailableReason());
     QString text = QStringLiteral(
         "Date,Method,Source,Stage,Bell,Touch,Start place bell,One lead,Changes,Mistakes,"
         "Mistakes per 100,Seconds,Result,Mistakes (row@place bell)\r\n");
@@ -321,8 +325,7 @@ bool PracticeHistory::clear(QString* error)
         return false;
     };
     if (!isAvailable())
-        return fail(m_database.isOpen() ? QStringLiteral("the database has no history yet")
-                                        : QStringLiteral("the database is not open"));
+        return fail(unavailableReason());
     const QSqlDatabase db = QSqlDatabase::database(m_database.connectionName(), false);
     WriteTransaction transaction(db);
     if (!transaction.began())

@@ -102,6 +102,8 @@ public:
     bool clear(QString* error);
 
 private:
+    // Why the history cannot be written, for a message.
+    QString unavailableReason() const;
     // Every attempt, or the method's; oldest first.
     std::vector<Attempt> readAttempts(const MethodRef* method, bool withMarks) const;
 

@@ -115,11 +115,10 @@ bool PracticeHistory::record(const Attempt& attempt, QString* error)
         return fail(unavailableReason());
     if (attempt.method.title.trimmed().isEmpty())
         return fail(QStringLiteral("the method has no title"));
-    if (attempt.stage < MinStage || attempt.stage > MaxStage)
-        return fail(QStringLiteral("the stage %1 is not %2 to %3 bells")
-                        .arg(attempt.stage)
-                        .arg(MinStage)
-                        .arg(MaxStage));
+    // The methods file has methods on fewer than three bells too: any line the game traces.
+    if (attempt.stage < 1 || attempt.stage > MaxStage)
+        return fail(
+            QStringLiteral("the stage %1 is not 1 to %2 bells").arg(attempt.stage).arg(MaxStage));
     if (attempt.bell < 1 || attempt.bell > attempt.stage)
         return fail(
             QStringLiteral("there is no bell %1 on %2 bells").arg(attempt.bell).arg(attempt.stage));

@@ -41,6 +41,8 @@ constexpr int DesignWidth = 193;
 constexpr int OptionsHeight = 94;
 constexpr int FormulaHeight = 41;
 constexpr int StatusHeight = 34;
+constexpr int HeaderHeight = 16;
+constexpr int MarginWidth = 30;
 // The grid's rows never shrink below this many.
 constexpr int MinimumRows = 6;
 constexpr int PanelBorder = 10;
@@ -191,6 +193,9 @@ void MainWindow::buildLayout()
     grid = new DrawGrid(client);
     grid->setColCount(5);
     grid->setRowCount(41);
+    // The place numbers above the columns and the place bells beside the rows.
+    grid->setHeaderHeight(HeaderHeight);
+    grid->setMarginWidth(MarginWidth);
 
     auto* formula = new AnchoredPanel(client);
     formula->setFixedHeight(FormulaHeight);
@@ -470,6 +475,7 @@ void MainWindow::onShown()
             if (const QScreen* screen = this->screen())
                 height = std::min(height, screen->availableGeometry().height());
             resize(width(), std::max(height, minimumHeight()));
+            m_appliedHeight = this->height();
         }
         placeWindow();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Calls.h"
+#include "engine/Leads.h"
 #include "engine/Touch.h"
 #include "engine/Trace.h"
 #include "engine/WorkInWords.h"
@@ -178,7 +179,7 @@ public:
     // The working bell's work in words for the line, lead by lead.
     const std::vector<LeadWork>& work() const { return m_work; }
     // Changes in a lead of the line for its place bells; 0 when it has none.
-    int leadLength() const { return m_aidLeadLength; }
+    int leadLength() const { return m_leads.leadLength(); }
     // The ringer's practice history, null without a database; the Progress window, null
     // until first opened.
     PracticeHistory* history() const { return m_history.get(); }
@@ -247,9 +248,6 @@ private:
     void workPanelClicked();
     void drawHeader(int col, const QRect& rect, QPainter& painter) const;
     void drawMargin(int row, const QRect& rect, QPainter& painter) const;
-    // The lead (0-based) whose changes include the move into Row.
-    int leadOfRow(int row) const;
-    int leadCount() const;
     // The grid's width with its margin and scroll bar, and the window's with the Work panel.
     void fitToLine();
     void restoreAidSettings();
@@ -312,12 +310,14 @@ private:
 
     // The learning aids.
     std::vector<LeadWork> m_work;
-    int m_aidLeadLength = 0;
+    LineLeads m_leads;
+    bool m_huntBell = false; // the working bell is a hunt bell: no place bells
     int m_startPlaceBell = 0;
     int m_furthestRow = 0;       // the furthest row the ringer has reached on the line
     int m_statusLead = -1;       // the lead the status line tells, -1 before the first
     int m_gridWidth = 0;         // the grid's part of the window's width
     int m_restoredHeight = 0;    // the stored height, 0 for the default
+    int m_appliedHeight = 0;     // the height the window took from it at the start
     MethodRef m_startMethod;     // the method m_startPlaceBell was chosen for
     int m_defaultHeight = 0;     // the window's height before the ringer changes it
     QStringList m_storedAidKeys; // the aids' keys that held a value at the start
@@ -329,6 +329,7 @@ private:
     bool m_attemptOpen = false;  // a line is under way and not yet recorded
     qint64 m_attemptStarted = 0; // ms since the epoch of its first checked move, 0 before
     QString m_historyError;
+    QString m_pendingNotice; // told below the next line: a line left behind was not kept
 };
 
 } // namespace tellaby

@@ -21,14 +21,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 namespace tellaby {
 
 namespace {
 
-constexpr int HeaderHeight = 16;
-constexpr int MarginWidth = 30;
+// Milliseconds from the end of a line to its recording.
+constexpr int RecordDelay = 100;
 const QColor PlaceBellColour(0, 0, 128);
 
 QString placeBellText(int placeBell)
@@ -40,8 +41,6 @@ QString placeBellText(int placeBell)
 
 void MainWindow::buildAids()
 {
-    grid->setHeaderHeight(HeaderHeight);
-    grid->setMarginWidth(MarginWidth);
     grid->onDrawHeader = [this](DrawGrid*, int col, const QRect& rect, QPainter& painter) {
         drawHeader(col, rect, painter);
     };
@@ -87,53 +86,27 @@ void MainWindow::setOneLeadOnly(bool on)
         bellChosen();
 }
 
-int MainWindow::leadCount() const
-{
-    if (m_aidLeadLength <= 0)
-        return 1;
-    return (m_rows.changes + m_aidLeadLength - 1) / m_aidLeadLength;
-}
-
-int MainWindow::leadOfRow(int row) const
-{
-    if (m_aidLeadLength <= 0)
-        return 0;
-    // The move into a lead head is the last change of the lead before it.
-    return std::clamp((row - 1) / m_aidLeadLength, 0, leadCount() - 1);
-}
-
 void MainWindow::startAids()
 {
     // Place bells go by the lead of the plain course, or of the touch: lead heads every
-    // lead length from rounds. A lead length that does not fit the line gives one lead.
+    // lead length from rounds.
     const int changes = m_rows.changes;
-    m_aidLeadLength =
-        m_touchActive  ? m_touch.leadLength
-        : m_storedLine ? m_storedLine->leadLength
-        : m_builtMethod >= 0
-            ? leadElementCount(m_methods[static_cast<std::size_t>(m_methodIndex)].notation)
-            : 0;
-    if (m_aidLeadLength <= 0 || m_aidLeadLength > changes)
-        m_aidLeadLength = 0;
+    m_leads = LineLeads(
+        changes, m_touchActive  ? m_touch.leadLength
+                 : m_storedLine ? m_storedLine->leadLength
+                 : m_builtMethod >= 0
+                     ? leadElementCount(m_methods[static_cast<std::size_t>(m_methodIndex)].notation)
+                     : 0);
     const int bell = m_trace.workingBell();
-    m_work = m_aidLeadLength > 0 ? workInWords(m_rows, m_aidLeadLength, bell, !m_touchActive)
-                                 : std::vector<LeadWork>{};
+    m_work = m_leads.leadLength() > 0
+                 ? workInWords(m_rows, m_leads.leadLength(), bell, !m_touchActive)
+                 : std::vector<LeadWork>{};
+    m_huntBell = isHuntBell(m_work);
 
-    // The first lead at which the bell is the place bell chosen, else the start.
-    int startLead = 0;
-    if (m_startPlaceBell > 0)
-        for (const LeadWork& lead : m_work)
-            if (lead.placeBell == m_startPlaceBell) {
-                startLead = lead.lead;
-                break;
-            }
-    const int first = startLead * m_aidLeadLength;
-    const int last = oneLeadAction->isChecked() && m_aidLeadLength > 0
-                         ? std::min(first + m_aidLeadLength, changes)
-                         : changes;
-    if (first != 0 || last != changes)
-        m_trace.setSpan(first, last);
-    m_furthestRow = first;
+    const StartSpan span = startSpan(m_work, m_leads, m_startPlaceBell, oneLeadAction->isChecked());
+    if (span.firstRow != 0 || span.lastRow != changes)
+        m_trace.setSpan(span.firstRow, span.lastRow);
+    m_furthestRow = span.firstRow;
     m_statusLead = -1;
 
     // What the history will say of this line.
@@ -143,16 +116,18 @@ void MainWindow::startAids()
     m_attempt.bell = bell;
     m_attempt.touch = touchCalling();
     m_attempt.startPlaceBell =
-        m_work.empty() ? 0 : m_work[static_cast<std::size_t>(startLead)].placeBell;
-    m_attempt.oneLead = last != changes;
+        m_work.empty() ? 0 : m_work[static_cast<std::size_t>(span.lead)].placeBell;
+    m_attempt.oneLead = oneLeadAction->isChecked() && m_leads.leadLength() > 0;
     m_attemptOpen = true;
     m_attemptStarted = 0;
-    hintLabel->clear();
+    // A recording of the line left behind that failed is told once, here.
+    hintLabel->setText(m_pendingNotice);
+    m_pendingNotice.clear();
     fillStartAtMenu();
-    workPanel->setWork(m_work, changes, m_aidLeadLength);
+    workPanel->setWork(m_work, changes, m_leads.leadLength());
     workPanel->setHideUntraced(hideBellExitAction->isChecked());
-    workPanel->setProgress(first, first);
-    showLeadStatus(first);
+    workPanel->setProgress(span.firstRow, span.firstRow);
+    showLeadStatus(span.firstRow);
 }
 
 void MainWindow::fillStartAtMenu()
@@ -162,7 +137,7 @@ void MainWindow::fillStartAtMenu()
     const int current =
         m_work.empty()
             ? 0
-            : m_work[static_cast<std::size_t>(std::max(leadOfRow(m_trace.firstRow() + 1), 0))]
+            : m_work[static_cast<std::size_t>(m_leads.leadOfMove(m_trace.firstRow() + 1))]
                   .placeBell;
     // Each place bell once, in the order the bell comes to them.
     std::vector<int> listed;
@@ -170,8 +145,9 @@ void MainWindow::fillStartAtMenu()
         if (std::find(listed.begin(), listed.end(), lead.placeBell) != listed.end())
             continue;
         listed.push_back(lead.placeBell);
-        QAction* action =
-            startAtMenu->addAction(placeBellText(lead.placeBell) + QStringLiteral(" place bell"));
+        QAction* action = startAtMenu->addAction(m_huntBell ? QStringLiteral("Hunt bell")
+                                                            : placeBellText(lead.placeBell) +
+                                                                  QStringLiteral(" place bell"));
         action->setCheckable(true);
         action->setChecked(lead.placeBell == current);
         action->setData(lead.placeBell);
@@ -193,11 +169,10 @@ void MainWindow::followMove(const MoveResult& result)
         m_attemptStarted = QDateTime::currentMSecsSinceEpoch();
     const int row = result.repaint.row;
     if (result.outcome == MoveOutcome::EndOfLine && m_attemptOpen) {
-        // Kept after the move is painted: the ringer never waits for the database. Starting
-        // again before then still records it as finished.
+        // Kept once the move and the end window are on the screen: the ringer never waits for
+        // the database. Starting again or closing before then still records it, finished.
         m_attempt.finished = true;
-        QMetaObject::invokeMethod(
-            this, [this] { recordLine(true); }, Qt::QueuedConnection);
+        QTimer::singleShot(RecordDelay, this, [this] { recordLine(true); });
     }
     if (result.outcome == MoveOutcome::Mistake) {
         hintLabel->setText(
@@ -209,7 +184,8 @@ void MainWindow::followMove(const MoveResult& result)
         // A lead head reached shows its place bell in the margin.
         const int before = m_furthestRow;
         m_furthestRow = row;
-        if (m_aidLeadLength > 0 && row / m_aidLeadLength != before / m_aidLeadLength)
+        const int length = m_leads.leadLength();
+        if (length > 0 && row / length != before / length)
             grid->updateMargin();
     }
     showLeadStatus(m_trace.lastCorrect().row);
@@ -219,21 +195,23 @@ void MainWindow::followMove(const MoveResult& result)
 
 void MainWindow::showLeadStatus(int row)
 {
+    // A line without leads has nothing to tell.
     if (m_work.empty()) {
-        if (m_statusLead != 0)
-            leadLabel->setText(m_trace.hasLine() ? QStringLiteral("One lead") : QString());
+        leadLabel->clear();
         m_statusLead = 0;
         return;
     }
-    // The lead of the next move; at the end of the line, the last.
-    const int lead = leadOfRow(std::min(row + 1, m_trace.lastRow()));
+    // The lead of the next move; at the end of the part traced, the lead that ends there.
+    const int lead = m_leads.leadOfMove(std::min(row + 1, m_trace.lastRow()));
     if (lead == m_statusLead)
         return;
     m_statusLead = lead;
-    leadLabel->setText(QStringLiteral("Lead %1 of %2, %3 place bell")
-                           .arg(lead + 1)
-                           .arg(leadCount())
-                           .arg(placeBellText(m_work[static_cast<std::size_t>(lead)].placeBell)));
+    const QString text = QStringLiteral("Lead %1 of %2").arg(lead + 1).arg(m_leads.count());
+    leadLabel->setText(
+        m_huntBell
+            ? text + QStringLiteral(", hunt bell")
+            : text + QStringLiteral(", %1 place bell")
+                         .arg(placeBellText(m_work[static_cast<std::size_t>(lead)].placeBell)));
 }
 
 void MainWindow::workPanelClicked()
@@ -258,13 +236,14 @@ void MainWindow::drawHeader(int col, const QRect& rect, QPainter& painter) const
 
 void MainWindow::drawMargin(int row, const QRect& rect, QPainter& painter) const
 {
-    if (m_aidLeadLength <= 0 || row % m_aidLeadLength != 0 || row >= m_rows.changes ||
-        !m_trace.hasLine())
+    const int length = m_leads.leadLength();
+    if (length <= 0 || row % length != 0 || row >= m_leads.changes() || !m_trace.hasLine() ||
+        m_huntBell)
         return;
     // Leads reached, and those above a line started mid-course.
     if (row > m_furthestRow)
         return;
-    const auto lead = static_cast<std::size_t>(row / m_aidLeadLength);
+    const auto lead = static_cast<std::size_t>(row / length);
     if (lead >= m_work.size())
         return;
     painter.setPen(PlaceBellColour);
@@ -306,7 +285,10 @@ void MainWindow::saveAidSettings()
         return m_readSettings.contains(settingsStore->valueName) &&
                (changed || m_storedAidKeys.contains(settingsStore->valueName));
     };
-    const int height = m_placed ? this->height() : m_restoredHeight;
+    int height = m_placed ? this->height() : m_restoredHeight;
+    // A height cut to fit a smaller screen, and not changed since, keeps the ringer's own.
+    if (m_placed && m_restoredHeight > 0 && height == m_appliedHeight)
+        height = m_restoredHeight;
     if (written(StoredSettings::Height, m_placed && height != m_defaultHeight))
         settingsStore->setIntegerValue(height);
     if (written(StoredSettings::WorkPanel, workPanelAction->isChecked()))
@@ -317,13 +299,9 @@ void MainWindow::saveAidSettings()
 
 int MainWindow::placeBellAtRow(int row) const
 {
-    if (m_aidLeadLength <= 0 || !m_trace.hasLine())
-        return 0;
-    const int head = std::min(leadOfRow(row) * m_aidLeadLength, m_trace.changes());
-    for (int p = 0; p < m_trace.bells(); ++p)
-        if (m_trace.bellAt({p, head}) == m_trace.workingBell())
-            return p + 1;
-    return 0;
+    // The line's own leads and work, not those of a line already being built.
+    const auto lead = static_cast<std::size_t>(m_leads.leadOfMove(row));
+    return lead < m_work.size() ? m_work[lead].placeBell : 0;
 }
 
 void MainWindow::recordLine(bool finished)
@@ -343,15 +321,16 @@ void MainWindow::recordLine(bool finished)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     m_attempt.milliseconds = m_attemptStarted > 0 ? now - m_attemptStarted : 0;
     m_attempt.when = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC);
-    if (!m_history) {
-        m_historyError = QStringLiteral("There is no database to keep your progress in.");
-        return;
-    }
-    QString error;
-    if (!m_history->record(m_attempt, &error)) {
-        // The game goes on: the ringer is told below the grid, not stopped.
+    QString error = QStringLiteral("There is no database to keep your progress in.");
+    if (!m_history || !m_history->record(m_attempt, &error)) {
+        // The game goes on: the ringer is told below the grid, not stopped; for a line left
+        // behind, below the next.
         m_historyError = error;
-        hintLabel->setText(QStringLiteral("Progress not saved: %1").arg(error));
+        const QString notice = QStringLiteral("Progress not saved: %1").arg(error);
+        if (finished)
+            hintLabel->setText(notice);
+        else
+            m_pendingNotice = notice;
         return;
     }
     m_historyError.clear();

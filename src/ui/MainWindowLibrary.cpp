@@ -331,6 +331,10 @@ void MainWindow::openMethodEditor(bool editing)
         return QString();
     });
     connect(m_methodEditor, &QDialog::accepted, this, [this, editedTitle] {
+        // The line of the method being changed is kept under the title it was traced as,
+        // before a rename carries the method's history to its new title.
+        if (!editedTitle.isEmpty())
+            recordLine(false);
         QString error;
         const QString title = m_methodEditor->title();
         const bool saved =
@@ -361,6 +365,8 @@ void MainWindow::deleteMethodClicked()
         showMessage(error, MessageIcon::Error);
         return;
     }
+    // Its history went with it: so does the line being traced.
+    m_attemptOpen = false;
     m_finderStale = true;
     // The line goes back to the methods file's method last traced, or the first.
     m_storedLine.reset();

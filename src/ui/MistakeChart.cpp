@@ -28,11 +28,14 @@ MistakeChart::MistakeChart(QWidget* parent) : QWidget(parent), m_emptyText(tr("N
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_axisMaximum = findAxisMaximum();
 }
 
 void MistakeChart::setPoints(std::vector<Point> points)
 {
     m_points = std::move(points);
+    // Once per set of points: painting asks for it at every point.
+    m_axisMaximum = findAxisMaximum();
     update();
 }
 
@@ -73,6 +76,11 @@ double MistakeChart::axisStep() const
 }
 
 double MistakeChart::axisMaximum() const
+{
+    return m_axisMaximum;
+}
+
+double MistakeChart::findAxisMaximum() const
 {
     double top = 1;
     for (const Point& p : m_points)

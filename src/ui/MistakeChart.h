@@ -46,8 +46,10 @@ protected:
 
 private:
     double axisStep() const;
+    double findAxisMaximum() const;
 
     std::vector<Point> m_points;
+    double m_axisMaximum = 1;
     QString m_emptyText;
 };
 

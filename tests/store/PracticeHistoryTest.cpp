@@ -201,8 +201,8 @@ TEST_F(History, RefusesAnAttemptItCannotName)
     };
     const Case cases[] = {
         {"no title", QStringLiteral("  "), 6, 2, "the method has no title"},
-        {"stage 2", PlainBob.title, 2, 2, "the stage 2 is not 3 to 16 bells"},
-        {"stage 17", PlainBob.title, 17, 2, "the stage 17 is not 3 to 16 bells"},
+        {"stage 0", PlainBob.title, 0, 1, "the stage 0 is not 1 to 16 bells"},
+        {"stage 17", PlainBob.title, 17, 2, "the stage 17 is not 1 to 16 bells"},
         {"bell 0", PlainBob.title, 6, 0, "there is no bell 0 on 6 bells"},
         {"bell beyond the stage", PlainBob.title, 6, 7, "there is no bell 7 on 6 bells"},
     };

@@ -244,9 +244,9 @@ private slots:
         g->chooseMethod("Plain Bob Minor");
         g->chooseBell(1);
         MainWindow& w = g->window();
-        QCOMPARE(startAtItems(w), QStringList{"1sts place bell *"});
+        QCOMPARE(startAtItems(w), QStringList{"Hunt bell *"});
         QVERIFY(!w.startAtMenu->isEnabled());
-        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, 1sts place bell"));
+        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, hunt bell"));
     }
 };
 

@@ -5,8 +5,10 @@
 #include "QtTestRegistry.h"
 #include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
+#include "ui/Dialogs.h"
 #include "ui/DrawGrid.h"
 #include "ui/MainWindow.h"
+#include "ui/MethodEditorDialog.h"
 #include "ui/ProgressDialog.h"
 
 #include <QAction>
@@ -121,6 +123,72 @@ private slots:
         progress->close();
     }
 
+    // The line left behind is recorded with its own leads, whatever line comes next.
+    void aLineLeftForAShorterOneKeepsItsPlaceBells()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Cambridge Suprise Minor");
+        g->chooseBell(2);
+        g->ringTo(99);
+        // Row 100 is in the fifth lead, where bell 2 is 5ths place bell.
+        const int wrong = g->window().trace().bellAt({0, 100}) == 2 ? 1 : 0;
+        g->click(wrong, 100);
+        QCOMPARE(g->window().trace().mistakes(), 1);
+        g->chooseMethod("Plain Bob Doubles");
+        const std::vector<Attempt> a = g->window().history()->attempts(Cambridge);
+        QCOMPARE(a.size(), std::size_t(1));
+        QCOMPARE(a[0].mistakeMarks, (std::vector<MistakeMark>{{100, 5}}));
+        QCOMPARE(a[0].startPlaceBell, 2);
+        QVERIFY(!a[0].oneLead);
+    }
+
+    // An own method renamed while it is traced takes the line with its history; one deleted
+    // takes the line away with it.
+    void anOwnMethodRenamedOrDeletedTakesItsLineWithIt()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        MainWindow& w = g->window();
+        w.newMethodAction->trigger();
+        w.methodEditor()->setMethod("My Bob Minor", 6, "x16x16x16,12");
+        w.methodEditor()->accept();
+        g->chooseBell(2);
+        g->ringTo(3);
+        w.editMethodAction->trigger();
+        w.methodEditor()->setMethod("My Plain Bob Minor", 6, "x16x16x16,12");
+        w.methodEditor()->accept();
+        const MethodRef renamed{MethodSource::Own, "My Plain Bob Minor"};
+        QCOMPARE(w.lineMethod(), renamed);
+        QCOMPARE(w.history()->attempts(renamed).size(), std::size_t(1));
+        QVERIFY(w.history()->attempts({MethodSource::Own, "My Bob Minor"}).empty());
+
+        g->ringTo(2);
+        const QuestionFunction old = setQuestionFunction([](const QString&) { return true; });
+        w.deleteMethodAction->trigger();
+        setQuestionFunction(old);
+        QCOMPARE(w.lineMethod().source, MethodSource::File);
+        QVERIFY(w.history()->attempts(renamed).empty());
+        QVERIFY(w.history()->progress().empty());
+    }
+
+    // The last lead is one lead too.
+    void oneLeadFromTheLastPlaceBellIsOneLead()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(2);
+        MainWindow& w = g->window();
+        w.oneLeadAction->setChecked(true);
+        w.setStartPlaceBell(3); // the fifth and last lead
+        QCOMPARE(w.trace().firstRow(), 48);
+        g->ringTo(60);
+        QVERIFY(g->congratsShown());
+        QTRY_COMPARE(w.history()->attempts(PlainBob).size(), std::size_t(1));
+        QVERIFY(w.history()->attempts(PlainBob).front().oneLead);
+    }
+
     void practiseNextStartsTheMethodAndPlaceBellWithTheMostMistakes()
     {
         auto g = Game::withBuiltinMethods();
@@ -163,10 +231,14 @@ private slots:
             QTRY_VERIFY(!g->window().historyError().isEmpty());
             QVERIFY2(g->window().hintLabel->text().startsWith("Progress not saved"),
                      qPrintable(g->window().hintLabel->text()));
-            // The game goes on.
+            // The game goes on, and a line left behind that could not be kept is told too.
             g->window().startAgainAction->trigger();
-            g->ringTo(3);
+            g->ringTo(g->window().trace().firstRow() + 3);
+            QCOMPARE(g->window().trace().tracedChanges(), 3);
             QCOMPARE(g->window().trace().mistakes(), 0);
+            g->window().startAgainAction->trigger();
+            QVERIFY2(g->window().hintLabel->text().startsWith("Progress not saved"),
+                     qPrintable(g->window().hintLabel->text()));
             QVERIFY(lock.exec("ROLLBACK"));
             lock.finish();
             other.close();

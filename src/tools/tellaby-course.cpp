@@ -1,8 +1,10 @@
 // tellaby-course: prints the plain course or a touch of a ringing method, its path pieces,
 // a picture of one bell's line, or that bell's work in words, from the same engine as the
-// game; lists and finds methods.
+// game; writes the line's diagram as PDF, SVG or PNG; lists and finds methods.
 // It reads the game's methods file, the Council's methods library and the game's methods
 // database, but never writes any of them.
+#include "diagram/DiagramExport.h"
+#include "diagram/DiagramLine.h"
 #include "engine/Calls.h"
 #include "engine/Course.h"
 #include "engine/Pieces.h"
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -45,15 +48,16 @@ using namespace tellaby;
 
 constexpr const char* Usage =
     "usage: tellaby-course [--methods FILE] [--library FILE] [TOUCH]\n"
-    "                      [--pieces | --bell N [--work]] METHOD-NAME\n"
+    "                      [--pieces | --bell N [--work | DIAGRAM]] METHOD-NAME\n"
     "       tellaby-course --notation NOTATION --bells N [TOUCH]\n"
-    "                      [--pieces | --bell N [--work]]\n"
-    "       tellaby-course --pn NOTATION --stage N [TOUCH] [--pieces | --bell N [--work]]\n"
+    "                      [--pieces | --bell N [--work | DIAGRAM]]\n"
+    "       tellaby-course --pn NOTATION --stage N [TOUCH]\n"
+    "                      [--pieces | --bell N [--work | DIAGRAM]]\n"
     "       tellaby-course [--methods FILE] [--library FILE] --list\n"
     "       tellaby-course [--methods FILE] [--library FILE] --find WORDS\n"
     "\n"
     "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
-    "  [--single NOTATION]\n"
+    "  [--single NOTATION], and DIAGRAM is --diagram FILE [--numbers] [--grid]\n"
     "\n"
     "Prints the plain course of a method, or a touch of it, one row per line from rounds\n"
     "to rounds. A method is looked up by its title in the methods file, then in the\n"
@@ -85,7 +89,14 @@ constexpr const char* Usage =
     "  --work           with --bell: bell N's work in words instead of its line, one\n"
     "                   line per lead, such as \"2nds place bell: lead, hunt up, lie\n"
     "                   behind, hunt down, dodge 3-4 down\"; a plain course runs on\n"
-    "                   from its last lead into its first, a touch stops where it ends\n";
+    "                   from its last lead into its first, a touch stops where it ends\n"
+    "  --diagram FILE   with --bell: write bell N's line as a diagram to FILE instead,\n"
+    "                   leads side by side on A4 or Letter pages (by your locale), in\n"
+    "                   the format its name ends with: .pdf (every page), .svg or\n"
+    "                   .png (one file a page: FILE-1.png, FILE-2.png ... when there\n"
+    "                   are more); prints the files written\n"
+    "  --numbers        with --diagram: the rows' figures behind the line\n"
+    "  --grid           with --diagram: every bell's line, thin, behind bell N's\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -101,7 +112,10 @@ struct Options {
     std::optional<std::string> touchFile;
     std::optional<std::string> bob;
     std::optional<std::string> single;
+    std::optional<std::string> diagram;
     bool list = false;
+    bool numbers = false;
+    bool grid = false;
     bool pieces = false;
     bool work = false;
 };
@@ -160,6 +174,12 @@ Options parseArguments(int Argc, char** argv)
             o.bob = value(i, a);
         } else if (a == "--single") {
             o.single = value(i, a);
+        } else if (a == "--diagram") {
+            o.diagram = value(i, a);
+        } else if (a == "--numbers") {
+            o.numbers = true;
+        } else if (a == "--grid") {
+            o.grid = true;
         } else if (a == "--list") {
             o.list = true;
         } else if (a == "--pieces") {
@@ -630,11 +650,28 @@ int main(int Argc, char** Argv)
         fail("--pieces and --bell cannot be used together", 2);
     if (o.work && !o.bell)
         fail("--work goes with --bell", 2);
+    if (o.diagram && !o.bell)
+        fail("--diagram goes with --bell", 2);
+    if (o.diagram && o.work)
+        fail("give either --work or --diagram", 2);
+    if ((o.numbers || o.grid) && !o.diagram)
+        fail(std::string(o.numbers ? "--numbers" : "--grid") + " goes with --diagram", 2);
+    if (o.diagram && !diagramFormatOf(QString::fromLocal8Bit(o.diagram->c_str())))
+        fail("cannot tell the format of \"" + *o.diagram +
+                 "\": give a name ending .pdf, .svg or .png",
+             2);
 
     // The store needs an application object (Qt SQL loads its driver as a plugin), named as
-    // the game names it so that the game's database is found.
+    // the game names it so that the game's database is found. A diagram needs fonts, so a
+    // GUI application, on the offscreen platform: it shows nothing and needs no display.
     qInstallMessageHandler(quietQt);
-    QCoreApplication app(Argc, Argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (o.diagram) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(Argc, Argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(Argc, Argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Tellaby"));
 
     auto methods = std::make_unique<MethodTable>();
@@ -683,12 +720,14 @@ int main(int Argc, char** Argv)
         fail("--bob and --single go with --touch", 2);
     bool standard = false;
     std::optional<MethodRef> ref; // a method the game knows, whose own calls it may keep
+    QString heading;              // the diagram's title: the method's name, or its notation
     if (o.pn || o.stage) {
         if (!o.pn || !o.stage)
             fail("--pn and --stage go together", 2);
         if (o.name || o.methodsFile || o.libraryFile || o.notation || o.bells)
             fail("give one of --pn with --stage, --notation with --bells, or a method name", 2);
         notation = *o.pn;
+        heading = QString::fromStdString(notation);
         bells = toNumber(*o.stage, "--stage");
         if (bells < MinStage || bells > MaxStage)
             fail("--stage must be 3 to 16, not " + *o.stage, 2);
@@ -699,6 +738,7 @@ int main(int Argc, char** Argv)
         if (o.name || o.methodsFile || o.libraryFile)
             fail("give either --notation with --bells, or a method name", 2);
         notation = *o.notation;
+        heading = QString::fromStdString(notation);
         bells = toNumber(*o.bells, "--bells");
     } else {
         if (!o.name) {
@@ -718,6 +758,7 @@ int main(int Argc, char** Argv)
             bells = m.bells;
             leadEnds = {m.leadEndOffset, m.leadLength};
             ref = MethodRef{MethodSource::File, QString::fromStdString(m.name)};
+            heading = ref->title;
         } else {
             std::vector<StoreMethod>& stored = store.methods();
             int found = lookUpIn(stored, MethodSource::Library, title);
@@ -736,6 +777,7 @@ int main(int Argc, char** Argv)
             bells = m.stage;
             standard = true;
             ref = MethodRef{m.source, m.title};
+            heading = m.title;
         }
     }
 
@@ -791,6 +833,22 @@ int main(int Argc, char** Argv)
         bell = toNumber(*o.bell, "--bell");
         if (bell < 1 || bell > bells)
             fail("--bell must be 1 to " + std::to_string(bells) + ", not " + *o.bell, 2);
+    }
+    if (o.diagram) {
+        const DiagramLine diagram =
+            o.touch ? diagramLineOf(*touch, bell, heading, QString::fromStdString(*o.touch))
+                    : diagramLineOf(*rows, leadLength, bell, heading);
+        DiagramOptions options;
+        options.numbers = o.numbers;
+        options.grid = o.grid;
+        QString error;
+        QStringList written;
+        if (!exportDiagram(diagram, options, QString::fromLocal8Bit(o.diagram->c_str()), &error,
+                           2.0, defaultDiagramPageSize(), &written))
+            fail(error.toLocal8Bit().toStdString());
+        for (const QString& file : written)
+            std::printf("%s\n", file.toLocal8Bit().constData());
+        return 0;
     }
     if (o.work) {
         // A plain course is a cycle, its last lead running on into its first; a touch ends.

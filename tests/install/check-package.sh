@@ -68,6 +68,9 @@ for needed in libqt6sql6-sqlite libzip4; do
     grep -q -E "(^|[ ,|])$needed([ ,|(]|\$)" <<<"$(field Depends)" ||
         fail "Depends does not name $needed, which the game loads at run time: $(field Depends)"
 done
+# The companion's diagrams are drawn by Qt SVG, a shared library the scan finds.
+grep -q -E "(^|[ ,|])libqt6svg6([ ,|(]|\$)" <<<"$(field Depends)" ||
+    fail "Depends does not name libqt6svg6, which the companion's diagrams need: $(field Depends)"
 grep -q -E '(^|[ ,|])qt6-wayland([ ,|(]|$)' <<<"$(field Suggests)" ||
     fail "Suggests does not name qt6-wayland, which a Wayland desktop may want: $(field Suggests)"
 

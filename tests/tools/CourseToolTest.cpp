@@ -291,9 +291,15 @@ TEST_P(CourseToolErrors, SayWhatIsWrongOnOneLine)
 {
     const BadCase& c = GetParam();
     std::vector<std::string> args = c.args;
-    for (std::string& a : args)
-        if (a == "@missing")
+    for (std::string& a : args) {
+        if (a == "@missing") {
             a = (m_folder / "missing.tby").string();
+        } else if (a.rfind("@file/", 0) == 0) {
+            // A path through a file, as if it were a folder: unwritable, even for root.
+            writeFile(m_folder / "file", "not a folder");
+            a = (m_folder / "file" / a.substr(6)).string();
+        }
+    }
     expectOneLineError(run(args), c.fragment);
 }
 
@@ -352,7 +358,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WorkWithPieces",
                 {"--pieces", "--work", "--bell", "2", "Plain Bob Minor"},
                 "--pieces and --bell cannot be used together"},
-        BadCase{"WorkWithList", {"--list", "--work", "--bell", "2"}, "--list takes no"}),
+        BadCase{"WorkWithList", {"--list", "--work", "--bell", "2"}, "--list takes no"},
+        BadCase{"DiagramWithoutBell",
+                {"--diagram", "line.pdf", "Plain Bob Minor"},
+                "--diagram goes with --bell"},
+        BadCase{"DiagramOfUnknownFormat",
+                {"--diagram", "line.gif", "--bell", "2", "Plain Bob Minor"},
+                "cannot tell the format of \"line.gif\": give a name ending .pdf, .svg or .png"},
+        BadCase{"DiagramWithoutExtension",
+                {"--diagram", "line", "--bell", "2", "Plain Bob Minor"},
+                "cannot tell the format"},
+        BadCase{"DiagramWithWork",
+                {"--diagram", "line.pdf", "--work", "--bell", "2", "Plain Bob Minor"},
+                "give either --work or --diagram"},
+        BadCase{"NumbersWithoutDiagram",
+                {"--numbers", "--bell", "2", "Plain Bob Minor"},
+                "--numbers goes with --diagram"},
+        BadCase{"GridWithoutDiagram", {"--grid", "Plain Bob Minor"}, "--grid goes with --diagram"},
+        BadCase{"DiagramUnwritablePdf",
+                {"--diagram", "@file/line.pdf", "--bell", "2", "Plain Bob Minor"},
+                "cannot write"},
+        BadCase{
+            "DiagramUnwritablePng",
+            {"--diagram", "@file/line.png", "--bell", "2", "--pn", "x16x16x16,12", "--stage", "6"},
+            "cannot write"},
+        BadCase{"DiagramOfABadMethod",
+                {"--diagram", "line.pdf", "--bell", "2", "No Such Method"},
+                "no method named"}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 TEST_F(CourseTool, ReportsABadMethodsFileByLine)
@@ -1216,5 +1248,106 @@ INSTANTIATE_TEST_SUITE_P(
              "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down",
              "6ths place bell: hunt down, lead, hunt up, snap behind"}}),
     [](const auto& Info) { return std::string(Info.param.name); });
+
+// The output of a poppler tool, run on File; empty when the tool is not installed.
+std::string poppler(const std::string& tool, const std::vector<std::string>& args)
+{
+    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0)
+        return {};
+    std::string command = tool;
+    for (const std::string& a : args)
+        command += " " + quote(a);
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+struct DiagramCase {
+    std::string_view name;
+    std::vector<std::string> args; // "@out" is the file written
+    std::string file;
+    std::string magic;   // how the file starts
+    std::string heading; // a line of its heading, for a PDF
+};
+
+class CourseToolDiagram : public CourseTool, public testing::WithParamInterface<DiagramCase> {};
+
+// --diagram writes the format its file's name asks for, from any way of naming a method,
+// prints the file written, and nothing else.
+TEST_P(CourseToolDiagram, WritesTheFormatOfItsName)
+{
+    const DiagramCase& c = GetParam();
+    const std::string file = (m_folder / c.file).string();
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args)
+        if (a == "@out")
+            a = file;
+    const ProcessResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.outLines(), std::vector<std::string>{file});
+    EXPECT_EQ(readFile(file).substr(0, c.magic.size()), c.magic);
+    if (!c.heading.empty()) {
+        const std::string text = poppler("pdftotext", {"-layout", file, "-"});
+        if (text.empty())
+            GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";
+        EXPECT_NE(text.find(c.heading), std::string::npos) << text;
+        EXPECT_NE(text.find("2nds"), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CourseToolDiagram,
+    testing::Values(DiagramCase{"PdfOfStandardNotation",
+                                {"--pn", "x38x14x1258x36x14x58x16x78,12", "--stage", "8", "--bell",
+                                 "2", "--diagram", "@out"},
+                                "cambridge.pdf",
+                                "%PDF",
+                                "8 bells (Major) \u00b7 bell 2 \u00b7 plain course of 224 changes"},
+                    DiagramCase{
+                        "PdfOfAMethodsFileTouch",
+                        {"--touch", "H H H", "--bell", "2", "--diagram", "@out", "Plain Bob Minor"},
+                        "touch.PDF",
+                        "%PDF",
+                        "touch H H H: 180 changes"},
+                    DiagramCase{"SvgByName",
+                                {"--bell", "2", "--diagram", "@out", "Plain Bob Minor"},
+                                "minor.svg",
+                                "<?xml",
+                                {}},
+                    DiagramCase{"PngOfNotation",
+                                {"--notation", "5/1/5/1/5/1/5/1/5/125", "--bells", "5", "--bell",
+                                 "2", "--grid", "--diagram", "@out"},
+                                "doubles.png",
+                                "\x89PNG",
+                                {}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+// --numbers writes the rows' figures behind the line: the text of the page holds them.
+TEST_F(CourseTool, DiagramNumbersAddTheFigures)
+{
+    auto digits = [&](bool numbers) {
+        const std::string file = (m_folder / (numbers ? "numbers.pdf" : "line.pdf")).string();
+        std::vector<std::string> args{"--bell", "2", "--diagram", file, "Plain Bob Minor"};
+        if (numbers)
+            args.push_back("--numbers");
+        const ProcessResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string text = poppler("pdftotext", {file, "-"});
+        return std::count_if(text.begin(), text.end(),
+                             [](char ch) { return ch >= '2' && ch <= '6'; });
+    };
+    const auto without = digits(false);
+    const auto with = digits(true);
+    if (without == 0)
+        GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";
+    // 60 rows of 6 bells, less the working bell and the treble: 240 figures.
+    EXPECT_GE(with - without, 240);
+}
 
 } // namespace

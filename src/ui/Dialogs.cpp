@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <utility>
 
@@ -66,7 +68,28 @@ SaveFileFunction& saveFileFunction()
     return f;
 }
 
+PreviewFunction& previewFunction()
+{
+    static PreviewFunction f = [](QPrinter& printer, const PrintPaint& paint) {
+        QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                         [&paint](QPrinter* p) { paint(*p); });
+        preview.exec();
+    };
+    return f;
+}
+
 } // namespace
+
+void previewPrint(QPrinter& printer, const PrintPaint& paint)
+{
+    previewFunction()(printer, paint);
+}
+
+PreviewFunction setPreviewFunction(PreviewFunction f)
+{
+    return std::exchange(previewFunction(), std::move(f));
+}
 
 bool askQuestion(const QString& text)
 {

@@ -121,6 +121,7 @@ MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* pare
     buildLayout();
     buildMenu();
     buildAids();
+    buildDiagramMenu();
     settingsStore = new SettingsStore(this);
     settingsStore->setRegistryKey(StoredSettings::RegistryKey);
     settingsStore->setPath(QString::fromLatin1(StoredSettings::Path));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/DiagramLine.h"
 #include "engine/Calls.h"
 #include "engine/Leads.h"
 #include "engine/Touch.h"
@@ -14,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -28,6 +30,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QWidget;
 
 namespace tellaby {
@@ -43,6 +46,7 @@ class MethodFinder;
 class TouchDialog;
 class WorkPanel;
 class ProgressDialog;
+class DiagramDialog;
 
 // The main window: the method, bell and display choices, the tracing grid, the
 // notation panel and the menu. It owns the method table and the trace of the line, and
@@ -86,6 +90,8 @@ public:
     QAction* startAgainAction = nullptr;
     QAction* findMethodAction = nullptr;
     QAction* importLibraryAction = nullptr;
+    QAction* printAction = nullptr;
+    QAction* exportDiagramAction = nullptr;
     QAction* soundOffAction = nullptr;
     QAction* showFormulaAction = nullptr;
     QAction* hideBellExitAction = nullptr;
@@ -189,6 +195,13 @@ public:
     // The message of the last recording that failed, empty when it was kept.
     QString historyError() const { return m_historyError; }
 
+    // Diagrams (MainWindowDiagram.cpp). The line being traced as a diagram, and printed on
+    // Printer page by page (its page range kept). The options dialog last opened by Print
+    // or Export Diagram, null before.
+    DiagramLine diagramLine() const;
+    void printDiagram(QPrinter& printer, const DiagramOptions& options) const;
+    DiagramDialog* diagramDialog() const;
+
     // The line being traced, readable for whoever looks at the window.
     const MethodTable& methods() const { return m_methods; }
     int methodIndex() const { return m_methodIndex; }
@@ -256,6 +269,12 @@ private:
     void recordLine(bool finished);
     int placeBellAtRow(int row) const;
     void progressClicked();
+
+    // Diagrams (MainWindowDiagram.cpp).
+    void buildDiagramMenu();
+    void printClicked();
+    void exportDiagramClicked();
+    QString diagramDescription() const;
 
     // The touch side (MainWindowTouch.cpp).
     bool lineLead(std::vector<PlaceSet>& lead, int& stage, QString& error) const;
@@ -330,6 +349,11 @@ private:
     qint64 m_attemptStarted = 0; // ms since the epoch of its first checked move, 0 before
     QString m_historyError;
     QString m_pendingNotice; // told below the next line: a line left behind was not kept
+
+    // Diagrams: the choices last made, kept while the game runs.
+    DiagramOptions m_diagramOptions;
+    int m_pngScale = 2;
+    QPointer<DiagramDialog> m_diagramDialog;
 };
 
 } // namespace tellaby

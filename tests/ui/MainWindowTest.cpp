@@ -123,9 +123,11 @@ private slots:
         QStringList file;
         for (QAction* a : w.fileMenu->actions())
             file << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(file, (QStringList{"Start &Again", "-", "&Find Method...",
-                                    "&Import Methods Library...", "-", "&Sound Off",
-                                    "Show &Formula", "&Hide Bell Exit", "-", "E&xit"}));
+        QCOMPARE(file,
+                 (QStringList{"Start &Again", "-", "&Find Method...", "&Import Methods Library...",
+                              "-", "&Print...", "Export &Diagram...", "-", "&Sound Off",
+                              "Show &Formula", "&Hide Bell Exit", "-", "E&xit"}));
+        QCOMPARE(w.printAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(w.findMethodAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         QStringList method;
         for (QAction* a : w.methodMenu->actions())

@@ -1,0 +1,157 @@
+// The line as a diagram to take to the tower: File > Print… and File > Export Diagram….
+#include "MainWindow.h"
+#include "diagram/DiagramExport.h"
+#include "diagram/DiagramLayout.h"
+#include "ui/DiagramDialog.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+
+namespace tellaby {
+
+namespace {
+
+const QString DiagramFilter = QStringLiteral("PDF (*.pdf);;SVG (*.svg);;PNG (*.png)");
+
+} // namespace
+
+void MainWindow::buildDiagramMenu()
+{
+    printAction = new QAction(QStringLiteral("&Print..."), this);
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printAction->setStatusTip(QStringLiteral("Print the bell's line as a diagram"));
+    exportDiagramAction = new QAction(QStringLiteral("Export &Diagram..."), this);
+    exportDiagramAction->setStatusTip(
+        QStringLiteral("Save the bell's line as a diagram: PDF, SVG or PNG"));
+    // After the library, before the display choices.
+    const QList<QAction*> actions = fileMenu->actions();
+    const qsizetype sound = actions.indexOf(soundOffAction);
+    QAction* before = sound > 0 ? actions[sound - 1] : soundOffAction;
+    fileMenu->insertSeparator(before);
+    fileMenu->insertAction(before, printAction);
+    fileMenu->insertAction(before, exportDiagramAction);
+    connect(printAction, &QAction::triggered, this, [this] { printClicked(); });
+    connect(exportDiagramAction, &QAction::triggered, this, [this] { exportDiagramClicked(); });
+}
+
+DiagramDialog* MainWindow::diagramDialog() const
+{
+    return m_diagramDialog;
+}
+
+DiagramLine MainWindow::diagramLine() const
+{
+    const QString title = lineMethod().title;
+    const int bell = m_trace.workingBell();
+    if (m_touchActive)
+        return diagramLineOf(m_touch, bell, title, m_touchCalling);
+    return diagramLineOf(m_rows, m_leads.leadLength(), bell, title);
+}
+
+QString MainWindow::diagramDescription() const
+{
+    QString text = QStringLiteral("%1, bell %2").arg(lineMethod().title).arg(m_trace.workingBell());
+    if (m_touchActive)
+        text += QStringLiteral(", touch %1").arg(m_touchCalling);
+    return text;
+}
+
+void MainWindow::printDiagram(QPrinter& printer, const DiagramOptions& options) const
+{
+    // The diagram keeps its own margins: the whole sheet is the page.
+    printer.setFullPage(true);
+    const DiagramLayout layout(diagramLine(), options,
+                               printer.pageLayout().fullRectPoints().size());
+    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), layout.pageCount()) - 1
+                                          : layout.pageCount() - 1;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const QRectF sheet(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer.newPage();
+        layout.paintPage(painter, page, sheet);
+    }
+    painter.end();
+}
+
+void MainWindow::printClicked()
+{
+    if (!m_trace.hasLine())
+        return;
+    auto* dialog = new DiagramDialog(DiagramDialog::Purpose::Print, diagramDescription(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOptions(m_diagramOptions);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_diagramOptions = dialog->options();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(defaultDiagramPageSize());
+        printer.setDocName(diagramDescription());
+        const DiagramOptions options = m_diagramOptions;
+        previewPrint(printer, [this, options](QPrinter& p) { printDiagram(p, options); });
+    });
+    m_diagramDialog = dialog;
+    dialog->open();
+}
+
+void MainWindow::exportDiagramClicked()
+{
+    if (!m_trace.hasLine())
+        return;
+    // A file name from the title, without the characters a folder cannot hold.
+    QString name =
+        QStringLiteral("%1 - bell %2").arg(lineMethod().title).arg(m_trace.workingBell());
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        name.replace(c, QLatin1Char('-'));
+    QString path = chooseSaveFile(QStringLiteral("Export Diagram"), name + QStringLiteral(".pdf"),
+                                  DiagramFilter);
+    if (path.isEmpty())
+        return;
+    // A name without an ending is a PDF; another ending is not a diagram this game writes.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    const std::optional<DiagramFormat> format = diagramFormatOf(path);
+    if (!format) {
+        showMessage(QStringLiteral("%1 cannot be written: a diagram is saved as PDF (.pdf), SVG "
+                                   "(.svg) or PNG (.png).")
+                        .arg(QFileInfo(path).fileName()),
+                    MessageIcon::Error);
+        return;
+    }
+    auto* dialog =
+        new DiagramDialog(*format == DiagramFormat::Png ? DiagramDialog::Purpose::ExportPng
+                                                        : DiagramDialog::Purpose::Export,
+                          diagramDescription(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOptions(m_diagramOptions);
+    dialog->setPngScale(m_pngScale);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, path] {
+        m_diagramOptions = dialog->options();
+        m_pngScale = dialog->pngScale();
+        QString error;
+        QStringList written;
+        if (!exportDiagram(diagramLine(), m_diagramOptions, path, &error, m_pngScale,
+                           defaultDiagramPageSize(), &written)) {
+            showMessage(error, MessageIcon::Error);
+            return;
+        }
+        QStringList names;
+        for (const QString& file : written)
+            names << QFileInfo(file).fileName();
+        showMessage(written.size() == 1
+                        ? QStringLiteral("The diagram is saved in %1.").arg(names.front())
+                        : QStringLiteral("The diagram is saved as %1 pages: %2.")
+                              .arg(written.size())
+                              .arg(names.join(QStringLiteral(", "))));
+    });
+    m_diagramDialog = dialog;
+    dialog->open();
+}
+
+} // namespace tellaby

@@ -62,14 +62,6 @@ QFont fontOf(const QPainter& painter, double size, bool bold = false)
     return font;
 }
 
-int placeOf(const RowBlock& rows, int row, int bell)
-{
-    for (int p = 0; p < rows.stage; ++p)
-        if (rows.bellAt(row, p) == bell)
-            return p + 1;
-    return 0;
-}
-
 int ceilDiv(long long a, long long b)
 {
     return static_cast<int>((a + b - 1) / b);
@@ -178,7 +170,7 @@ void DiagramLayout::place(const Fit& fit)
         c.firstRow = spans[i].first;
         c.lastRow = spans[i].second;
         if (c.firstRow % m_leadLength == 0)
-            c.placeBell = placeOf(m_line.rows, c.firstRow, m_line.workingBell);
+            c.placeBell = m_line.rows.placeOf(c.firstRow, m_line.workingBell);
         const double x = left + (onPage % fit.columnsPerBand) * (columnWidth + gap);
         const double y = top + (onPage / fit.columnsPerBand) * bandHeight;
         c.label = QRectF(x - gap / 2, y, columnWidth + gap, label);
@@ -340,7 +332,7 @@ void DiagramLayout::paintBellLine(QPainter& painter, const DiagramColumn& column
 {
     QPainterPath path;
     for (int row = column.firstRow; row <= column.lastRow; ++row) {
-        const int place = placeOf(m_line.rows, row, bell);
+        const int place = m_line.rows.placeOf(row, bell);
         if (place == 0)
             return;
         const QPointF c = cellCentre(column, row, place);

@@ -23,6 +23,14 @@ struct RowBlock {
         return bells[static_cast<std::size_t>(row) * static_cast<std::size_t>(stage) +
                      static_cast<std::size_t>(place)];
     }
+    // The place (1-based) of Bell in Row; 0 when it is not there.
+    int placeOf(int row, int bell) const
+    {
+        for (int p = 0; p < stage; ++p)
+            if (bellAt(row, p) == bell)
+                return p + 1;
+        return 0;
+    }
     // The row in ringers' symbols: "1234567890ET".
     std::string rowText(int row) const;
 };

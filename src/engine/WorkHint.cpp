@@ -13,15 +13,6 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
-int placeOf(const RowBlock& rows, int bell, int row)
-{
-    const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(rows.stage);
-    for (int p = 0; p < rows.stage; ++p)
-        if (rows.bells[start + static_cast<std::size_t>(p)] == bell)
-            return p + 1;
-    return 0;
-}
-
 } // namespace
 
 std::string hintForPiece(const std::string& words)
@@ -46,8 +37,8 @@ std::string workDueAt(const std::vector<LeadWork>& work, const RowBlock& rows, i
         return {};
     if (const WorkPiece* piece = pieceDueAt(work, row, rows.changes))
         return hintForPiece(piece->words);
-    const int from = placeOf(rows, bell, row - 1);
-    const int to = placeOf(rows, bell, row);
+    const int from = rows.placeOf(row - 1, bell);
+    const int to = rows.placeOf(row, bell);
     if (from == 0 || to == 0)
         return {};
     if (to == from)

@@ -98,14 +98,6 @@ std::vector<FoundPiece> splitSteps(const std::vector<int>& steps, int stage, Pla
     return pieces;
 }
 
-int placeOfBell(const RowBlock& rows, int row, int bell)
-{
-    for (int p = 0; p < rows.stage; ++p)
-        if (rows.bellAt(row, p) == bell)
-            return p + 1;
-    return 0;
-}
-
 } // namespace
 
 std::string LeadWork::line() const
@@ -121,7 +113,7 @@ int placeBellOf(const RowBlock& rows, int leadLength, int bell, int lead)
     const long long row = static_cast<long long>(lead) * leadLength;
     if (lead < 0 || leadLength <= 0 || row > rows.changes)
         return 0;
-    return placeOfBell(rows, static_cast<int>(row), bell);
+    return rows.placeOf(static_cast<int>(row), bell);
 }
 
 std::vector<LeadWork> workInWords(const RowBlock& rows, int leadLength, int bell, bool cyclic)
@@ -136,7 +128,7 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, int leadLength, int bell
 
     std::vector<int> places(static_cast<std::size_t>(changes) + 1);
     for (int r = 0; r <= changes; ++r)
-        places[static_cast<std::size_t>(r)] = placeOfBell(rows, r, bell);
+        places[static_cast<std::size_t>(r)] = rows.placeOf(r, bell);
 
     // A plain course is read three times round, and only the pieces that start in the middle
     // lap kept: each of those then sees whatever runs into it and out of it across the ends.

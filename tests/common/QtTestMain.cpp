@@ -2,6 +2,7 @@
 // configuration folders pointed at a temporary folder, so no test can touch the
 // real user's settings or files. An argument names the classes to run; none runs all.
 #include "QtTestRegistry.h"
+#include "TemporaryHome.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -46,19 +47,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder for the tests\n");
+    if (!tellaby::test::useTemporaryHome(home))
         return 1;
-    }
-    const QByteArray homePath = QFile::encodeName(home.path());
-    qputenv("HOME", homePath);
-    qputenv("XDG_CONFIG_HOME", homePath + "/config");
-    qputenv("XDG_DATA_HOME", homePath + "/data");
-    qputenv("XDG_CACHE_HOME", homePath + "/cache");
-    qputenv("XDG_RUNTIME_DIR", homePath + "/runtime");
-    QDir().mkpath(home.path() + "/runtime");
-    QFile::setPermissions(home.path() + "/runtime",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     TestApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tellaby"));

@@ -99,7 +99,7 @@ TEST(DiagramExport, ThePdfHoldsTheTitleStageAndPlaceBellsInOrder)
     // The place bells side by side, lead after lead, as the rows give them.
     QString labels;
     for (int lead = 0; lead < 7; ++lead)
-        labels += QString::fromStdString(placeName(placeOf(line.rows, lead * 32, bell))) + ' ';
+        labels += QString::fromStdString(placeName(line.rows.placeOf(lead * 32, bell))) + ' ';
     const QStringList lines = text.split('\n');
     const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
         return l.simplified() + ' ' == labels;
@@ -194,7 +194,7 @@ TEST_P(DiagramPng, IsThePageAtItsScale)
     const DiagramOptions options;
     for (const DiagramColumn& column : layout.columns()) {
         for (int row = column.firstRow; row <= column.lastRow; ++row) {
-            const int place = placeOf(line.rows, row, c.bell);
+            const int place = line.rows.placeOf(row, c.bell);
             EXPECT_TRUE(lineAt(image, layout.cellCentre(column, row, place), c.scale, options.line))
                 << "row " << row << " place " << place;
         }

@@ -63,8 +63,8 @@ TEST_P(DiagramLineDrawn, PassesThroughTheCentreOfItsPlaceInEveryRow)
                             .contains(column.cells))
                 << "column from row " << column.firstRow;
             for (int row = column.firstRow; row <= column.lastRow; ++row) {
-                const int working = placeOf(line.rows, row, c.bell);
-                const int treble = placeOf(line.rows, row, 1);
+                const int working = line.rows.placeOf(row, c.bell);
+                const int treble = line.rows.placeOf(row, 1);
                 for (int place = 1; place <= c.stage; ++place) {
                     const QPointF centre = layout.cellCentre(column, row, place);
                     // Places run across, one cell apart; rows run down.
@@ -158,7 +158,7 @@ TEST_P(DiagramColumns, HoldTheLeadsInOrderWithTheirPlaceBells)
         }
         const bool leadHead = column.firstRow % line.leadLength == 0;
         leadHeads += leadHead;
-        EXPECT_EQ(column.placeBell, leadHead ? placeOf(line.rows, column.firstRow, bell) : 0)
+        EXPECT_EQ(column.placeBell, leadHead ? line.rows.placeOf(column.firstRow, bell) : 0)
             << "column from row " << column.firstRow;
         EXPECT_EQ(hasInk(pages[static_cast<std::size_t>(column.page)], column.label, Scale),
                   leadHead)

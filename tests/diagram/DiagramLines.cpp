@@ -78,12 +78,4 @@ bool hasInk(const QImage& image, const QRectF& rect, double scale)
     return false;
 }
 
-int placeOf(const RowBlock& rows, int row, int bell)
-{
-    for (int p = 0; p < rows.stage; ++p)
-        if (rows.bellAt(row, p) == bell)
-            return p + 1;
-    return 0;
-}
-
 } // namespace tellaby::test

@@ -31,7 +31,4 @@ bool lineAt(const QImage& image, QPointF point, double scale, const QColor& colo
 // Whether any pixel inside Rect (page points, at Scale) is dark ink.
 bool hasInk(const QImage& image, const QRectF& rect, double scale);
 
-// The place (1-based) of Bell at Row.
-int placeOf(const RowBlock& rows, int row, int bell);
-
 } // namespace tellaby::test

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,15 +15,8 @@
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder for the tests\n");
+    if (!tellaby::test::useTemporaryHome(home))
         return 1;
-    }
-    const QByteArray homePath = QFile::encodeName(home.path());
-    qputenv("HOME", homePath);
-    qputenv("XDG_CONFIG_HOME", homePath + "/config");
-    qputenv("XDG_DATA_HOME", homePath + "/data");
-    qputenv("XDG_CACHE_HOME", homePath + "/cache");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QGuiApplication app(argc, argv);

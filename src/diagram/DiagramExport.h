@@ -29,7 +29,9 @@ QStringList diagramFiles(const QString& path, DiagramFormat format, int pageCoun
 // Writes the diagram in the format Path's name asks for, laid out on pages of PageSize as
 // printing lays it out. A PNG has PngScale pixels to a point (2: 1190 x 1684 for A4).
 // Every file is written to a temporary file and renamed into place only when all of them
-// are complete, so a failure leaves what was there before. Fails, with Error in words a
+// are complete, so a failure while drawing or writing leaves what was there before (a
+// rename that fails part-way through the files, as on a disk that fills between them, can
+// leave the earlier ones replaced). Fails, with Error in words a
 // ringer can act on, for an unknown extension or a file that cannot be written. Written,
 // when given, gets the files written.
 bool exportDiagram(const DiagramLine& line, const DiagramOptions& options, const QString& path,

@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 
@@ -66,17 +68,23 @@ void MainWindow::printDiagram(QPrinter& printer, const DiagramOptions& options) 
     printer.setFullPage(true);
     const DiagramLayout layout(diagramLine(), options,
                                printer.pageLayout().fullRectPoints().size());
-    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), layout.pageCount()) - 1
-                                          : layout.pageCount() - 1;
+    // The pages asked for ("1,3" is two pages), or all of them.
+    const QPageRanges ranges = printer.pageRanges();
+    std::vector<int> pages;
+    for (int page = 1; page <= layout.pageCount(); ++page)
+        if (ranges.isEmpty() || ranges.contains(page))
+            pages.push_back(page - 1);
+    // Nothing to print is no sheet at all, not a blank one.
+    if (pages.empty())
+        return;
     QPainter painter;
     if (!painter.begin(&printer))
         return;
     const QRectF sheet(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
             printer.newPage();
-        layout.paintPage(painter, page, sheet);
+        layout.paintPage(painter, pages[i], sheet);
     }
     painter.end();
 }
@@ -131,13 +139,33 @@ void MainWindow::exportDiagramClicked()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOptions(m_diagramOptions);
     dialog->setPngScale(m_pngScale);
-    connect(dialog, &QDialog::accepted, this, [this, dialog, path] {
+    connect(dialog, &QDialog::accepted, this, [this, dialog, path, format] {
         m_diagramOptions = dialog->options();
         m_pngScale = dialog->pngScale();
+        const DiagramLine line = diagramLine();
+        const QPageSize pageSize = defaultDiagramPageSize();
+        // A picture of several pages is a file a page: the file dialog asked only about the
+        // name chosen, so ask about the numbered ones it would replace.
+        const int pages =
+            DiagramLayout(line, m_diagramOptions, pageSize.size(QPageSize::Point)).pageCount();
+        const QStringList files = diagramFiles(path, *format, pages);
+        QStringList existing;
+        for (const QString& file : files)
+            if (file != path && QFileInfo::exists(file))
+                existing << QFileInfo(file).fileName();
+        if (!existing.isEmpty() &&
+            !askQuestion(QStringLiteral("The diagram is %1 pages, a file each. Replace %2?")
+                             .arg(pages)
+                             .arg(existing.join(QStringLiteral(", ")))))
+            return;
         QString error;
         QStringList written;
-        if (!exportDiagram(diagramLine(), m_diagramOptions, path, &error, m_pngScale,
-                           defaultDiagramPageSize(), &written)) {
+        // A long touch at a large scale takes a while: the game says it is busy.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool saved =
+            exportDiagram(line, m_diagramOptions, path, &error, m_pngScale, pageSize, &written);
+        QGuiApplication::restoreOverrideCursor();
+        if (!saved) {
             showMessage(error, MessageIcon::Error);
             return;
         }

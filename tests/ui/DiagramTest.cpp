@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QPageRanges>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QSpinBox>
@@ -164,6 +166,76 @@ private slots:
         QVERIFY(pdfPages(printed) >= 1);
         QCOMPARE(pdfPages(printed), pdfPages(exported));
         QVERIFY(run("pdftotext", {printed, "-"}).contains("Cambridge Surprise Major"));
+    }
+
+    // Pages "1,3" are two pages; pages past the end are no sheet at all.
+    void printingKeepsThePagesAskedFor()
+    {
+        auto g = cambridgeMajorBell2();
+        QTemporaryDir folder;
+        auto printPages = [&](const QString& file, const QString& ranges) {
+            const PreviewFunction old =
+                setPreviewFunction([&](QPrinter& printer, const PrintPaint& paint) {
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(file);
+                    // Small paper: the course runs over several pages.
+                    printer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Point));
+                    printer.setPageRanges(QPageRanges::fromString(ranges));
+                    paint(printer);
+                });
+            g->window().printAction->trigger();
+            g->window().diagramDialog()->accept();
+            setPreviewFunction(old);
+        };
+        const QString all = folder.filePath("all.pdf");
+        printPages(all, QString());
+        QVERIFY2(pdfPages(all) >= 3, qPrintable(QString::number(pdfPages(all))));
+        const QString some = folder.filePath("some.pdf");
+        printPages(some, "1,3");
+        QCOMPARE(pdfPages(some), 2);
+        const QString none = folder.filePath("none.pdf");
+        printPages(none, QString::number(pdfPages(all) + 5));
+        QVERIFY(!QFile::exists(none));
+    }
+
+    // Replacing numbered page files is asked first: Cambridge Surprise Sixteen's course is
+    // two pages of A4 or Letter.
+    void aPictureOfManyPagesAsksBeforeReplacingItsPages()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        MainWindow& w = g->window();
+        const MethodRef sixteen{MethodSource::Own, "Cambridge Surprise Sixteen"};
+        QString error;
+        QVERIFY2(w.database()->addOwnMethod(
+                     sixteen.title, 16,
+                     "-3D-14-125D-36-147D-58-169D-70-18ED-9T-10AD-EB-1T-AD-1B-CD,12", &error),
+                 qPrintable(error));
+        QVERIFY(w.chooseStoredMethod(sixteen));
+        QTemporaryDir folder;
+        const QString png = folder.filePath("sixteen.png");
+        {
+            QFile old(folder.filePath("sixteen-1.png"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        bool answer = false;
+        QStringList asked;
+        const QuestionFunction previous = setQuestionFunction([&](const QString& text) {
+            asked << text;
+            return answer;
+        });
+        QVERIFY(exportTo(*g, png, false, 1).isEmpty());
+        QCOMPARE(asked, QStringList{"The diagram is 2 pages, a file each. Replace sixteen-1.png?"});
+        QFile kept(folder.filePath("sixteen-1.png"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+        kept.close();
+        answer = true;
+        QCOMPARE(exportTo(*g, png, false, 1),
+                 QStringList{"The diagram is saved as 2 pages: sixteen-1.png, sixteen-2.png."});
+        setQuestionFunction(previous);
+        QVERIFY(!QImage(folder.filePath("sixteen-1.png")).isNull());
     }
 
     void aTouchIsExportedAsItIsTraced()

@@ -80,7 +80,10 @@ DiagramLayout::DiagramLayout(const DiagramLine& line, const DiagramOptions& opti
     Fit best;
     best.pages = INT_MAX;
     int bestBands = INT_MAX;
-    for (double cell = MaxCell; cell >= MinCell - 1e-9; cell -= CellStep) {
+    // Figures in a cell must stay readable: with them the cells are larger, at the cost of
+    // pages.
+    const double smallest = m_options.numbers ? MinNumbersCell : MinCell;
+    for (double cell = MaxCell; cell >= smallest - 1e-9; cell -= CellStep) {
         const Fit fit = fitFor(cell);
         const int bands = fit.pages == 1 ? ceilDiv(fit.segments, fit.columnsPerBand) : 0;
         if (fit.pages < best.pages || (fit.pages == best.pages && bands < bestBands)) {
@@ -92,7 +95,7 @@ DiagramLayout::DiagramLayout(const DiagramLine& line, const DiagramOptions& opti
     if (best.pages == INT_MAX) {
         // A page too small for even the smallest cells: one column of two rows a page, over
         // its edges, rather than nothing.
-        m_cell = MinCell;
+        m_cell = smallest;
         best = {0, 1, std::min(2, changes + 1), 1, 1};
     }
     place(best);

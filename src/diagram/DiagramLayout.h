@@ -33,6 +33,8 @@ struct DiagramColumn {
 class DiagramLayout {
 public:
     static constexpr double MinCell = 5.0;
+    // The smallest cell with the figures behind the line: they are about 0.8 of a cell.
+    static constexpr double MinNumbersCell = 8.0;
     static constexpr double MaxCell = 12.0;
     static constexpr double Margin = 36.0;
 

@@ -188,6 +188,21 @@ TEST(DiagramLayout, PutsAWholeMajorCourseOnOnePageInOneBand)
     }
 }
 
+// With the figures the cells stay large enough to read them, still on one page.
+TEST(DiagramLayout, KeepsTheFiguresReadable)
+{
+    const DiagramLine line =
+        courseLine("x38x14x1258x36x14x58x16x78,12", 8, 2, "Cambridge Surprise Major");
+    DiagramOptions numbers;
+    numbers.numbers = true;
+    const DiagramLayout plain(line, {}, A4);
+    const DiagramLayout figures(line, numbers, A4);
+    EXPECT_LT(plain.cellSize(), DiagramLayout::MinNumbersCell);
+    EXPECT_GE(figures.cellSize(), DiagramLayout::MinNumbersCell);
+    EXPECT_EQ(figures.pageCount(), 1);
+    EXPECT_EQ(figures.columns().size(), 7u);
+}
+
 struct CallCase {
     const char* name;
     const char* notation;

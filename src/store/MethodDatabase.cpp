@@ -525,6 +525,24 @@ bool MethodDatabase::addOwnMethod(const QString& title, int stage, const QString
     return true;
 }
 
+namespace {
+
+// Commits what Ok says went well, or says why it did not: "The method could not be
+// <Done>: …" from the failed statement, the transaction's start or its commit.
+bool finishWrite(WriteTransaction& transaction, const QSqlQuery& query, bool ok,
+                 const QString& done, QString* error)
+{
+    const QSqlError failure = !transaction.began() ? transaction.error() : query.lastError();
+    if (ok && transaction.commit())
+        return true;
+    if (error != nullptr)
+        *error = QStringLiteral("The method could not be %1: %2.")
+                     .arg(done, MethodDatabase::describe(ok ? transaction.error() : failure));
+    return false;
+}
+
+} // namespace
+
 bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& title, int stage,
                                      const QString& notation, QString* error)
 {
@@ -567,16 +585,7 @@ bool MethodDatabase::updateOwnMethod(const QString& oldTitle, const QString& tit
         query.addBindValue(oldTitle);
         ok = query.exec();
     }
-    const QSqlError failure = !transaction.began() ? transaction.error() : query.lastError();
-    if (ok && !transaction.commit()) {
-        ok = false;
-        if (error != nullptr)
-            *error = QStringLiteral("The method could not be saved: %1.")
-                         .arg(describe(transaction.error()));
-    } else if (!ok && error != nullptr) {
-        *error = QStringLiteral("The method could not be saved: %1.").arg(describe(failure));
-    }
-    return ok;
+    return finishWrite(transaction, query, ok, QStringLiteral("saved"), error);
 }
 
 bool MethodDatabase::deleteOwnMethod(const QString& title, QString* error)
@@ -605,16 +614,7 @@ bool MethodDatabase::deleteOwnMethod(const QString& title, QString* error)
         query.addBindValue(title);
         ok = query.exec();
     }
-    const QSqlError failure = !transaction.began() ? transaction.error() : query.lastError();
-    if (ok && !transaction.commit()) {
-        ok = false;
-        if (error != nullptr)
-            *error = QStringLiteral("The method could not be deleted: %1.")
-                         .arg(describe(transaction.error()));
-    } else if (!ok && error != nullptr) {
-        *error = QStringLiteral("The method could not be deleted: %1.").arg(describe(failure));
-    }
-    return ok;
+    return finishWrite(transaction, query, ok, QStringLiteral("deleted"), error);
 }
 
 std::vector<MethodRef> MethodDatabase::recentMethods() const

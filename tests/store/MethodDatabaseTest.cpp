@@ -1,5 +1,6 @@
 // The database: opening (and refusing) files, own methods, the recent list.
 #include "store/MethodDatabase.h"
+#include "OtherConnection.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
 #include "store/LibraryImport.h"
@@ -22,39 +23,13 @@
 namespace tellaby {
 namespace {
 
+using test::OtherConnection;
 using test::TempFolder;
 
 QString pathIn(const TempFolder& folder, const char* name)
 {
     return QString::fromStdString((folder / name).string());
 }
-
-// A second, plain connection to a database file, as another program would have.
-class OtherConnection {
-public:
-    explicit OtherConnection(const QString& path)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~OtherConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(Name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(Name);
-    }
-    bool exec(const QString& sql)
-    {
-        QSqlQuery query(QSqlDatabase::database(Name, false));
-        return query.exec(sql);
-    }
-
-private:
-    static inline const QString Name = QStringLiteral("other");
-};
 
 TEST(MethodDatabase, CreatesTheFileAndItsFolderAndOpensItAgain)
 {

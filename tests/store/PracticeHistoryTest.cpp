@@ -2,6 +2,7 @@
 // Practise next figures, CSV, clearing, the upgrade to format 3, and the file under a
 // killed writer, a lock, damage, and the companion's read-only connection.
 #include "store/PracticeHistory.h"
+#include "OtherConnection.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
 #include "store/MethodDatabase.h"
@@ -37,6 +38,7 @@ void PrintTo(const PractiseNext& n, std::ostream* out)
 
 namespace {
 
+using test::OtherConnection;
 using test::TempFolder;
 
 const MethodRef PlainBob{MethodSource::File, QStringLiteral("Plain Bob Minor")};
@@ -47,39 +49,6 @@ QString pathIn(const TempFolder& folder, const char* name)
 {
     return QString::fromStdString((folder / name).string());
 }
-
-// A plain connection of its own to the file, as another program would have.
-class OtherConnection {
-public:
-    explicit OtherConnection(const QString& path, const QString& options = QString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(options);
-        db.open();
-    }
-    ~OtherConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(Name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(Name);
-    }
-    bool exec(const QString& sql)
-    {
-        QSqlQuery query(QSqlDatabase::database(Name, false));
-        return query.exec(sql);
-    }
-    QVariant value(const QString& sql)
-    {
-        QSqlQuery query(QSqlDatabase::database(Name, false));
-        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
-    }
-
-private:
-    static inline const QString Name = QStringLiteral("history-other");
-};
 
 QVariant valueOf(const MethodDatabase& db, const QString& sql)
 {

@@ -179,13 +179,8 @@ public:
     // The learning aids (MainWindowAids.cpp).
     // The place bell the line starts from (0: from its start), and whether only that lead
     // is traced; each starts the line again.
-    int startPlaceBell() const { return m_startPlaceBell; }
     void setStartPlaceBell(int placeBell);
     void setOneLeadOnly(bool on);
-    // The working bell's work in words for the line, lead by lead.
-    const std::vector<LeadWork>& work() const { return m_work; }
-    // Changes in a lead of the line for its place bells; 0 when it has none.
-    int leadLength() const { return m_leads.leadLength(); }
     // The ringer's practice history, null without a database; the Progress window, null
     // until first opened.
     PracticeHistory* history() const { return m_history.get(); }

@@ -19,7 +19,6 @@ public:
     // them into its first lead) and its lead length.
     void setWork(const std::vector<LeadWork>& work, int changes, int leadLength);
     void setHideUntraced(bool hide);
-    bool hidesUntraced() const { return m_hideUntraced; }
     // The ringer's progress: the last correct row (the next move is into the row after it)
     // and the furthest row reached.
     void setProgress(int lastCorrectRow, int furthestRow);

@@ -1,6 +1,7 @@
 // Reads every value the game stores from a settings file of any content, as the game
 // does at start-up: each read returns a value or raises SettingsError, nothing else.
 #include "FuzzFolder.h"
+#include "settings/GameSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredSettings.h"
 
@@ -49,24 +50,15 @@ void putGameFile(const char* data, std::size_t size)
         stop("cannot set the time of the settings file");
 }
 
-SettingsStore& gameRegistry()
+const SettingsStore& gameStore()
 {
-    static SettingsStore registry;
-    return registry;
+    static const SettingsStore store(QString::fromLatin1(StoredSettings::Path),
+                                     QString::fromLatin1(StoredSettings::Section),
+                                     StoredSettings::RegistryKey);
+    return store;
 }
 
-void aimAt(const char* valueName)
-{
-    SettingsStore& registry = gameRegistry();
-    registry.setRegistryKey(StoredSettings::RegistryKey);
-    registry.setPath(QString::fromLatin1(StoredSettings::Path));
-    registry.section = QString::fromLatin1(StoredSettings::Section);
-    registry.valueName = QString::fromLatin1(valueName);
-    registry.defaultInteger = StoredSettings::DefaultInteger;
-    registry.defaultBool = StoredSettings::DefaultBool;
-}
-
-// Proves that the registry reads the file written here, and reads it again after each
+// Proves that the store reads the file written here, and reads it again after each
 // rewrite: two files of the same size, one after the other, give their own values.
 void checkEveryInputIsRead()
 {
@@ -74,10 +66,10 @@ void checkEveryInputIsRead()
         const char* text;
         const char* top;
     };
-    aimAt(StoredSettings::Top);
     for (const Case& c : {Case{"[General]\nTop=1\n", "1"}, Case{"[General]\nTop=2\n", "2"}}) {
         putGameFile(c.text, qstrlen(c.text));
-        if (gameRegistry().stringValue() != QLatin1String(c.top))
+        if (gameStore().stringValue(QString::fromLatin1(StoredSettings::Top)) !=
+            QLatin1String(c.top))
             stop("a new settings file of the same size was not read again");
     }
 }
@@ -120,19 +112,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     putGameFile(reinterpret_cast<const char*>(data), size);
+    // As the game reads them at start-up, and each on its own.
+    const StoredGameSettings stored = readGameSettings(gameStore());
+    if (!stored.error.isEmpty() && !stored.error.startsWith(QLatin1String("Invalid data type")))
+        stop("a read failed with an unexpected message");
     for (const char* name : StoredSettings::ValueNames) {
-        aimAt(name);
-        const SettingsStore& registry = gameRegistry();
+        const QString key = QString::fromLatin1(name);
         try {
-            registry.integerValue();
+            gameStore().integerValue(key);
         } catch (const SettingsError&) {
         }
         try {
-            registry.boolValue();
+            gameStore().boolValue(key);
         } catch (const SettingsError&) {
         }
         try {
-            registry.stringValue();
+            gameStore().stringValue(key);
         } catch (const SettingsError&) {
         }
     }

@@ -63,64 +63,6 @@ QStringList keyParts(const QString& path)
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-#ifdef Q_OS_WIN
-
-QString RootName(SettingsRoot Root)
-{
-    switch (Root) {
-    case SettingsRoot::CLASSES_ROOT:
-        return QStringLiteral("HKEY_CLASSES_ROOT");
-    case SettingsRoot::CURRENT_USER:
-        return QStringLiteral("HKEY_CURRENT_USER");
-    case SettingsRoot::LOCAL_MACHINE:
-        return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case SettingsRoot::USERS:
-        return QStringLiteral("HKEY_USERS");
-    case SettingsRoot::CURRENT_CONFIG:
-        return QStringLiteral("HKEY_CURRENT_CONFIG");
-    case SettingsRoot::DYN_DATA:
-        return QStringLiteral("HKEY_DYN_DATA");
-    }
-    return {};
-}
-
-// The full key name; naming the root keeps QSettings from putting "Software" in front.
-QString KeyName(SettingsRoot Root, const QString& Path, const QString& Section = {})
-{
-    QStringList Parts = KeyParts(Path);
-    Parts.prepend(RootName(Root));
-    if (!Section.isEmpty())
-        Parts.append(Section);
-    return Parts.join(QLatin1Char('\\'));
-}
-
-std::optional<QVariant> ReadStored(SettingsRoot Root, const QString& Path, const QString& Section,
-                                   const QString& ValueName)
-{
-    // Read through the path key so that a missing section key is not created.
-    QSettings Store(KeyName(Root, Path), QSettings::NativeFormat);
-    Store.setFallbacksEnabled(false);
-    const QString Key = Section.isEmpty() ? ValueName : Section + QLatin1Char('/') + ValueName;
-    if (!Store.contains(Key))
-        return std::nullopt;
-    return Store.value(Key);
-}
-
-void WriteStored(SettingsRoot Root, const QString& Path, const QString& Section,
-                 const QString& ValueName, const QString& Text)
-{
-    QSettings Store(KeyName(Root, Path, Section), QSettings::NativeFormat);
-    // Asking creates the section key, read-write if it can.
-    if (!Store.isWritable())
-        FailCreateKey(Section);
-    Store.setValue(ValueName, Text);
-    Store.sync();
-    if (Store.status() != QSettings::NoError)
-        FailSetData(ValueName);
-}
-
-#else
-
 // The key path names folders of the native store and the section names a file in them;
 // a section directly below the root is a file of its own. With neither there is no store.
 std::unique_ptr<QSettings> openSection(SettingsRoot root, const QString& path,
@@ -153,8 +95,13 @@ void writeStored(SettingsRoot root, const QString& path, const QString& section,
                  const QString& valueName, const QString& text)
 {
     const auto store = openSection(root, path, section);
-    if (!store || !QDir().mkpath(QFileInfo(store->fileName()).absolutePath()))
+    if (!store)
         failCreateKey(section);
+#ifndef Q_OS_WIN
+    // A file store needs its folder; the registry, Windows' native store, has none.
+    if (!QDir().mkpath(QFileInfo(store->fileName()).absolutePath()))
+        failCreateKey(section);
+#endif
     const std::optional<QVariant> old =
         store->contains(valueName) ? std::optional(store->value(valueName)) : std::nullopt;
     store->setValue(valueName, text);
@@ -171,71 +118,59 @@ void writeStored(SettingsRoot root, const QString& path, const QString& section,
     }
 }
 
-#endif
-
 // The value's text, or nothing when the section or the value is missing.
-std::optional<QString> readText(const SettingsStore& registry)
+std::optional<QString> readText(const SettingsStore& store, const QString& name)
 {
-    const auto stored =
-        readStored(registry.registryKey(), registry.path(), registry.section, registry.valueName);
+    const auto stored = readStored(store.root(), store.path(), store.section(), name);
     if (!stored)
         return std::nullopt;
     if (stored->typeId() != QMetaType::QString)
-        fail(QStringLiteral("Invalid data type for '") + registry.valueName + QLatin1Char('\''));
+        fail(QStringLiteral("Invalid data type for '") + name + QLatin1Char('\''));
     return stored->toString();
 }
 
 } // namespace
 
-SettingsStore::SettingsStore(QObject* owner) : QObject(owner) {}
-
-SettingsStore::~SettingsStore() = default;
-
-// Every read and write opens the store afresh, so a new root or path needs no other step.
-void SettingsStore::setRegistryKey(SettingsRoot value)
+// Every read and write opens the store afresh: QSettings caches the file for the process.
+SettingsStore::SettingsStore(QString path, QString section, SettingsRoot root)
+    : m_path(std::move(path)), m_section(std::move(section)), m_root(root)
 {
-    m_registryKey = value;
 }
 
-void SettingsStore::setPath(const QString& value)
+bool SettingsStore::boolValue(const QString& name, bool fallback) const
 {
-    m_path = value;
-}
-
-bool SettingsStore::boolValue() const
-{
-    std::int32_t number = defaultBool ? 1 : 0;
-    if (const auto text = readText(*this))
+    std::int32_t number = fallback ? 1 : 0;
+    if (const auto text = readText(*this, name))
         parseInt32(*text, number);
     return number != 0;
 }
 
-std::int32_t SettingsStore::integerValue() const
+std::int32_t SettingsStore::integerValue(const QString& name, std::int32_t fallback) const
 {
-    std::int32_t number = defaultInteger;
-    if (const auto text = readText(*this))
+    std::int32_t number = fallback;
+    if (const auto text = readText(*this, name))
         parseInt32(*text, number);
     return number;
 }
 
-QString SettingsStore::stringValue() const
+QString SettingsStore::stringValue(const QString& name, const QString& fallback) const
 {
-    return readText(*this).value_or(defaultString);
+    return readText(*this, name).value_or(fallback);
 }
 
-void SettingsStore::setBoolValue(bool value)
+void SettingsStore::setBoolValue(const QString& name, bool value)
 {
-    setStringValue(value ? QStringLiteral("1") : QStringLiteral("0"));
+    setStringValue(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void SettingsStore::setIntegerValue(std::int32_t value)
+void SettingsStore::setIntegerValue(const QString& name, std::int32_t value)
 {
-    setStringValue(QString::number(value));
+    setStringValue(name, QString::number(value));
 }
 
-void SettingsStore::setStringValue(const QString& value)
+void SettingsStore::setStringValue(const QString& name, const QString& value)
 {
-    writeStored(m_registryKey, m_path, section, valueName, value);
+    writeStored(m_root, m_path, m_section, name, value);
 }
 
 } // namespace tellaby

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
@@ -13,47 +12,39 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The roots a settings path can lie under.
-enum class SettingsRoot { ClassesRoot, CurrentUser, LocalMachine, USERS, CurrentConfig, DynData };
+// Whose settings: the user's own, or those of every user of the machine.
+enum class SettingsRoot { CurrentUser, LocalMachine };
 
-// A typed cursor over the per-user settings store: the caller picks a root, a key
-// path, a section and a value name, then reads or writes one value. Every value is
-// stored as text. On Windows the path is a registry key below the root; elsewhere the
-// path names a folder of the native per-user store and the section a file in it
-// (~/.config/Quenfold Software/Tellaby.conf for the game).
-class SettingsStore : public QObject {
-    Q_OBJECT
+// One section of the native settings store, read and written a value at a time, every
+// value as text. The path names folders of the store and the section a file in them
+// (~/.config/Quenfold Software/Tellaby.conf for the game); on Windows the native store is
+// the registry, where they name keys. A path may be written with backslashes ("\A\B").
+class SettingsStore {
 public:
-    explicit SettingsStore(QObject* owner = nullptr);
-    ~SettingsStore() override;
+    SettingsStore(QString path, QString section, SettingsRoot root = SettingsRoot::CurrentUser);
 
-    SettingsRoot registryKey() const { return m_registryKey; }
-    void setRegistryKey(SettingsRoot value);
     QString path() const { return m_path; }
-    void setPath(const QString& value);
+    QString section() const { return m_section; }
+    SettingsRoot root() const { return m_root; }
 
-    bool defaultBool = false;
-    std::int32_t defaultInteger = 0;
-    QString section;
-    QString valueName;
-    QString defaultString;
+    // Reads: a missing value gives Fallback; text that is not a number (a boolean is a
+    // number, non-zero for true) gives Fallback too. A value that is not text throws
+    // SettingsError("Invalid data type for '<Name>'").
+    bool boolValue(const QString& name, bool fallback = false) const;
+    std::int32_t integerValue(const QString& name, std::int32_t fallback = 0) const;
+    QString stringValue(const QString& name, const QString& fallback = {}) const;
 
-    // Reads: a missing value gives the default. A value that is not text throws
-    // SettingsError("Invalid data type for '<ValueName>'").
-    bool boolValue() const;
-    std::int32_t integerValue() const;
-    QString stringValue() const;
-
-    // Writes store text ("1"/"0" for booleans, decimal for integers). A section that
-    // cannot be created throws "Failed to create key <Section>"; a value that cannot
-    // be stored throws "Failed to set data for '<ValueName>'".
-    void setBoolValue(bool value);
-    void setIntegerValue(std::int32_t value);
-    void setStringValue(const QString& value);
+    // Writes store text ("1"/"0" for booleans, decimal for integers), on disk at once. A
+    // section that cannot be created throws "Failed to create key <Section>"; a value that
+    // cannot be stored throws "Failed to set data for '<Name>'", and is not kept.
+    void setBoolValue(const QString& name, bool value);
+    void setIntegerValue(const QString& name, std::int32_t value);
+    void setStringValue(const QString& name, const QString& value);
 
 private:
-    SettingsRoot m_registryKey = SettingsRoot::CurrentUser;
     QString m_path;
+    QString m_section;
+    SettingsRoot m_root;
 };
 
 } // namespace tellaby

@@ -4,6 +4,7 @@
 #include "engine/Pieces.h"
 #include "engine/Trace.h"
 #include "library/MethodsFile.h"
+#include "settings/GameSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredSettings.h"
 #include "store/MethodDatabase.h"
@@ -122,9 +123,6 @@ MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* pare
     buildMenu();
     buildAids();
     buildDiagramMenu();
-    settingsStore = new SettingsStore(this);
-    settingsStore->setRegistryKey(StoredSettings::RegistryKey);
-    settingsStore->setPath(QString::fromLatin1(StoredSettings::Path));
     trebleGlyphs = makeGlyphImages(Fuchsia);
     bellGlyphs = makeGlyphImages(QColor(0, 0, 0));
     wireEvents();
@@ -362,94 +360,70 @@ void MainWindow::initialise()
 void MainWindow::restoreSettings()
 {
     namespace S = StoredSettings;
-    settingsStore->section = QCoreApplication::applicationName();
-    m_readSettings.clear();
-    auto integer = [this](const char* name) {
-        settingsStore->valueName = QString::fromLatin1(name);
-        const int value = settingsStore->integerValue();
-        m_readSettings << settingsStore->valueName;
-        return value;
-    };
-    auto boolean = [this](const char* name) {
-        settingsStore->valueName = QString::fromLatin1(name);
-        const bool value = settingsStore->boolValue();
-        m_readSettings << settingsStore->valueName;
-        return value;
-    };
-
-    m_restoredTop = integer(S::Top);
-    // A position is used only once one has been stored: the first run opens centred.
-    m_hasStoredPosition = !settingsStore->stringValue().isEmpty();
-    m_restoredLeft = integer(S::Left);
-    m_hasStoredPosition = m_hasStoredPosition && !settingsStore->stringValue().isEmpty();
+    m_stored = readGameSettings(gameSettingsStore());
+    const GameSettings& v = m_stored.values;
     // A method that is no longer in the list, a bell outside the eight, or a display
-    // choice outside the two starts on the first one.
-    // Only the methods file's methods count: the recent ones below them are named by
-    // StoredMethod.
-    const int method = m_restoredMethod = integer(S::Method);
-    methodList->setCurrentIndex(method >= 0 && method < m_fileMethodCount ? method
-                                : m_fileMethodCount > 0                   ? 0
-                                                                          : -1);
-    const int bell = integer(S::Bell);
-    bellList->setCurrentIndex(bell >= 0 && bell < bellList->count() ? bell : 0);
-    m_pendingBell = bell;
-    const int show = integer(S::Show);
-    showList->setCurrentIndex(show >= 0 && show < showList->count() ? show : 0);
-    showFormulaAction->setChecked(boolean(S::Formula));
-    soundOffAction->setChecked(boolean(S::Sound));
-
-    settingsStore->valueName = QString::fromLatin1(S::ChosenMethod);
-    const QString chosen = settingsStore->stringValue();
-    m_readSettings << settingsStore->valueName;
-    restoreChosenMethod(chosen);
-    restoreAidSettings();
+    // choice outside the two starts on the first one. Only the methods file's methods
+    // count: the recent ones below them are named by StoredMethod.
+    if (m_stored.wasRead(S::Method))
+        methodList->setCurrentIndex(v.method >= 0 && v.method < m_fileMethodCount ? v.method
+                                    : m_fileMethodCount > 0                       ? 0
+                                                                                  : -1);
+    if (m_stored.wasRead(S::Bell)) {
+        bellList->setCurrentIndex(v.bell >= 0 && v.bell < bellList->count() ? v.bell : 0);
+        m_pendingBell = v.bell;
+    }
+    if (m_stored.wasRead(S::Show))
+        showList->setCurrentIndex(v.show >= 0 && v.show < showList->count() ? v.show : 0);
+    showFormulaAction->setChecked(v.formula);
+    soundOffAction->setChecked(v.soundOff);
+    if (m_stored.wasRead(S::ChosenMethod))
+        restoreChosenMethod(v.chosenMethod);
+    workPanelAction->setChecked(v.workPanel);
+    oneLeadAction->setChecked(v.oneLead);
+    workPanel->setVisible(workPanelAction->isChecked());
+    // A value that is not text ends the program, as any error at start does.
+    if (!m_stored.error.isEmpty())
+        reportError(this, SettingsError(m_stored.error.toStdString()));
 }
 
 void MainWindow::saveSettings()
 {
-    namespace S = StoredSettings;
-    settingsStore->section = QCoreApplication::applicationName();
-    // Only the values that were read go back. After a read that failed, the window holds
-    // defaults for that value and those after it: writing them would lose the player's choices.
-    auto integer = [this](const char* name, int value) {
-        settingsStore->valueName = QString::fromLatin1(name);
-        if (m_readSettings.contains(settingsStore->valueName))
-            settingsStore->setIntegerValue(value);
-    };
-    auto boolean = [this](const char* name, bool value) {
-        settingsStore->valueName = QString::fromLatin1(name);
-        if (m_readSettings.contains(settingsStore->valueName))
-            settingsStore->setBoolValue(value);
-    };
     // A window that was never shown, or a list that was never filled (a methods file that
     // failed to load), keeps the values it was given rather than losing them.
+    GameSettings v = m_stored.values;
     const QPoint at = m_placed ? frameGeometry().topLeft() : restoredPosition();
-    integer(S::Top, at.y());
-    integer(S::Left, at.x());
+    v.top = at.y();
+    v.left = at.x();
     // While a stored method is traced, Method keeps the methods file's method last built.
     const int index = methodList->currentIndex();
-    integer(S::Method, methodList->count() == 0                  ? m_restoredMethod
-                       : index >= 0 && index < m_fileMethodCount ? index
-                       : m_builtMethod >= 0                      ? m_methodIndex
-                                                                 : m_restoredMethod);
-    integer(S::Bell, bellList->currentIndex());
-    integer(S::Show, showList->currentIndex());
-    boolean(S::Formula, showFormulaAction->isChecked());
-    boolean(S::Sound, soundOffAction->isChecked());
-    // Written once there is something to say: a game that never traced a stored method
-    // leaves no trace of the key.
-    settingsStore->valueName = QString::fromLatin1(S::ChosenMethod);
-    const QString chosen = chosenMethodSetting();
-    if (m_readSettings.contains(settingsStore->valueName) &&
-        (!chosen.isEmpty() || !m_restoredChosen.isEmpty()))
-        settingsStore->setStringValue(chosen);
-    saveAidSettings();
+    if (methodList->count() > 0 && index >= 0 && index < m_fileMethodCount)
+        v.method = index;
+    else if (methodList->count() > 0 && m_builtMethod >= 0)
+        v.method = m_methodIndex;
+    v.bell = bellList->currentIndex();
+    v.show = showList->currentIndex();
+    v.formula = showFormulaAction->isChecked();
+    v.soundOff = soundOffAction->isChecked();
+    v.chosenMethod = chosenMethodSetting();
+    int height = m_placed ? this->height() : m_stored.values.height;
+    // A height cut to fit a smaller screen, and not changed since, keeps the ringer's own.
+    if (m_placed && m_stored.values.height > 0 && height == m_appliedHeight)
+        height = m_stored.values.height;
+    v.height = (m_placed && height != m_defaultHeight) ||
+                       m_stored.held.contains(QLatin1String(StoredSettings::Height))
+                   ? height
+                   : 0;
+    v.workPanel = workPanelAction->isChecked();
+    v.oneLead = oneLeadAction->isChecked();
+    SettingsStore store = gameSettingsStore();
+    writeGameSettings(store, v, m_stored);
 }
 
 void MainWindow::placeWindow()
 {
-    const QPoint stored(m_restoredLeft, m_restoredTop);
-    if (m_hasStoredPosition && onAScreen(stored))
+    const QPoint stored = restoredPosition();
+    if (m_stored.hasPosition && onAScreen(stored))
         move(stored);
     else
         centreOnDesktop(this);
@@ -471,8 +445,8 @@ void MainWindow::onShown()
     // Placed once its width fits the first line, at the height the ringer left it.
     if (!m_placed) {
         m_placed = true;
-        if (m_restoredHeight >= minimumHeight()) {
-            int height = m_restoredHeight;
+        if (m_stored.values.height >= minimumHeight()) {
+            int height = m_stored.values.height;
             if (const QScreen* screen = this->screen())
                 height = std::min(height, screen->availableGeometry().height());
             resize(width(), std::max(height, minimumHeight()));
@@ -567,7 +541,7 @@ void MainWindow::newLine()
         // It could not be traced (and was told): back to the line there was, or at start-up
         // to the methods file's method.
         methodList->setCurrentIndex(m_storedLine || m_builtMethod >= 0 ? lineListIndex()
-                                                                       : m_restoredMethod);
+                                                                       : m_stored.values.method);
         if (m_trace.hasLine())
             return;
         if (methodList->currentIndex() < 0 || methodList->currentIndex() >= m_fileMethodCount)

@@ -7,6 +7,7 @@
 #include "engine/Trace.h"
 #include "engine/WorkInWords.h"
 #include "library/Method.h"
+#include "settings/GameSettings.h"
 #include "store/LibraryImport.h"
 #include "store/PracticeHistory.h"
 #include "store/StoredMethod.h"
@@ -35,7 +36,6 @@ class QWidget;
 
 namespace tellaby {
 
-class SettingsStore;
 class DropDownList;
 class AboutDialog;
 class EndOfLineWindow;
@@ -110,7 +110,6 @@ public:
     QAction* aboutAction = nullptr;
     GlyphImages trebleGlyphs;
     GlyphImages bellGlyphs;
-    SettingsStore* settingsStore = nullptr;
 
     // Event handlers.
     void initialise();
@@ -204,7 +203,7 @@ public:
     bool noCheck() const { return m_noCheck; }
 
     // The window position read from the settings, and whether one was stored.
-    QPoint restoredPosition() const { return {m_restoredLeft, m_restoredTop}; }
+    QPoint restoredPosition() const { return {m_stored.values.left, m_stored.values.top}; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -258,8 +257,6 @@ private:
     void drawMargin(int row, const QRect& rect, QPainter& painter) const;
     // The grid's width with its margin and scroll bar, and the window's with the Work panel.
     void fitToLine();
-    void restoreAidSettings();
-    void saveAidSettings();
     // Records the line being traced, finished or abandoned, once, when anything was traced.
     void recordLine(bool finished);
     int placeBellAtRow(int row) const;
@@ -289,20 +286,14 @@ private:
     std::int32_t m_leadLength = 0;
     bool m_noCheck = false;
     bool m_terminated = false;
-    int m_restoredTop = 0;
-    int m_restoredLeft = 0;
-    bool m_hasStoredPosition = false;
     bool m_placed = false;
-    int m_restoredMethod = 0;
-    // The stored values read so far, by name: only these are written back, so a value that
-    // could not be read, and those after it, keep what the store holds.
-    QStringList m_readSettings;
+    // What the settings held at the start: only the values read are written back.
+    StoredGameSettings m_stored;
     int m_builtMethod = -1; // the method of the last line that was built
     int m_fileMethodCount = 0;
     // The stage's bell to restore once the first line is built, -1 for none: the bell list
     // holds only the stage's bells, and the stage is not known when the settings are read.
     int m_pendingBell = -1;
-    QString m_restoredChosen; // the Chosen Method value read at start
 
     std::unique_ptr<MethodDatabase> m_database;
     std::unique_ptr<MethodFinder> m_finder;
@@ -327,14 +318,12 @@ private:
     LineLeads m_leads;
     bool m_huntBell = false; // the working bell is a hunt bell: no place bells
     int m_startPlaceBell = 0;
-    int m_furthestRow = 0;       // the furthest row the ringer has reached on the line
-    int m_statusLead = -1;       // the lead the status line tells, -1 before the first
-    int m_gridWidth = 0;         // the grid's part of the window's width
-    int m_restoredHeight = 0;    // the stored height, 0 for the default
-    int m_appliedHeight = 0;     // the height the window took from it at the start
-    MethodRef m_startMethod;     // the method m_startPlaceBell was chosen for
-    int m_defaultHeight = 0;     // the window's height before the ringer changes it
-    QStringList m_storedAidKeys; // the aids' keys that held a value at the start
+    int m_furthestRow = 0;   // the furthest row the ringer has reached on the line
+    int m_statusLead = -1;   // the lead the status line tells, -1 before the first
+    int m_gridWidth = 0;     // the grid's part of the window's width
+    int m_appliedHeight = 0; // the height the window took from it at the start
+    MethodRef m_startMethod; // the method m_startPlaceBell was chosen for
+    int m_defaultHeight = 0; // the window's height before the ringer changes it
 
     // The practice history: what the line being traced is, from its start.
     std::unique_ptr<PracticeHistory> m_history;

@@ -5,8 +5,6 @@
 #include "engine/PlaceNotation.h"
 #include "engine/WorkHint.h"
 #include "library/MethodsFile.h"
-#include "settings/SettingsStore.h"
-#include "settings/StoredSettings.h"
 #include "ui/Dialogs.h"
 #include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
@@ -249,52 +247,6 @@ void MainWindow::drawMargin(int row, const QRect& rect, QPainter& painter) const
     painter.setPen(PlaceBellColour);
     painter.drawText(rect.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
                      placeBellText(m_work[lead].placeBell));
-}
-
-void MainWindow::restoreAidSettings()
-{
-    // Values of their own beside the seven: one that cannot be read keeps its default and
-    // is not written back.
-    auto read = [this](const char* name, auto get) {
-        settingsStore->valueName = QString::fromLatin1(name);
-        try {
-            const auto value = get();
-            m_readSettings << settingsStore->valueName;
-            if (!settingsStore->stringValue().isEmpty())
-                m_storedAidKeys << settingsStore->valueName;
-            return value;
-        } catch (const SettingsError&) {
-            return decltype(get())();
-        }
-    };
-    m_restoredHeight =
-        read(StoredSettings::Height, [this] { return settingsStore->integerValue(); });
-    workPanelAction->setChecked(
-        read(StoredSettings::WorkPanel, [this] { return settingsStore->boolValue(); }));
-    oneLeadAction->setChecked(
-        read(StoredSettings::OneLead, [this] { return settingsStore->boolValue(); }));
-    workPanel->setVisible(workPanelAction->isChecked());
-}
-
-void MainWindow::saveAidSettings()
-{
-    // Written once there is something to say: a ringer who never used an aid finds no
-    // new keys.
-    auto written = [this](const char* name, bool changed) {
-        settingsStore->valueName = QString::fromLatin1(name);
-        return m_readSettings.contains(settingsStore->valueName) &&
-               (changed || m_storedAidKeys.contains(settingsStore->valueName));
-    };
-    int height = m_placed ? this->height() : m_restoredHeight;
-    // A height cut to fit a smaller screen, and not changed since, keeps the ringer's own.
-    if (m_placed && m_restoredHeight > 0 && height == m_appliedHeight)
-        height = m_restoredHeight;
-    if (written(StoredSettings::Height, m_placed && height != m_defaultHeight))
-        settingsStore->setIntegerValue(height);
-    if (written(StoredSettings::WorkPanel, workPanelAction->isChecked()))
-        settingsStore->setBoolValue(workPanelAction->isChecked());
-    if (written(StoredSettings::OneLead, oneLeadAction->isChecked()))
-        settingsStore->setBoolValue(oneLeadAction->isChecked());
 }
 
 int MainWindow::placeBellAtRow(int row) const

@@ -158,12 +158,11 @@ QString MainWindow::chosenMethodSetting() const
         return sourceName(m_storedLine->ref.source) + QLatin1Char(':') + m_storedLine->ref.title;
     // A methods-file line clears it; with no line built at all, or without the database
     // (which may be back next time), what was read stays.
-    return m_builtMethod >= 0 && m_database ? QString() : m_restoredChosen;
+    return m_builtMethod >= 0 && m_database ? QString() : m_stored.values.chosenMethod;
 }
 
 void MainWindow::restoreChosenMethod(const QString& value)
 {
-    m_restoredChosen = value;
     const qsizetype colon = value.indexOf(QLatin1Char(':'));
     if (colon <= 0 || !m_database)
         return;

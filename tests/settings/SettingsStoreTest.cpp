@@ -40,23 +40,21 @@ template <typename Action> QByteArray errorOf(Action action)
     return "(no error)";
 }
 
-void aimAtGame(SettingsStore& registry, const QString& valueName = QStringLiteral("Top"))
+// The game's own section, as the game opens it.
+SettingsStore gameStore(const QString& section = StoredSettings::Section)
 {
-    registry.setRegistryKey(StoredSettings::RegistryKey);
-    registry.setPath(StoredSettings::Path);
-    registry.section = StoredSettings::Section;
-    registry.valueName = valueName;
+    return SettingsStore(StoredSettings::Path, section, StoredSettings::RegistryKey);
 }
 
 // Writes through the setter that matches the value's type.
-void write(SettingsStore& registry, const QVariant& value)
+void write(SettingsStore& store, const QString& name, const QVariant& value)
 {
     if (value.typeId() == QMetaType::Bool)
-        registry.setBoolValue(value.toBool());
+        store.setBoolValue(name, value.toBool());
     else if (value.typeId() == QMetaType::Int)
-        registry.setIntegerValue(value.toInt());
+        store.setIntegerValue(name, value.toInt());
     else
-        registry.setStringValue(value.toString());
+        store.setStringValue(name, value.toString());
 }
 
 void putFile(const QString& name, const QByteArray& content)
@@ -142,7 +140,7 @@ private slots:
     void textRoundTrip();
     void fileLocation_data();
     void fileLocation();
-    void newPathAndRootMoveTheCursor();
+    void eachStoreKeepsToItsOwnFile();
     void writeFailures_data();
     void writeFailures();
 
@@ -242,15 +240,10 @@ void SettingsStoreTest::reads()
 
     if (!Conf.isNull())
         putFile(gameFile(), Conf);
-    SettingsStore registry;
-    aimAtGame(registry);
-    registry.defaultInteger = defInt;
-    registry.defaultBool = defBool;
-    registry.defaultString = defStr;
-
-    QCOMPARE(registry.integerValue(), Int);
-    QCOMPARE(registry.boolValue(), Bool);
-    QCOMPARE(registry.stringValue(), str);
+    const SettingsStore store = gameStore();
+    QCOMPARE(store.integerValue("Top", defInt), Int);
+    QCOMPARE(store.boolValue("Top", defBool), Bool);
+    QCOMPARE(store.stringValue("Top", defStr), str);
     // Reading creates no section.
     QCOMPARE(filesBelow(m_dir->path()),
              Conf.isNull() ? QStringList() : QStringList{"user/Quenfold Software/Tellaby.conf"});
@@ -271,12 +264,11 @@ void SettingsStoreTest::nonTextValueCannotBeRead()
     QFETCH(QByteArray, Raw);
 
     putFile(gameFile(), topLine(Raw));
-    SettingsStore registry;
-    aimAtGame(registry);
+    const SettingsStore store = gameStore();
     const QByteArray expected = "Invalid data type for 'Top'";
-    QCOMPARE(errorOf([&] { registry.integerValue(); }), expected);
-    QCOMPARE(errorOf([&] { registry.boolValue(); }), expected);
-    QCOMPARE(errorOf([&] { registry.stringValue(); }), expected);
+    QCOMPARE(errorOf([&] { store.integerValue("Top"); }), expected);
+    QCOMPARE(errorOf([&] { store.boolValue("Top"); }), expected);
+    QCOMPARE(errorOf([&] { store.stringValue("Top"); }), expected);
 }
 
 // QSettings would otherwise look further: in the organisation's file and the system scope.
@@ -285,11 +277,7 @@ void SettingsStoreTest::onlyTheSectionsOwnFileIsRead()
     putFile(gameFile(), "[General]\nLeft=1\n");
     putFile(user() + "/Quenfold Software.conf", topLine("5"));
     putFile(system() + "/Quenfold Software/Tellaby.conf", topLine("6"));
-    SettingsStore registry;
-    aimAtGame(registry);
-    registry.defaultInteger = 7;
-
-    QCOMPARE(registry.integerValue(), 7);
+    QCOMPARE(gameStore().integerValue("Top", 7), 7);
 }
 
 void SettingsStoreTest::writesStoreText_data()
@@ -320,9 +308,8 @@ void SettingsStoreTest::writesStoreText()
 
     if (!Before.isNull())
         putFile(gameFile(), Before);
-    SettingsStore registry;
-    aimAtGame(registry, Name);
-    write(registry, Value);
+    SettingsStore store = gameStore();
+    write(store, Name, Value);
 
     // On disk at once, before the store is destroyed.
     QCOMPARE(fileText(gameFile()), After);
@@ -333,33 +320,20 @@ void SettingsStoreTest::gameValuesRoundTrip()
 {
     const std::array<std::int32_t, 5> integers{-20, 1500, 28, 5, 1};
     {
-        SettingsStore out;
-        aimAtGame(out);
-        for (std::size_t i = 0; i < integers.size(); ++i) {
-            out.valueName = StoredSettings::ValueNames[i];
-            out.setIntegerValue(integers[i]);
-        }
-        out.valueName = StoredSettings::Formula;
-        out.setBoolValue(true);
-        out.valueName = StoredSettings::Sound;
-        out.setBoolValue(false);
+        SettingsStore out = gameStore();
+        for (std::size_t i = 0; i < integers.size(); ++i)
+            out.setIntegerValue(StoredSettings::ValueNames[i], integers[i]);
+        out.setBoolValue(StoredSettings::Formula, true);
+        out.setBoolValue(StoredSettings::Sound, false);
     }
     QCOMPARE(fileText(gameFile()), QByteArray("[General]\nBell=5\nFormula=1\nLeft=1500\nMethod=28\n"
                                               "Show=1\nSound=0\nTop=-20\n"));
 
-    SettingsStore in;
-    aimAtGame(in);
-    in.defaultInteger = 99;
-    in.defaultBool = false;
-    for (std::size_t i = 0; i < integers.size(); ++i) {
-        in.valueName = StoredSettings::ValueNames[i];
-        QCOMPARE(in.integerValue(), integers[i]);
-    }
-    in.valueName = StoredSettings::Formula;
-    QCOMPARE(in.boolValue(), true);
-    in.defaultBool = true;
-    in.valueName = StoredSettings::Sound;
-    QCOMPARE(in.boolValue(), false);
+    const SettingsStore in = gameStore();
+    for (std::size_t i = 0; i < integers.size(); ++i)
+        QCOMPARE(in.integerValue(StoredSettings::ValueNames[i], 99), integers[i]);
+    QCOMPARE(in.boolValue(StoredSettings::Formula, false), true);
+    QCOMPARE(in.boolValue(StoredSettings::Sound, true), false);
 }
 
 void SettingsStoreTest::textRoundTrip_data()
@@ -379,14 +353,10 @@ void SettingsStoreTest::textRoundTrip()
 {
     QFETCH(QString, Text);
 
-    SettingsStore out;
-    aimAtGame(out);
-    out.setStringValue(Text);
-    SettingsStore in;
-    aimAtGame(in);
-    in.defaultString = QStringLiteral("none");
+    SettingsStore out = gameStore();
+    out.setStringValue("Top", Text);
 
-    QCOMPARE(in.stringValue(), Text);
+    QCOMPARE(gameStore().stringValue("Top", QStringLiteral("none")), Text);
 }
 
 void SettingsStoreTest::fileLocation_data()
@@ -403,7 +373,6 @@ void SettingsStoreTest::fileLocation_data()
     QTest::newRow("deeper path") << user << "\\Quenfold Software\\Games" << "Tellaby" << "user/Quenfold Software/Games/Tellaby.conf";
     QTest::newRow("section below the root") << user << "" << "Tellaby" << "user/Tellaby.conf";
     QTest::newRow("local machine") << int(SettingsRoot::LocalMachine) << "\\Quenfold Software" << "Tellaby" << "system/Quenfold Software/Tellaby.conf";
-    QTest::newRow("classes root") << int(SettingsRoot::ClassesRoot) << "\\Quenfold Software" << "Tellaby" << "user/Quenfold Software/Tellaby.conf";
     // clang-format on
 }
 
@@ -414,34 +383,29 @@ void SettingsStoreTest::fileLocation()
     QFETCH(QString, Section);
     QFETCH(QString, File);
 
-    SettingsStore out;
-    out.setRegistryKey(static_cast<SettingsRoot>(Root));
-    out.setPath(Path);
-    out.section = Section;
-    out.valueName = QStringLiteral("Top");
-    out.setIntegerValue(5);
+    SettingsStore out(Path, Section, static_cast<SettingsRoot>(Root));
+    out.setIntegerValue("Top", 5);
 
     QCOMPARE(filesBelow(m_dir->path()), QStringList{File});
     QCOMPARE(fileText(m_dir->path() + "/" + File), topLine("5"));
 }
 
-void SettingsStoreTest::newPathAndRootMoveTheCursor()
+// Stores of other paths, roots and sections live side by side, each in its own file.
+void SettingsStoreTest::eachStoreKeepsToItsOwnFile()
 {
-    SettingsStore registry;
-    aimAtGame(registry);
-    registry.setIntegerValue(1);
-    registry.setPath(QStringLiteral("\\Other"));
-    registry.setIntegerValue(2);
-    registry.setRegistryKey(SettingsRoot::LocalMachine);
-    registry.setIntegerValue(3);
+    SettingsStore game = gameStore();
+    SettingsStore other(QStringLiteral("\\Other"), StoredSettings::Section);
+    SettingsStore machine(QStringLiteral("\\Other"), StoredSettings::Section,
+                          SettingsRoot::LocalMachine);
+    game.setIntegerValue("Top", 1);
+    other.setIntegerValue("Top", 2);
+    machine.setIntegerValue("Top", 3);
 
     QCOMPARE(fileText(gameFile()), topLine("1"));
     QCOMPARE(fileText(user() + "/Other/Tellaby.conf"), topLine("2"));
     QCOMPARE(fileText(system() + "/Other/Tellaby.conf"), topLine("3"));
-    registry.setRegistryKey(SettingsRoot::CurrentUser);
-    QCOMPARE(registry.integerValue(), 2);
-    registry.setPath(StoredSettings::Path);
-    QCOMPARE(registry.integerValue(), 1);
+    QCOMPARE(other.integerValue("Top"), 2);
+    QCOMPARE(game.integerValue("Top"), 1);
 }
 
 void SettingsStoreTest::writeFailures_data()
@@ -484,9 +448,7 @@ void SettingsStoreTest::writeFailures()
         QVERIFY(QDir().mkpath(store));
     else
         putFile(store, topLine("1"));
-    SettingsStore registry;
-    aimAtGame(registry, Name);
-    registry.section = Section;
+    SettingsStore settings = gameStore(Section);
 
 #ifdef Q_OS_UNIX
     std::optional<FileSizeLimit> limit;
@@ -495,7 +457,7 @@ void SettingsStoreTest::writeFailures()
         QVERIFY(limit->ok);
     }
 #endif
-    QCOMPARE(errorOf([&] { write(registry, Value); }), message);
+    QCOMPARE(errorOf([&] { write(settings, Name, Value); }), message);
 #ifdef Q_OS_UNIX
     limit.reset();
 #endif
@@ -511,11 +473,7 @@ void SettingsStoreTest::writeFailures()
                  QStringList{QDir(m_dir->path()).relativeFilePath(kept)});
     }
     // Nor does the value that failed linger to be read back.
-    SettingsStore reader;
-    aimAtGame(reader, Name);
-    reader.section = Section;
-    reader.defaultString = QStringLiteral("none");
-    QCOMPARE(reader.stringValue(), readBack);
+    QCOMPARE(gameStore(Section).stringValue(Name, QStringLiteral("none")), readBack);
 }
 
 TELLABY_REGISTER_TEST(SettingsStoreTest);

@@ -1,0 +1,104 @@
+#include "settings/GameSettings.h"
+
+#include "settings/SettingsStore.h"
+#include "settings/StoredSettings.h"
+
+#include <QCoreApplication>
+
+namespace tellaby {
+
+namespace S = StoredSettings;
+
+SettingsStore gameSettingsStore()
+{
+    return SettingsStore(QString::fromLatin1(S::Path), QCoreApplication::applicationName(),
+                         S::RegistryKey);
+}
+
+StoredGameSettings readGameSettings(const SettingsStore& store)
+{
+    StoredGameSettings stored;
+    GameSettings& v = stored.values;
+    auto note = [&stored, &store](const char* name) {
+        const QString key = QString::fromLatin1(name);
+        stored.read << key;
+        if (!store.stringValue(key).isEmpty())
+            stored.held << key;
+    };
+    auto integer = [&](const char* name) {
+        const int value = store.integerValue(QString::fromLatin1(name), S::DefaultInteger);
+        note(name);
+        return value;
+    };
+    auto boolean = [&](const char* name) {
+        const bool value = store.boolValue(QString::fromLatin1(name), S::DefaultBool);
+        note(name);
+        return value;
+    };
+    try {
+        v.top = integer(S::Top);
+        v.left = integer(S::Left);
+        // A position is used only once one has been stored: the first run opens centred.
+        stored.hasPosition = stored.held.contains(QLatin1String(S::Top)) &&
+                             stored.held.contains(QLatin1String(S::Left));
+        v.method = integer(S::Method);
+        v.bell = integer(S::Bell);
+        v.show = integer(S::Show);
+        v.formula = boolean(S::Formula);
+        v.soundOff = boolean(S::Sound);
+        v.chosenMethod = store.stringValue(QString::fromLatin1(S::ChosenMethod));
+        note(S::ChosenMethod);
+    } catch (const SettingsError& e) {
+        stored.error = QString::fromUtf8(e.what());
+        return stored;
+    }
+    // Values of their own beside the seven: one that cannot be read keeps its default.
+    auto aid = [&](const char* name, auto read) {
+        try {
+            const auto value = read();
+            note(name);
+            return value;
+        } catch (const SettingsError&) {
+            return decltype(read())();
+        }
+    };
+    v.height = aid(S::Height, [&] { return store.integerValue(QString::fromLatin1(S::Height)); });
+    v.workPanel =
+        aid(S::WorkPanel, [&] { return store.boolValue(QString::fromLatin1(S::WorkPanel)); });
+    v.oneLead = aid(S::OneLead, [&] { return store.boolValue(QString::fromLatin1(S::OneLead)); });
+    return stored;
+}
+
+void writeGameSettings(SettingsStore& store, const GameSettings& values,
+                       const StoredGameSettings& stored)
+{
+    auto integer = [&](const char* name, int value) {
+        if (stored.wasRead(name))
+            store.setIntegerValue(QString::fromLatin1(name), value);
+    };
+    auto boolean = [&](const char* name, bool value) {
+        if (stored.wasRead(name))
+            store.setBoolValue(QString::fromLatin1(name), value);
+    };
+    // Beyond the seven: a ringer who never used them finds no new keys.
+    auto worthWriting = [&](const char* name, bool notDefault) {
+        return stored.wasRead(name) && (notDefault || stored.held.contains(QLatin1String(name)));
+    };
+    integer(S::Top, values.top);
+    integer(S::Left, values.left);
+    integer(S::Method, values.method);
+    integer(S::Bell, values.bell);
+    integer(S::Show, values.show);
+    boolean(S::Formula, values.formula);
+    boolean(S::Sound, values.soundOff);
+    if (worthWriting(S::ChosenMethod, !values.chosenMethod.isEmpty()))
+        store.setStringValue(QString::fromLatin1(S::ChosenMethod), values.chosenMethod);
+    if (worthWriting(S::Height, values.height != 0))
+        store.setIntegerValue(QString::fromLatin1(S::Height), values.height);
+    if (worthWriting(S::WorkPanel, values.workPanel))
+        store.setBoolValue(QString::fromLatin1(S::WorkPanel), values.workPanel);
+    if (worthWriting(S::OneLead, values.oneLead))
+        store.setBoolValue(QString::fromLatin1(S::OneLead), values.oneLead);
+}
+
+} // namespace tellaby

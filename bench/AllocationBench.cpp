@@ -193,10 +193,7 @@ int main(int argc, char** argv)
         game.restartAt(0);
         const int Right = game.placeOf(1) - 1;
         const int Wrong = (Right + 1) % W.trace().bells();
-        auto check = [&](int col) {
-            bool canSelect = true;
-            W.selectCell(W.grid, col, 1, canSelect);
-        };
+        auto check = [&](int col) { W.selectCell(col, 1); };
         check(Right);
         check(Wrong);
         const AllocationCount c = count([&] { check(Right); });

@@ -123,7 +123,7 @@ private:
     int m_value = 0; // the value at the last change
 };
 
-// A band beside the cells that the grid paints through its owner's events.
+// A band beside the cells that the grid paints through its handlers.
 class GridBand : public QWidget {
 public:
     GridBand(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint)
@@ -218,28 +218,23 @@ void DrawGrid::placeBands()
 
 void DrawGrid::paintHeader(QPainter& painter, const QRect& dirty)
 {
-    if (!onDrawHeader)
-        return;
     const int first = std::max(0, dirty.left() / ColPitch);
     const int last = std::min(m_colCount - 1, dirty.right() / ColPitch);
     for (int c = first; c <= last; ++c) {
         painter.save();
-        onDrawHeader(this, c, QRect(c * ColPitch, 0, DefaultColWidth, m_headerHeight), painter);
+        drawHeader(painter, c, QRect(c * ColPitch, 0, DefaultColWidth, m_headerHeight));
         painter.restore();
     }
 }
 
 void DrawGrid::paintMargin(QPainter& painter, const QRect& dirty)
 {
-    if (!onDrawMargin)
-        return;
     const int top = topRow();
     const int first = top + std::max(0, dirty.top() / RowPitch);
     const int last = std::min(m_rowCount - 1, top + dirty.bottom() / RowPitch);
     for (int r = first; r <= last; ++r) {
         painter.save();
-        onDrawMargin(this, r, QRect(0, (r - top) * RowPitch, m_marginWidth, DefaultRowHeight),
-                     painter);
+        drawMargin(painter, r, QRect(0, (r - top) * RowPitch, m_marginWidth, DefaultRowHeight));
         painter.restore();
     }
 }
@@ -269,12 +264,10 @@ void DrawGrid::setColCount(int value)
     value = std::max(value, 1);
     if (value == m_colCount)
         return;
-    if (m_col >= value && onSelectCell) {
-        // The event is raised while the cursor is still a cell of the grid; its
-        // answer cannot keep the cursor outside the smaller grid.
-        bool canSelect = true;
-        onSelectCell(this, value - 1, m_row, canSelect);
-    }
+    // Asked while the cursor is still a cell of the grid; its answer cannot keep the
+    // cursor outside the smaller grid.
+    if (m_col >= value)
+        selectCell(value - 1, m_row);
     m_colCount = value;
     m_col = std::min(m_col, m_colCount - 1);
     viewport()->update();
@@ -286,10 +279,8 @@ void DrawGrid::setRowCount(int value)
     value = std::max(value, 1);
     if (value == m_rowCount)
         return;
-    if (m_row >= value && onSelectCell) {
-        bool canSelect = true;
-        onSelectCell(this, m_col, value - 1, canSelect);
-    }
+    if (m_row >= value)
+        selectCell(m_col, value - 1);
     m_rowCount = value;
     const bool moved = m_row >= m_rowCount;
     m_row = std::min(m_row, m_rowCount - 1);
@@ -386,8 +377,6 @@ void DrawGrid::paintEvent(QPaintEvent* event)
         painter.fillRect(left, (r - top) * RowPitch + DefaultRowHeight, right - left, GridLineWidth,
                          line);
 
-    if (!onDrawCell)
-        return;
     const bool hasFocus = window()->focusWidget() == this;
     const QRegion& region = event->region();
     for (int r = firstRow; r <= lastRow; ++r) {
@@ -400,18 +389,41 @@ void DrawGrid::paintEvent(QPaintEvent* event)
             state.selected = c == m_col && r == m_row;
             state.focused = state.selected && hasFocus;
             painter.save();
-            onDrawCell(this, c, r, cellRect(c, r), state, painter);
+            drawCell(painter, c, r, cellRect(c, r), state);
             painter.restore();
         }
     }
 }
 
+bool DrawGrid::selectCell(int, int)
+{
+    return true;
+}
+
+void DrawGrid::drawCell(QPainter&, int, int, const QRect&, GridDrawState) {}
+
+void DrawGrid::drawHeader(QPainter&, int, const QRect&) {}
+
+void DrawGrid::drawMargin(QPainter&, int, const QRect&) {}
+
+bool DrawGrid::keyDown(int, Qt::KeyboardModifiers)
+{
+    return false;
+}
+
+void DrawGrid::keyTyped(QChar, Qt::KeyboardModifiers) {}
+
+bool DrawGrid::keyUp(int, Qt::KeyboardModifiers)
+{
+    return false;
+}
+
+void DrawGrid::mouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) {}
+
 void DrawGrid::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    if (onKeyDown)
-        onKeyDown(this, key, event->modifiers());
-    if (key == 0 || handleGridKey(key, event->modifiers()))
+    const int key = event->key();
+    if (keyDown(key, event->modifiers()) || handleGridKey(key, event->modifiers()))
         event->accept();
     else if (!event->text().isEmpty())
         event->ignore(); // a typed character: the scroll area has nothing to do with it
@@ -419,10 +431,8 @@ void DrawGrid::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
 
     const QString text = event->text();
-    if (!text.isEmpty() && onKeyPress) {
-        QChar Char = text.front();
-        onKeyPress(this, Char, event->modifiers());
-    }
+    if (!text.isEmpty())
+        keyTyped(text.front(), event->modifiers());
 }
 
 void DrawGrid::keyReleaseEvent(QKeyEvent* event)
@@ -433,10 +443,7 @@ void DrawGrid::keyReleaseEvent(QKeyEvent* event)
         QAbstractScrollArea::keyReleaseEvent(event);
         return;
     }
-    int key = event->key();
-    if (onKeyUp)
-        onKeyUp(this, key, event->modifiers());
-    if (key == 0)
+    if (keyUp(event->key(), event->modifiers()))
         event->accept();
     else
         QAbstractScrollArea::keyReleaseEvent(event);
@@ -554,10 +561,7 @@ void DrawGrid::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (event->button() == Qt::LeftButton)
         stopSelecting();
-    if (onMouseUp) {
-        const QPoint pos = event->position().toPoint();
-        onMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
-    }
+    mouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -614,9 +618,7 @@ void DrawGrid::scrollContentsBy(int /*Dx*/, int dy)
 
 bool DrawGrid::moveCursor(int col, int row)
 {
-    bool canSelect = true;
-    if (onSelectCell)
-        onSelectCell(this, col, row, canSelect);
+    const bool canSelect = selectCell(col, row);
     // The handler may have changed the counts or the cursor itself: read them afresh.
     if (!canSelect || !isCell(col, row))
         return false;

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QRect>
 #include <QTimer>
-#include <functional>
 #include <stdexcept>
 
 class QPainter;
@@ -24,52 +23,15 @@ struct GridDrawState {
     bool fixed = false;    // a fixed cell: this grid has none
 };
 
-// A grid of equal cells that paints nothing inside them itself: every cell is drawn
-// by the draw-cell event. It keeps one current cell (Col, Row), raises the
-// select-cell event before every change of it, whatever causes the change, and
+// A grid of equal cells that paints nothing inside them itself: a subclass draws every
+// cell, the header and the margin in the handlers below. It keeps one current cell (Col,
+// Row), calls selectCell before every change of it, whatever causes the change, and
 // scrolls vertically only. It knows nothing of what its cells mean.
 class DrawGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // Raised before the current cell moves to (ACol, ARow); CanSelect arrives true,
-    // and the move happens only if it is still true afterwards.
-    using SelectCellEvent =
-        std::function<void(DrawGrid* sender, int col, int row, bool& canSelect)>;
-    // Paint one cell. Rect is the cell's 32 x 32 rectangle in viewport coordinates
-    // (Rect.left() + Rect.width() is the x of the grid line to its right).
-    using DrawCellEvent = std::function<void(DrawGrid* sender, int col, int row, const QRect& rect,
-                                             GridDrawState state, QPainter& painter)>;
-    // Key is a Qt::Key code; a key-down handler that sets it to 0 stops the grid
-    // from handling the key itself.
-    using KeyEvent =
-        std::function<void(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers)>;
-    // The typed character of a key press, with the modifiers held; raised after the
-    // key-down event.
-    using KeyPressEvent =
-        std::function<void(DrawGrid* sender, QChar& key, Qt::KeyboardModifiers modifiers)>;
-    // A mouse button released on the grid; X and Y are viewport coordinates.
-    using MouseEvent = std::function<void(DrawGrid* sender, Qt::MouseButton button,
-                                          Qt::KeyboardModifiers modifiers, int x, int y)>;
-
-    // Paint one column's header above the cells, or one row's margin to their left. Rect is
-    // in the band's own coordinates: a column's width and the header's height, or the
-    // margin's width and a row's height, lined up with the cells.
-    using DrawHeaderEvent =
-        std::function<void(DrawGrid* sender, int col, const QRect& rect, QPainter& painter)>;
-    using DrawMarginEvent =
-        std::function<void(DrawGrid* sender, int row, const QRect& rect, QPainter& painter)>;
-
     explicit DrawGrid(QWidget* parent = nullptr);
     ~DrawGrid() override;
-
-    SelectCellEvent onSelectCell;
-    DrawCellEvent onDrawCell;
-    KeyEvent onKeyDown;
-    KeyPressEvent onKeyPress;
-    KeyEvent onKeyUp;
-    MouseEvent onMouseUp;
-    DrawHeaderEvent onDrawHeader;
-    DrawMarginEvent onDrawMargin;
 
     static constexpr int DefaultColWidth = 32;
     static constexpr int DefaultRowHeight = 32;
@@ -126,6 +88,31 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // The grid's handlers, for a subclass; the defaults draw nothing, allow every move and
+    // leave every key to the grid.
+    // Before the current cell moves to (Col, Row); the move happens only on true.
+    virtual bool selectCell(int col, int row);
+    // Paints one cell. Rect is the cell's 32 x 32 rectangle in viewport coordinates
+    // (rect.left() + rect.width() is the x of the grid line to its right).
+    virtual void drawCell(QPainter& painter, int col, int row, const QRect& rect,
+                          GridDrawState state);
+    // Paints one column's header above the cells, or one row's margin to their left. Rect
+    // is in the band's own coordinates: a column's width and the header's height, or the
+    // margin's width and a row's height, lined up with the cells.
+    virtual void drawHeader(QPainter& painter, int col, const QRect& rect);
+    virtual void drawMargin(QPainter& painter, int row, const QRect& rect);
+    // A key pressed, before the grid's own keys: true when the subclass used it, and the
+    // grid then leaves it alone. Key is a Qt::Key code.
+    virtual bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The character a key press typed, after keyDown.
+    virtual void keyTyped(QChar character, Qt::KeyboardModifiers modifiers);
+    // A key released (not the release Qt sends before each auto-repeated press); true when
+    // the subclass used it.
+    virtual bool keyUp(int key, Qt::KeyboardModifiers modifiers);
+    // A mouse button released on the grid; Pos is in viewport coordinates.
+    virtual void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                         const QPoint& pos);
+
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -146,8 +133,8 @@ private:
     static constexpr int ScrollInterval = 60; // ms between steps of a drag past the cells
     static constexpr int WheelNotch = 120;    // angleDelta units of one wheel notch
 
-    // Raise the select-cell event for (ACol, ARow) and, when allowed, move the cursor
-    // there; true when the cursor moved.
+    // Asks selectCell about (Col, Row) and, when allowed, moves the cursor there; true when
+    // the cursor moved.
     bool moveCursor(int col, int row);
     bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
     void scrollIntoView(int row);

@@ -110,6 +110,57 @@ void drawFocusRect(QPainter& painter, const QRect& rect)
     painter.restore();
 }
 
+// The window's grid: its handlers are the window's.
+class WindowGrid : public DrawGrid {
+public:
+    WindowGrid(MainWindow* owner, QWidget* parent) : DrawGrid(parent), m_owner(owner) {}
+    MainWindow* m_owner;
+
+protected:
+    bool selectCell(int col, int row) override
+    {
+        if (m_owner)
+            m_owner->selectCell(col, row);
+        return true;
+    }
+    void drawCell(QPainter& painter, int col, int row, const QRect& rect,
+                  GridDrawState state) override
+    {
+        if (m_owner)
+            m_owner->drawCell(this, col, row, rect, state, painter);
+    }
+    void drawHeader(QPainter& painter, int col, const QRect& rect) override
+    {
+        if (m_owner)
+            m_owner->drawHeader(col, rect, painter);
+    }
+    void drawMargin(QPainter& painter, int row, const QRect& rect) override
+    {
+        if (m_owner)
+            m_owner->drawMargin(row, rect, painter);
+    }
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers) override
+    {
+        return m_owner && m_owner->gridKeyDown(key, modifiers);
+    }
+    void keyTyped(QChar key, Qt::KeyboardModifiers modifiers) override
+    {
+        if (m_owner)
+            m_owner->gridKeyPress(key, modifiers);
+    }
+    bool keyUp(int, Qt::KeyboardModifiers) override
+    {
+        if (m_owner)
+            m_owner->centreRow();
+        return false;
+    }
+    void mouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) override
+    {
+        if (m_owner)
+            m_owner->centreRow();
+    }
+};
+
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* parent)
@@ -148,12 +199,7 @@ MainWindow::~MainWindow()
     // The controls outlive this object's own destructor: they must not call back into it.
     methodList->onCloseUp = nullptr;
     bellList->onCloseUp = nullptr;
-    grid->onDrawCell = nullptr;
-    grid->onSelectCell = nullptr;
-    grid->onKeyDown = nullptr;
-    grid->onKeyPress = nullptr;
-    grid->onKeyUp = nullptr;
-    grid->onMouseUp = nullptr;
+    static_cast<WindowGrid*>(grid)->m_owner = nullptr;
 }
 
 void MainWindow::buildLayout()
@@ -189,7 +235,7 @@ void MainWindow::buildLayout()
         showList->setGeometry(PanelBorder, 63, width - 2 * PanelBorder, 21);
     };
 
-    grid = new DrawGrid(client);
+    grid = new WindowGrid(this, client);
     grid->setColCount(5);
     grid->setRowCount(41);
     // The place numbers above the columns and the place bells beside the rows.
@@ -332,14 +378,6 @@ void MainWindow::wireEvents()
             [this](bool on) { m_trace.setHideBellExit(on); });
     connect(exitAction, &QAction::triggered, this, [this] { exitClicked(); });
     connect(aboutAction, &QAction::triggered, this, [this] { aboutClicked(); });
-
-    using namespace std::placeholders;
-    grid->onDrawCell = std::bind(&MainWindow::drawCell, this, _1, _2, _3, _4, _5, _6);
-    grid->onSelectCell = std::bind(&MainWindow::selectCell, this, _1, _2, _3, _4);
-    grid->onKeyDown = std::bind(&MainWindow::gridKeyDown, this, _1, _2, _3);
-    grid->onKeyPress = std::bind(&MainWindow::gridKeyPress, this, _1, _2, _3);
-    grid->onKeyUp = std::bind(&MainWindow::gridKeyUp, this, _1, _2, _3);
-    grid->onMouseUp = std::bind(&MainWindow::gridMouseUp, this, _1, _2, _3, _4, _5);
 }
 
 // ---- Start and end ----------------------------------------------------------------
@@ -694,7 +732,7 @@ void MainWindow::drawCell(DrawGrid* sender, int col, int row, const QRect& rect,
 
 // ---- Moves --------------------------------------------------------------------------
 
-void MainWindow::selectCell(DrawGrid*, int col, int row, bool&)
+void MainWindow::selectCell(int col, int row)
 {
     if (m_noCheck)
         return;
@@ -729,16 +767,16 @@ void MainWindow::programMove(Cell target)
     grid->setRow(target.row);
 }
 
-void MainWindow::gridKeyDown(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers)
+bool MainWindow::gridKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     // With Shift or Ctrl held the grid's own keys work unchecked, until the next move
     // the program makes.
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier) || key == Qt::Key_Shift ||
         key == Qt::Key_Control) {
         m_noCheck = true;
-        return;
+        return false;
     }
-    const Cell from{sender->col(), sender->row()};
+    const Cell from{grid->col(), grid->row()};
     std::optional<Cell> target;
     switch (key) {
     case Qt::Key_Left:
@@ -754,13 +792,13 @@ void MainWindow::gridKeyDown(DrawGrid* sender, int& key, Qt::KeyboardModifiers m
         break;
     }
     // Where the trace has no move for the key, the grid handles it as its own.
-    if (target) {
-        programMove(*target);
-        key = 0;
-    }
+    if (!target)
+        return false;
+    programMove(*target);
+    return true;
 }
 
-void MainWindow::gridKeyPress(DrawGrid* sender, QChar& key, Qt::KeyboardModifiers modifiers)
+void MainWindow::gridKeyPress(QChar key, Qt::KeyboardModifiers modifiers)
 {
     // Ctrl has already turned checking off, and a character typed with Ctrl, Alt or Meta
     // held is a command, not a move. Shift is allowed: some layouts need it for digits.
@@ -768,18 +806,8 @@ void MainWindow::gridKeyPress(DrawGrid* sender, QChar& key, Qt::KeyboardModifier
         key.unicode() > 0x7F)
         return;
     if (const std::optional<Cell> target =
-            m_trace.typedMove({sender->col(), sender->row()}, static_cast<char>(key.unicode())))
+            m_trace.typedMove({grid->col(), grid->row()}, static_cast<char>(key.unicode())))
         programMove(*target);
-}
-
-void MainWindow::gridKeyUp(DrawGrid*, int&, Qt::KeyboardModifiers)
-{
-    centreRow();
-}
-
-void MainWindow::gridMouseUp(DrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-    centreRow();
 }
 
 void MainWindow::centreRow()

@@ -133,12 +133,9 @@ public:
     void touchClicked();
     void drawCell(DrawGrid* sender, int col, int row, const QRect& rect, GridDrawState state,
                   QPainter& painter);
-    void selectCell(DrawGrid* sender, int col, int row, bool& canSelect);
-    void gridKeyDown(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers);
-    void gridKeyPress(DrawGrid* sender, QChar& key, Qt::KeyboardModifiers modifiers);
-    void gridKeyUp(DrawGrid* sender, int& key, Qt::KeyboardModifiers modifiers);
-    void gridMouseUp(DrawGrid* sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                     int x, int y);
+    void selectCell(int col, int row);
+    bool gridKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void gridKeyPress(QChar key, Qt::KeyboardModifiers modifiers);
     void reportError(QObject* sender, const std::exception& e);
 
     // Operations.
@@ -253,8 +250,12 @@ private:
     void showLeadStatus(int row);
     void fillStartAtMenu();
     void workPanelClicked();
+
+public:
     void drawHeader(int col, const QRect& rect, QPainter& painter) const;
     void drawMargin(int row, const QRect& rect, QPainter& painter) const;
+
+private:
     // The grid's width with its margin and scroll bar, and the window's with the Work panel.
     void fitToLine();
     // Records the line being traced, finished or abandoned, once, when anything was traced.

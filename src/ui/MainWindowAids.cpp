@@ -39,13 +39,6 @@ QString placeBellText(int placeBell)
 
 void MainWindow::buildAids()
 {
-    grid->onDrawHeader = [this](DrawGrid*, int col, const QRect& rect, QPainter& painter) {
-        drawHeader(col, rect, painter);
-    };
-    grid->onDrawMargin = [this](DrawGrid*, int row, const QRect& rect, QPainter& painter) {
-        drawMargin(row, rect, painter);
-    };
-
     methodMenu->addSeparator();
     startAtMenu = methodMenu->addMenu(QStringLiteral("Start &At"));
     startAtMenu->setStatusTip(QStringLiteral("Start the line at one of the bell's place bells"));

@@ -15,6 +15,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <QtTest>
+#include <functional>
 #include <vector>
 
 using tellaby::DrawGrid;
@@ -35,19 +36,57 @@ QPoint centre(int col, int row, int topRow = 0)
     return {col * Pitch + 16, (row - topRow) * Pitch + 16};
 }
 
+// A grid whose handlers are the test's: each hook, when set, is called with what the grid
+// hands its handler, and its answer is the handler's.
+class TestGrid : public DrawGrid {
+public:
+    using DrawGrid::DrawGrid;
+
+    std::function<bool(int col, int row)> onSelect;
+    std::function<void(int col, int row, const QRect& rect, GridDrawState state, QPainter& painter)>
+        onDrawCell;
+    std::function<bool(int key)> onKeyDown;
+    std::function<void(QChar character)> onKeyTyped;
+    std::function<bool(int key)> onKeyUp;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)>
+        onMouseUp;
+
+protected:
+    bool selectCell(int col, int row) override { return onSelect ? onSelect(col, row) : true; }
+    void drawCell(QPainter& painter, int col, int row, const QRect& rect,
+                  GridDrawState state) override
+    {
+        if (onDrawCell)
+            onDrawCell(col, row, rect, state, painter);
+    }
+    bool keyDown(int key, Qt::KeyboardModifiers) override { return onKeyDown && onKeyDown(key); }
+    void keyTyped(QChar character, Qt::KeyboardModifiers) override
+    {
+        if (onKeyTyped)
+            onKeyTyped(character);
+    }
+    bool keyUp(int key, Qt::KeyboardModifiers) override { return onKeyUp && onKeyUp(key); }
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                 const QPoint& pos) override
+    {
+        if (onMouseUp)
+            onMouseUp(button, modifiers, pos);
+    }
+};
+
 // A window holding the grid between two other controls, for the focus to move to.
 // The grid has no frame, so its viewport is VisibleRows rows high and ViewportWidth
 // pixels wide beside the scroll bar.
 struct GridFixture {
     QWidget window;
     QLineEdit* before;
-    DrawGrid* grid;
+    TestGrid* grid;
     QLineEdit* after;
     QStringList selects; // every select-cell event: target and the cursor meanwhile
     bool allow = true;
 
     explicit GridFixture(int cols = 5, int rows = 41, int visibleRows = 10, int viewportWidth = 250)
-        : before(new QLineEdit(&window)), grid(new DrawGrid(&window)), after(new QLineEdit(&window))
+        : before(new QLineEdit(&window)), grid(new TestGrid(&window)), after(new QLineEdit(&window))
     {
         grid->setFrameShape(QFrame::NoFrame);
         grid->setColCount(cols);
@@ -57,9 +96,9 @@ struct GridFixture {
         grid->setGeometry(0, 30, viewportWidth + bar, visibleRows * Pitch);
         after->setGeometry(0, 40 + visibleRows * Pitch, 100, 24);
         window.resize(viewportWidth + bar + 20, visibleRows * Pitch + 80);
-        grid->onSelectCell = [this](DrawGrid* sender, int col, int row, bool& canSelect) {
-            selects << sel(col, row, sender->col(), sender->row());
-            canSelect = allow;
+        grid->onSelect = [this](int col, int row) {
+            selects << sel(col, row, grid->col(), grid->row());
+            return allow;
         };
     }
 
@@ -331,9 +370,10 @@ void DrawGridTest::handlersMayChangeTheGrid()
     // A key-down handler that moves the cursor itself and leaves the key to the grid:
     // the grid moves on from where the handler put the cursor.
     f.start(0, 2, 0);
-    f.grid->onKeyDown = [](DrawGrid* sender, int& key, Qt::KeyboardModifiers) {
+    f.grid->onKeyDown = [&f](int key) {
         if (key == Qt::Key_Down)
-            sender->setCol(3);
+            f.grid->setCol(3);
+        return false;
     };
     QTest::keyClick(f.grid, Qt::Key_Down);
     QCOMPARE(f.selects, (QStringList{sel(3, 2, 0, 2), sel(3, 3, 3, 2)}));
@@ -343,9 +383,10 @@ void DrawGridTest::handlersMayChangeTheGrid()
     // A select handler that cuts the rows so that its own target is gone: the cursor
     // stays a cell of the grid.
     f.start(1, 5, 0);
-    f.grid->onSelectCell = [](DrawGrid* sender, int, int row, bool&) {
+    f.grid->onSelect = [&f](int, int row) {
         if (row == 30)
-            sender->setRowCount(10);
+            f.grid->setRowCount(10);
+        return true;
     };
     f.grid->setRow(30);
     QCOMPARE(f.grid->rowCount(), 10);
@@ -356,9 +397,10 @@ void DrawGridTest::handlersMayChangeTheGrid()
     // still ends on its target.
     f.grid->setRowCount(41);
     f.start(0, 0, 0);
-    f.grid->onSelectCell = [](DrawGrid* sender, int col, int, bool&) {
+    f.grid->onSelect = [&f](int col, int) {
         if (col == 1)
-            sender->setRow(6);
+            f.grid->setRow(6);
+        return true;
     };
     f.grid->setCol(1);
     QCOMPARE(QPoint(f.grid->col(), f.grid->row()), QPoint(1, 0));
@@ -446,7 +488,7 @@ void DrawGridTest::ownKeys()
 void DrawGridTest::keyEvents_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("zero");
+    QTest::addColumn<bool>("used"); // the handler takes the key
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QPoint>("cursor");
 
@@ -456,21 +498,21 @@ void DrawGridTest::keyEvents_data()
     QTest::newRow("Down") << int(Qt::Key_Down) << false
                           << QStringList{"down " + down, "select (2,6)", "up " + down}
                           << QPoint(2, 6);
-    QTest::newRow("Down, zeroed") << int(Qt::Key_Down) << true
-                                  << QStringList{"down " + down, "up " + down} << QPoint(2, 5);
-    QTest::newRow("End, zeroed") << int(Qt::Key_End) << true
-                                 << QStringList{"down " + end, "up " + end} << QPoint(2, 5);
+    QTest::newRow("Down, used") << int(Qt::Key_Down) << true
+                                << QStringList{"down " + down, "up " + down} << QPoint(2, 5);
+    QTest::newRow("End, used") << int(Qt::Key_End) << true
+                               << QStringList{"down " + end, "up " + end} << QPoint(2, 5);
     QTest::newRow("5") << int(Qt::Key_5) << false
                        << QStringList{"down " + five, "press 5", "up " + five} << QPoint(2, 5);
-    QTest::newRow("5, zeroed") << int(Qt::Key_5) << true
-                               << QStringList{"down " + five, "press 5", "up " + five}
-                               << QPoint(2, 5);
+    QTest::newRow("5, used") << int(Qt::Key_5) << true
+                             << QStringList{"down " + five, "press 5", "up " + five}
+                             << QPoint(2, 5);
 }
 
 void DrawGridTest::keyEvents()
 {
     QFETCH(int, key);
-    QFETCH(bool, zero);
+    QFETCH(bool, used);
     QFETCH(QStringList, log);
     QFETCH(QPoint, cursor);
 
@@ -478,19 +520,18 @@ void DrawGridTest::keyEvents()
     QVERIFY(f.show());
     f.start(2, 5, 0);
     QStringList events;
-    f.grid->onSelectCell = [&events](DrawGrid*, int col, int row, bool&) {
+    f.grid->onSelect = [&events](int col, int row) {
         events << QStringLiteral("select (%1,%2)").arg(col).arg(row);
+        return true;
     };
-    f.grid->onKeyDown = [&events, zero](DrawGrid*, int& key, Qt::KeyboardModifiers) {
+    f.grid->onKeyDown = [&events, used](int key) {
         events << QStringLiteral("down %1").arg(key);
-        if (zero)
-            key = 0;
+        return used;
     };
-    f.grid->onKeyPress = [&events](DrawGrid*, QChar& key, Qt::KeyboardModifiers) {
-        events << QStringLiteral("press ") + key;
-    };
-    f.grid->onKeyUp = [&events](DrawGrid*, int& key, Qt::KeyboardModifiers) {
+    f.grid->onKeyTyped = [&events](QChar key) { events << QStringLiteral("press ") + key; };
+    f.grid->onKeyUp = [&events](int key) {
         events << QStringLiteral("up %1").arg(key);
+        return false;
     };
 
     QTest::keyClick(f.grid, static_cast<Qt::Key>(key));
@@ -520,10 +561,7 @@ void DrawGridTest::keyPressReceivesTypedDigits()
     GridFixture f;
     QVERIFY(f.show());
     QString received;
-    f.grid->onKeyPress = [&received](DrawGrid* sender, QChar& key, Qt::KeyboardModifiers) {
-        QVERIFY(sender != nullptr);
-        received += key;
-    };
+    f.grid->onKeyTyped = [&received](QChar key) { received += key; };
     QTest::keyClick(f.grid, static_cast<Qt::Key>(key), modifiers);
     QCOMPARE(received, QString(typed));
     QCOMPARE(f.selects, QStringList{});
@@ -534,7 +572,10 @@ void DrawGridTest::autoRepeatReleaseIsNoKeyUp()
     GridFixture f;
     QVERIFY(f.show());
     int ups = 0;
-    f.grid->onKeyUp = [&ups](DrawGrid*, int&, Qt::KeyboardModifiers) { ++ups; };
+    f.grid->onKeyUp = [&ups](int) {
+        ++ups;
+        return false;
+    };
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(f.grid, &repeated);
     QCOMPARE(ups, 0);
@@ -604,9 +645,8 @@ void DrawGridTest::mouseClick()
     f.start(2, 3, 0);
     f.after->setFocus();
     QStringList ups;
-    f.grid->onMouseUp = [&ups](DrawGrid*, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                               int x, int y) {
-        ups << QStringLiteral("%1 %2 %3,%4").arg(button).arg(shift).arg(x).arg(y);
+    f.grid->onMouseUp = [&ups](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
+        ups << QStringLiteral("%1 %2 %3,%4").arg(button).arg(shift).arg(pos.x()).arg(pos.y());
     };
 
     QTest::mouseClick(f.grid->viewport(), static_cast<Qt::MouseButton>(button), Qt::ShiftModifier,
@@ -717,9 +757,7 @@ void DrawGridTest::doubleClickSecondPressSelectsNothing()
     QVERIFY(f.show());
     f.start(2, 5, 0);
     int ups = 0;
-    f.grid->onMouseUp = [&ups](DrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        ++ups;
-    };
+    f.grid->onMouseUp = [&ups](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ++ups; };
     const QPoint pos = centre(1, 2);
     QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseDClick(f.grid->viewport(), Qt::LeftButton, {}, pos);
@@ -1016,9 +1054,8 @@ void DrawGridTest::paintsGridLinesThenEveryCell()
         F.after->setFocus();
     std::vector<DrawCall> calls;
     const QColor Fill(20, 40, 200);
-    F.grid->onDrawCell = [&](DrawGrid* sender, int col, int row, const QRect& rect,
-                             GridDrawState state, QPainter& painter) {
-        QCOMPARE(sender, F.grid);
+    F.grid->onDrawCell = [&](int col, int row, const QRect& rect, GridDrawState state,
+                             QPainter& painter) {
         calls.push_back({col, row, rect, state});
         painter.fillRect(rect, Fill);
     };
@@ -1064,7 +1101,7 @@ void DrawGridTest::moveRepaintsOnlyTheTwoCells()
     // over the grid line below it, in black.
     QColor Fill(0, 0, 255);
     std::vector<QPoint> drawn;
-    f.grid->onDrawCell = [&](DrawGrid*, int col, int row, const QRect& rect, GridDrawState,
+    f.grid->onDrawCell = [&](int col, int row, const QRect& rect, GridDrawState,
                              QPainter& painter) {
         drawn.emplace_back(col, row);
         painter.fillRect(rect, Fill);
@@ -1104,8 +1141,7 @@ void DrawGridTest::focusChangeRepaintsTheCurrentCell()
     QVERIFY(f.show());
     f.start(2, 4, 0);
     std::vector<DrawCall> calls;
-    f.grid->onDrawCell = [&](DrawGrid*, int col, int row, const QRect& rect, GridDrawState state,
-                             QPainter&) {
+    f.grid->onDrawCell = [&](int col, int row, const QRect& rect, GridDrawState state, QPainter&) {
         calls.push_back({col, row, rect, state});
     };
     QCoreApplication::processEvents();

@@ -1,5 +1,5 @@
-// The engine: building a line (buildCourse, then buildPieces) for each built-in method,
-// into the same fixed tables the main window uses, one benchmark per method; the
+// The engine: building a line (buildMethodsFileCourse: the course and its pieces) for each
+// built-in method, one benchmark per method; the
 // longest library course from its standard notation to a started trace; and a touch of
 // 5,040 changes from its calling to a started trace.
 #include "BenchReporter.h"
@@ -29,24 +29,21 @@ constexpr int TargetChanges = 120; // the surprise and treble bob minor methods
 
 void bmBuildLine(benchmark::State& state, const Method& method)
 {
-    // On the heap, as in the window: the tables are too big for a benchmark's stack.
-    auto rows = std::make_unique<RowTable>();
-    auto pieces = std::make_unique<PieceTable>();
-    int changes = 0;
+    // Storage reused, as in the window.
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
     for (auto _ : state) {
-        Status course = buildCourse(method.notation, method.bells, *rows, changes);
-        Status paths = buildPieces(*rows, method.bells, changes, *pieces);
+        Status course = buildMethodsFileCourse(method.notation, method.bells, rows, &pieces);
         benchmark::DoNotOptimize(course);
-        benchmark::DoNotOptimize(paths);
-        benchmark::DoNotOptimize(rows->data());
-        benchmark::DoNotOptimize(pieces->data());
+        benchmark::DoNotOptimize(rows.bells.data());
+        benchmark::DoNotOptimize(pieces.data());
         benchmark::ClobberMemory();
-        if (!course.ok() || !paths.ok()) {
+        if (!course.ok()) {
             state.SkipWithError("the method's line does not build");
             break;
         }
     }
-    state.counters["changes"] = changes;
+    state.counters["changes"] = rows.changes;
     state.counters["bells"] = method.bells;
 }
 
@@ -169,7 +166,7 @@ void summarise(const bench::CollectingReporter& reporter)
         }
     }
     if (slowest120 != nullptr) {
-        const std::string figure = "Engine: buildCourse+buildPieces, slowest " +
+        const std::string figure = "Engine: buildMethodsFileCourse, slowest " +
                                    std::to_string(TargetChanges) + "-change course (of " +
                                    std::to_string(count120) + ")";
         bench::addSummaryRow(figure,

@@ -5,12 +5,12 @@
 #include "engine/Course.h"
 #include "engine/Pieces.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,30 +25,28 @@ void require(bool holds, const char* rule)
     }
 }
 
-constexpr std::int32_t Untouched = -77;
-
-bool isRounds(const std::array<std::int32_t, MaxPlaces>& row, int bells)
+bool isRounds(const RowBlock& rows, int row)
 {
-    for (int p = 0; p < bells; ++p)
-        if (row[static_cast<std::size_t>(p)] != p + 1)
+    for (int p = 0; p < rows.stage; ++p)
+        if (rows.bellAt(row, p) != p + 1)
             return false;
     return true;
 }
 
-void checkCourse(const RowTable& rows, int bells, int changes)
+void checkCourse(const RowBlock& rows, int bells)
 {
+    const int changes = rows.changes;
+    require(rows.stage == bells, "the course is not on the method's bells");
     require(changes >= 1 && changes <= MaxRows - 1, "Changes is outside 1..130");
-    require(isRounds(rows[0], bells), "row 0 is not rounds");
-    require(isRounds(rows[static_cast<std::size_t>(changes)], bells), "the last row is not rounds");
+    require(isRounds(rows, 0), "row 0 is not rounds");
+    require(isRounds(rows, changes), "the last row is not rounds");
     for (int r = 1; r < changes; ++r)
-        require(!isRounds(rows[static_cast<std::size_t>(r)], bells),
-                "the course goes on after coming back to rounds");
+        require(!isRounds(rows, r), "the course goes on after coming back to rounds");
 
     for (int r = 0; r <= changes; ++r) {
-        const auto& row = rows[static_cast<std::size_t>(r)];
         bool seen[MaxPlaces + 1] = {};
         for (int p = 0; p < bells; ++p) {
-            const std::int32_t bell = row[static_cast<std::size_t>(p)];
+            const int bell = rows.bellAt(r, p);
             require(bell >= 1 && bell <= bells, "a row holds a bell outside 1..Bells");
             require(!seen[bell], "a row holds a bell twice");
             seen[bell] = true;
@@ -56,13 +54,12 @@ void checkCourse(const RowTable& rows, int bells, int changes)
         if (r == 0)
             continue;
         // Walking the places: a bell either stays or swaps with its neighbour.
-        const auto& above = rows[static_cast<std::size_t>(r - 1)];
         for (int p = 0; p < bells;) {
-            const auto k = static_cast<std::size_t>(p);
-            if (row[k] == above[k]) {
+            if (rows.bellAt(r, p) == rows.bellAt(r - 1, p)) {
                 p += 1;
             } else {
-                require(p + 1 < bells && row[k] == above[k + 1] && row[k + 1] == above[k],
+                require(p + 1 < bells && rows.bellAt(r, p) == rows.bellAt(r - 1, p + 1) &&
+                            rows.bellAt(r, p + 1) == rows.bellAt(r - 1, p),
                         "a change moves a bell by more than one place");
                 p += 2;
             }
@@ -70,21 +67,21 @@ void checkCourse(const RowTable& rows, int bells, int changes)
     }
 }
 
-void checkPieces(const PieceTable& pieces, int bells, int changes)
+// The pieces that came with the course: those its rows give, each a drawable code.
+void checkPieces(const RowBlock& rows, const std::vector<std::uint8_t>& pieces)
 {
-    for (int r = 0; r < MaxRows; ++r)
-        for (int p = 0; p < MaxPlaces; ++p) {
-            const std::int32_t code =
-                pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)];
-            if (r > changes || p >= bells) {
-                require(code == Untouched, "buildPieces wrote outside the course");
-                continue;
-            }
+    static std::vector<std::uint8_t> fromRows;
+    require(buildPieces(rows, fromRows).ok(), "buildPieces failed on a correct course");
+    for (int r = 0; r <= rows.changes; ++r)
+        for (int p = 0; p < rows.stage; ++p) {
+            const auto i = static_cast<std::size_t>(r * rows.stage + p);
+            const int code = pieces[i];
+            require(code == fromRows[i], "a piece differs from the one its rows give");
             const int entry = code / 4;
             const int exit = code % 4;
             require(code >= 1 && code <= 15, "a piece code is outside 1..15");
             require((entry == 0) == (r == 0), "only row 0 has no entry");
-            require((exit == 0) == (r == changes), "only the last row has no exit");
+            require((exit == 0) == (r == rows.changes), "only the last row has no exit");
         }
 }
 
@@ -97,14 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int bells = data[0];
     const std::string_view notation(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    // Static: the tables are large, and buildCourse must not depend on what they held.
-    static RowTable rows;
-    static PieceTable pieces;
-    int changes = -1;
+    // Static: buildMethodsFileCourse must not depend on what they held.
+    static RowBlock rows;
+    static std::vector<std::uint8_t> pieces;
     CourseProblem problem{CourseFault::WrongElement, -1, -1};
-    const Status course = buildCourse(notation, bells, rows, changes, &problem);
+    const Status course = buildMethodsFileCourse(notation, bells, rows, &pieces, &problem);
     if (!course.ok()) {
-        require(course.message() == InputFileError, "buildCourse failed with another message");
+        require(course.message() == InputFileError,
+                "buildMethodsFileCourse failed with another message");
         require(problem.fault != CourseFault::None, "a failure says no problem");
         require((problem.fault == CourseFault::BellsOutOfRange) == (bells < 1 || bells > MaxPlaces),
                 "the bells are blamed wrongly");
@@ -116,13 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(problem.fault == CourseFault::None, "a course that builds has a problem");
-    require(bells >= 1 && bells <= MaxPlaces, "buildCourse accepted Bells outside 1..8");
-    checkCourse(rows, bells, changes);
-
-    for (auto& row : pieces)
-        row.fill(Untouched);
-    const Status drawn = buildPieces(rows, bells, changes, pieces);
-    require(drawn.ok(), "buildPieces failed on a correct course");
-    checkPieces(pieces, bells, changes);
+    require(bells >= 1 && bells <= MaxPlaces, "buildMethodsFileCourse accepted Bells outside 1..8");
+    checkCourse(rows, bells);
+    checkPieces(rows, pieces);
     return 0;
 }

@@ -106,18 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(loaded.count >= 0 && loaded.count <= MaxMethods, "Count is outside 0..301");
 
     // As the game builds a line: the Notation and Bells of the chosen slot.
-    static RowTable rows;
-    static PieceTable pieces;
+    static RowBlock rows;
+    static std::vector<std::uint8_t> pieces;
     for (int i = 0; i < loaded.count; ++i) {
         const Method& m = (*methods)[static_cast<std::size_t>(i)];
         require(isValidUtf8(m.name) && isValidUtf8(m.notation), "a method's text is not UTF-8");
-        int changes = 0;
         CourseProblem problem;
-        if (buildCourse(m.notation, m.bells, rows, changes, &problem).ok())
-            require(buildPieces(rows, m.bells, changes, pieces).ok(),
-                    "buildPieces failed on a course buildCourse built");
+        if (buildMethodsFileCourse(m.notation, m.bells, rows, &pieces, &problem).ok())
+            require(buildPieces(rows, pieces).ok(),
+                    "buildPieces failed on a course buildMethodsFileCourse built");
         else
-            require(isValidUtf8(inputFileErrorMessage(i, m, problem)),
+            require(isValidUtf8(inputFileErrorMessage(m, problem)),
                     "a course error is not valid UTF-8");
     }
     return 0;

@@ -17,11 +17,6 @@ std::string_view callName(CallKind kind)
 
 namespace {
 
-constexpr PlaceSet place(int p)
-{
-    return PlaceSet{1} << (p - 1);
-}
-
 // A default call from notation the table writes; it always expands on its own stage.
 std::optional<Call> tableCall(std::string notation, int stage)
 {
@@ -41,20 +36,20 @@ MethodCalls defaultCalls(const std::vector<PlaceSet>& lead, int stage)
     if (lead.empty() || stage < MinStage || stage > MaxStage)
         return calls;
     const PlaceSet leadEnd = lead.back();
-    const PlaceSet last = place(stage);
+    const PlaceSet last = placeBit(stage);
     const std::string n(1, placeSymbol(stage));
     auto set = [&](std::string bob, std::string single) {
         calls.bob = tableCall(std::move(bob), stage);
         calls.single = tableCall(std::move(single), stage);
     };
     if (stage % 2 == 0) {
-        if (leadEnd == (place(1) | place(2)) || leadEnd == (place(1) | last))
+        if (leadEnd == (placeBit(1) | placeBit(2)) || leadEnd == (placeBit(1) | last))
             set("14", "1234");
-    } else if (stage >= 7 && leadEnd == (place(1) | place(2) | last)) {
+    } else if (stage >= 7 && leadEnd == (placeBit(1) | placeBit(2) | last)) {
         set("14" + n, "1234" + n);
-    } else if (stage == 5 && leadEnd == (place(1) | place(2) | place(5))) {
+    } else if (stage == 5 && leadEnd == (placeBit(1) | placeBit(2) | placeBit(5))) {
         set("145", "123");
-    } else if (lead.size() >= 2 && lead.front() == place(3) && leadEnd == place(1) &&
+    } else if (lead.size() >= 2 && lead.front() == placeBit(3) && leadEnd == placeBit(1) &&
                lead[lead.size() - 2] == last) {
         set("3.1", "3.123");
     }

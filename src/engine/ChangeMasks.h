@@ -98,7 +98,7 @@ inline ChangeMasks changeMasks(PlaceSet made, int stage)
     std::uint8_t exits[RowBytes] = {};
     std::uint8_t entries[RowBytes] = {};
     for (int p = 0; p < stage;) {
-        if ((made & (PlaceSet{1} << p)) != 0 || p + 1 == stage) {
+        if ((made & placeBit(p + 1)) != 0 || p + 1 == stage) {
             exits[p] = 2;
             entries[p] = 8;
             p += 1;

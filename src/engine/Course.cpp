@@ -7,8 +7,8 @@
 
 namespace tellaby {
 
-Status buildCourse(std::string_view notation, int bells, RowTable& rows, int& changes,
-                   CourseProblem* problem)
+Status buildMethodsFileCourse(std::string_view notation, int bells, RowBlock& course,
+                              std::vector<std::uint8_t>* pieces, CourseProblem* problem)
 {
     auto fail = [&](CourseFault fault, int element = 0, int place = 0) {
         if (problem != nullptr)
@@ -19,69 +19,18 @@ Status buildCourse(std::string_view notation, int bells, RowTable& rows, int& ch
         *problem = {};
     if (bells < 1 || bells > MaxPlaces)
         return fail(CourseFault::BellsOutOfRange);
-
-    for (int p = 0; p < bells; ++p)
-        rows[0][static_cast<std::size_t>(p)] = p + 1;
-
-    // Each element is read once, when the course first reaches it, into the place each
-    // place takes its bell from; after that the course only applies it. The elements are
-    // the pieces of the notation between the "/"s, and after the last one (which may be
-    // empty, when the notation ends with "/") the first follows. A course uses at most
-    // MaxRows - 1 of them.
-    std::array<std::array<std::uint8_t, MaxPlaces>, MaxRows> from;
-    int known = 0;        // elements read so far
-    int cycle = 0;        // the number of elements, once the last one has been read
-    int element = 0;      // the element of the row to build
-    std::size_t next = 0; // where the next unread element starts
-    for (changes = 1; changes < MaxRows; ++changes) {
-        if (element == known) {
-            // Only digits matter: bit p is set when the element names place p anywhere.
-            unsigned named = 0;
-            std::size_t end = next;
-            for (; end < notation.size() && notation[end] != '/'; ++end)
-                if (notation[end] >= '1' && notation[end] <= '9')
-                    named |= 1u << (notation[end] - '0');
-            next = end + 1;
-            if (end >= notation.size())
-                cycle = known + 1;
-
-            auto& take = from[static_cast<std::size_t>(known)];
-            for (int j = 0; j < bells;) {
-                const auto k = static_cast<std::size_t>(j);
-                if (named & (1u << (j + 1))) {
-                    take[k] = static_cast<std::uint8_t>(j);
-                    j += 1;
-                } else if (named & (1u << (j + 2))) {
-                    // A named place after an odd number of unnamed ones.
-                    return fail(CourseFault::WrongElement, known, j + 2);
-                } else if (j + 1 == bells) {
-                    // An unpaired last place has nothing to cross with: it is made.
-                    take[k] = static_cast<std::uint8_t>(j);
-                    j += 1;
-                } else {
-                    take[k] = static_cast<std::uint8_t>(j + 1);
-                    take[k + 1] = static_cast<std::uint8_t>(j);
-                    j += 2;
-                }
-            }
-            ++known;
-        }
-
-        const auto& take = from[static_cast<std::size_t>(element)];
-        const auto& above = rows[static_cast<std::size_t>(changes - 1)];
-        auto& row = rows[static_cast<std::size_t>(changes)];
-        bool rounds = true;
-        for (int p = 0; p < bells; ++p) {
-            const std::int32_t bell = above[take[static_cast<std::size_t>(p)]];
-            row[static_cast<std::size_t>(p)] = bell;
-            rounds = rounds && bell == p + 1;
-        }
-        if (rounds)
-            return {};
-        if (++element == cycle)
-            element = 0;
-    }
-    changes = MaxRows - 1;
+    thread_local MethodsFileLead lead;
+    readMethodsFileLead(notation, bells, lead);
+    // The course reads an element when it first reaches it: a wrong element ends it only if
+    // it has not come round by then, within the elements before it.
+    const int changes =
+        lead.wrongElement >= 0 ? std::min(lead.wrongElement, MaxRows - 1) : MaxRows - 1;
+    thread_local std::vector<PlaceSet> changesOfLead;
+    changesOfLead.assign(lead.changes.begin(), lead.changes.end());
+    if (!changesOfLead.empty() && ringPlainCourse(changesOfLead, bells, course, changes, pieces))
+        return {};
+    if (lead.wrongElement >= 0 && lead.wrongElement < MaxRows - 1)
+        return fail(CourseFault::WrongElement, lead.wrongElement, lead.wrongPlace);
     return fail(CourseFault::NoRounds);
 }
 
@@ -125,10 +74,10 @@ std::string courseProblemText(const CourseProblem& problem, std::string_view not
            " with an odd number of bells between them, so one of them has no bell to swap with";
 }
 
-std::string inputFileErrorMessage(int slot, const Method& method, const CourseProblem& problem)
+std::string inputFileErrorMessage(const Method& method, const CourseProblem& problem)
 {
     return std::string(InputFileError) + '\n' +
-           methodLineMessage(methodLineNumber(slot), method.name,
+           methodLineMessage(method.line, method.name,
                              courseProblemText(problem, method.notation, method.bells));
 }
 

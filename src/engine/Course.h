@@ -1,26 +1,23 @@
 #pragma once
 
+#include "engine/PlainCourse.h"
 #include "library/Method.h"
 #include "library/Status.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tellaby {
 
-inline constexpr int MaxRows = 131; // rounds and at most 130 changes
+// The methods file's limits: a course of rounds and at most 130 changes, on 1 to 8 bells.
+inline constexpr int MaxRows = 131;
 inline constexpr int MaxPlaces = 8;
-
-// A table indexed [row][place - 1]: the rows of a course, or a per-cell property.
-template <typename T> using LineTable = std::array<std::array<T, MaxPlaces>, MaxRows>;
-using RowTable = LineTable<std::int32_t>;
 
 inline constexpr std::string_view InputFileError = "Error in Input File - Methods.tby";
 
-// Why a course cannot be built. buildCourse only records it, so that it still allocates
-// nothing; CourseProblemText turns it into words afterwards.
+// Why a methods-file course cannot be built.
 enum class CourseFault {
     None,
     BellsOutOfRange, // Bells outside 1..MaxPlaces
@@ -34,16 +31,17 @@ struct CourseProblem {
     int place = 0;   // WrongElement: the place it names after the odd number
 };
 
-// Builds the plain course of a method: row 0 is rounds, each later row follows from
-// the one above by the next element of the notation (the notation starting again
-// after its last element), and the course ends at the first row that is rounds again.
-// Changes becomes the index of that row. Fails with InputFileError for an element that
-// names a place after an odd number of unnamed ones, for Bells outside 1..MaxPlaces, or
-// for a course not back in rounds by row MaxRows - 1; the rows are then meaningless, and
-// Problem, when given, says which of these it is.
-// Reads and writes nothing outside Rows and Problem, and allocates nothing.
-Status buildCourse(std::string_view notation, int bells, RowTable& rows, int& changes,
-                   CourseProblem* problem = nullptr);
+// Builds the plain course of a methods-file method into Course, and each cell's path piece
+// into Pieces when given, through buildPlainCourse: row 0 is rounds, each later row follows
+// from the one above by the next element of the notation (readMethodsFileLead; the notation
+// starting again after its last element), and the course ends at the first row that is
+// rounds again. Fails with InputFileError for Bells outside 1..MaxPlaces, for a wrong
+// element the course reaches (one it never reaches is not read), or for a course not back
+// in rounds by row MaxRows - 1; Problem, when given, says which. Allocates nothing once
+// Course and Pieces are large enough and the thread has read a notation as long.
+Status buildMethodsFileCourse(std::string_view notation, int bells, RowBlock& course,
+                              std::vector<std::uint8_t>* pieces = nullptr,
+                              CourseProblem* problem = nullptr);
 
 // What is wrong, in a ringer's words: "element 7 (13) makes places 1 and 3 with an odd
 // number of bells between them, ...", "the number of bells is 9; it must be 1 to 8",
@@ -53,7 +51,7 @@ std::string courseProblemText(const CourseProblem& problem, std::string_view not
 
 // The whole message for a method of the methods file whose course cannot be built:
 // InputFileError, then a second line with the method's line in the file, its name and the
-// problem (MethodLineMessage).
-std::string inputFileErrorMessage(int slot, const Method& method, const CourseProblem& problem);
+// problem (methodLineMessage).
+std::string inputFileErrorMessage(const Method& method, const CourseProblem& problem);
 
 } // namespace tellaby

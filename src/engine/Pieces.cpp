@@ -41,21 +41,7 @@ int entryOnlyCode(int code)
 
 namespace {
 
-// The rows of a line, read and coded the same way whether they sit in the methods file's
-// fixed tables or in a flat block of any size.
-struct TableLine {
-    const RowTable& rows;
-    PieceTable& pieces;
-    std::int32_t bell(int r, int p) const
-    {
-        return rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)];
-    }
-    std::int32_t& piece(int r, int p)
-    {
-        return pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)];
-    }
-};
-
+// The rows of a block, read and coded in place.
 struct FlatLine {
     const std::uint8_t* rows;
     std::uint8_t* pieces;
@@ -128,16 +114,6 @@ template <typename Line> Status codeAnyRows(Line& line, int bells, int changes)
 
 } // namespace
 
-Status buildPieces(const RowTable& rows, int bells, int changes, PieceTable& pieces)
-{
-    if (bells < 1 || bells > MaxPlaces || changes < 0 || changes >= MaxRows)
-        return Status::fail(InputFileError);
-    TableLine line{rows, pieces};
-    if (codeCourseRows(line, bells, changes))
-        return {};
-    return codeAnyRows(line, bells, changes);
-}
-
 Status buildPieces(const RowBlock& rows, std::vector<std::uint8_t>& pieces)
 {
     const std::size_t cells =
@@ -150,17 +126,6 @@ Status buildPieces(const RowBlock& rows, std::vector<std::uint8_t>& pieces)
     if (codeCourseRows(line, rows.stage, rows.changes))
         return {};
     return codeAnyRows(line, rows.stage, rows.changes);
-}
-
-void toRowBlock(const RowTable& rows, int bells, int changes, RowBlock& block)
-{
-    block.stage = bells;
-    block.changes = changes;
-    block.bells.resize(static_cast<std::size_t>(changes + 1) * static_cast<std::size_t>(bells));
-    for (int r = 0; r <= changes; ++r)
-        for (int p = 0; p < bells; ++p)
-            block.bells[static_cast<std::size_t>(r * bells + p)] = static_cast<std::uint8_t>(
-                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
 }
 
 } // namespace tellaby

@@ -10,8 +10,6 @@
 
 namespace tellaby {
 
-using PieceTable = LineTable<std::int32_t>;
-
 inline constexpr std::string_view LineInError = "Error in LineIn";
 inline constexpr std::string_view LineOutError = "Error in LineOut";
 
@@ -26,16 +24,11 @@ int pieceCode(int entry, int exit, Status& status);
 // 0..3 keep their value, so the exit of a row-0 cell stays.
 int entryOnlyCode(int code);
 
-// Fills the piece codes of rows 0..Changes and places 1..Bells from the rows of a
-// course. Every cell is computed even after a failure; the result is the first
-// failure, if any. Touches nothing else and allocates nothing.
-Status buildPieces(const RowTable& rows, int bells, int changes, PieceTable& pieces);
-
-// The same for a block of rows of any stage and length: Pieces gets a code for every cell,
-// row-major like the block. Grows Pieces when it is too small, and only then allocates.
+// The piece codes of a block of rows of any stage and length, found from the rows alone:
+// Pieces gets a code for every cell, row-major like the block. Every cell is computed even
+// after a failure; the result is the first failure, if any. Grows Pieces when it is too
+// small, and only then allocates. The builders give the same codes straight from the
+// changes; this reads any rows, and checks them.
 Status buildPieces(const RowBlock& rows, std::vector<std::uint8_t>& pieces);
-
-// Copies rows 0..Changes of a methods-file course into a flat block.
-void toRowBlock(const RowTable& rows, int bells, int changes, RowBlock& block);
 
 } // namespace tellaby

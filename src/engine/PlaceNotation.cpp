@@ -66,24 +66,24 @@ bool readChange(std::string_view text, int stage, PlaceSet& change, std::string&
                     " places";
             return false;
         }
-        named |= PlaceSet{1} << (place - 1);
+        named |= placeBit(place);
     }
     int lowest = 0;
-    while ((named & (PlaceSet{1} << lowest)) == 0)
+    while ((named & placeBit(lowest + 1)) == 0)
         ++lowest;
     int highest = stage - 1;
-    while ((named & (PlaceSet{1} << highest)) == 0)
+    while ((named & placeBit(highest + 1)) == 0)
         --highest;
     // Places below the lowest and above the highest pair off; an odd count there means
     // the end place is made too.
     if (lowest % 2 != 0)
         named |= 1;
     if ((stage - 1 - highest) % 2 != 0)
-        named |= PlaceSet{1} << (stage - 1);
+        named |= placeBit(stage);
 
     int previous = -1;
     for (int p = 0; p < stage; ++p) {
-        if ((named & (PlaceSet{1} << p)) == 0)
+        if ((named & placeBit(p + 1)) == 0)
             continue;
         if (previous >= 0 && (p - previous - 1) % 2 != 0) {
             error = placeName(previous + 1) + " and " + placeName(p + 1) +
@@ -113,7 +113,7 @@ std::string changesText(const std::vector<PlaceSet>& changes, int stage)
         if (change == 0)
             text += 'x';
         for (int p = 1; p <= stage; ++p)
-            if ((change & (PlaceSet{1} << (p - 1))) != 0)
+            if ((change & placeBit(p)) != 0)
                 text += placeSymbol(p);
     }
     return text;

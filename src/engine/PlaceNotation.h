@@ -26,6 +26,12 @@ int stageOfName(std::string_view word);
 // One change: bit p - 1 is set when place p is made. No bit set is the cross.
 using PlaceSet = std::uint32_t;
 
+// The change that makes place P (1-based) alone; places combine with |.
+constexpr PlaceSet placeBit(int place)
+{
+    return PlaceSet{1} << (place - 1);
+}
+
 // "1sts", "2nds", "10ths": a place as ringers say it.
 std::string placeName(int place);
 // Changes as ringers read them back: each change's made places in symbols, "x" for a

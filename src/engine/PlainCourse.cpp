@@ -31,12 +31,31 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
                       std::vector<std::uint8_t>* pieces)
 {
     error.clear();
-    if (stage < MinStage || stage > MaxStage || lead.empty()) {
-        error = lead.empty() ? "no changes" : "the stage must be 3 to 16 bells";
+    if (stage < 1 || stage > MaxStage || lead.empty()) {
+        error = lead.empty() ? "no changes" : "the stage must be 1 to 16 bells";
         return false;
     }
+    if (!ringPlainCourse(lead, stage, course, maxChanges, pieces)) {
+        error = "not back in rounds within " + std::to_string(maxChanges) + " changes";
+        return false;
+    }
+    if (summary != nullptr) {
+        const int leadLength = static_cast<int>(lead.size());
+        summary->leadLength = leadLength;
+        summary->changes = course.changes;
+        summary->leadHead =
+            course.rowText(leadLength <= course.changes ? leadLength : course.changes);
+    }
+    return true;
+}
+
+bool ringPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course, int maxChanges,
+                     std::vector<std::uint8_t>* pieces)
+{
+    // Any stage a row holds: the methods file rings on one and two bells too.
+    if (stage < 1 || stage > MaxStage || lead.empty())
+        return false;
     const auto width = static_cast<std::size_t>(stage);
-    const int leadLength = static_cast<int>(lead.size());
     // Every row is written as 16 bytes; the bytes past its stage land where the next row
     // goes, or in the padding after the last.
     const std::size_t size = (static_cast<std::size_t>(maxChanges) + 1) * width + RowBytes;
@@ -51,10 +70,7 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
     for (std::size_t i = 0; i < lead.size(); ++i)
         masks[i] = changeMasks(lead[i], stage);
 
-    std::uint8_t roundsBytes[RowBytes] = {};
-    for (int p = 0; p < stage; ++p)
-        roundsBytes[p] = static_cast<std::uint8_t>(p + 1);
-    const Row128 rounds = loadRow(roundsBytes);
+    const Row128 rounds = roundsRow(stage);
     std::uint8_t* bells = course.bells.data();
     storeRow(bells, rounds);
 
@@ -84,36 +100,14 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
             break;
     }
     course.changes = changes;
-    if (!sameRow(row, rounds)) {
-        error = "not back in rounds within " + std::to_string(maxChanges) + " changes";
+    if (!sameRow(row, rounds))
         return false;
-    }
     if (codes != nullptr)
         storeRow(codes, entries);
-    if (summary != nullptr) {
-        summary->leadLength = leadLength;
-        summary->changes = changes;
-        summary->leadHead = course.rowText(leadLength <= changes ? leadLength : changes);
-    }
     return true;
 }
 
 namespace {
-
-// The bytes that swap with their right-hand neighbour in a change, as a row mask.
-Row128 swapMask(PlaceSet made, int stage)
-{
-    std::uint8_t bytes[RowBytes] = {};
-    for (int p = 0; p < stage;) {
-        if ((made & (PlaceSet{1} << p)) != 0 || p + 1 == stage) {
-            p += 1;
-        } else {
-            bytes[p] = 0xFF;
-            p += 2;
-        }
-    }
-    return loadRow(bytes);
-}
 
 // An open-addressed set of the rows of one lead, each row's first change number: small
 // enough to clear for every method, and no allocation once grown.
@@ -181,10 +175,7 @@ bool summarisePlainCourse(std::string_view notation, int stage, CourseSummary& s
     // The first lead, row by row, as buildPlainCourse makes it; its rows remembered.
     thread_local LeadRows rows;
     rows.reset(lead.size());
-    std::uint8_t roundsBytes[RowBytes] = {};
-    for (int p = 0; p < stage; ++p)
-        roundsBytes[p] = static_cast<std::uint8_t>(p + 1);
-    const Row128 rounds = loadRow(roundsBytes);
+    const Row128 rounds = roundsRow(stage);
     Row128 row = rounds;
     std::uint8_t bytes[RowBytes];
     auto finish = [&](int changes, const std::uint8_t* leadHead) {
@@ -198,7 +189,7 @@ bool summarisePlainCourse(std::string_view notation, int stage, CourseSummary& s
     for (int change = 1; change <= leadLength; ++change) {
         if (change > maxChanges)
             break;
-        row = applyChange(row, swapMask(lead[static_cast<std::size_t>(change - 1)], stage));
+        row = applyChange(row, changeMasks(lead[static_cast<std::size_t>(change - 1)], stage).left);
         storeRow(bytes, row);
         if (sameRow(row, rounds))
             return finish(change, bytes); // back in rounds within the first lead

@@ -59,6 +59,13 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
                       CourseSummary* summary = nullptr,
                       std::vector<std::uint8_t>* pieces = nullptr);
 
+// The rows (and pieces) buildPlainCourse gives from a lead on 1 to 16 bells, without words
+// or figures: false when the course is not back in rounds within MaxChanges changes, or for
+// no lead or a stage outside 1..16. Allocates nothing once Course and Pieces are large
+// enough, as the methods file's courses need.
+bool ringPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course, int maxChanges,
+                     std::vector<std::uint8_t>* pieces = nullptr);
+
 // What buildPlainCourse would give in Summary, and whether it would succeed (with the same
 // Error), without the rows: for the import, which stores only the figures. It builds one
 // lead and then steps a lead at a time, so a course costs its lead plus a few operations

@@ -9,11 +9,6 @@ namespace tellaby {
 
 namespace {
 
-constexpr PlaceSet place(int p)
-{
-    return PlaceSet{1} << (p - 1);
-}
-
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -174,7 +169,7 @@ bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int 
     }
 
     calling.form = CallingForm::Positions;
-    const bool leadEndMakesSeconds = !lead.empty() && (lead.back() & place(2)) != 0;
+    const bool leadEndMakesSeconds = !lead.empty() && (lead.back() & placeBit(2)) != 0;
     std::size_t at = 0;
     while (at < text.size()) {
         if (isSpace(text[at])) {

@@ -7,21 +7,6 @@
 
 namespace tellaby {
 
-void Trace::start(const RowTable& rows, const PieceTable& pieces, int bells, int changes,
-                  int workingBell, bool trebleShown)
-{
-    resize(bells, changes, true);
-    for (int r = 0; r <= changes; ++r)
-        for (int p = 0; p < bells; ++p) {
-            const std::size_t i = index({p, r});
-            m_rows[i] = static_cast<std::uint8_t>(
-                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
-            m_pieces[i] = static_cast<std::uint8_t>(
-                pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(p)]);
-        }
-    begin(workingBell, trebleShown);
-}
-
 void Trace::start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, int workingBell,
                   bool trebleShown)
 {
@@ -29,11 +14,11 @@ void Trace::start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces,
         static_cast<std::size_t>(rows.changes + 1) * static_cast<std::size_t>(rows.stage);
     m_rows.assign(rows.bells.begin(), rows.bells.begin() + static_cast<std::ptrdiff_t>(cells));
     m_pieces.assign(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(cells));
-    resize(rows.stage, rows.changes, false);
+    resize(rows.stage, rows.changes);
     begin(workingBell, trebleShown);
 }
 
-void Trace::resize(int bells, int changes, bool cells)
+void Trace::resize(int bells, int changes)
 {
     m_bells = bells;
     m_changes = changes;
@@ -42,10 +27,6 @@ void Trace::resize(int bells, int changes, bool cells)
         static_cast<std::size_t>(changes + 1) * static_cast<std::size_t>(bells);
     // assign() keeps the capacity of an earlier line: a line no longer than the last
     // allocates nothing.
-    if (cells) {
-        m_rows.assign(count, 0);
-        m_pieces.assign(count, 0);
-    }
     m_flags.assign(count, 0);
     m_traced.assign(static_cast<std::size_t>(changes + 1), 0);
 }

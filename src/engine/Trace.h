@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/Course.h"
 #include "engine/Pieces.h"
 #include "engine/PlainCourse.h"
 
@@ -39,12 +38,9 @@ struct MoveResult {
 // Starting a line may allocate (once, for its tables); checking a move never does.
 class Trace {
 public:
-    // Starts a line on a built course and its pieces: nothing traced yet but the working
-    // bell's place in rounds, the treble's path shown or not, no mistakes.
-    void start(const RowTable& rows, const PieceTable& pieces, int bells, int changes,
-               int workingBell, bool trebleShown);
-    // The same for a course of any stage and length, with its pieces as buildPieces gives
-    // them for the block.
+    // Starts a line on built rows (a course or a touch) and their pieces, row-major as the
+    // builders give them: nothing traced yet but the working bell's place in rounds, the
+    // treble's path shown or not, no mistakes.
     void start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, int workingBell,
                bool trebleShown);
     // Forgets the line: every move is ignored until the next start.
@@ -124,8 +120,8 @@ public:
 private:
     enum : std::uint8_t { Shown = 1, Marked = 2 };
 
-    // Sizes the tables for a line; Cells: the rows and pieces too (else they are set already).
-    void resize(int bells, int changes, bool cells);
+    // Sizes the flags for a line whose rows and pieces are set.
+    void resize(int bells, int changes);
     void begin(int workingBell, bool trebleShown);
 
     std::size_t index(Cell cell) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@ struct Method {
     std::string notation;           // place-notation elements separated by "/"
     std::int32_t leadEndOffset = 0; // row offset of the lead-end lines
     std::int32_t leadLength = 0;    // rows between lead-end lines
+    std::size_t line = 0;           // its line in the methods file (1-based), 0 for none
 };
 
 inline constexpr int MaxMethods = 301;

@@ -41,44 +41,67 @@ std::string methodLineMessage(std::size_t line, std::string_view name, std::stri
     return message + ": " + std::string(what);
 }
 
-std::string standardNotation(std::string_view methodsFileNotation, int bells)
+void readMethodsFileLead(std::string_view notation, int bells, MethodsFileLead& lead)
 {
-    if (bells < 1 || bells > 8)
-        return {};
-    std::string standard;
-    standard.reserve(methodsFileNotation.size() + 1);
+    lead.changes.clear();
+    lead.wrongElement = -1;
+    lead.wrongPlace = 0;
+    if (bells < 1 || bells > 8) {
+        lead.wrongElement = 0;
+        return;
+    }
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = methodsFileNotation.find('/', start);
-        const std::string_view element = methodsFileNotation.substr(
+    for (int element = 0;; ++element) {
+        const std::size_t slash = notation.find('/', start);
+        const std::string_view text = notation.substr(
             start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        // Only digits matter: bit p is set when the element names place p anywhere.
         unsigned named = 0;
-        for (const char c : element)
+        for (const char c : text)
             if (c >= '1' && c <= '9')
                 named |= 1u << (c - '0');
-        // The places the file's reading makes, as its course makes them: a named place,
-        // or a last place left without a partner; every other pair crosses.
-        std::string made;
+        std::uint32_t made = 0;
         for (int j = 0; j < bells;) {
             if (named & (1u << (j + 1))) {
-                made += static_cast<char>('1' + j);
+                made |= 1u << j;
                 j += 1;
             } else if (named & (1u << (j + 2))) {
-                return {}; // a place after an odd number of unnamed ones: no course either
+                lead.wrongElement = element;
+                lead.wrongPlace = j + 2;
+                return;
             } else if (j + 1 == bells) {
-                made += static_cast<char>('1' + j);
+                made |= 1u << j; // an unpaired last place has nothing to cross with
                 j += 1;
             } else {
                 j += 2;
             }
         }
-        if (!standard.empty())
-            standard += '.';
-        standard += made.empty() ? std::string("x") : made;
+        lead.changes.push_back(made);
         if (slash == std::string_view::npos)
-            return standard;
+            return;
         start = slash + 1;
     }
+}
+
+std::string standardNotation(std::string_view methodsFileNotation, int bells)
+{
+    thread_local MethodsFileLead lead;
+    readMethodsFileLead(methodsFileNotation, bells, lead);
+    // A wrong element, reached or not, gives no notation.
+    if (lead.wrongElement >= 0)
+        return {};
+    std::string standard;
+    standard.reserve(methodsFileNotation.size() + 1);
+    for (const std::uint32_t made : lead.changes) {
+        if (!standard.empty())
+            standard += '.';
+        if (made == 0)
+            standard += 'x';
+        for (int p = 0; p < bells; ++p)
+            if (made & (1u << p))
+                standard += static_cast<char>('1' + p);
+    }
+    return standard;
 }
 
 std::string pathText(const std::filesystem::path& path)
@@ -176,6 +199,7 @@ int parseMethodLines(const std::vector<std::string_view>& lines, MethodTable& me
     int count = 0;
     for (std::size_t i = 1; i < lines.size() && count < MaxMethods; ++i) {
         Method& method = methods[static_cast<std::size_t>(count)];
+        method.line = i + 1;
         std::string what;
         if (!parseMethodLine(lines[i], method, problem != nullptr ? &what : nullptr)) {
             if (failedLine != nullptr)

@@ -3,6 +3,7 @@
 #include "Method.h"
 #include "Status.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,6 +32,20 @@ constexpr std::size_t methodLineNumber(int slot)
 // "line 5, Name: What", or "line 5: What" for a line without a name. A long name is
 // shortened.
 std::string methodLineMessage(std::size_t line, std::string_view name, std::string_view what);
+
+// A methods-file notation as the file reads it: each element between "/" one change. An
+// element makes the places 1 to 9 it names anywhere in it, and a last place left without a
+// partner; every other pair of places crosses. Changes holds bit p - 1 for each place p made.
+// Reading stops at the first element that names a place after an odd number of unnamed ones
+// (or beyond Bells): Changes then holds the elements before it, and WrongElement is its
+// 0-based index and WrongPlace the place it names; WrongElement is -1 when there is none.
+struct MethodsFileLead {
+    std::vector<std::uint32_t> changes;
+    int wrongElement = -1;
+    int wrongPlace = 0;
+};
+// Bells is 1 to 8; outside that, Changes is empty and WrongElement 0.
+void readMethodsFileLead(std::string_view notation, int bells, MethodsFileLead& lead);
 
 // A methods-file notation ("x/16/x/16", elements between "/") on Bells bells written as
 // standard place notation ("x.16.x.16") of the same changes: each element becomes the

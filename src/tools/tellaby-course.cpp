@@ -263,10 +263,8 @@ std::optional<Failure> build(std::string_view notation, int bells, Line& line)
 {
     if (bells < 1 || bells > MaxPlaces)
         return Failure{bellsOutOfRange(bells)};
-    auto rows = std::make_unique<RowTable>();
-    int changes = 0;
     CourseProblem problem;
-    if (Status s = buildCourse(notation, bells, *rows, changes, &problem); !s.ok()) {
+    if (!buildMethodsFileCourse(notation, bells, line.rows, &line.pieces, &problem).ok()) {
         std::string why = "cannot build the course: " + courseProblemText(problem, notation, bells);
         if (problem.fault == CourseFault::WrongElement)
             why += " (elements are separated by \"/\")";
@@ -274,9 +272,6 @@ std::optional<Failure> build(std::string_view notation, int bells, Line& line)
             why += "; for a longer course give standard notation with --pn and --stage";
         return Failure{why};
     }
-    toRowBlock(*rows, bells, changes, line.rows);
-    if (Status s = buildPieces(line.rows, line.pieces); !s.ok())
-        return Failure{std::string(s.message())};
     return std::nullopt;
 }
 

@@ -608,21 +608,17 @@ void MainWindow::newLine()
 bool MainWindow::buildLine(int index, QString& error)
 {
     const Method& m = m_methods[static_cast<std::size_t>(index)];
-    RowTable rows;
-    int changes = 0;
     CourseProblem problem;
-    Status s = tellaby::buildCourse(m.notation, m.bells, rows, changes, &problem);
-    if (s.ok()) {
-        toRowBlock(rows, m.bells, changes, m_rows);
-        s = tellaby::buildPieces(m_rows, m_pieces);
-    }
-    if (!s.ok()) {
+    // Built aside: a method that fails leaves the line being traced as it was.
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
+    if (!buildMethodsFileCourse(m.notation, m.bells, rows, &pieces, &problem).ok()) {
         // A course that cannot be built is told with its line in the file and the reason.
-        error =
-            fromFile(problem.fault != CourseFault::None ? inputFileErrorMessage(index, m, problem)
-                                                        : std::string(s.message()));
+        error = fromFile(inputFileErrorMessage(m, problem));
         return false;
     }
+    m_rows = std::move(rows);
+    m_pieces = std::move(pieces);
     m_methodIndex = m_builtMethod = index;
     m_storedLine.reset();
     clearTouch();

@@ -200,10 +200,9 @@ void MainWindow::refreshFinder()
     entries.reserve(static_cast<std::size_t>(m_fileMethodCount));
     for (int i = 0; i < m_fileMethodCount; ++i) {
         const Method& m = m_methods[static_cast<std::size_t>(i)];
-        int changes = 0;
-        RowTable rows;
-        if (!buildCourse(m.notation, m.bells, rows, changes).ok())
-            changes = 0;
+        RowBlock rows;
+        const int changes =
+            buildMethodsFileCourse(m.notation, m.bells, rows).ok() ? rows.changes : 0;
         entries.push_back({methodList->itemText(i), m.bells, changes, FindEntry::MethodsFile, i});
     }
     if (m_database) {

@@ -62,8 +62,8 @@ TEST(Allocation, BuildingALineAllocatesNothing)
         methods.emplace_back();
         ASSERT_TRUE(parseMethodLine(BuiltinMethodLines[i], methods.back()));
     }
-    auto rows = std::make_unique<RowTable>();
-    auto pieces = std::make_unique<PieceTable>();
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
 
     // The counter itself must work, or the test proves nothing.
     counting = true;
@@ -71,13 +71,14 @@ TEST(Allocation, BuildingALineAllocatesNothing)
     counting = false;
     ASSERT_EQ(allocations.exchange(0), 1);
 
+    // The first lines size the storage, as the first line of the game does.
+    for (const Method& m : methods)
+        (void)buildMethodsFileCourse(m.notation, m.bells, rows, &pieces);
+    allocations = 0;
     int failures = 0;
     counting = true;
-    for (const Method& m : methods) {
-        int changes = 0;
-        failures += !buildCourse(m.notation, m.bells, *rows, changes).ok();
-        failures += !buildPieces(*rows, m.bells, changes, *pieces).ok();
-    }
+    for (const Method& m : methods)
+        failures += !buildMethodsFileCourse(m.notation, m.bells, rows, &pieces).ok();
     counting = false;
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(allocations.load(), 0);
@@ -87,13 +88,12 @@ TEST(Allocation, CheckingAMoveAllocatesNothing)
 {
     Method method;
     ASSERT_TRUE(parseMethodLine(BuiltinMethodLines[1], method));
-    auto rows = std::make_unique<RowTable>();
-    auto pieces = std::make_unique<PieceTable>();
-    int changes = 0;
-    ASSERT_TRUE(buildCourse(method.notation, method.bells, *rows, changes).ok());
-    ASSERT_TRUE(buildPieces(*rows, method.bells, changes, *pieces).ok());
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
+    ASSERT_TRUE(buildMethodsFileCourse(method.notation, method.bells, rows, &pieces).ok());
+    const int changes = rows.changes;
     Trace line;
-    line.start(*rows, *pieces, method.bells, changes, 2, true);
+    line.start(rows, pieces, 2, true);
     line.setHideBellExit(true);
 
     counting = true;
@@ -150,15 +150,16 @@ TEST(Allocation, SayingWhyACourseFailsAllocatesNothing)
         {"36/58/1238/38/36/1238/58/1238/12/38/1678/x", 8, CourseFault::NoRounds},
         {"5/1/5/1/5/1/5/1/5/125", 5, CourseFault::None},
     };
-    auto rows = std::make_unique<RowTable>();
+    RowBlock rows;
     CourseProblem problems[std::size(cases)];
+    for (const Case& c : cases)
+        (void)buildMethodsFileCourse(c.notation, c.bells, rows);
 
     allocations = 0;
     counting = true;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        int changes = 0;
-        (void)buildCourse(cases[i].notation, cases[i].bells, *rows, changes, &problems[i]);
-    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        (void)buildMethodsFileCourse(cases[i].notation, cases[i].bells, rows, nullptr,
+                                     &problems[i]);
     counting = false;
     EXPECT_EQ(allocations.exchange(0), 0);
     for (std::size_t i = 0; i < std::size(cases); ++i)

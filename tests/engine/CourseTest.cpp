@@ -1,4 +1,5 @@
 #include "engine/Course.h"
+#include "engine/Pieces.h"
 #include "engine/PlainCourse.h"
 #include "library/BuiltinMethods.h"
 #include "library/MethodsFile.h"
@@ -23,16 +24,14 @@ struct Course {
 
 Course build(std::string_view notation, int bells)
 {
-    auto rows = std::make_unique<RowTable>();
+    RowBlock rows;
     Course c;
-    c.status = buildCourse(notation, bells, *rows, c.changes);
-    if (c.status.ok())
-        for (int r = 0; r <= c.changes; ++r) {
-            std::string row;
-            for (int p = 0; p < bells; ++p)
-                row += static_cast<char>('0' + (*rows)[r][p]);
-            c.rows.push_back(row);
-        }
+    c.status = buildMethodsFileCourse(notation, bells, rows);
+    if (c.status.ok()) {
+        c.changes = rows.changes;
+        for (int r = 0; r <= c.changes; ++r)
+            c.rows.push_back(rows.rowText(r));
+    }
     return c;
 }
 
@@ -122,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{"AllPlacesMadeIsRoundsAtOnce", "123456", 6, 1, {"123456"}},
         NotationCase{"EmptyNotationCrossesEveryPair", "", 6, 2, {"214365", "123456"}},
         NotationCase{"TwoCrossesEndTheCourseEarly", "x/x/16/16/16", 6, 2},
+        // The course comes round before it reaches the element, which is never read.
+        NotationCase{"AWrongElementNotReachedIsNotRead", "x/x/2", 6, 2},
         NotationCase{"DigitsInAnyOrder", "61/x", 6, 12, {"132546", "315264"}},
         NotationCase{"DigitsAmongOtherCharacters", "a6b1/x", 6, 12, {"132546", "315264"}},
         NotationCase{"TrailingSlashAddsAnEmptyElement", "16/", 6, 12, {"132546", "315264"}},
@@ -146,10 +147,9 @@ class CourseErrorTest : public testing::TestWithParam<ErrorCase> {};
 TEST_P(CourseErrorTest, IsAnInputFileErrorThatSaysWhichProblem)
 {
     const ErrorCase& t = GetParam();
-    auto rows = std::make_unique<RowTable>();
-    int changes = 0;
+    RowBlock rows;
     CourseProblem problem{CourseFault::None, -1, -1};
-    const Status s = buildCourse(t.notation, t.bells, *rows, changes, &problem);
+    const Status s = buildMethodsFileCourse(t.notation, t.bells, rows, nullptr, &problem);
     EXPECT_EQ(s.message(), "Error in Input File - Methods.tby");
     EXPECT_EQ(problem.fault, t.fault);
     if (t.fault == CourseFault::WrongElement) {
@@ -169,6 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "one of them has no bell to swap with"},
         ErrorCase{"WrongElementLaterInTheNotation", "5/1/5/13", 5, CourseFault::WrongElement, 3, 3,
                   "element 4 (13) makes places 1 and 3 with an odd number of bells between "
+                  "them, so one of them has no bell to swap with"},
+        // Reached only after the course has gone round its first elements several times.
+        ErrorCase{"WrongElementReachedAfterTheFirstOnes", "5/1/5/1/5/1/5/13", 5,
+                  CourseFault::WrongElement, 7, 3,
+                  "element 8 (13) makes places 1 and 3 with an odd number of bells between "
                   "them, so one of them has no bell to swap with"},
         ErrorCase{"ThreeBellsBetween", "x/15/x/16", 6, CourseFault::WrongElement, 1, 5,
                   "element 2 (15) makes places 1 and 5 with an odd number of bells between "
@@ -196,11 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BuildCourse, ASuccessClearsAnEarlierProblem)
 {
-    auto rows = std::make_unique<RowTable>();
-    int changes = 0;
+    RowBlock rows;
     CourseProblem problem;
-    ASSERT_FALSE(buildCourse("2", 5, *rows, changes, &problem).ok());
-    ASSERT_TRUE(buildCourse("5/1", 5, *rows, changes, &problem).ok());
+    ASSERT_FALSE(buildMethodsFileCourse("2", 5, rows, nullptr, &problem).ok());
+    ASSERT_TRUE(buildMethodsFileCourse("5/1", 5, rows, nullptr, &problem).ok());
     EXPECT_EQ(problem.fault, CourseFault::None);
     EXPECT_EQ(courseProblemText(problem, "5/1", 5), "");
 }
@@ -211,33 +215,42 @@ TEST(InputFileErrorMessage, NamesTheLineTheMethodAndTheProblem)
     ASSERT_TRUE(parseMethodLine("Cambridge Surprise Major^8^x/38/x/14/x/1258/x/36/x/14/x/58/x/"
                                 "16/x/78/x/16/x/58/x/14/x/36/x/1258/x/14/x/38/x/12^-1^32",
                                 m));
-    auto rows = std::make_unique<RowTable>();
-    int changes = 0;
+    m.line = 3;
+    RowBlock rows;
     CourseProblem problem;
-    ASSERT_FALSE(buildCourse(m.notation, m.bells, *rows, changes, &problem).ok());
-    EXPECT_EQ(inputFileErrorMessage(1, m, problem),
+    ASSERT_FALSE(buildMethodsFileCourse(m.notation, m.bells, rows, nullptr, &problem).ok());
+    EXPECT_EQ(inputFileErrorMessage(m, problem),
               "Error in Input File - Methods.tby\n"
               "line 3, Cambridge Surprise Major: not back in rounds within 130 changes");
 
     m.name.clear();
     m.notation = "x/14/x/4";
     m.bells = 6;
-    ASSERT_FALSE(buildCourse(m.notation, m.bells, *rows, changes, &problem).ok());
-    EXPECT_EQ(inputFileErrorMessage(0, m, problem),
+    m.line = 2;
+    ASSERT_FALSE(buildMethodsFileCourse(m.notation, m.bells, rows, nullptr, &problem).ok());
+    EXPECT_EQ(inputFileErrorMessage(m, problem),
               "Error in Input File - Methods.tby\n"
               "line 2: element 4 (4) makes place 4 with an odd number of bells in front of it, "
               "so one of them has no bell to swap with");
 }
 
-TEST(BuildCourse, LeavesOtherEntriesOfTheTableAlone)
+// The pieces come with the course, as buildPieces finds them from its rows.
+TEST(BuildCourse, PiecesAreThoseOfTheRows)
 {
-    auto rows = std::make_unique<RowTable>();
-    for (auto& row : *rows)
-        row.fill(77);
-    int changes = 0;
-    ASSERT_TRUE(buildCourse("5/1/5/1/5/1/5/1/5/125", 5, *rows, changes).ok());
-    EXPECT_EQ((*rows)[3][5], 77) << "places beyond the stage";
-    EXPECT_EQ((*rows)[41][0], 77) << "rows beyond the course";
+    auto methods = std::make_unique<MethodTable>();
+    const std::vector<std::string_view> lines(BuiltinMethodLines.begin(), BuiltinMethodLines.end());
+    const int count = parseMethodLines(lines, *methods);
+    for (int i = 0; i < count; ++i) {
+        const Method& m = (*methods)[static_cast<std::size_t>(i)];
+        RowBlock rows;
+        std::vector<std::uint8_t> pieces;
+        std::vector<std::uint8_t> fromRows;
+        ASSERT_TRUE(buildMethodsFileCourse(m.notation, m.bells, rows, &pieces).ok()) << m.name;
+        ASSERT_TRUE(buildPieces(rows, fromRows).ok()) << m.name;
+        const auto cells = static_cast<std::size_t>((rows.changes + 1) * rows.stage);
+        EXPECT_TRUE(std::equal(fromRows.begin(), fromRows.begin() + cells, pieces.begin()))
+            << m.name;
+    }
 }
 
 // A methods-file method rung from its notation in standard notation (as touches are) gives

@@ -1,5 +1,6 @@
 #include "engine/Pieces.h"
 #include "engine/Course.h"
+#include "engine/PlainCourse.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,43 @@ namespace {
 using namespace tellaby;
 
 struct Line {
-    RowTable rows{};
-    PieceTable pieces{};
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
     int changes = 0;
+
+    int piece(int row, int place) const
+    {
+        return pieces[static_cast<std::size_t>(row * rows.stage + place)];
+    }
 };
 
+// A methods-file course, and its pieces found from its rows.
 std::unique_ptr<Line> build(std::string_view notation, int bells)
 {
     auto l = std::make_unique<Line>();
-    EXPECT_TRUE(buildCourse(notation, bells, l->rows, l->changes).ok());
-    EXPECT_TRUE(buildPieces(l->rows, bells, l->changes, l->pieces).ok());
+    EXPECT_TRUE(buildMethodsFileCourse(notation, bells, l->rows).ok());
+    l->changes = l->rows.changes;
+    EXPECT_TRUE(buildPieces(l->rows, l->pieces).ok());
     return l;
+}
+
+// Rows written out, one string of bells a row.
+RowBlock block(const std::vector<std::vector<std::uint8_t>>& rows)
+{
+    RowBlock b;
+    b.stage = static_cast<int>(rows.front().size());
+    b.changes = static_cast<int>(rows.size()) - 1;
+    for (const auto& row : rows)
+        b.bells.insert(b.bells.end(), row.begin(), row.end());
+    return b;
 }
 
 std::vector<int> pieceRow(const Line& l, int row, int bells)
 {
-    return std::vector<int>(l.pieces[row].begin(), l.pieces[row].begin() + bells);
+    std::vector<int> codes;
+    for (int p = 0; p < bells; ++p)
+        codes.push_back(l.piece(row, p));
+    return codes;
 }
 
 struct RowCase {
@@ -64,10 +86,10 @@ TEST(BuildPieces, FirstRowHasNoEntryAndLastRowNoExit)
 {
     const auto l = build("x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12", 6);
     for (int p = 0; p < 6; ++p) {
-        EXPECT_EQ(l->pieces[0][p] / 4, 0) << "place " << p + 1;
-        EXPECT_NE(l->pieces[0][p] % 4, 0);
-        EXPECT_EQ(l->pieces[l->changes][p] % 4, 0) << "place " << p + 1;
-        EXPECT_NE(l->pieces[l->changes][p] / 4, 0);
+        EXPECT_EQ(l->piece(0, p) / 4, 0) << "place " << p + 1;
+        EXPECT_NE(l->piece(0, p) % 4, 0);
+        EXPECT_EQ(l->piece(l->changes, p) % 4, 0) << "place " << p + 1;
+        EXPECT_NE(l->piece(l->changes, p) / 4, 0);
     }
 }
 
@@ -112,44 +134,44 @@ TEST(EntryOnlyCode, DropsTheExitOfEveryCodeThatHasAnEntry)
 
 TEST(BuildPieces, ReportsRowsThatJumpMoreThanOnePlaceAndGoesOn)
 {
-    auto l = std::make_unique<Line>();
-    l->rows[0] = {1, 2, 3};
-    l->rows[1] = {3, 2, 1}; // bells 1 and 3 jump two places
-    l->rows[2] = {1, 2, 3};
-    for (auto& row : l->pieces)
-        row.fill(99);
-    const Status s = buildPieces(l->rows, 3, 2, l->pieces);
+    // Bells 1 and 3 jump two places.
+    const RowBlock rows = block({{1, 2, 3}, {3, 2, 1}, {1, 2, 3}});
+    std::vector<std::uint8_t> pieces(12, 99);
+    const Status s = buildPieces(rows, pieces);
     EXPECT_EQ(s.message(), "Error in LineOut");
-    EXPECT_EQ(l->pieces[0][0], 0) << "a failed cell gets code 0";
-    EXPECT_EQ(l->pieces[0][1], 2) << "bell 2 makes its place";
-    EXPECT_EQ(l->pieces[1][1], 10);
-    EXPECT_EQ(l->pieces[2][1], 8);
-    EXPECT_EQ(l->pieces[0][3], 99) << "nothing beyond the stage is touched";
+    EXPECT_EQ(pieces[0], 0) << "a failed cell gets code 0";
+    EXPECT_EQ(pieces[1], 2) << "bell 2 makes its place";
+    EXPECT_EQ(pieces[4], 10);
+    EXPECT_EQ(pieces[7], 8);
+    EXPECT_EQ(pieces[9], 99) << "nothing beyond the rows is touched";
 }
 
 TEST(BuildPieces, ABellMissingFromTheRowAboveIsALineInError)
 {
-    auto l = std::make_unique<Line>();
-    l->rows[0] = {1, 2, 2}; // every bell here is found in the row below
-    l->rows[1] = {1, 2, 3}; // bell 3 is not in the row above
-    EXPECT_EQ(buildPieces(l->rows, 3, 1, l->pieces).message(), "Error in LineIn");
-    EXPECT_EQ(l->pieces[1][2], 0);
-    EXPECT_EQ(l->pieces[1][0], 8);
+    // Every bell of the first row is found in the second; bell 3 is not in the first.
+    const RowBlock rows = block({{1, 2, 2}, {1, 2, 3}});
+    std::vector<std::uint8_t> pieces;
+    EXPECT_EQ(buildPieces(rows, pieces).message(), "Error in LineIn");
+    EXPECT_EQ(pieces[5], 0);
+    EXPECT_EQ(pieces[3], 8);
 }
 
-TEST(BuildPieces, RefusesTablesOutsideItsLimits)
+TEST(BuildPieces, RefusesBlocksWithoutTheirRows)
 {
-    auto l = std::make_unique<Line>();
-    EXPECT_FALSE(buildPieces(l->rows, 9, 2, l->pieces).ok());
-    EXPECT_FALSE(buildPieces(l->rows, 5, MaxRows, l->pieces).ok());
-    EXPECT_FALSE(buildPieces(l->rows, 0, 2, l->pieces).ok());
+    std::vector<std::uint8_t> pieces;
+    RowBlock none = block({{1, 2, 3}});
+    none.stage = 0;
+    EXPECT_FALSE(buildPieces(none, pieces).ok());
+    RowBlock short_ = block({{1, 2, 3}, {2, 1, 3}});
+    short_.changes = 5;
+    EXPECT_FALSE(buildPieces(short_, pieces).ok());
 }
 
 TEST(BuildPieces, ThreeBlowsInOnePlaceDrawAFullBar)
 {
     const auto l = build("5/1/5/1/5/1/5/1/5/125", 5);
-    EXPECT_EQ(l->rows[9][4], 4);
-    EXPECT_EQ(l->pieces[9][4], 10);
+    EXPECT_EQ(l->rows.bellAt(9, 4), 4);
+    EXPECT_EQ(l->piece(9, 4), 10);
 }
 
 } // namespace

@@ -21,16 +21,14 @@ using namespace tellaby;
 constexpr const char* PlainBobDoubles = "5/1/5/1/5/1/5/1/5/125";
 
 struct Line {
-    std::unique_ptr<RowTable> rows = std::make_unique<RowTable>();
-    std::unique_ptr<PieceTable> pieces = std::make_unique<PieceTable>();
-    int changes = 0;
+    RowBlock rows;
+    std::vector<std::uint8_t> pieces;
 };
 
 Line build(const char* notation, int bells)
 {
     Line line;
-    EXPECT_TRUE(buildCourse(notation, bells, *line.rows, line.changes).ok());
-    EXPECT_TRUE(buildPieces(*line.rows, bells, line.changes, *line.pieces).ok());
+    EXPECT_TRUE(buildMethodsFileCourse(notation, bells, line.rows, &line.pieces).ok());
     return line;
 }
 
@@ -38,7 +36,7 @@ Trace startTrace(int workingBell, bool trebleShown = false)
 {
     static const Line Line = build(PlainBobDoubles, 5);
     Trace trace;
-    trace.start(*Line.rows, *Line.pieces, 5, Line.changes, workingBell, trebleShown);
+    trace.start(Line.rows, Line.pieces, workingBell, trebleShown);
     return trace;
 }
 
@@ -287,7 +285,7 @@ TEST(Trace, StartingAgainForgetsTheLastLine)
     trace.check({3, 1});
     trace.check({0, 1});
     const Line six = build("x/16/x/16/x/16/x/16/x/16/x/12", 6);
-    trace.start(*six.rows, *six.pieces, 6, six.changes, 6, false);
+    trace.start(six.rows, six.pieces, 6, false);
     EXPECT_EQ(trace.bells(), 6);
     EXPECT_EQ(trace.changes(), 60);
     EXPECT_EQ(trace.mistakes(), 0);
@@ -487,22 +485,10 @@ TEST(Trace, ALongCourseIsTracedToItsEnd)
         }
 }
 
-TEST(Pieces, FlatAndTableLinesAgree)
+TEST(Pieces, RowsThatAreNotACourseAreCodedByLookingEachBellUp)
 {
-    // The same methods-file course, coded from its table and from a flat copy.
-    Line table = build(PlainBobDoubles, 5);
-    RowBlock flat;
-    toRowBlock(*table.rows, 5, table.changes, flat);
+    // A bell that jumps two places is an error (bell 1 leaves from 1sts for 3rds).
     std::vector<std::uint8_t> pieces;
-    ASSERT_TRUE(buildPieces(flat, pieces).ok());
-    for (int r = 0; r <= table.changes; ++r)
-        for (int p = 0; p < 5; ++p) {
-            ASSERT_EQ(flat.bellAt(r, p), (*table.rows)[r][p]);
-            ASSERT_EQ(pieces[static_cast<std::size_t>(r * 5 + p)], (*table.pieces)[r][p])
-                << r << "," << p;
-        }
-    // Rows that are not a course are coded by looking each bell up; a bell that jumps two
-    // places is an error (bell 1 leaves from 1sts for 3rds).
     RowBlock jump{3, 1, {1, 2, 3, 3, 2, 1}};
     EXPECT_EQ(buildPieces(jump, pieces).message(), "Error in LineOut");
 }

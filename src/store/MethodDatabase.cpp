@@ -1,6 +1,7 @@
 #include "MethodDatabase.h"
 
 #include "engine/PlainCourse.h"
+#include "store/OwnMethodCheck.h"
 #include "store/WriteTransaction.h"
 
 #include <QAtomicInteger>
@@ -107,13 +108,6 @@ const char* const Format3Checks[] = {
     "mistakes, milliseconds, finished_at, finished FROM attempt LIMIT 0",
     "SELECT attempt_id, row, place_bell FROM attempt_mistake LIMIT 0",
 };
-
-// Drops the recent entries of library and own methods that are no longer there.
-const char* const DropGoneRecent = "DELETE FROM recent_method WHERE"
-                                   " (source = 1 AND NOT EXISTS (SELECT 1 FROM library_method l "
-                                   "WHERE l.title = recent_method.title))"
-                                   " OR (source = 2 AND NOT EXISTS (SELECT 1 FROM own_method o "
-                                   "WHERE o.title = recent_method.title))";
 
 QAtomicInteger<int> connectionCounter;
 
@@ -449,15 +443,23 @@ std::optional<StoredMethod> MethodDatabase::findByTitle(const QString& title) co
     return method({MethodSource::Own, title});
 }
 
+QString MethodDatabase::methodThereSql(const QString& row)
+{
+    // The methods file's titles are the game's to check.
+    return QStringLiteral("(%1.source = 0"
+                          " OR (%1.source = 1 AND EXISTS (SELECT 1 FROM library_method l"
+                          " WHERE l.title = %1.title))"
+                          " OR (%1.source = 2 AND EXISTS (SELECT 1 FROM own_method o"
+                          " WHERE o.title = %1.title)))")
+        .arg(row);
+}
+
 bool MethodDatabase::exists(const MethodRef& ref) const
 {
     QSqlQuery query(connectionOf(m_connection));
-    if (ref.source == MethodSource::Library)
-        query.prepare(QStringLiteral("SELECT 1 FROM library_method WHERE title = ?"));
-    else if (ref.source == MethodSource::Own)
-        query.prepare(QStringLiteral("SELECT 1 FROM own_method WHERE title = ?"));
-    else
-        return true; // the methods file's titles are the game's to check
+    query.prepare(QStringLiteral("SELECT 1 FROM (SELECT ? AS source, ? AS title) m WHERE ") +
+                  methodThereSql(QStringLiteral("m")));
+    query.addBindValue(sourceNumber(ref.source));
     query.addBindValue(ref.title);
     return query.exec() && query.next();
 }
@@ -466,38 +468,29 @@ bool MethodDatabase::checkOwnMethod(const QString& title, int stage, const QStri
                                     const QString& keepTitle, QString* error, int* changes,
                                     int* leadLength, QString* leadHead) const
 {
-    auto reject = [error](const QString& why) {
+    if (!m_open) {
         if (error != nullptr)
-            *error = why;
+            *error =
+                m_error.isEmpty() ? QStringLiteral("The methods database is not open.") : m_error;
         return false;
-    };
-    if (!m_open)
-        return reject(m_error.isEmpty() ? QStringLiteral("The methods database is not open.")
-                                        : m_error);
-    if (title.isEmpty())
-        return reject(QStringLiteral("The method needs a title."));
-    if (title.size() > MaxTitleLength)
-        return reject(
-            QStringLiteral("A title can be at most %1 characters long.").arg(MaxTitleLength));
-    if (stage < MinStage || stage > MaxStage)
-        return reject(
-            QStringLiteral("The stage must be %1 to %2 bells.").arg(MinStage).arg(MaxStage));
-    if (notation.isEmpty())
-        return reject(QStringLiteral("The method needs its place notation."));
-    if (title.compare(keepTitle, Qt::CaseInsensitive) != 0 && exists({MethodSource::Own, title}))
-        return reject(
-            QStringLiteral("You already have a method called \u201c%1\u201d.").arg(title));
+    }
     RowBlock course;
-    CourseSummary summary;
-    std::string why;
-    if (!buildPlainCourse(notation.toStdString(), stage, course, why, MaxCourseChanges, &summary))
-        return reject(QStringLiteral("The notation does not give a plain course on %1 bells: %2.")
-                          .arg(stage)
-                          .arg(QString::fromStdString(why)));
-    *changes = summary.changes;
-    *leadLength = summary.leadLength;
-    *leadHead = QString::fromStdString(summary.leadHead);
+    const OwnMethodCheck check(title, stage, notation, ownTitleTaken(title, keepTitle), course);
+    if (!check.ok()) {
+        if (error != nullptr)
+            *error = check.firstProblem();
+        return false;
+    }
+    *changes = check.summary().changes;
+    *leadLength = check.summary().leadLength;
+    *leadHead = QString::fromStdString(check.summary().leadHead);
     return true;
+}
+
+bool MethodDatabase::ownTitleTaken(const QString& title, const QString& keepTitle) const
+{
+    return m_open && !title.isEmpty() && title.compare(keepTitle, Qt::CaseInsensitive) != 0 &&
+           exists({MethodSource::Own, title});
 }
 
 bool MethodDatabase::addOwnMethod(const QString& title, int stage, const QString& notation,
@@ -624,11 +617,9 @@ std::vector<MethodRef> MethodDatabase::recentMethods() const
         return list;
     QSqlQuery query(connectionOf(m_connection));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT source, title FROM recent_method r WHERE source = 0"
-        " OR (source = 1 AND EXISTS (SELECT 1 FROM library_method l WHERE l.title = r.title))"
-        " OR (source = 2 AND EXISTS (SELECT 1 FROM own_method o WHERE o.title = r.title))"
-        " ORDER BY chosen DESC LIMIT ?"));
+    query.prepare(QStringLiteral("SELECT source, title FROM recent_method r WHERE ") +
+                  methodThereSql(QStringLiteral("r")) +
+                  QStringLiteral(" ORDER BY chosen DESC LIMIT ?"));
     query.addBindValue(MaxRecent);
     if (!query.exec())
         return list;
@@ -648,7 +639,10 @@ bool MethodDatabase::noteChosen(const MethodRef& ref)
     QSqlDatabase db = connectionOf(m_connection);
     WriteTransaction transaction(db);
     QSqlQuery query(db);
-    bool ok = transaction.began() && execAll(query, DropGoneRecent);
+    // The entries of library and own methods that are no longer there go.
+    bool ok =
+        transaction.began() && query.exec(QStringLiteral("DELETE FROM recent_method WHERE NOT ") +
+                                          methodThereSql(QStringLiteral("recent_method")));
     if (ok) {
         query.prepare(QStringLiteral(
             "INSERT OR REPLACE INTO recent_method (source, title, chosen)"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/OwnMethodCheck.h"
 #include "store/StoredMethod.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ public:
     static constexpr int MaxRecentTouches = 5;
     static constexpr int MaxCallingLength = 1000;
     static constexpr int MaxRecent = 12;
-    static constexpr int MaxTitleLength = 200;
+    static constexpr int MaxTitleLength = OwnMethodCheck::MaxTitleLength;
 
     // <application data folder>/tellaby.sqlite
     static QString defaultPath();
@@ -58,6 +59,11 @@ public:
     // that allows it); else SQLite's rollback journal keeps it safe.
     bool usesWriteAheadLog() const { return m_open && m_wal; }
 
+    // The SQL condition that the method of a row (its columns source and title, Row being the
+    // table's name or alias) is still there: a methods-file method always, a library or own
+    // method while the database holds it. The store's one way of asking.
+    static QString methodThereSql(const QString& row);
+
     // SQLite's error in the words of the messages: "another program is using it (...)",
     // "it is damaged or is not a database (...)", ...
     static QString describe(const QSqlError& error);
@@ -73,15 +79,18 @@ public:
     // A library method of that title, else an own one; case-insensitively.
     std::optional<StoredMethod> findByTitle(const QString& title) const;
 
-    // The user's own methods. Each checks the title (not empty, at most MaxTitleLength,
-    // not the title of another own method), the stage and that the notation builds a
-    // plain course; Error gets the reason when it fails.
+    // The user's own methods. Each checks the method by OwnMethodCheck first; Error gets the
+    // reason when it fails.
     bool addOwnMethod(const QString& title, int stage, const QString& notation, QString* error);
     // A rename carries the method's place in the recent list with it.
     bool updateOwnMethod(const QString& oldTitle, const QString& title, int stage,
                          const QString& notation, QString* error);
-    // Removes the method and its place in the recent list.
+    // Removes the method, its place in the recent list, its calls and touches and its
+    // practice history.
     bool deleteOwnMethod(const QString& title, QString* error);
+    // Whether another of the ringer's own methods has the title (case-insensitively); a
+    // title equal to KeepTitle, the one being edited, is not taken.
+    bool ownTitleTaken(const QString& title, const QString& keepTitle = QString()) const;
 
     // The methods chosen last, newest first, at most MaxRecent. Library and own methods
     // that are no longer there are left out.

@@ -245,15 +245,13 @@ std::optional<PractiseNext> PracticeHistory::practiseNext(int recentAttempts) co
     // The latest mistake of the group breaks a tie, and names the attempt whose bell and
     // title are offered: with one max() in the query, SQLite takes the bare attempt_id
     // from the row that holds the maximum.
-    query.prepare(QStringLiteral(
-        "SELECT m.place_bell, count(*) AS n, max(m.rowid) AS latest, m.attempt_id "
-        "FROM (SELECT id, source, title FROM attempt ORDER BY id DESC LIMIT ?) a "
-        "JOIN attempt_mistake m ON m.attempt_id = a.id "
-        "WHERE a.source = 0"
-        " OR (a.source = 1 AND EXISTS (SELECT 1 FROM library_method l WHERE l.title = a.title))"
-        " OR (a.source = 2 AND EXISTS (SELECT 1 FROM own_method o WHERE o.title = a.title)) "
-        "GROUP BY a.source, a.title COLLATE NOCASE, m.place_bell "
-        "ORDER BY n DESC, latest DESC LIMIT 1"));
+    query.prepare(
+        QStringLiteral("SELECT m.place_bell, count(*) AS n, max(m.rowid) AS latest, m.attempt_id "
+                       "FROM (SELECT id, source, title FROM attempt ORDER BY id DESC LIMIT ?) a "
+                       "JOIN attempt_mistake m ON m.attempt_id = a.id WHERE ") +
+        MethodDatabase::methodThereSql(QStringLiteral("a")) +
+        QStringLiteral(" GROUP BY a.source, a.title COLLATE NOCASE, m.place_bell "
+                       "ORDER BY n DESC, latest DESC LIMIT 1"));
     query.addBindValue(recentAttempts);
     if (!query.exec() || !query.next())
         return std::nullopt;

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "engine/Course.h"
+#include "engine/Leads.h"
+#include "engine/Touch.h"
+#include "engine/Trace.h"
+#include "engine/WorkInWords.h"
+#include "session/LineSource.h"
+#include "store/PracticeHistory.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tellaby {
+
+struct CallsProblem;
+
+// Why a line could not be built: the methods file's problem (for its own messages), the
+// engine's words, and the game's message.
+struct LineProblem {
+    CourseProblem course; // a methods-file course; CourseFault::None otherwise
+    std::string reason;   // the engine's words ("not back in rounds within 130 changes")
+    QString message;      // as the game tells it
+    bool ownCall = false; // a touch: the call refused was the ringer's own kept for the method
+    CallKind call = CallKind::Plain; // a touch: the call refused, Plain for none
+};
+
+// What a checked move changed beyond its cell, for whoever shows the line.
+struct MoveEffects {
+    MoveResult result;
+    bool marginChanged = false; // a division of the line was reached: the margin shows more
+};
+
+// One of the places a line can be started from (Method > Start At).
+struct StartPoint {
+    QString text;      // "4ths place bell", "Hunt bell"
+    int placeBell = 0; // what to hand to chooseStart
+    bool current = false;
+};
+
+// The verdict on a touch before it is rung, as the Touch dialog shows it.
+struct TouchVerdict {
+    bool ringable = false;
+    QString text; // "224 changes, 1 part", or what is wrong
+};
+
+// One line from start to end, with no widgets: where it comes from, its rows and pieces (a
+// plain course or a touch), the trace, the span to trace (Start At, One Lead Only), its
+// leads and work in words, the words below the grid, what the margin shows, and the attempt
+// being recorded. Whoever shows the line turns the ringer's actions into calls on it and
+// paints from its queries; the game, the companion and the benchmarks build lines through it.
+//
+// Building and starting a line allocate (a line may allocate once when it is built);
+// checking a move allocates nothing but the words after a mistake and at a new lead.
+class LineSession {
+public:
+    // An attempt's identity: every start opens a new one, and a late caller hands back only
+    // the attempt it names.
+    using AttemptId = std::uint64_t;
+
+    LineSession();
+
+    // ---- Building -------------------------------------------------------------------
+    // Builds Source's plain course and makes it the line to start; the touch is dropped.
+    // False, with Problem, leaving the line as it was when the course cannot be built.
+    bool buildPlainCourse(const LineSource& source, LineProblem* problem = nullptr);
+    // Rings a touch of the source's method (Given: the calls asked for; null texts leave
+    // each to the ringer's own, then the default) and makes it the line to start. False,
+    // with Problem, leaving the line as it was when it cannot be rung.
+    bool ringTouch(const QString& calling, const MethodCallTexts& given = {},
+                   LineProblem* problem = nullptr);
+    // What ringing that touch would give with Own as the ringer's own calls (the Touch
+    // dialog's fields), without ringing it.
+    TouchVerdict checkTouch(const QString& calling, const MethodCallTexts& own);
+    // The notation of the method's default calls, for touches; false, with Problem, when the
+    // method cannot be rung as a touch at all.
+    bool defaultCallTexts(MethodCallTexts& texts, LineProblem* problem = nullptr) const;
+    // Makes Source the line's source without building its plain course: for a touch alone,
+    // as the companion rings one. The line built is empty until a touch is rung.
+    void setSource(const LineSource& source);
+    // The ringer's own bob and single for the source's method from now on.
+    void setOwnCalls(const MethodCallTexts& calls) { m_source.ownCalls = calls; }
+    // No line at all, until the next build: every move is ignored.
+    void clear();
+
+    bool hasSource() const { return m_hasSource; }
+    const LineSource& source() const { return m_source; }
+    // The line built: the plain course's rows and pieces, or the touch's.
+    const RowBlock& rows() const { return m_isTouch ? m_touch.rows : m_rows; }
+    const std::vector<std::uint8_t>& pieces() const
+    {
+        return m_isTouch ? m_touch.pieces : m_pieces;
+    }
+    bool isTouch() const { return m_isTouch; }
+    const Touch& touch() const { return m_touch; }
+    // The touch's calling ("W H H"), empty for a plain course.
+    const QString& calling() const { return m_calling; }
+    // The call that takes effect under Row (its lead end), and the call the conductor calls
+    // on Row; Plain for none.
+    CallKind callTakingEffectAt(int row) const { return callAt(m_callAtRow, row); }
+    CallKind callCalledAt(int row) const { return callAt(m_calledAtRow, row); }
+
+    // ---- Starting and tracing -------------------------------------------------------
+    // Starts the line built, for Bell, from the start chosen: a new attempt. The attempt of
+    // the line left behind is handed back by abandon() first, or is lost.
+    void start(int bell, bool trebleShown, bool hideBellExit);
+    bool hasLine() const { return m_trace.hasLine(); }
+    const Trace& trace() const { return m_trace; }
+    // Checks the move onto a cell, as a key, a click or a blow in time makes it.
+    MoveEffects check(Cell cell);
+    void setTrebleShown(bool shown) { m_trace.setTrebleShown(shown); }
+    void setHideBellExit(bool hide) { m_trace.setHideBellExit(hide); }
+
+    // ---- The span -------------------------------------------------------------------
+    // The place bell the next start begins at (0: the line's start), and whether only that
+    // lead is traced. A start point belongs to the method it was chosen for.
+    void setStart(int placeBell, bool oneLead);
+    // A point of startPoints(): the line's own first one is its start.
+    void chooseStart(int placeBell);
+    void setOneLeadOnly(bool on) { m_oneLead = on; }
+    bool oneLeadOnly() const { return m_oneLead; }
+    int startPlaceBell() const { return m_startPlaceBell; }
+    // The places the line can start from, each once in the order the bell comes to them.
+    std::vector<StartPoint> startPoints() const;
+
+    // ---- What the ringer is told ----------------------------------------------------
+    const LineLeads& leads() const { return m_leads; }
+    const std::vector<LeadWork>& work() const { return m_work; }
+    bool isHuntBell() const { return m_huntBell; }
+    // The furthest row the ringer has reached.
+    int furthestRow() const { return m_furthestRow; }
+    // Below the grid: where the ringer is ("Lead 3 of 5, 4ths place bell"), and after a
+    // mistake the work that was due ("Here you make 3rds"), empty otherwise.
+    const QString& progressText() const { return m_progressText; }
+    const QString& hint() const { return m_hint; }
+    // Beside Row: the place bell of a lead head reached; empty for most rows.
+    const QString& marginText(int row) const;
+    // The words at the end of the line.
+    QString endOfLineText() const;
+
+    // ---- The attempt ----------------------------------------------------------------
+    // The attempt of the line under way; 0 before the first start.
+    AttemptId attemptId() const { return m_attemptId; }
+    // Hands back the attempt Id names, closing it, when it is the one under way, still open
+    // and something was traced; finished when the line reached its end. Nothing otherwise:
+    // a late caller cannot record one line as another.
+    std::optional<Attempt> takeAttempt(AttemptId id);
+    // The same for the line under way, whatever its id: before another starts, at the end.
+    std::optional<Attempt> abandon() { return takeAttempt(m_attemptId); }
+    // Forgets the attempt under way without handing it back (its method is gone).
+    void dropAttempt() { m_attemptOpen = false; }
+    // Milliseconds since the epoch; replaced in tests.
+    void setClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
+
+private:
+    static CallKind callAt(const std::vector<std::uint8_t>& calls, int row);
+    bool touchLead(std::vector<PlaceSet>& lead, LineProblem* problem) const;
+    bool buildTouch(const QString& calling, const MethodCallTexts& given,
+                    const MethodCallTexts& own, LineProblem* problem);
+    void startAids();
+    void updateProgress(int row);
+    int placeBellAtRow(int row) const;
+
+    LineSource m_source;
+    bool m_hasSource = false;
+    RowBlock m_rows; // the plain course last built, kept for starting again
+    std::vector<std::uint8_t> m_pieces;
+    RowBlock m_builtRows; // built aside: a course refused leaves the line as it was
+    std::vector<std::uint8_t> m_builtPieces;
+    Touch m_touch;
+    Touch m_scratchTouch; // built aside, and the Touch dialog's checks
+    bool m_isTouch = false;
+    QString m_calling;
+    std::vector<std::uint8_t> m_callAtRow; // a CallKind a row
+    std::vector<std::uint8_t> m_calledAtRow;
+    Trace m_trace;
+
+    MethodRef m_startMethod; // the method m_startPlaceBell was chosen for
+    int m_startPlaceBell = 0;
+    bool m_oneLead = false;
+    LineLeads m_leads;
+    std::vector<LeadWork> m_work;
+    bool m_huntBell = false;
+    std::vector<QString> m_leadMargins; // a lead head's place bell, a lead
+    int m_furthestRow = 0;
+    int m_progressLead = -1; // the lead the progress text tells
+    QString m_progressText;
+    QString m_hint;
+
+    Attempt m_attempt;
+    AttemptId m_attemptId = 0;
+    bool m_attemptOpen = false;
+    std::int64_t m_attemptStarted = 0; // of its first checked move, 0 before
+    std::function<std::int64_t()> m_clock;
+};
+
+} // namespace tellaby

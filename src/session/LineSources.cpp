@@ -1,0 +1,57 @@
+#include "session/LineSources.h"
+
+#include "engine/Course.h"
+#include "store/MethodDatabase.h"
+
+namespace tellaby {
+
+LineSources::LineSources() : m_methods(std::make_unique<MethodTable>()) {}
+
+LineSources::~LineSources() = default;
+
+LoadResult LineSources::loadMethodsFile(const std::filesystem::path& folder)
+{
+    const LoadResult result = loadMethods(folder, *m_methods);
+    if (result.loaded)
+        m_fileCount = result.count;
+    return result;
+}
+
+const Method& LineSources::fileMethod(int index) const
+{
+    return (*m_methods)[static_cast<std::size_t>(index)];
+}
+
+QString LineSources::fileTitle(int index) const
+{
+    const std::string& name = fileMethod(index).name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+LineSource LineSources::fileSource(int index) const
+{
+    LineSource source = LineSource::fromMethodsFile(fileMethod(index));
+    if (m_database != nullptr)
+        source.ownCalls = m_database->calls(source.method);
+    return source;
+}
+
+int LineSources::fileCourseChanges(int index) const
+{
+    const Method& m = fileMethod(index);
+    thread_local RowBlock rows;
+    return buildMethodsFileCourse(m.notation, m.bells, rows).ok() ? rows.changes : 0;
+}
+
+std::optional<LineSource> LineSources::storedSource(const MethodRef& ref) const
+{
+    std::optional<StoredMethod> method =
+        m_database != nullptr ? m_database->method(ref) : std::nullopt;
+    if (!method)
+        return std::nullopt;
+    LineSource source = LineSource::fromStored(*method);
+    source.ownCalls = m_database->calls(source.method);
+    return source;
+}
+
+} // namespace tellaby

@@ -13,8 +13,9 @@
 #include "engine/Pieces.h"
 #include "library/BuiltinMethods.h"
 #include "library/MethodsFile.h"
-#include "ui/DrawGrid.h"
+#include "session/LineSession.h"
 #include "ui/DropDownList.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/TellabyApplication.h"
 
@@ -158,17 +159,18 @@ int main(int argc, char** argv)
     // The window's whole newLine, as choosing a method in the list runs it: the lists,
     // the caption, the width, the formula, and the repaint of the grid.
     {
-        const int methods = W.methodList->count();
+        auto* list = W.findChild<DropDownList*>(QStringLiteral("methodList"));
+        const int methods = list->count();
         AllocationCount worst;
         std::string worstName;
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 0; i < methods; ++i) {
-                W.methodList->setCurrentIndex(i);
-                const AllocationCount c = count([&] { W.methodChosen(); });
+                list->setCurrentIndex(i);
+                const AllocationCount c = count([&] { emit list->activated(i); });
                 game.flushPaint();
                 if (pass == 1 && c.total() >= worst.total()) {
                     worst = c;
-                    worstName = W.methodList->currentText().toStdString();
+                    worstName = list->currentText().toStdString();
                 }
             }
         const std::string label = "newLine of the window, worst of " + std::to_string(methods);
@@ -185,21 +187,23 @@ int main(int argc, char** argv)
         return 1;
     }
     game.chooseBell(MoveBell);
-    const int half = W.grid->visibleRowCount() / 2;
+    const int half = game.grid().visibleRowCount() / 2;
 
-    // The move check alone: the grid's select-cell handler, called as the grid calls it
-    // before a move, for the right cell and for a wrong one.
+    // The move check alone: the line session's check, as the grid calls it before a move,
+    // for the right cell and for a wrong one, on the same line as the window's.
     {
-        game.restartAt(0);
+        LineSession session;
+        session.buildPlainCourse(W.session().source());
+        session.start(MoveBell, true, false);
         const int Right = game.placeOf(1) - 1;
-        const int Wrong = (Right + 1) % W.trace().bells();
-        auto check = [&](int col) { W.selectCell(col, 1); };
+        const int Wrong = (Right + 1) % session.trace().bells();
+        auto check = [&](int col) { session.check({col, 1}); };
         check(Right);
         check(Wrong);
         const AllocationCount c = count([&] { check(Right); });
         const AllocationCount m = count([&] { check(Wrong); });
-        printRow("move check (select-cell handler), right cell", c);
-        printRow("move check (select-cell handler), wrong cell", m);
+        printRow("move check (LineSession::check), right cell", c);
+        printRow("move check (LineSession::check), wrong cell", m);
         printSites("move check, right cell", c);
         printSites("move check, wrong cell", m);
         bench::addSummaryRow("Allocations: move check alone, right cell / wrong cell",
@@ -218,8 +222,8 @@ int main(int argc, char** argv)
                              KeyCase{"mistake", 0, true}}) {
         game.restartAt(K.firstRow);
         auto place = [&] {
-            const int right = game.placeOf(W.grid->row() + 1);
-            return K.mistake ? right % W.trace().bells() + 1 : right;
+            const int right = game.placeOf(game.grid().row() + 1);
+            return K.mistake ? right % game.trace().bells() + 1 : right;
         };
         // One uncounted move first.
         game.pressPlace(place());

@@ -1,9 +1,11 @@
 #include "BenchGame.h"
 
-#include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/TellabyWindows.h"
+
+#include <QAction>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -67,14 +69,14 @@ BenchGame::BenchGame()
     MainWindow& w = window();
     auto* counter = new PaintCounter;
     m_paintCounter.reset(counter);
-    w.grid->viewport()->installEventFilter(counter);
+    grid().viewport()->installEventFilter(counter);
     w.show();
     if (w.terminated())
         return;
     if (!QTest::qWaitForWindowExposed(&w))
         return;
     w.activateWindow();
-    w.grid->setFocus();
+    grid().setFocus();
     QCoreApplication::processEvents();
     (void)digitTexts();
 }
@@ -95,9 +97,9 @@ bool BenchGame::ready(QString& why) const
         why = QStringLiteral("the game reported an error and is ending");
     else if (!w.isVisible() || w.windowHandle() == nullptr || !w.windowHandle()->isExposed())
         why = QStringLiteral("the main window was not exposed");
-    else if (!w.trace().hasLine())
+    else if (!trace().hasLine())
         why = QStringLiteral("no line was built");
-    else if (w.focusWidget() != w.grid)
+    else if (w.focusWidget() != &grid())
         why = QStringLiteral("the grid does not have the focus");
     else
         return true;
@@ -109,44 +111,52 @@ MainWindow& BenchGame::window() const
     return *m_windows->mainWindow;
 }
 
+LineGrid& BenchGame::grid() const
+{
+    return *window().findChild<LineGrid*>(QStringLiteral("grid"));
+}
+
+const Trace& BenchGame::trace() const
+{
+    return window().session().trace();
+}
+
 bool BenchGame::chooseMethod(const QString& name)
 {
-    MainWindow& w = window();
-    const int index = w.methodList->findText(name);
+    auto* list = window().findChild<DropDownList*>(QStringLiteral("methodList"));
+    const int index = list->findText(name);
     if (index < 0)
         return false;
-    w.methodList->setCurrentIndex(index);
-    emit w.methodList->activated(index);
-    w.grid->setFocus();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    grid().setFocus();
     flushPaint();
-    return w.methodIndex() == index && w.trace().hasLine();
+    return window().session().source().method.title == name && trace().hasLine();
 }
 
 void BenchGame::chooseBell(int bell)
 {
-    MainWindow& w = window();
-    w.bellList->setCurrentIndex(bell - 1);
-    emit w.bellList->activated(bell - 1);
-    w.grid->setFocus();
+    auto* list = window().findChild<DropDownList*>(QStringLiteral("bellList"));
+    list->setCurrentIndex(bell - 1);
+    emit list->activated(bell - 1);
+    grid().setFocus();
     flushPaint();
 }
 
 int BenchGame::placeOf(int row) const
 {
-    const MainWindow& w = window();
-    for (int p = 0; p < w.trace().bells(); ++p)
-        if (w.trace().bellAt({p, row}) == w.trace().workingBell())
+    for (int p = 0; p < trace().bells(); ++p)
+        if (trace().bellAt({p, row}) == trace().workingBell())
             return p + 1;
     return 0;
 }
 
 void BenchGame::restartAt(int row)
 {
-    MainWindow& w = window();
-    w.bellChosen(); // what Start Again does
+    window().findChild<QAction*>(QStringLiteral("startAgainAction"))->trigger();
     flushPaint();
-    while (w.grid->row() < row) {
-        pressPlace(placeOf(w.grid->row() + 1));
+    while (grid().row() < row) {
+        pressPlace(placeOf(grid().row() + 1));
         flushPaint();
     }
 }

@@ -10,7 +10,9 @@
 class QObject;
 
 namespace tellaby {
+class LineGrid;
 class MainWindow;
+class Trace;
 struct TellabyWindows;
 } // namespace tellaby
 
@@ -30,6 +32,9 @@ public:
     // False, with the reason, when the window did not come up with a line to trace.
     bool ready(QString& why) const;
     MainWindow& window() const;
+    // The grid of the line, and the line being traced.
+    LineGrid& grid() const;
+    const Trace& trace() const;
 
     // Chooses the method and the working bell as a user does in the lists; the new line
     // is built and painted before this returns.

@@ -121,8 +121,8 @@ int measure(int argc, char** argv, const std::string& database)
         return 1;
     }
     if (!database.empty()) {
-        game.window().findMethodAction->trigger();
-        FindMethodDialog* find = game.window().findDialog();
+        game.window().findChild<QAction*>(QStringLiteral("findMethodAction"))->trigger();
+        auto* find = game.window().findChild<FindMethodDialog*>();
         if (find == nullptr)
             return 1;
         QTest::keyClicks(find->searchBox(), QStringLiteral("cambridge s"));

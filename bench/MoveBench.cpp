@@ -13,7 +13,7 @@
 #include "BenchHome.h"
 #include "BenchReporter.h"
 #include "BenchSummary.h"
-#include "ui/DrawGrid.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/TellabyApplication.h"
 
@@ -71,7 +71,7 @@ void bmMove(benchmark::State& state, MoveCase Case)
     g.chooseBell(Case.bell);
     if (Case.touch != nullptr) {
         QString error;
-        if (!w.ringTouch(QString::fromLatin1(Case.touch), {}, {}, error)) {
+        if (!w.ringTouch(QString::fromLatin1(Case.touch), {}, &error)) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
@@ -79,10 +79,10 @@ void bmMove(benchmark::State& state, MoveCase Case)
     g.restartAt(0);
 
     // The view follows the bell once it is more than half a view down the grid.
-    const int half = w.grid->visibleRowCount() / 2;
+    const int half = g.grid().visibleRowCount() / 2;
     const bool centring = Case.kind == MoveKind::Centring;
     const int first = centring ? half : 0;
-    const int last = centring ? w.trace().changes() - half : half; // the last row a move goes to
+    const int last = centring ? g.trace().changes() - half : half; // the last row a move goes to
     if (last <= first) {
         state.SkipWithError("the course is too short for this case");
         return;
@@ -90,14 +90,14 @@ void bmMove(benchmark::State& state, MoveCase Case)
     g.restartAt(first);
 
     for (auto _ : state) {
-        if (w.grid->row() >= last)
+        if (g.grid().row() >= last)
             g.restartAt(first);
-        const int row = w.grid->row();
+        const int row = g.grid().row();
         const int right = g.placeOf(row + 1);
-        const int place = Case.kind == MoveKind::Mistake ? right % w.trace().bells() + 1 : right;
+        const int place = Case.kind == MoveKind::Mistake ? right % g.trace().bells() + 1 : right;
         const int paints = g.gridPaints();
-        const int mistakes = w.trace().mistakes();
-        const int top = w.grid->topRow();
+        const int mistakes = g.trace().mistakes();
+        const int top = g.grid().topRow();
 
         const auto start = Clock::now();
         g.pressPlace(place);
@@ -106,7 +106,7 @@ void bmMove(benchmark::State& state, MoveCase Case)
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
         // Figures for a move that did not happen as described would be meaningless.
-        if (w.grid->row() != row + 1 || w.grid->col() != place - 1) {
+        if (g.grid().row() != row + 1 || g.grid().col() != place - 1) {
             state.SkipWithError("the key did not move the cursor to the next row");
             break;
         }
@@ -114,11 +114,11 @@ void bmMove(benchmark::State& state, MoveCase Case)
             state.SkipWithError("the grid was not repainted");
             break;
         }
-        if ((w.trace().mistakes() != mistakes) != (Case.kind == MoveKind::Mistake)) {
+        if ((g.trace().mistakes() != mistakes) != (Case.kind == MoveKind::Mistake)) {
             state.SkipWithError("the move was not checked as expected");
             break;
         }
-        if ((w.grid->topRow() != top) != centring) {
+        if ((g.grid().topRow() != top) != centring) {
             state.SkipWithError("the view did not scroll as expected");
             break;
         }

@@ -23,8 +23,7 @@ void DropDownList::showPopup()
 void DropDownList::hidePopup()
 {
     QComboBox::hidePopup();
-    if (onCloseUp)
-        onCloseUp();
+    emit closedUp();
 }
 
 } // namespace tellaby

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <functional>
 
 namespace tellaby {
 
@@ -12,12 +11,15 @@ class DropDownList : public QComboBox {
 public:
     explicit DropDownList(QWidget* parent = nullptr);
 
-    std::function<void()> onCloseUp;
     // The drop-down list is as wide as its longest item, even where the box is narrower.
     bool fitListToItems = false;
 
     void showPopup() override;
     void hidePopup() override;
+
+signals:
+    // The drop-down list closed, whether or not an item was chosen.
+    void closedUp();
 };
 
 } // namespace tellaby

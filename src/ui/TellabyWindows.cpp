@@ -13,16 +13,21 @@ TellabyWindows::TellabyWindows(const std::filesystem::path& methodsFolder)
     : mainWindow(std::make_unique<MainWindow>(methodsFolder))
 {
     m_started.start();
-    mainWindow->onCreateAbout = [this] {
-        aboutDialog = std::make_unique<AboutDialog>();
-        return aboutDialog.get();
-    };
-    mainWindow->onCreateCongrats = [this] {
-        endOfLineWindow = std::make_unique<EndOfLineWindow>();
-        // Its marquee stands where it would had the window been there from the start.
-        endOfLineWindow->marquee->resume(m_started.elapsed());
-        return endOfLineWindow.get();
-    };
+    QObject::connect(mainWindow.get(), &MainWindow::aboutRequested, mainWindow.get(), [this] {
+        if (!aboutDialog)
+            aboutDialog = std::make_unique<AboutDialog>();
+        aboutDialog->exec();
+    });
+    QObject::connect(mainWindow.get(), &MainWindow::lineEnded, mainWindow.get(),
+                     [this](const QString& words) {
+                         if (!endOfLineWindow) {
+                             endOfLineWindow = std::make_unique<EndOfLineWindow>();
+                             // Its marquee stands where it would had the window been there
+                             // from the start.
+                             endOfLineWindow->marquee->resume(m_started.elapsed());
+                         }
+                         endOfLineWindow->announce(words);
+                     });
 }
 
 // The members go in the reverse of their order, the main window last.

@@ -2,7 +2,7 @@
 // fuchsia and black, red mistakes, the focus mark and the silver grid lines.
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
-#include "ui/DrawGrid.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 
 #include <QtTest>
@@ -32,10 +32,10 @@ class CellDrawingTest : public QObject {
     // covers it (at the grid lines between columns).
     bool leadEndUnder(int row)
     {
-        m_game->window().grid->setTopRow(std::max(0, row - 3));
+        m_game->gridWidget()->setTopRow(std::max(0, row - 3));
         const QImage image = m_game->grid();
         bool all = true;
-        for (int col = 0; col < m_game->window().trace().bells(); ++col) {
+        for (int col = 0; col < m_game->trace().bells(); ++col) {
             const QRect r = m_game->cellRect(col, row);
             for (int x = r.left(); x <= r.left() + r.width(); x += 4)
                 all = all && pixel(image, x, r.top() + r.height()) == Black;
@@ -126,7 +126,7 @@ private slots:
         // Bell 2 is in place 3 at row 9 (13254): place 1 there holds the treble, whose
         // piece is revealed, and a lead-end rule runs under row 9.
         m_game->type('1');
-        QCOMPARE(m_game->window().trace().mistakes(), 1);
+        QCOMPARE(m_game->trace().mistakes(), 1);
         m_game->key(Qt::Key_Tab);
         const QImage image = m_game->grid();
         const QRect r = m_game->cellRect(0, 9);
@@ -181,7 +181,7 @@ private slots:
     {
         auto flat = Game::withMethodsFile("Version 1.2\r\nFlat^5^5/1/5/1/5/1/5/1/5/125^0^0\r\n");
         flat->show();
-        QVERIFY(flat->window().trace().hasLine());
+        QVERIFY(flat->trace().hasLine());
         const QImage image = flat->grid();
         for (int row = 0; row < 10; ++row) {
             const QRect r = flat->cellRect(3, row);

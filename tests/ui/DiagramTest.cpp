@@ -5,6 +5,7 @@
 #include "store/MethodDatabase.h"
 #include "ui/DiagramDialog.h"
 #include "ui/Dialogs.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -31,12 +32,11 @@ std::unique_ptr<Game> cambridgeMajorBell2()
 {
     auto g = Game::withBuiltinMethods();
     g->show();
-    MainWindow& w = g->window();
     QString error;
-    if (!w.database()->addOwnMethod(CambridgeMajor.title, 8, "x38x14x1258x36x14x58x16x78,12",
+    if (!g->database().addOwnMethod(CambridgeMajor.title, 8, "x38x14x1258x36x14x58x16x78,12",
                                     &error))
         qFatal("cannot add the method: %s", qPrintable(error));
-    if (!w.chooseStoredMethod(CambridgeMajor))
+    if (!g->window().chooseMethod(CambridgeMajor))
         qFatal("cannot trace the method");
     g->chooseBell(2);
     return g;
@@ -80,9 +80,9 @@ QStringList exportTo(Game& g, const QString& path, bool numbers = false, int sca
     const SaveFileFunction old =
         setSaveFileFunction([&](const QString&, const QString&, const QString&) { return path; });
     g.messages.clear();
-    g.window().exportDiagramAction->trigger();
+    g.action("exportDiagramAction")->trigger();
     setSaveFileFunction(old);
-    if (DiagramDialog* d = g.window().diagramDialog()) {
+    if (DiagramDialog* d = g.dialog<DiagramDialog>()) {
         d->numbersBox()->setChecked(numbers);
         if (scale > 0)
             d->scaleBox()->setValue(scale);
@@ -157,9 +157,9 @@ private slots:
                 printer.setOutputFileName(printed);
                 paint(printer);
             });
-        g->window().printAction->trigger();
-        QVERIFY(g->window().diagramDialog() != nullptr);
-        g->window().diagramDialog()->accept();
+        g->action("printAction")->trigger();
+        QVERIFY(g->dialog<DiagramDialog>() != nullptr);
+        g->dialog<DiagramDialog>()->accept();
         setPreviewFunction(old);
         const QString exported = folder.filePath("exported.pdf");
         exportTo(*g, exported);
@@ -183,8 +183,8 @@ private slots:
                     printer.setPageRanges(QPageRanges::fromString(ranges));
                     paint(printer);
                 });
-            g->window().printAction->trigger();
-            g->window().diagramDialog()->accept();
+            g->action("printAction")->trigger();
+            g->dialog<DiagramDialog>()->accept();
             setPreviewFunction(old);
         };
         const QString all = folder.filePath("all.pdf");
@@ -204,14 +204,13 @@ private slots:
     {
         auto g = Game::withBuiltinMethods();
         g->show();
-        MainWindow& w = g->window();
         const MethodRef sixteen{MethodSource::Own, "Cambridge Surprise Sixteen"};
         QString error;
-        QVERIFY2(w.database()->addOwnMethod(
+        QVERIFY2(g->database().addOwnMethod(
                      sixteen.title, 16,
                      "-3D-14-125D-36-147D-58-169D-70-18ED-9T-10AD-EB-1T-AD-1B-CD,12", &error),
                  qPrintable(error));
-        QVERIFY(w.chooseStoredMethod(sixteen));
+        QVERIFY(g->window().chooseMethod(sixteen));
         QTemporaryDir folder;
         const QString png = folder.filePath("sixteen.png");
         {
@@ -244,9 +243,9 @@ private slots:
         g->show();
         g->chooseMethod("Plain Bob Minor");
         QString error;
-        QVERIFY2(g->window().ringTouch("W H H", QString(), QString(), error), qPrintable(error));
-        QCOMPARE(g->window().diagramLine().touch, QString("W H H"));
-        QVERIFY(!g->window().diagramLine().calls.empty());
+        QVERIFY2(g->window().ringTouch("W H H", {}, &error), qPrintable(error));
+        QCOMPARE(g->window().session().calling(), QString("W H H"));
+        QVERIFY(!g->window().session().touch().calls.empty());
         QTemporaryDir folder;
         const QString pdf = folder.filePath("touch.pdf");
         exportTo(*g, pdf);

@@ -3,8 +3,8 @@
 // the Work panel, and what is remembered.
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
-#include "ui/DrawGrid.h"
 #include "ui/EndOfLineWindow.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/MarqueeLabel.h"
 #include "ui/WorkPanel.h"
@@ -32,17 +32,17 @@ std::unique_ptr<Game> cambridgeBell2()
     return g;
 }
 
-QStringList startAtItems(MainWindow& w)
+QStringList startAtItems(Game& g)
 {
     QStringList items;
-    for (QAction* a : w.startAtMenu->actions())
+    for (QAction* a : g.menu("startAtMenu")->actions())
         items << a->text() + (a->isChecked() ? " *" : "");
     return items;
 }
 
-void chooseStartAt(MainWindow& w, const QString& text)
+void chooseStartAt(Game& g, const QString& text)
 {
-    for (QAction* a : w.startAtMenu->actions())
+    for (QAction* a : g.menu("startAtMenu")->actions())
         if (a->text() == text) {
             a->trigger();
             return;
@@ -69,36 +69,35 @@ private slots:
     void aNewcomerTracesOneLeadFromFourthsPlaceBell()
     {
         auto g = cambridgeBell2();
-        MainWindow& w = g->window();
-        QCOMPARE(startAtItems(w),
+        QCOMPARE(startAtItems(*g),
                  (QStringList{"2nds place bell *", "6ths place bell", "3rds place bell",
                               "4ths place bell", "5ths place bell"}));
-        w.oneLeadAction->trigger();
-        chooseStartAt(w, "4ths place bell");
-        QCOMPARE(startAtItems(w).at(3), QString("4ths place bell *"));
+        g->action("oneLeadAction")->trigger();
+        chooseStartAt(*g, "4ths place bell");
+        QCOMPARE(startAtItems(*g).at(3), QString("4ths place bell *"));
 
         // The ringer starts on 4ths at the lead head, the lead above greyed as context.
         QCOMPARE(g->cursor(), QPoint(3, FourthsLeadHead));
-        QVERIFY(w.trace().isContext(FourthsLeadHead - 1));
-        QVERIFY(!w.trace().isContext(FourthsLeadHead + 24));
-        QVERIFY(w.trace().isContext(FourthsLeadHead + 25));
-        QCOMPARE(w.leadLabel->text(), QString("Lead 4 of 5, 4ths place bell"));
-        QVERIFY(w.grid->topRow() <= FourthsLeadHead - 1); // some context is in view
+        QVERIFY(g->trace().isContext(FourthsLeadHead - 1));
+        QVERIFY(!g->trace().isContext(FourthsLeadHead + 24));
+        QVERIFY(g->trace().isContext(FourthsLeadHead + 25));
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 4 of 5, 4ths place bell"));
+        QVERIFY(g->gridWidget()->topRow() <= FourthsLeadHead - 1); // some context is in view
 
         // Down to 3rds, then a wrong blow in 4ths where 3rds is made.
         g->type('3');
         g->type('4');
-        QCOMPARE(w.trace().mistakes(), 1);
-        QCOMPARE(w.hintLabel->text(), QString("Here you make 3rds"));
+        QCOMPARE(g->trace().mistakes(), 1);
+        QCOMPARE(g->hintLabel()->text(), QString("Here you make 3rds"));
         g->type('0');
         g->type('3');
-        QCOMPARE(w.hintLabel->text(), QString());
+        QCOMPARE(g->hintLabel()->text(), QString());
         g->ringTo(FourthsLeadHead + 24);
         QVERIFY(g->congratsShown());
         QCOMPARE(g->congrats()->marquee->caption(), QString("4ths place bell, 1 mistake."));
         // A move below the lead is not checked.
         g->click(0, FourthsLeadHead + 25);
-        QCOMPARE(w.trace().mistakes(), 1);
+        QCOMPARE(g->trace().mistakes(), 1);
     }
 
     void theWorkDueIsToldAtEachKindOfMistake_data()
@@ -115,17 +114,16 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, hint);
         auto g = cambridgeBell2();
-        MainWindow& w = g->window();
-        chooseStartAt(w, "4ths place bell");
+        chooseStartAt(*g, "4ths place bell");
         g->ringTo(row - 1);
         // Any place but the right one.
         for (int p = 0; p < 6; ++p)
-            if (w.trace().bellAt({p, row}) != 2) {
+            if (g->trace().bellAt({p, row}) != 2) {
                 g->click(p, row);
                 break;
             }
-        QCOMPARE(w.trace().mistakes(), 1);
-        QCOMPARE(w.hintLabel->text(), hint);
+        QCOMPARE(g->trace().mistakes(), 1);
+        QCOMPARE(g->hintLabel()->text(), hint);
     }
 
     void theStatusFollowsTheLeadsAndTheMarginShowsThePlaceBellsReached()
@@ -134,30 +132,29 @@ private slots:
         g->show();
         g->chooseMethod("Plain Bob Minor");
         g->chooseBell(2);
-        MainWindow& w = g->window();
-        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, 2nds place bell"));
-        auto* margin = w.grid->findChild<QWidget*>("GridMargin");
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 1 of 5, 2nds place bell"));
+        auto* margin = g->gridWidget()->findChild<QWidget*>("GridMargin");
         QVERIFY(margin != nullptr);
         const QColor background = margin->palette().color(QPalette::Window);
         auto marginAt = [&](int row) {
             const QImage image = margin->grab().toImage();
-            const QRect cell = w.grid->cellRect(0, row);
+            const QRect cell = g->gridWidget()->cellRect(0, row);
             return inkIn(image, QRect(0, cell.top(), margin->width(), cell.height()), background);
         };
         QVERIFY(marginAt(0) > 0);
         g->ringTo(11);
-        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, 2nds place bell"));
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 1 of 5, 2nds place bell"));
         QCOMPARE(marginAt(12), 0); // not reached yet
         // At the lead head the bell is the next lead's place bell.
         g->ringTo(12);
-        QCOMPARE(w.leadLabel->text(), QString("Lead 2 of 5, 4ths place bell"));
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 2 of 5, 4ths place bell"));
         QVERIFY(marginAt(12) > 0);
         // The place numbers along the top.
-        auto* header = w.grid->findChild<QWidget*>("GridHeader");
+        auto* header = g->gridWidget()->findChild<QWidget*>("GridHeader");
         QVERIFY(header != nullptr && header->isVisible());
         const QImage top = header->grab().toImage();
         for (int c = 0; c < 6; ++c) {
-            const QRect cell = w.grid->cellRect(c, w.grid->topRow());
+            const QRect cell = g->gridWidget()->cellRect(c, g->gridWidget()->topRow());
             QVERIFY2(inkIn(top, QRect(cell.left(), 0, cell.width(), top.height()),
                            header->palette().color(QPalette::Window)) > 0,
                      qPrintable(QString::number(c + 1)));
@@ -170,35 +167,34 @@ private slots:
         g->show();
         g->chooseMethod("Plain Bob Minor");
         g->chooseBell(2);
-        MainWindow& w = g->window();
-        const int narrow = w.width();
-        QVERIFY(!w.workPanel->isVisible());
-        w.workPanelAction->trigger();
-        QVERIFY(w.workPanel->isVisible());
-        QCOMPARE(w.width(), narrow + w.workPanel->width());
-        const QString text = w.workPanel->toPlainText();
+        const int narrow = g->window().width();
+        QVERIFY(!g->workPanel()->isVisible());
+        g->action("workPanelAction")->trigger();
+        QVERIFY(g->workPanel()->isVisible());
+        QCOMPARE(g->window().width(), narrow + g->workPanel()->width());
+        const QString text = g->workPanel()->toPlainText();
         QVERIFY2(text.startsWith("2nds place bell: lead, hunt up, lie behind, hunt down, dodge 3-4 "
                                  "down\n4ths place bell: hunt down, lead,"),
                  qPrintable(text));
-        QCOMPARE(w.workPanel->currentWords(), QString()); // a lone step down to lead
+        QCOMPARE(g->workPanel()->currentWords(), QString()); // a lone step down to lead
         // Bell 2 rings 2 1 1 2 3: the next move after row 1 finishes the lead.
         g->ringTo(1);
-        QCOMPARE(w.workPanel->currentWords(), QString("lead"));
+        QCOMPARE(g->workPanel()->currentWords(), QString("lead"));
         g->ringTo(2);
-        QCOMPARE(w.workPanel->currentWords(), QString("hunt up"));
+        QCOMPARE(g->workPanel()->currentWords(), QString("hunt up"));
 
         // Hide Bell Exit hides the work not yet done: only what was finished shows.
-        w.hideBellExitAction->trigger();
-        w.startAgainAction->trigger();
-        QCOMPARE(w.workPanel->toPlainText(), QString("2nds place bell:"));
+        g->action("hideBellExitAction")->trigger();
+        g->action("startAgainAction")->trigger();
+        QCOMPARE(g->workPanel()->toPlainText(), QString("2nds place bell:"));
         g->ringTo(3);
-        QCOMPARE(w.workPanel->toPlainText(), QString("2nds place bell: lead"));
-        QVERIFY(!w.workPanel->toPlainText().contains("4ths"));
-        w.hideBellExitAction->trigger();
-        QVERIFY(w.workPanel->toPlainText().contains("4ths place bell"));
+        QCOMPARE(g->workPanel()->toPlainText(), QString("2nds place bell: lead"));
+        QVERIFY(!g->workPanel()->toPlainText().contains("4ths"));
+        g->action("hideBellExitAction")->trigger();
+        QVERIFY(g->workPanel()->toPlainText().contains("4ths place bell"));
 
-        w.workPanelAction->trigger();
-        QCOMPARE(w.width(), narrow);
+        g->action("workPanelAction")->trigger();
+        QCOMPARE(g->window().width(), narrow);
     }
 
     void theWindowsHeightThePanelAndOneLeadAreRemembered()
@@ -206,24 +202,22 @@ private slots:
         {
             auto g = Game::withBuiltinMethods();
             g->show();
-            MainWindow& w = g->window();
-            QVERIFY(w.minimumHeight() < w.height());
-            QCOMPARE(w.maximumHeight(), QWIDGETSIZE_MAX);
-            w.resize(w.width(), w.height() + 100);
-            w.workPanelAction->trigger();
-            w.oneLeadAction->trigger();
-            const int height = w.height();
+            QVERIFY(g->window().minimumHeight() < g->window().height());
+            QCOMPARE(g->window().maximumHeight(), QWIDGETSIZE_MAX);
+            g->window().resize(g->window().width(), g->window().height() + 100);
+            g->action("workPanelAction")->trigger();
+            g->action("oneLeadAction")->trigger();
+            const int height = g->window().height();
             g->destroyWindows();
             QVERIFY(Game::storedSettings().contains("Height=" + QByteArray::number(height)));
         }
         auto g = std::make_unique<Game>(QByteArray(), false, true);
         g->show();
-        MainWindow& w = g->window();
-        QVERIFY(w.workPanelAction->isChecked());
-        QVERIFY(w.workPanel->isVisible());
-        QVERIFY(w.oneLeadAction->isChecked());
-        QVERIFY(w.trace().lastRow() < w.trace().changes());
-        QVERIFY(w.height() > w.minimumHeight() + 100);
+        QVERIFY(g->action("workPanelAction")->isChecked());
+        QVERIFY(g->workPanel()->isVisible());
+        QVERIFY(g->action("oneLeadAction")->isChecked());
+        QVERIFY(g->trace().lastRow() < g->trace().changes());
+        QVERIFY(g->window().height() > g->window().minimumHeight() + 100);
     }
 
     void aRingerWhoUsesNoAidGetsNoNewSettings()
@@ -243,10 +237,9 @@ private slots:
         g->show();
         g->chooseMethod("Plain Bob Minor");
         g->chooseBell(1);
-        MainWindow& w = g->window();
-        QCOMPARE(startAtItems(w), QStringList{"Hunt bell *"});
-        QVERIFY(!w.startAtMenu->isEnabled());
-        QCOMPARE(w.leadLabel->text(), QString("Lead 1 of 5, hunt bell"));
+        QCOMPARE(startAtItems(*g), QStringList{"Hunt bell *"});
+        QVERIFY(!g->menu("startAtMenu")->isEnabled());
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 1 of 5, hunt bell"));
     }
 };
 

@@ -3,9 +3,9 @@
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
 #include "store/MethodDatabase.h"
-#include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
 #include "ui/FindMethodDialog.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/MethodEditorDialog.h"
 
@@ -58,8 +58,8 @@ void findAndChoose(Game& g, const QString& words)
     // been the last one active).
     g.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g.window()));
-    QTest::keyClick(g.window().grid, Qt::Key_F, Qt::ControlModifier);
-    FindMethodDialog* find = g.window().findDialog();
+    QTest::keyClick(g.gridWidget(), Qt::Key_F, Qt::ControlModifier);
+    FindMethodDialog* find = g.dialog<FindMethodDialog>();
     QVERIFY(find != nullptr);
     QVERIFY(find->isVisible());
     QTest::keyClicks(find->searchBox(), words);
@@ -71,7 +71,7 @@ void findAndChoose(Game& g, const QString& words)
 // none, so it goes by the arrows).
 void ringWholeLine(Game& g)
 {
-    const Trace& t = g.window().trace();
+    const Trace& t = g.trace();
     for (int r = 1; r <= t.changes(); ++r) {
         int place = 0;
         while (t.bellAt({place, r}) != t.workingBell())
@@ -96,28 +96,27 @@ private slots:
     {
         {
             auto g = Game::withBuiltinMethods();
-            MainWindow& w = g->window();
-            const ImportReport report = w.importLibraryFile(Fixture);
+            const ImportReport report = g->window().importLibraryFile(Fixture);
             QVERIFY(report.ok);
             QCOMPARE(g->messages.size(), 1);
             QCOMPARE(g->messages.last(), report.summary());
             QVERIFY(g->messages.last().startsWith("Imported "));
 
             findAndChoose(*g, "cambridge surprise maximus");
-            QCOMPARE(w.lineMethod(),
+            QCOMPARE(g->lineMethod(),
                      (MethodRef{MethodSource::Library, "Cambridge Surprise Maximus"}));
-            QCOMPARE(w.trace().bells(), 12);
-            QCOMPARE(w.trace().changes(), 528);
-            QCOMPARE(w.grid->colCount(), 12);
-            QCOMPARE(w.grid->rowCount(), 529);
-            QCOMPARE(w.width(), 32 * 12 + 33 + 30);
-            QCOMPARE(w.bellList->count(), 12);
-            QCOMPARE(w.formulaEdit->text(),
+            QCOMPARE(g->trace().bells(), 12);
+            QCOMPARE(g->trace().changes(), 528);
+            QCOMPARE(g->gridWidget()->colCount(), 12);
+            QCOMPARE(g->gridWidget()->rowCount(), 529);
+            QCOMPARE(g->window().width(), 32 * 12 + 33 + 30);
+            QCOMPARE(g->bellList()->count(), 12);
+            QCOMPARE(g->formulaEdit()->text(),
                      QString("-3T-14-125T-36-147T-58-169T-70-18-9T-10-ET,12"));
             // Below the methods file's methods, past a separator.
-            QCOMPARE(w.methodList->count(), 29 + 1 + 1);
-            QCOMPARE(w.methodList->currentIndex(), 30);
-            QCOMPARE(w.methodList->currentText(), QString("Cambridge Surprise Maximus"));
+            QCOMPARE(g->methodList()->count(), 29 + 1 + 1);
+            QCOMPARE(g->methodList()->currentIndex(), 30);
+            QCOMPARE(g->methodList()->currentText(), QString("Cambridge Surprise Maximus"));
             g->chooseBell(11);
             g->destroyWindows();
         }
@@ -125,10 +124,11 @@ private slots:
         again->show();
         MainWindow& w = again->window();
         QVERIFY2(again->messages.isEmpty(), qPrintable(again->messages.join('\n')));
-        QCOMPARE(w.lineMethod(), (MethodRef{MethodSource::Library, "Cambridge Surprise Maximus"}));
-        QCOMPARE(w.methodList->currentText(), QString("Cambridge Surprise Maximus"));
-        QCOMPARE(w.trace().workingBell(), 11);
-        QCOMPARE(w.width(), 32 * 12 + 33 + 30);
+        QCOMPARE(again->lineMethod(),
+                 (MethodRef{MethodSource::Library, "Cambridge Surprise Maximus"}));
+        QCOMPARE(again->methodList()->currentText(), QString("Cambridge Surprise Maximus"));
+        QCOMPARE(again->trace().workingBell(), 11);
+        QCOMPARE(again->window().width(), 32 * 12 + 33 + 30);
     }
 
     void aTwelveBellLineIsRungToTheEndWithTheLetterKeys()
@@ -137,8 +137,8 @@ private slots:
         findAndChoose(*g, "cam s max");
         g->chooseBell(12);
         ringWholeLine(*g);
-        QCOMPARE(g->window().trace().mistakes(), 0);
-        QCOMPARE(g->window().trace().untracedChanges(), 0);
+        QCOMPARE(g->trace().mistakes(), 0);
+        QCOMPARE(g->trace().untracedChanges(), 0);
         QVERIFY(g->congratsShown());
         QCOMPARE(g->beeps, 0);
     }
@@ -147,11 +147,11 @@ private slots:
     {
         auto g = withLibrary();
         findAndChoose(*g, "plain bob sixteen");
-        QCOMPARE(g->window().trace().bells(), 16);
+        QCOMPARE(g->trace().bells(), 16);
         QCOMPARE(g->window().width(), 545 + 30); // with the margin of place bells
         g->chooseMethod("Plain Bob Doubles");
         QCOMPARE(g->window().width(), 32 * 5 + 33 + 30);
-        QCOMPARE(g->window().lineMethod().source, MethodSource::File);
+        QCOMPARE(g->lineMethod().source, MethodSource::File);
     }
 
     void theRecentListKeepsTheNewestFirst()
@@ -159,18 +159,17 @@ private slots:
         auto g = withLibrary();
         findAndChoose(*g, "plain bob maximus");
         findAndChoose(*g, "grandsire caters");
-        MainWindow& w = g->window();
-        QCOMPARE(w.methodList->count(), 29 + 1 + 2);
-        QCOMPARE(w.methodList->itemText(30), QString("Grandsire Caters"));
-        QCOMPARE(w.methodList->itemText(31), QString("Plain Bob Maximus"));
+        QCOMPARE(g->methodList()->count(), 29 + 1 + 2);
+        QCOMPARE(g->methodList()->itemText(30), QString("Grandsire Caters"));
+        QCOMPARE(g->methodList()->itemText(31), QString("Plain Bob Maximus"));
         // Choosing from the list traces it and moves it to the front.
         g->chooseMethod("Plain Bob Maximus");
-        QCOMPARE(w.trace().bells(), 12);
-        QCOMPARE(w.methodList->itemText(30), QString("Plain Bob Maximus"));
-        QCOMPARE(w.methodList->currentIndex(), 30);
+        QCOMPARE(g->trace().bells(), 12);
+        QCOMPARE(g->methodList()->itemText(30), QString("Plain Bob Maximus"));
+        QCOMPARE(g->methodList()->currentIndex(), 30);
         // Start Again keeps the line.
-        w.startAgainAction->trigger();
-        QCOMPARE(w.lineMethod().title, QString("Plain Bob Maximus"));
+        g->action("startAgainAction")->trigger();
+        QCOMPARE(g->lineMethod().title, QString("Plain Bob Maximus"));
     }
 
     void findAlsoReachesTheMethodsFilesMethodsByTheirUsualSpelling()
@@ -179,17 +178,16 @@ private slots:
         findAndChoose(*g, "cambridge surprise minor");
         // The file's "Suprise" and the library's Cambridge Surprise Minor are equally good
         // matches; the methods file's comes first.
-        QCOMPARE(g->window().lineMethod(),
-                 (MethodRef{MethodSource::File, "Cambridge Suprise Minor"}));
+        QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::File, "Cambridge Suprise Minor"}));
         findAndChoose(*g, "steadman doubles");
-        QCOMPARE(g->window().lineMethod(), (MethodRef{MethodSource::File, "Steadman Doubles"}));
-        QCOMPARE(g->window().methodList->currentText(), QString("Steadman Doubles"));
+        QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::File, "Steadman Doubles"}));
+        QCOMPARE(g->methodList()->currentText(), QString("Steadman Doubles"));
     }
 
     void aBadImportLeavesTheLibraryAsItWas()
     {
         auto g = withLibrary();
-        const int before = g->window().database()->libraryCount();
+        const int before = g->database().libraryCount();
         QVERIFY(before > 20);
         QTemporaryDir dir;
         const QString bad = dir.filePath("not-a-library.zip");
@@ -201,9 +199,9 @@ private slots:
         QVERIFY(!report.ok);
         QCOMPARE(g->messages.size(), 1);
         QCOMPARE(g->icons.last(), MessageIcon::Error);
-        QCOMPARE(g->window().database()->libraryCount(), before);
+        QCOMPARE(g->database().libraryCount(), before);
         findAndChoose(*g, "grandsire cinques");
-        QCOMPARE(g->window().trace().bells(), 11);
+        QCOMPARE(g->trace().bells(), 11);
     }
 
     void theMenuImportsTheFileTheRingerChooses()
@@ -215,11 +213,11 @@ private slots:
                 asked << caption << filter;
                 return Fixture;
             });
-        g->window().importLibraryAction->trigger();
+        g->action("importLibraryAction")->trigger();
         setOpenFileFunction(old);
         QCOMPARE(asked.value(0), QString("Import Methods Library"));
         QVERIFY(asked.value(1).contains("*.zip"));
-        QVERIFY(g->window().database()->libraryCount() > 20);
+        QVERIFY(g->database().libraryCount() > 20);
         QCOMPARE(g->messages.size(), 1);
     }
 
@@ -233,13 +231,12 @@ private slots:
         }
         auto g = std::make_unique<Game>(QByteArray(), false, true);
         g->show();
-        MainWindow& w = g->window();
         QCOMPARE(g->messages.size(), 1);
         QVERIFY(
             g->messages[0].startsWith("The methods library and your own methods cannot be used"));
-        QVERIFY(w.database() == nullptr);
-        QVERIFY(!w.importLibraryAction->isEnabled());
-        QCOMPARE(w.trace().bells(), 5); // the methods file's first method
+        QVERIFY(!g->action("importLibraryAction")->isEnabled());
+        QVERIFY(!g->action("newMethodAction")->isEnabled());
+        QCOMPARE(g->trace().bells(), 5); // the methods file's first method
         // The file is left as it was for the ringer to look at.
         QFile f(Game::databaseFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -251,32 +248,31 @@ private slots:
     void anOwnMethodIsWrittenTracedEditedAndDeleted()
     {
         auto g = Game::withBuiltinMethods();
-        MainWindow& w = g->window();
-        w.newMethodAction->trigger();
-        MethodEditorDialog* editor = w.methodEditor();
+        g->action("newMethodAction")->trigger();
+        MethodEditorDialog* editor = g->dialog<MethodEditorDialog>();
         QVERIFY(editor != nullptr);
         QVERIFY(editor->isVisible());
         editor->setMethod("My Little Bob Major", 8, "x18x14,12");
         editor->accept();
-        QCOMPARE(w.lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Major"}));
-        QCOMPARE(w.trace().bells(), 8);
-        QVERIFY(w.editMethodAction->isEnabled());
-        QVERIFY(w.deleteMethodAction->isEnabled());
+        QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Major"}));
+        QCOMPARE(g->trace().bells(), 8);
+        QVERIFY(g->action("editMethodAction")->isEnabled());
+        QVERIFY(g->action("deleteMethodAction")->isEnabled());
 
-        w.editMethodAction->trigger();
-        editor = w.methodEditor();
+        g->action("editMethodAction")->trigger();
+        editor = g->dialog<MethodEditorDialog>();
         QCOMPARE(editor->title(), QString("My Little Bob Major"));
         QCOMPARE(editor->notation(), QString("x18x14,12"));
         editor->setMethod("My Little Bob Royal", 10, "x10x14,12");
         editor->accept();
-        QCOMPARE(w.lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Royal"}));
-        QCOMPARE(w.trace().bells(), 10);
-        QCOMPARE(w.methodList->currentText(), QString("My Little Bob Royal"));
-        QCOMPARE(w.methodList->findText("My Little Bob Major"), -1);
+        QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Royal"}));
+        QCOMPARE(g->trace().bells(), 10);
+        QCOMPARE(g->methodList()->currentText(), QString("My Little Bob Royal"));
+        QCOMPARE(g->methodList()->findText("My Little Bob Major"), -1);
 
         // A title already taken is refused in place.
-        w.newMethodAction->trigger();
-        editor = w.methodEditor();
+        g->action("newMethodAction")->trigger();
+        editor = g->dialog<MethodEditorDialog>();
         editor->setMethod("my little bob royal", 10, "x10x14,12");
         QVERIFY(!editor->isAcceptable());
         editor->reject();
@@ -284,15 +280,15 @@ private slots:
         // Deleting asks first; No keeps it.
         bool answer = false;
         const QuestionFunction old = setQuestionFunction([&](const QString&) { return answer; });
-        w.deleteMethodAction->trigger();
-        QCOMPARE(w.lineMethod().source, MethodSource::Own);
+        g->action("deleteMethodAction")->trigger();
+        QCOMPARE(g->lineMethod().source, MethodSource::Own);
         answer = true;
-        w.deleteMethodAction->trigger();
+        g->action("deleteMethodAction")->trigger();
         setQuestionFunction(old);
-        QCOMPARE(w.lineMethod().source, MethodSource::File);
-        QCOMPARE(w.methodList->count(), 29);
-        QVERIFY(!w.editMethodAction->isEnabled());
-        QVERIFY(!w.database()->method({MethodSource::Own, "My Little Bob Royal"}));
+        QCOMPARE(g->lineMethod().source, MethodSource::File);
+        QCOMPARE(g->methodList()->count(), 29);
+        QVERIFY(!g->action("editMethodAction")->isEnabled());
+        QVERIFY(!g->database().method({MethodSource::Own, "My Little Bob Royal"}));
     }
 
     void aStoredMethodGoneAtStartFallsBackToTheMethodsFile()
@@ -317,9 +313,8 @@ private slots:
         auto again = std::make_unique<Game>(QByteArray(), false, true);
         again->show();
         QVERIFY2(again->messages.isEmpty(), qPrintable(again->messages.join('\n')));
-        QCOMPARE(again->window().lineMethod(),
-                 (MethodRef{MethodSource::File, "Kent Treble Bob Minor"}));
-        QCOMPARE(again->window().methodList->count(), 29);
+        QCOMPARE(again->lineMethod(), (MethodRef{MethodSource::File, "Kent Treble Bob Minor"}));
+        QCOMPARE(again->methodList()->count(), 29);
     }
 
     void aStoredMethodDroppedByAnImportCanStillBeStartedAgain()
@@ -329,18 +324,17 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("small.xml"), SmallLibrary);
         QVERIFY(g->window().importLibraryFile(dir.filePath("small.xml")).ok);
-        MainWindow& w = g->window();
-        QCOMPARE(w.lineMethod().title, QString("Grandsire Caters"));
-        QCOMPARE(w.methodList->currentIndex(), -1); // its entry left the list
+        QCOMPARE(g->lineMethod().title, QString("Grandsire Caters"));
+        QCOMPARE(g->methodList()->currentIndex(), -1); // its entry left the list
         g->ringTo(3);
-        QCOMPARE(w.trace().lastCorrect().row, 3);
-        w.startAgainAction->trigger();
-        QCOMPARE(w.lineMethod().title, QString("Grandsire Caters"));
-        QCOMPARE(w.trace().mistakes(), 0);
-        QCOMPARE(w.trace().lastCorrect().row, 0);
+        QCOMPARE(g->trace().lastCorrect().row, 3);
+        g->action("startAgainAction")->trigger();
+        QCOMPARE(g->lineMethod().title, QString("Grandsire Caters"));
+        QCOMPARE(g->trace().mistakes(), 0);
+        QCOMPARE(g->trace().lastCorrect().row, 0);
         g->chooseBell(9);
-        QCOMPARE(w.trace().workingBell(), 9);
-        QCOMPARE(w.trace().bells(), 9);
+        QCOMPARE(g->trace().workingBell(), 9);
+        QCOMPARE(g->trace().bells(), 9);
     }
 
     void aStoredMethodIndexBeyondTheFilesMethodsStartsOnTheFirst()
@@ -359,10 +353,9 @@ private slots:
         auto again = std::make_unique<Game>(QByteArray(), false, true);
         again->show();
         QVERIFY2(again->messages.isEmpty(), qPrintable(again->messages.join('\n')));
-        QCOMPARE(again->window().lineMethod(),
-                 (MethodRef{MethodSource::File, "Plain Bob Doubles"}));
+        QCOMPARE(again->lineMethod(), (MethodRef{MethodSource::File, "Plain Bob Doubles"}));
         // The recent method is still listed below.
-        QCOMPARE(again->window().methodList->itemText(30), QString("Plain Bob Royal"));
+        QCOMPARE(again->methodList()->itemText(30), QString("Plain Bob Royal"));
     }
 
     void theStoredMethodSurvivesAStartWithoutTheDatabase()
@@ -380,7 +373,7 @@ private slots:
             auto g = std::make_unique<Game>(QByteArray(), false, true);
             g->show();
             QCOMPARE(g->messages.size(), 1);
-            QCOMPARE(g->window().lineMethod().source, MethodSource::File);
+            QCOMPARE(g->lineMethod().source, MethodSource::File);
             g->destroyWindows();
         }
         // ...and back at the next, with the method the ringer was learning.
@@ -388,8 +381,7 @@ private slots:
         QVERIFY(QFile::rename(db + ".away", db));
         auto again = std::make_unique<Game>(QByteArray(), false, true);
         again->show();
-        QCOMPARE(again->window().lineMethod(),
-                 (MethodRef{MethodSource::Library, "Plain Bob Royal"}));
+        QCOMPARE(again->lineMethod(), (MethodRef{MethodSource::Library, "Plain Bob Royal"}));
     }
 };
 

@@ -1,12 +1,19 @@
 #include "MainWindowFixture.h"
 
 #include "store/MethodDatabase.h"
+#include "store/PracticeHistory.h"
 #include "ui/AboutDialog.h"
-#include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
 #include "ui/EndOfLineWindow.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/TellabyWindows.h"
+#include "ui/WorkPanel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +49,8 @@ Game::Game(const QByteArray& methodsText, bool writeFile, bool keepSettings)
 Game::~Game()
 {
     m_windows.reset();
+    m_history.reset();
+    m_database.reset();
     setMessageFunction(m_oldMessage);
     setBeepFunction(m_oldBeep);
 }
@@ -94,6 +103,94 @@ MainWindow& Game::window() const
     return *m_windows->mainWindow;
 }
 
+QObject& Game::windowObject() const
+{
+    return window();
+}
+
+QAction* Game::action(const char* name) const
+{
+    return part<QAction>(name);
+}
+
+QMenu* Game::menu(const char* name) const
+{
+    return part<QMenu>(name);
+}
+
+DropDownList* Game::methodList() const
+{
+    return part<DropDownList>("methodList");
+}
+
+DropDownList* Game::bellList() const
+{
+    return part<DropDownList>("bellList");
+}
+
+DropDownList* Game::showList() const
+{
+    return part<DropDownList>("showList");
+}
+
+LineGrid* Game::gridWidget() const
+{
+    return part<LineGrid>("grid");
+}
+
+QLabel* Game::leadLabel() const
+{
+    return part<QLabel>("leadLabel");
+}
+
+QLabel* Game::hintLabel() const
+{
+    return part<QLabel>("hintLabel");
+}
+
+QWidget* Game::formulaPanel() const
+{
+    return part<QWidget>("formulaPanel");
+}
+
+QLineEdit* Game::formulaEdit() const
+{
+    return part<QLineEdit>("formulaEdit");
+}
+
+WorkPanel* Game::workPanel() const
+{
+    return part<WorkPanel>("workPanel");
+}
+
+const Trace& Game::trace() const
+{
+    return window().session().trace();
+}
+
+MethodRef Game::lineMethod() const
+{
+    return window().session().source().method;
+}
+
+MethodDatabase& Game::database()
+{
+    if (!m_database) {
+        m_database = std::make_unique<MethodDatabase>(databaseFile());
+        if (!m_database->open())
+            qFatal("the test cannot open the game's database: %s",
+                   qPrintable(m_database->errorString()));
+    }
+    return *m_database;
+}
+
+PracticeHistory& Game::history()
+{
+    if (!m_history)
+        m_history = std::make_unique<PracticeHistory>(database());
+    return *m_history;
+}
+
 AboutDialog* Game::about() const
 {
     return m_windows->aboutDialog.get();
@@ -117,49 +214,49 @@ void Game::show()
     if (!QTest::qWaitForWindowExposed(&window()))
         qWarning("the main window was not exposed");
     window().activateWindow();
-    window().grid->setFocus();
+    gridWidget()->setFocus();
 }
 
 void Game::chooseMethod(const QString& name)
 {
-    const int index = window().methodList->findText(name);
+    const int index = methodList()->findText(name);
     if (index < 0)
         qFatal("no method %s in the list", qPrintable(name));
-    window().methodList->setCurrentIndex(index);
-    emit window().methodList->activated(index);
+    methodList()->setCurrentIndex(index);
+    emit methodList()->activated(index);
 }
 
 void Game::chooseBell(int bell)
 {
-    window().bellList->setCurrentIndex(bell - 1);
-    emit window().bellList->activated(bell - 1);
+    bellList()->setCurrentIndex(bell - 1);
+    emit bellList()->activated(bell - 1);
 }
 
 void Game::chooseShow(int index)
 {
-    window().showList->setCurrentIndex(index);
-    emit window().showList->activated(index);
+    showList()->setCurrentIndex(index);
+    emit showList()->activated(index);
 }
 
 void Game::key(int k, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(window().grid, static_cast<Qt::Key>(k), modifiers);
+    QTest::keyClick(gridWidget(), static_cast<Qt::Key>(k), modifiers);
 }
 
 void Game::type(char character, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(window().grid, character, modifiers);
+    QTest::keyClick(gridWidget(), character, modifiers);
 }
 
 void Game::click(int col, int row)
 {
-    QTest::mouseClick(window().grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(gridWidget()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       cellRect(col, row).center());
 }
 
 QPoint Game::cursor() const
 {
-    return {window().grid->col(), window().grid->row()};
+    return {gridWidget()->col(), gridWidget()->row()};
 }
 
 QString Game::caption() const
@@ -169,12 +266,11 @@ QString Game::caption() const
 
 void Game::ringTo(int row)
 {
-    MainWindow& w = window();
-    while (w.grid->row() < row) {
-        const int next = w.grid->row() + 1;
+    while (gridWidget()->row() < row) {
+        const int next = gridWidget()->row() + 1;
         int place = 0;
-        for (int p = 0; p < w.trace().bells(); ++p)
-            if (w.trace().bellAt({p, next}) == w.trace().workingBell())
+        for (int p = 0; p < trace().bells(); ++p)
+            if (trace().bellAt({p, next}) == trace().workingBell())
                 place = p + 1;
         type(static_cast<char>('0' + place));
     }
@@ -182,12 +278,12 @@ void Game::ringTo(int row)
 
 QImage Game::grid() const
 {
-    return window().grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return gridWidget()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QRect Game::cellRect(int col, int row) const
 {
-    return window().grid->cellRect(col, row);
+    return gridWidget()->cellRect(col, row);
 }
 
 } // namespace tellaby::test

@@ -1,18 +1,32 @@
 #pragma once
 
+#include "store/StoredMethod.h"
 #include "ui/Dialogs.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
 
 namespace tellaby {
 class MainWindow;
 class AboutDialog;
+class DropDownList;
 class EndOfLineWindow;
+class LineGrid;
+class MethodDatabase;
+class PracticeHistory;
+class Trace;
+class WorkPanel;
 struct TellabyWindows;
 } // namespace tellaby
 
@@ -40,6 +54,33 @@ public:
     static QByteArray storedSettings();
 
     MainWindow& window() const;
+    // The main window's parts, found as a user finds them: by what they are.
+    template <typename T> T* part(const char* name) const { return partNamed<T>(name); }
+    QAction* action(const char* name) const; // "touchAction", "startAgainAction" ...
+    QMenu* menu(const char* name) const;     // "fileMenu", "startAtMenu" ...
+    DropDownList* methodList() const;
+    DropDownList* bellList() const;
+    DropDownList* showList() const;
+    LineGrid* gridWidget() const;
+    QLabel* leadLabel() const;
+    QLabel* hintLabel() const;
+    QWidget* formulaPanel() const;
+    QLineEdit* formulaEdit() const;
+    WorkPanel* workPanel() const;
+    // The dialog of this kind the main window made last, or null.
+    template <typename T> T* dialog() const
+    {
+        const QList<T*> all = windowChildren<T>();
+        return all.isEmpty() ? nullptr : all.back();
+    }
+    // The line being traced, and the method it is of.
+    const Trace& trace() const;
+    MethodRef lineMethod() const;
+    // The game's database through a connection of the test's own, as another program would
+    // open it, and the practice history in it.
+    MethodDatabase& database();
+    PracticeHistory& history();
+
     // The secondary windows, or null while the game has not needed them yet.
     AboutDialog* about() const;
     EndOfLineWindow* congrats() const;
@@ -76,10 +117,29 @@ public:
     int beeps = 0;
 
 private:
+    template <typename T> T* partNamed(const char* name) const;
+    template <typename T> QList<T*> windowChildren() const;
+    QObject& windowObject() const;
+
     QTemporaryDir m_folder;
     std::unique_ptr<TellabyWindows> m_windows;
     MessageFunction m_oldMessage;
     BeepFunction m_oldBeep;
+    std::unique_ptr<MethodDatabase> m_database;
+    std::unique_ptr<PracticeHistory> m_history;
 };
+
+template <typename T> QList<T*> Game::windowChildren() const
+{
+    return windowObject().findChildren<T*>();
+}
+
+template <typename T> T* Game::partNamed(const char* name) const
+{
+    T* found = windowObject().findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("the main window has no %s", name);
+    return found;
+}
 
 } // namespace tellaby::test

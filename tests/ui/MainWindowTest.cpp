@@ -5,9 +5,9 @@
 #include "QtTestRegistry.h"
 #include "library/MethodsFile.h"
 #include "ui/AboutDialog.h"
-#include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
 #include "ui/EndOfLineWindow.h"
+#include "ui/LineGrid.h"
 #include "ui/MarqueeLabel.h"
 #include "ui/TellabyApplication.h"
 #include "ui/TellabyWindows.h"
@@ -78,8 +78,9 @@ private slots:
                         w.close();
                         return;
                     }
-                    w.methodList->setCurrentIndex(ChooseMethod);
-                    emit w.methodList->activated(ChooseMethod);
+                    auto* list = w.findChild<DropDownList*>("methodList");
+                    list->setCurrentIndex(ChooseMethod);
+                    emit list->activated(ChooseMethod);
                 });
             });
         setMessageFunction(old);
@@ -90,60 +91,59 @@ private slots:
     void startsWithTheBuiltinLibrary()
     {
         auto g = Game::withBuiltinMethods();
-        MainWindow& w = g->window();
-        QCOMPARE(w.methodList->count(), 29);
-        QCOMPARE(w.methodList->itemText(0), QString("Plain Bob Doubles"));
-        QCOMPARE(w.methodList->itemText(28), QString("Bourne Suprise Minor"));
-        QCOMPARE(w.bellList->count(), 5);
-        QCOMPARE(w.bellList->currentText(), QString("1"));
-        QCOMPARE(w.showList->count(), 2);
-        QCOMPARE(w.showList->itemText(0), QString("Show bell and treble"));
-        QCOMPARE(w.showList->itemText(1), QString("Show bell"));
-        QCOMPARE(w.showList->currentIndex(), 0);
-        QCOMPARE(w.bellLabel->text(), QString("You are ringing the"));
-        QCOMPARE(w.windowTitle(), QString("Tellaby"));
+        QCOMPARE(g->methodList()->count(), 29);
+        QCOMPARE(g->methodList()->itemText(0), QString("Plain Bob Doubles"));
+        QCOMPARE(g->methodList()->itemText(28), QString("Bourne Suprise Minor"));
+        QCOMPARE(g->bellList()->count(), 5);
+        QCOMPARE(g->bellList()->currentText(), QString("1"));
+        QCOMPARE(g->showList()->count(), 2);
+        QCOMPARE(g->showList()->itemText(0), QString("Show bell and treble"));
+        QCOMPARE(g->showList()->itemText(1), QString("Show bell"));
+        QCOMPARE(g->showList()->currentIndex(), 0);
+        QCOMPARE(g->part<QLabel>("bellLabel")->text(), QString("You are ringing the"));
+        QCOMPARE(g->window().windowTitle(), QString("Tellaby"));
         QVERIFY(QFile::exists(g->methodsFolder() + "/Methods.tby"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
-        QVERIFY(!w.formulaPanel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g->gridWidget()));
+        QVERIFY(!g->formulaPanel()->isVisible());
         QVERIFY(g->messages.isEmpty());
-        QCOMPARE(w.grid->colCount(), 5);
-        QCOMPARE(w.grid->rowCount(), 41);
+        QCOMPARE(g->gridWidget()->colCount(), 5);
+        QCOMPARE(g->gridWidget()->rowCount(), 41);
     }
 
     void theMenuHasItsCaptionsShortcutsAndChecks()
     {
         auto g = Game::withBuiltinMethods();
-        MainWindow& w = g->window();
-        const QList<QAction*> top = w.menuBar()->actions();
+        const QList<QAction*> top = g->window().menuBar()->actions();
         QCOMPARE(top.size(), 4);
         QCOMPARE(top[0]->text(), QString("&File"));
         QCOMPARE(top[1]->text(), QString("&Method"));
         QCOMPARE(top[2]->text(), QString("&View"));
         QCOMPARE(top[3]->text(), QString("&Help"));
         QStringList file;
-        for (QAction* a : w.fileMenu->actions())
+        for (QAction* a : g->menu("fileMenu")->actions())
             file << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(file,
                  (QStringList{"Start &Again", "-", "&Find Method...", "&Import Methods Library...",
                               "-", "&Print...", "Export &Diagram...", "-", "&Sound Off",
                               "Show &Formula", "&Hide Bell Exit", "-", "E&xit"}));
-        QCOMPARE(w.printAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-        QCOMPARE(w.findMethodAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(g->action("printAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(g->action("findMethodAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         QStringList method;
-        for (QAction* a : w.methodMenu->actions())
+        for (QAction* a : g->menu("methodMenu")->actions())
             method << (a->isSeparator() ? QString("-")
                                         : a->text() + (a->isEnabled() ? "" : " (off)"));
         // Edit and Delete are for the ringer's own method being traced.
         QCOMPARE(method,
                  (QStringList{"&New Method...", "&Edit Method... (off)", "&Delete Method (off)",
                               "-", "&Touch...", "-", "Start &At (off)", "&One Lead Only"}));
-        QCOMPARE(w.touchAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-        QCOMPARE(w.aboutAction->text(), QString("&About..."));
-        QCOMPARE(w.startAgainAction->shortcut(), QKeySequence(Qt::Key_F2));
-        QCOMPARE(w.exitAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-        QCOMPARE(w.startAgainAction->statusTip(),
+        QCOMPARE(g->action("touchAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(g->action("aboutAction")->text(), QString("&About..."));
+        QCOMPARE(g->action("startAgainAction")->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(g->action("exitAction")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(g->action("startAgainAction")->statusTip(),
                  QString("Reset Grid and start again with current  settings"));
-        for (QAction* a : {w.soundOffAction, w.showFormulaAction, w.hideBellExitAction}) {
+        for (QAction* a : {g->action("soundOffAction"), g->action("showFormulaAction"),
+                           g->action("hideBellExitAction")}) {
             QVERIFY(a->isCheckable());
             QVERIFY(!a->isChecked());
             a->trigger();
@@ -175,7 +175,7 @@ private slots:
                         about->okButton->click();
                     }
             });
-            g->window().aboutAction->trigger();
+            g->action("aboutAction")->trigger();
             QVERIFY(shown != nullptr);
             QCOMPARE(g->about(), shown);
             QVERIFY(!shown->isVisible());
@@ -187,11 +187,11 @@ private slots:
 
         // The marquee has been scrolling since start as if its window had been there all
         // along: a few steps go by before the line ends.
-        g->ringTo(g->window().trace().changes() - 1);
+        g->ringTo(g->trace().changes() - 1);
         QTest::qWait(3 * MarqueeLabel::ScrollDelay);
         QCOMPARE(g->congrats(), nullptr);
         const qint64 earliest = afterStart.elapsed();
-        g->ringTo(g->window().trace().changes());
+        g->ringTo(g->trace().changes());
         const qint64 latest = beforeStart.elapsed();
         QVERIFY(g->congratsShown());
         const MarqueeLabel& pane = *g->congrats()->marquee;
@@ -208,7 +208,7 @@ private slots:
     void theMethodListShowsEveryNameWhole()
     {
         auto g = Game::withBuiltinMethods();
-        DropDownList* list = g->window().methodList;
+        DropDownList* list = g->methodList();
         list->showPopup();
         const QAbstractItemView* view = list->view();
         QVERIFY(view->isVisible());
@@ -244,14 +244,14 @@ private slots:
         const int height = g->window().height();
         g->chooseMethod("Eight");
         g->chooseMethod(Method);
-        MainWindow& w = g->window();
-        QCOMPARE(w.width(), Width);
-        QCOMPARE(w.height(), height);
-        QCOMPARE(w.grid->colCount(), w.trace().bells());
+        QCOMPARE(g->window().width(), Width);
+        QCOMPARE(g->window().height(), height);
+        QCOMPARE(g->gridWidget()->colCount(), g->trace().bells());
         // Every column is visible beside the vertical scroll bar, and nothing scrolls sideways.
-        QVERIFY(w.grid->cellRect(w.trace().bells() - 1, 0).right() < w.grid->viewport()->width());
-        QVERIFY(!w.grid->horizontalScrollBar()->isVisible());
-        QVERIFY(w.grid->verticalScrollBar()->isVisible());
+        QVERIFY(g->gridWidget()->cellRect(g->trace().bells() - 1, 0).right() <
+                g->gridWidget()->viewport()->width());
+        QVERIFY(!g->gridWidget()->horizontalScrollBar()->isVisible());
+        QVERIFY(g->gridWidget()->verticalScrollBar()->isVisible());
     }
 
     void theBellListFollowsTheStage()
@@ -259,82 +259,79 @@ private slots:
         auto g = Game::withMethodsFile(Stages);
         g->show();
         g->chooseMethod("Eight");
-        QCOMPARE(g->window().bellList->count(), 8);
+        QCOMPARE(g->bellList()->count(), 8);
         g->chooseBell(8);
         g->chooseMethod("Six");
-        QCOMPARE(g->window().bellList->count(), 6);
-        QCOMPARE(g->window().trace().workingBell(), 6);
+        QCOMPARE(g->bellList()->count(), 6);
+        QCOMPARE(g->trace().workingBell(), 6);
         g->chooseMethod("Eight");
-        QCOMPARE(g->window().trace().workingBell(), 6);
+        QCOMPARE(g->trace().workingBell(), 6);
     }
 
     void keyboardChangesOfAListRebuildTheLineAndKeepTheFocus()
     {
         auto g = Game::withBuiltinMethods();
-        MainWindow& w = g->window();
         g->chooseBell(2);
         g->key(Qt::Key_Right); // a mistake on the present line
-        QCOMPARE(w.trace().mistakes(), 1);
-        w.bellList->setFocus();
-        QTest::keyClick(w.bellList, Qt::Key_Down);
-        QCOMPARE(w.trace().workingBell(), 3);
-        QCOMPARE(w.trace().mistakes(), 0);
+        QCOMPARE(g->trace().mistakes(), 1);
+        g->bellList()->setFocus();
+        QTest::keyClick(g->bellList(), Qt::Key_Down);
+        QCOMPARE(g->trace().workingBell(), 3);
+        QCOMPARE(g->trace().mistakes(), 0);
         QCOMPARE(g->cursor(), QPoint(2, 0));
-        QTest::keyClick(w.bellList, Qt::Key_Down);
-        QCOMPARE(w.trace().workingBell(), 4);
+        QTest::keyClick(g->bellList(), Qt::Key_Down);
+        QCOMPARE(g->trace().workingBell(), 4);
         QCOMPARE(g->cursor(), QPoint(3, 0));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bellList));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g->bellList()));
     }
 
     void closingAListGivesTheGridTheFocus()
     {
         auto g = Game::withBuiltinMethods();
-        MainWindow& w = g->window();
-        w.methodList->setFocus();
-        w.methodList->showPopup();
-        w.methodList->hidePopup();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
+        g->methodList()->setFocus();
+        g->methodList()->showPopup();
+        g->methodList()->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g->gridWidget()));
     }
 
     void theFormulaPanelFollowsItsCheckMark()
     {
         auto g = Game::withBuiltinMethods();
-        MainWindow& w = g->window();
-        QCOMPARE(w.formulaEdit->text(), QString("5/1/5/1/5/1/5/1/5/125"));
-        QCOMPARE(w.formulaEdit->toolTip(), w.formulaEdit->text());
-        QVERIFY(w.formulaEdit->isReadOnly());
-        const int gridHeight = w.grid->height();
-        w.showFormulaAction->trigger();
-        QVERIFY(w.formulaPanel->isVisible());
-        QCOMPARE(w.formulaPanel->height(), 41);
-        QCOMPARE(w.grid->height(), gridHeight - 41);
+        QCOMPARE(g->formulaEdit()->text(), QString("5/1/5/1/5/1/5/1/5/125"));
+        QCOMPARE(g->formulaEdit()->toolTip(), g->formulaEdit()->text());
+        QVERIFY(g->formulaEdit()->isReadOnly());
+        const int gridHeight = g->gridWidget()->height();
+        g->action("showFormulaAction")->trigger();
+        QVERIFY(g->formulaPanel()->isVisible());
+        QCOMPARE(g->formulaPanel()->height(), 41);
+        QCOMPARE(g->gridWidget()->height(), gridHeight - 41);
         g->chooseMethod("Cambridge Suprise Minor");
-        QVERIFY(w.formulaPanel->isVisible());
-        QCOMPARE(w.formulaEdit->toolTip(),
+        QVERIFY(g->formulaPanel()->isVisible());
+        QCOMPARE(g->formulaEdit()->toolTip(),
                  QString("x/36/x/14/x/12/x/36/x/14/x/56/x/14/x/36/x/12/x/14/x/36/x/12"));
-        w.showFormulaAction->trigger();
-        QVERIFY(!w.formulaPanel->isVisible());
-        QTRY_COMPARE(w.grid->height(), gridHeight);
+        g->action("showFormulaAction")->trigger();
+        QVERIFY(!g->formulaPanel()->isVisible());
+        QTRY_COMPARE(g->gridWidget()->height(), gridHeight);
     }
 
     void exitClosesTheWindow()
     {
         auto g = Game::withBuiltinMethods();
-        g->window().exitAction->trigger();
+        g->action("exitAction")->trigger();
         QVERIFY(!g->window().isVisible());
     }
 
     void anUnhandledErrorIsShownAndEndsTheProgram()
     {
         auto g = Game::withBuiltinMethods();
-        MainWindow& w = g->window();
         // An event whose handler lets an error escape: here the grid's own complaint.
+        LineGrid* grid = g->gridWidget();
         QMetaObject::invokeMethod(
-            w.grid, [&w] { w.grid->setCol(99); }, Qt::QueuedConnection);
+            grid, [grid] { grid->setCol(99); }, Qt::QueuedConnection);
         QTRY_COMPARE(g->messages, QStringList{"Grid index out of range."});
         QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::Error});
-        QVERIFY(w.terminated());
-        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(g->window().terminated());
+        QTRY_VERIFY(!g->window().isVisible());
     }
 
     void theFullStopRuleOfTheErrorHandler_data()
@@ -358,7 +355,7 @@ private slots:
         QFETCH(QString, raised);
         QFETCH(QString, Shown);
         auto g = Game::withBuiltinMethods();
-        g->window().reportError(nullptr, std::runtime_error(raised.toStdString()));
+        g->window().reportError(std::runtime_error(raised.toStdString()));
         QCOMPARE(g->messages, QStringList{Shown});
     }
 
@@ -376,8 +373,8 @@ private slots:
                 std::filesystem::path(QFile::encodeName(dir.filePath("plain")).toStdString()));
             QVERIFY(w.terminated());
             w.show();
-            QVERIFY(!w.trace().hasLine());
-            QCOMPARE(w.methodList->count(), 0);
+            QVERIFY(!w.session().hasLine());
+            QCOMPARE(w.findChild<DropDownList*>("methodList")->count(), 0);
         }
         setMessageFunction(old);
         const QString path = dir.filePath("plain/Methods.tby");
@@ -396,8 +393,8 @@ private slots:
             many += "Method " + QByteArray::number(i) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
         auto g = Game::withMethodsFile(many);
         g->show();
-        QCOMPARE(g->window().methodList->count(), 301);
-        QCOMPARE(g->window().methodList->itemText(300), QString("Method 300"));
+        QCOMPARE(g->methodList()->count(), 301);
+        QCOMPARE(g->methodList()->itemText(300), QString("Method 300"));
         QVERIFY(g->messages.isEmpty());
     }
 
@@ -466,11 +463,10 @@ private slots:
         QFETCH(bool, Line);
         auto g = Game::withMethodsFile(File);
         g->show();
-        MainWindow& w = g->window();
         Messages.replaceInStrings("@", g->methodsFolder() + "/Methods.tby");
         QCOMPARE(g->messages, Messages);
-        QCOMPARE(w.trace().hasLine(), Line);
-        QCOMPARE(w.terminated(), !Messages.isEmpty());
+        QCOMPARE(g->trace().hasLine(), Line);
+        QCOMPARE(g->window().terminated(), !Messages.isEmpty());
         if (Line)
             return;
         // Nothing the user does may touch a line that was never built.
@@ -478,8 +474,8 @@ private slots:
         g->type('1');
         g->key(Qt::Key_F2);
         g->click(0, 1);
-        w.grid->grab();
-        QCOMPARE(w.trace().mistakes(), 0);
+        g->gridWidget()->grab();
+        QCOMPARE(g->trace().mistakes(), 0);
         QVERIFY(!g->congratsShown());
         QCOMPARE(g->messages.size(), Messages.size());
     }
@@ -489,7 +485,6 @@ private slots:
         const QByteArray old = "Version 1.1\r\nMine^5^5/1^-1^2\r\n";
         auto g = Game::withMethodsFile(old);
         g->show();
-        MainWindow& w = g->window();
         const QString backup = g->methodsFolder() + "/Methods.tby.bak";
         QCOMPARE(g->messages,
                  QStringList{"The first line of Methods.tby was \"Version 1.1\", not \"Version "
@@ -499,16 +494,16 @@ private slots:
                              ": copy your own methods from it into the new file, below its first "
                              "line."});
         QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::None});
-        QVERIFY(!w.terminated());
-        QVERIFY(w.trace().hasLine());
-        QCOMPARE(w.methodList->count(), 29);
+        QVERIFY(!g->window().terminated());
+        QVERIFY(g->trace().hasLine());
+        QCOMPARE(g->methodList()->count(), 29);
         QFile kept(backup);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), old);
 
         // Told once: the game goes on without a word.
         g->chooseMethod("Cambridge Suprise Minor");
-        QVERIFY(w.trace().hasLine());
+        QVERIFY(g->trace().hasLine());
         QCOMPARE(g->messages.size(), 1);
     }
 
@@ -519,9 +514,9 @@ private slots:
         auto g = Game::withMethodsFile(bytes);
         g->show();
         QVERIFY(g->messages.isEmpty());
-        QVERIFY(g->window().trace().hasLine());
-        QCOMPARE(g->window().methodList->count(), 1);
-        QCOMPARE(g->window().methodList->itemText(0), QString("Mine"));
+        QVERIFY(g->trace().hasLine());
+        QCOMPARE(g->methodList()->count(), 1);
+        QCOMPARE(g->methodList()->itemText(0), QString("Mine"));
         QFile file(g->methodsFolder() + "/Methods.tby");
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), bytes);
@@ -547,11 +542,11 @@ private slots:
                                        "^5^5/1/2^-1^10\r\n");
         g->show();
         const QString expected = QString::fromUtf8("Saint-\u00C9milion \u2013 Bob");
-        QCOMPARE(g->window().methodList->itemText(0), expected);
+        QCOMPARE(g->methodList()->itemText(0), expected);
         QVERIFY(g->messages.isEmpty());
         // A message names the method the same way (the second line, of the same name).
-        g->window().methodList->setCurrentIndex(1);
-        emit g->window().methodList->activated(1);
+        g->methodList()->setCurrentIndex(1);
+        emit g->methodList()->activated(1);
         QCOMPARE(g->messages,
                  QStringList{"Error in Input File - Methods.tby\nline 3, " + expected +
                              ": element 3 (2) makes place 2 with an odd number of bells in front "

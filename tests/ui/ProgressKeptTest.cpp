@@ -6,7 +6,7 @@
 #include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
 #include "ui/Dialogs.h"
-#include "ui/DrawGrid.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/MethodEditorDialog.h"
 #include "ui/ProgressDialog.h"
@@ -33,11 +33,10 @@ const MethodRef PlainBob{MethodSource::File, "Plain Bob Minor"};
 // where 3rds is made.
 void traceFourthsWithAMistake(Game& g)
 {
-    MainWindow& w = g.window();
     g.chooseMethod("Cambridge Suprise Minor");
     g.chooseBell(2);
-    w.oneLeadAction->setChecked(true);
-    w.setStartPlaceBell(4);
+    g.action("oneLeadAction")->setChecked(true);
+    g.window().startAt(4);
     g.type('3');
     g.type('4'); // the mistake
     g.type('0');
@@ -63,10 +62,9 @@ private slots:
         g->show();
         traceFourthsWithAMistake(*g);
         QVERIFY(g->congratsShown());
-        QVERIFY(g->window().history() != nullptr);
         // Recorded once the move is painted.
-        QTRY_COMPARE(g->window().history()->attempts(Cambridge).size(), std::size_t(1));
-        const Attempt a = g->window().history()->attempts(Cambridge).front();
+        QTRY_COMPARE(g->history().attempts(Cambridge).size(), std::size_t(1));
+        const Attempt a = g->history().attempts(Cambridge).front();
         QVERIFY(a.finished);
         QCOMPARE(a.stage, 6);
         QCOMPARE(a.bell, 2);
@@ -78,9 +76,9 @@ private slots:
         QCOMPARE(a.mistakeMarks, (std::vector<MistakeMark>{{74, 4}}));
         QVERIFY(a.when.isValid());
         // Starting again does not record the finished line a second time.
-        g->window().startAgainAction->trigger();
+        g->action("startAgainAction")->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(g->window().history()->attempts(Cambridge).size(), std::size_t(1));
+        QCOMPARE(g->history().attempts(Cambridge).size(), std::size_t(1));
     }
 
     void anAbandonedLineIsRecordedAndReadBackAfterARestart()
@@ -112,8 +110,8 @@ private slots:
         // The game started again finds them in Progress.
         auto g = std::make_unique<Game>(QByteArray(), false, true);
         g->show();
-        g->window().progressAction->trigger();
-        ProgressDialog* progress = g->window().progressDialog();
+        g->action("progressAction")->trigger();
+        ProgressDialog* progress = g->dialog<ProgressDialog>();
         QVERIFY(progress != nullptr && progress->isVisible());
         QCOMPARE(progress->methodsView()->topLevelItemCount(), 1);
         QCOMPARE(progress->methodsView()->topLevelItem(0)->text(ProgressDialog::MethodColumn),
@@ -132,11 +130,11 @@ private slots:
         g->chooseBell(2);
         g->ringTo(99);
         // Row 100 is in the fifth lead, where bell 2 is 5ths place bell.
-        const int wrong = g->window().trace().bellAt({0, 100}) == 2 ? 1 : 0;
+        const int wrong = g->trace().bellAt({0, 100}) == 2 ? 1 : 0;
         g->click(wrong, 100);
-        QCOMPARE(g->window().trace().mistakes(), 1);
+        QCOMPARE(g->trace().mistakes(), 1);
         g->chooseMethod("Plain Bob Doubles");
-        const std::vector<Attempt> a = g->window().history()->attempts(Cambridge);
+        const std::vector<Attempt> a = g->history().attempts(Cambridge);
         QCOMPARE(a.size(), std::size_t(1));
         QCOMPARE(a[0].mistakeMarks, (std::vector<MistakeMark>{{100, 5}}));
         QCOMPARE(a[0].startPlaceBell, 2);
@@ -149,27 +147,26 @@ private slots:
     {
         auto g = Game::withBuiltinMethods();
         g->show();
-        MainWindow& w = g->window();
-        w.newMethodAction->trigger();
-        w.methodEditor()->setMethod("My Bob Minor", 6, "x16x16x16,12");
-        w.methodEditor()->accept();
+        g->action("newMethodAction")->trigger();
+        g->dialog<MethodEditorDialog>()->setMethod("My Bob Minor", 6, "x16x16x16,12");
+        g->dialog<MethodEditorDialog>()->accept();
         g->chooseBell(2);
         g->ringTo(3);
-        w.editMethodAction->trigger();
-        w.methodEditor()->setMethod("My Plain Bob Minor", 6, "x16x16x16,12");
-        w.methodEditor()->accept();
+        g->action("editMethodAction")->trigger();
+        g->dialog<MethodEditorDialog>()->setMethod("My Plain Bob Minor", 6, "x16x16x16,12");
+        g->dialog<MethodEditorDialog>()->accept();
         const MethodRef renamed{MethodSource::Own, "My Plain Bob Minor"};
-        QCOMPARE(w.lineMethod(), renamed);
-        QCOMPARE(w.history()->attempts(renamed).size(), std::size_t(1));
-        QVERIFY(w.history()->attempts({MethodSource::Own, "My Bob Minor"}).empty());
+        QCOMPARE(g->lineMethod(), renamed);
+        QCOMPARE(g->history().attempts(renamed).size(), std::size_t(1));
+        QVERIFY(g->history().attempts({MethodSource::Own, "My Bob Minor"}).empty());
 
         g->ringTo(2);
         const QuestionFunction old = setQuestionFunction([](const QString&) { return true; });
-        w.deleteMethodAction->trigger();
+        g->action("deleteMethodAction")->trigger();
         setQuestionFunction(old);
-        QCOMPARE(w.lineMethod().source, MethodSource::File);
-        QVERIFY(w.history()->attempts(renamed).empty());
-        QVERIFY(w.history()->progress().empty());
+        QCOMPARE(g->lineMethod().source, MethodSource::File);
+        QVERIFY(g->history().attempts(renamed).empty());
+        QVERIFY(g->history().progress().empty());
     }
 
     // The last lead is one lead too.
@@ -179,14 +176,13 @@ private slots:
         g->show();
         g->chooseMethod("Plain Bob Minor");
         g->chooseBell(2);
-        MainWindow& w = g->window();
-        w.oneLeadAction->setChecked(true);
-        w.setStartPlaceBell(3); // the fifth and last lead
-        QCOMPARE(w.trace().firstRow(), 48);
+        g->action("oneLeadAction")->setChecked(true);
+        g->window().startAt(3); // the fifth and last lead
+        QCOMPARE(g->trace().firstRow(), 48);
         g->ringTo(60);
         QVERIFY(g->congratsShown());
-        QTRY_COMPARE(w.history()->attempts(PlainBob).size(), std::size_t(1));
-        QVERIFY(w.history()->attempts(PlainBob).front().oneLead);
+        QTRY_COMPARE(g->history().attempts(PlainBob).size(), std::size_t(1));
+        QVERIFY(g->history().attempts(PlainBob).front().oneLead);
     }
 
     void practiseNextStartsTheMethodAndPlaceBellWithTheMostMistakes()
@@ -194,22 +190,21 @@ private slots:
         auto g = Game::withBuiltinMethods();
         g->show();
         traceFourthsWithAMistake(*g);
-        QTRY_COMPARE(g->window().history()->attempts(Cambridge).size(), std::size_t(1));
-        MainWindow& w = g->window();
-        w.oneLeadAction->setChecked(false);
+        QTRY_COMPARE(g->history().attempts(Cambridge).size(), std::size_t(1));
+        g->action("oneLeadAction")->setChecked(false);
         g->chooseMethod("Plain Bob Minor");
         g->chooseBell(5);
-        w.progressAction->trigger();
-        ProgressDialog* progress = w.progressDialog();
+        g->action("progressAction")->trigger();
+        ProgressDialog* progress = g->dialog<ProgressDialog>();
         QVERIFY(progress->practiseButton()->isEnabled());
         QVERIFY2(progress->practiseLabel()->text().contains("4ths place bell"),
                  qPrintable(progress->practiseLabel()->text()));
         progress->practiseButton()->click();
-        QCOMPARE(w.lineMethod(), Cambridge);
-        QCOMPARE(w.trace().workingBell(), 2);
-        QCOMPARE(w.trace().firstRow(), 72);
-        QCOMPARE(w.trace().lastRow(), 96);
-        QVERIFY(w.oneLeadAction->isChecked());
+        QCOMPARE(g->lineMethod(), Cambridge);
+        QCOMPARE(g->trace().workingBell(), 2);
+        QCOMPARE(g->trace().firstRow(), 72);
+        QCOMPARE(g->trace().lastRow(), 96);
+        QVERIFY(g->action("oneLeadAction")->isChecked());
         QCOMPARE(g->cursor(), QPoint(3, 72));
         progress->close();
     }
@@ -218,7 +213,7 @@ private slots:
     {
         auto g = Game::withBuiltinMethods();
         g->show();
-        QVERIFY(g->window().history() != nullptr);
+        QVERIFY(g->action("importLibraryAction")->isEnabled()); // the database is open
         {
             // Another program holds the file for writing all through the line.
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "locker");
@@ -228,17 +223,16 @@ private slots:
             QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
             traceFourthsWithAMistake(*g);
             QVERIFY(g->congratsShown());
-            QTRY_VERIFY(!g->window().historyError().isEmpty());
-            QVERIFY2(g->window().hintLabel->text().startsWith("Progress not saved"),
-                     qPrintable(g->window().hintLabel->text()));
+            QTRY_VERIFY2(g->hintLabel()->text().startsWith("Progress not saved"),
+                         qPrintable(g->hintLabel()->text()));
             // The game goes on, and a line left behind that could not be kept is told too.
-            g->window().startAgainAction->trigger();
-            g->ringTo(g->window().trace().firstRow() + 3);
-            QCOMPARE(g->window().trace().tracedChanges(), 3);
-            QCOMPARE(g->window().trace().mistakes(), 0);
-            g->window().startAgainAction->trigger();
-            QVERIFY2(g->window().hintLabel->text().startsWith("Progress not saved"),
-                     qPrintable(g->window().hintLabel->text()));
+            g->action("startAgainAction")->trigger();
+            g->ringTo(g->trace().firstRow() + 3);
+            QCOMPARE(g->trace().tracedChanges(), 3);
+            QCOMPARE(g->trace().mistakes(), 0);
+            g->action("startAgainAction")->trigger();
+            QVERIFY2(g->hintLabel()->text().startsWith("Progress not saved"),
+                     qPrintable(g->hintLabel()->text()));
             QVERIFY(lock.exec("ROLLBACK"));
             lock.finish();
             other.close();
@@ -256,13 +250,15 @@ private slots:
         }
         auto g = std::make_unique<Game>(QByteArray(), false, true);
         g->show();
-        QCOMPARE(g->window().history(), nullptr);
+        QVERIFY(!g->action("importLibraryAction")->isEnabled()); // no database
         traceFourthsWithAMistake(*g);
         QVERIFY(g->congratsShown());
-        QTRY_VERIFY(!g->window().historyError().isEmpty());
-        g->window().progressAction->trigger();
-        QVERIFY(!g->window().progressDialog()->practiseButton()->isEnabled());
-        g->window().progressDialog()->close();
+        QTRY_VERIFY2(g->hintLabel()->text() ==
+                         "Progress not saved: There is no database to keep your progress in.",
+                     qPrintable(g->hintLabel()->text()));
+        g->action("progressAction")->trigger();
+        QVERIFY(!g->dialog<ProgressDialog>()->practiseButton()->isEnabled());
+        g->dialog<ProgressDialog>()->close();
         g->destroyWindows();
         QFile::remove(Game::databaseFile());
     }

@@ -3,8 +3,8 @@
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
 #include "settings/StoredSettings.h"
-#include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/TellabyApplication.h"
 
@@ -49,14 +49,14 @@ private slots:
     {
         auto g = Game::withBuiltinMethods();
         MainWindow& w = g->window();
-        QCOMPARE(w.methodList->currentIndex(), 0);
-        QCOMPARE(w.trace().workingBell(), 1);
-        QCOMPARE(w.showList->currentIndex(), 0);
-        QVERIFY(!w.showFormulaAction->isChecked());
-        QVERIFY(!w.formulaPanel->isVisible());
-        QVERIFY(!w.soundOffAction->isChecked());
-        QCOMPARE(w.frameGeometry().topLeft(), centredPosition(w));
-        const QPoint at = w.frameGeometry().topLeft();
+        QCOMPARE(g->methodList()->currentIndex(), 0);
+        QCOMPARE(g->trace().workingBell(), 1);
+        QCOMPARE(g->showList()->currentIndex(), 0);
+        QVERIFY(!g->action("showFormulaAction")->isChecked());
+        QVERIFY(!g->formulaPanel()->isVisible());
+        QVERIFY(!g->action("soundOffAction")->isChecked());
+        QCOMPARE(g->window().frameGeometry().topLeft(), centredPosition(w));
+        const QPoint at = g->window().frameGeometry().topLeft();
         g.reset();
 
         const QByteArray conf = Game::storedSettings();
@@ -77,23 +77,22 @@ private slots:
             g->chooseMethod("Cambridge Suprise Minor");
             g->chooseBell(3);
             g->chooseShow(1);
-            g->window().showFormulaAction->trigger();
-            g->window().soundOffAction->trigger();
-            g->window().hideBellExitAction->trigger();
+            g->action("showFormulaAction")->trigger();
+            g->action("soundOffAction")->trigger();
+            g->action("hideBellExitAction")->trigger();
             g->window().move(40, 60);
         }
         auto g = std::make_unique<Game>(QByteArray(), false, true);
         g->show();
-        MainWindow& w = g->window();
-        QCOMPARE(w.methodList->currentText(), QString("Cambridge Suprise Minor"));
-        QCOMPARE(w.trace().workingBell(), 3);
-        QCOMPARE(w.showList->currentIndex(), 1);
-        QVERIFY(w.showFormulaAction->isChecked());
-        QVERIFY(w.formulaPanel->isVisible());
-        QVERIFY(w.soundOffAction->isChecked());
-        QVERIFY(!w.hideBellExitAction->isChecked()); // never kept
-        QCOMPARE(w.frameGeometry().topLeft(), QPoint(40, 60));
-        QCOMPARE(w.width(), 225 + 30);
+        QCOMPARE(g->methodList()->currentText(), QString("Cambridge Suprise Minor"));
+        QCOMPARE(g->trace().workingBell(), 3);
+        QCOMPARE(g->showList()->currentIndex(), 1);
+        QVERIFY(g->action("showFormulaAction")->isChecked());
+        QVERIFY(g->formulaPanel()->isVisible());
+        QVERIFY(g->action("soundOffAction")->isChecked());
+        QVERIFY(!g->action("hideBellExitAction")->isChecked()); // never kept
+        QCOMPARE(g->window().frameGeometry().topLeft(), QPoint(40, 60));
+        QCOMPARE(g->window().width(), 225 + 30);
     }
 
     void storedValuesAreReadLikeThis_data()
@@ -146,22 +145,21 @@ private slots:
         QFETCH(bool, Formula);
         QFETCH(bool, soundOff);
         auto g = startWith(Conf + "\n");
-        MainWindow& w = g->window();
         QVERIFY(g->messages.isEmpty());
-        QVERIFY(w.trace().hasLine());
-        QCOMPARE(w.methodList->currentIndex(), Method);
-        QCOMPARE(w.trace().workingBell(), Bell);
-        QCOMPARE(w.showList->currentIndex(), Show);
-        QCOMPARE(w.showFormulaAction->isChecked(), Formula);
-        QCOMPARE(w.formulaPanel->isVisible(), Formula);
-        QCOMPARE(w.soundOffAction->isChecked(), soundOff);
-        QVERIFY(!w.showList->currentText().isEmpty());
+        QVERIFY(g->trace().hasLine());
+        QCOMPARE(g->methodList()->currentIndex(), Method);
+        QCOMPARE(g->trace().workingBell(), Bell);
+        QCOMPARE(g->showList()->currentIndex(), Show);
+        QCOMPARE(g->action("showFormulaAction")->isChecked(), Formula);
+        QCOMPARE(g->formulaPanel()->isVisible(), Formula);
+        QCOMPARE(g->action("soundOffAction")->isChecked(), soundOff);
+        QVERIFY(!g->showList()->currentText().isEmpty());
         // With "Show bell" the treble's path is hidden.
-        QCOMPARE(w.trace().isShown({0, 0}), Show == 0 || Bell == 1);
+        QCOMPARE(g->trace().isShown({0, 0}), Show == 0 || Bell == 1);
         // The sound follows Sound Off; the count does not.
         g->chooseBell(2);
         g->key(Qt::Key_Right);
-        QCOMPARE(w.trace().mistakes(), 1);
+        QCOMPARE(g->trace().mistakes(), 1);
         QCOMPARE(g->beeps, soundOff ? 0 : 1);
         // What is written back is what was used, so a fault in the file does not last.
         g.reset();
@@ -206,18 +204,17 @@ private slots:
         const auto read = [&](int i) { return i < Failing; };
 
         auto g = startWith(values);
-        MainWindow& w = g->window();
         QCOMPARE(g->messages, QStringList{"Invalid data type for '" + QString(name) + "'"});
         QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::Error});
-        QVERIFY(w.terminated());
-        QVERIFY(!w.trace().hasLine());
+        QVERIFY(g->window().terminated());
+        QVERIFY(!g->trace().hasLine());
         // The values before the failing one are read; it and those after it are not.
-        QCOMPARE(w.restoredPosition(), QPoint(read(1) ? 300 : 0, read(0) ? 150 : 0));
-        QCOMPARE(w.methodList->currentIndex(), read(2) ? 22 : -1);
-        QCOMPARE(w.bellList->currentIndex(), read(3) ? 2 : 0);
-        QCOMPARE(w.showList->currentIndex(), read(4) ? 1 : 0);
-        QCOMPARE(w.showFormulaAction->isChecked(), read(5));
-        QCOMPARE(w.soundOffAction->isChecked(), read(6));
+        QCOMPARE(g->window().restoredPosition(), QPoint(read(1) ? 300 : 0, read(0) ? 150 : 0));
+        QCOMPARE(g->methodList()->currentIndex(), read(2) ? 22 : -1);
+        QCOMPARE(g->bellList()->currentIndex(), read(3) ? 2 : 0);
+        QCOMPARE(g->showList()->currentIndex(), read(4) ? 1 : 0);
+        QCOMPARE(g->action("showFormulaAction")->isChecked(), read(5));
+        QCOMPARE(g->action("soundOffAction")->isChecked(), read(6));
         g.reset();
 
         // Only what was read is written back; the rest of the file keeps what it held.
@@ -243,10 +240,10 @@ private slots:
         auto g = startWith("Top=50\nLeft=30\nMethod=22\nFormula=1\n");
         g->chooseBell(3);
         g->chooseShow(1);
-        g->window().soundOffAction->trigger();
+        g->action("soundOffAction")->trigger();
         g->window().move(40, 60);
         TellabyApplication::instance()->handleException(
-            g->window().grid, std::runtime_error("Grid index out of range"));
+            g->gridWidget(), std::runtime_error("Grid index out of range"));
         QCOMPARE(g->messages, QStringList{"Grid index out of range."});
         QVERIFY(g->window().terminated());
         g.reset();
@@ -283,8 +280,8 @@ private slots:
                              "Starting with Good instead."});
         QCOMPARE(g->icons, QList<MessageIcon>{MessageIcon::None});
         QVERIFY(!g->window().terminated());
-        QVERIFY(g->window().trace().hasLine());
-        QCOMPARE(g->window().methodList->currentText(), QString("Good"));
+        QVERIFY(g->trace().hasLine());
+        QCOMPARE(g->methodList()->currentText(), QString("Good"));
         g.reset();
         QVERIFY(Game::storedSettings().contains("\nMethod=0\n"));
     }

@@ -3,8 +3,8 @@
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
 #include "store/MethodDatabase.h"
-#include "ui/DrawGrid.h"
 #include "ui/EndOfLineWindow.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/TouchDialog.h"
 
@@ -23,8 +23,8 @@ namespace {
 // Method > Touch, the calling typed, then Ring Touch (when it is enabled).
 TouchDialog* openTouch(Game& g, const QString& calling)
 {
-    g.window().touchAction->trigger();
-    TouchDialog* d = g.window().touchDialog();
+    g.action("touchAction")->trigger();
+    TouchDialog* d = g.dialog<TouchDialog>();
     if (d != nullptr)
         d->callingBox()->setEditText(calling);
     return d;
@@ -35,7 +35,7 @@ int pixelsOfColour(Game& g, int row, QColor colour)
 {
     const QImage image = g.grid();
     const QRect band = g.cellRect(0, row)
-                           .united(g.cellRect(g.window().trace().bells() - 1, row))
+                           .united(g.cellRect(g.trace().bells() - 1, row))
                            .adjusted(0, 0, 0, 1); // and the grid line below
     int count = 0;
     for (int y = std::max(0, band.top()); y <= std::min(image.height() - 1, band.bottom()); ++y)
@@ -86,22 +86,21 @@ private slots:
         TouchDialog* d = openTouch(*g, "H H H");
         QVERIFY(d->ringButton()->isEnabled());
         d->ringButton()->click();
-        MainWindow& w = g->window();
-        QCOMPARE(w.touchCalling(), QString("H H H"));
-        QCOMPARE(w.trace().changes(), 180);
-        QCOMPARE(w.grid->rowCount(), 181);
-        QCOMPARE(w.trace().workingBell(), 3);
+        QCOMPARE(g->window().session().calling(), QString("H H H"));
+        QCOMPARE(g->trace().changes(), 180);
+        QCOMPARE(g->gridWidget()->rowCount(), 181);
+        QCOMPARE(g->trace().workingBell(), 3);
         // The first bob: called two changes before the lead end where it takes effect.
-        const CallMark first = w.touch().calls.front();
+        const CallMark first = g->window().session().touch().calls.front();
         QCOMPARE(first.kind, CallKind::Bob);
         QCOMPARE(first.calledRow, first.effectRow - 2);
         g->ringTo(first.effectRow + 2);
-        QCOMPARE(w.trace().mistakes(), 0);
+        QCOMPARE(g->trace().mistakes(), 0);
         QVERIFY(pixelsOfColour(*g, first.effectRow, QColor(0, 90, 230)) > 20);
         QVERIFY(pixelsOfColour(*g, first.calledRow, QColor(0, 90, 230)) > 5); // "Bob!"
         QCOMPARE(pixelsOfColour(*g, first.effectRow + 1, QColor(0, 90, 230)), 0);
-        g->ringTo(w.trace().changes());
-        QCOMPARE(w.trace().mistakes(), 0);
+        g->ringTo(g->trace().changes());
+        QCOMPARE(g->trace().mistakes(), 0);
         QVERIFY(g->congratsShown());
         QVERIFY(g->messages.isEmpty());
     }
@@ -111,17 +110,16 @@ private slots:
         auto g = Game::withBuiltinMethods();
         g->chooseMethod("Plain Bob Minor");
         openTouch(*g, "sH sH")->ringButton()->click();
-        MainWindow& w = g->window();
-        QCOMPARE(w.trace().changes(), 120);
-        w.startAgainAction->trigger();
-        QCOMPARE(w.touchCalling(), QString("sH sH"));
-        QCOMPARE(w.trace().changes(), 120);
+        QCOMPARE(g->trace().changes(), 120);
+        g->action("startAgainAction")->trigger();
+        QCOMPARE(g->window().session().calling(), QString("sH sH"));
+        QCOMPARE(g->trace().changes(), 120);
         g->chooseBell(4);
-        QCOMPARE(w.trace().changes(), 120);
-        QCOMPARE(w.trace().workingBell(), 4);
+        QCOMPARE(g->trace().changes(), 120);
+        QCOMPARE(g->trace().workingBell(), 4);
         g->chooseMethod("Plain Bob Doubles");
-        QCOMPARE(w.touchCalling(), QString());
-        QCOMPARE(w.trace().changes(), 40);
+        QCOMPARE(g->window().session().calling(), QString());
+        QCOMPARE(g->trace().changes(), 40);
         // The touch and the ringer's calls are remembered with the method.
         g->chooseMethod("Plain Bob Minor");
         TouchDialog* d = openTouch(*g, QString());
@@ -134,18 +132,18 @@ private slots:
         // Grandsire Doubles draws its lead-end lines under rows 0, 10, 20 (offset 0).
         auto g = Game::withBuiltinMethods();
         g->chooseMethod("Grandsire Doubles");
-        QVERIFY(g->window().trace().isLeadEnd(10));
+        QVERIFY(g->trace().isLeadEnd(10));
         TouchDialog* d = openTouch(*g, "-");
         QVERIFY2(d->ringButton()->isEnabled(), qPrintable(d->verdictLabel()->text()));
         d->ringButton()->click();
-        QCOMPARE(g->window().touchCalling(), QString("-"));
-        QVERIFY(g->window().trace().isLeadEnd(10));
-        QVERIFY(!g->window().trace().isLeadEnd(9));
+        QCOMPARE(g->window().session().calling(), QString("-"));
+        QVERIFY(g->trace().isLeadEnd(10));
+        QVERIFY(!g->trace().isLeadEnd(9));
         // A touch refused leaves the one being rung.
         QString error;
-        QVERIFY(!g->window().ringTouch("Q", {}, {}, error));
-        QCOMPARE(g->window().touchCalling(), QString("-"));
-        QCOMPARE(g->window().touch().changes(), g->window().trace().changes());
+        QVERIFY(!g->window().ringTouch("Q", {}, &error));
+        QCOMPARE(g->window().session().calling(), QString("-"));
+        QCOMPARE(g->window().session().touch().changes(), g->trace().changes());
     }
 
     void theRingersOwnBobIsKeptWithTheMethod()
@@ -160,8 +158,7 @@ private slots:
         d->bobEdit()->setText("14");
         QVERIFY(d->ringButton()->isEnabled());
         d->ringButton()->click();
-        QCOMPARE(g->window().database()->calls({MethodSource::File, "Plain Bob Minor"}).bob,
-                 QString("14"));
+        QCOMPARE(g->database().calls({MethodSource::File, "Plain Bob Minor"}).bob, QString("14"));
         TouchDialog* again = openTouch(*g, QString());
         QCOMPARE(again->bobEdit()->text(), QString("14"));
         again->reject();

@@ -2,9 +2,9 @@
 // comes from the arrows, the digits, the grid's own keys or the mouse.
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
-#include "ui/DrawGrid.h"
 #include "ui/DropDownList.h"
 #include "ui/EndOfLineWindow.h"
+#include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/MarqueeLabel.h"
 
@@ -56,8 +56,8 @@ class TracingTest : public QObject {
     void missNextRow()
     {
         const int next = m_game->cursor().y() + 1;
-        for (int p = 0; p < w().trace().bells(); ++p)
-            if (w().trace().bellAt({p, next}) != w().trace().workingBell()) {
+        for (int p = 0; p < m_game->trace().bells(); ++p)
+            if (m_game->trace().bellAt({p, next}) != m_game->trace().workingBell()) {
                 m_game->type(static_cast<char>('1' + p));
                 return;
             }
@@ -76,10 +76,10 @@ private slots:
 
     void startsOnTheWorkingBellsPlaceInRounds()
     {
-        QCOMPARE(w().methodList->currentText(), QString("Plain Bob Doubles"));
+        QCOMPARE(m_game->methodList()->currentText(), QString("Plain Bob Doubles"));
         QCOMPARE(m_game->cursor(), QPoint(1, 0));
-        QVERIFY(w().trace().isShown({1, 0}));
-        QCOMPARE(w().trace().mistakes(), 0);
+        QVERIFY(m_game->trace().isShown({1, 0}));
+        QCOMPARE(m_game->trace().mistakes(), 0);
         QCOMPARE(m_game->caption(), QString("Tellaby"));
     }
 
@@ -140,14 +140,14 @@ private slots:
         QFETCH(QString, cursorCell);
         play(Actions);
         QCOMPARE(m_game->cursor(), Cursor);
-        QCOMPARE(w().trace().mistakes(), Mistakes);
+        QCOMPARE(m_game->trace().mistakes(), Mistakes);
         QCOMPARE(m_game->beeps, Mistakes);
-        QCOMPARE(QPoint(w().trace().lastCorrect().place, w().trace().lastCorrect().row),
+        QCOMPARE(QPoint(m_game->trace().lastCorrect().place, m_game->trace().lastCorrect().row),
                  LastCorrect);
         QCOMPARE(m_game->caption(),
                  Mistakes == 0 ? QString("Tellaby") : QString("Mistakes : %1").arg(Mistakes));
-        QCOMPARE(w().trace().isShown({Cursor.x(), Cursor.y()}), cursorCell == "shown");
-        QCOMPARE(w().trace().isMistake({Cursor.x(), Cursor.y()}), cursorCell == "red");
+        QCOMPARE(m_game->trace().isShown({Cursor.x(), Cursor.y()}), cursorCell == "shown");
+        QCOMPARE(m_game->trace().isMistake({Cursor.x(), Cursor.y()}), cursorCell == "red");
         QVERIFY(m_game->messages.isEmpty());
         QVERIFY(!m_game->congratsShown());
     }
@@ -155,11 +155,11 @@ private slots:
     void uncheckedMovesRevealNothing()
     {
         play("S D D D");
-        QVERIFY(!w().trace().isShown({1, 1}));
-        QVERIFY(!w().trace().isMistake({1, 1}));
-        QVERIFY(w().noCheck());
+        QVERIFY(!m_game->trace().isShown({1, 1}));
+        QVERIFY(!m_game->trace().isMistake({1, 1}));
+        QVERIFY(!m_game->gridWidget()->checksMoves());
         play("L"); // a program move turns checking back on
-        QVERIFY(!w().noCheck());
+        QVERIFY(m_game->gridWidget()->checksMoves());
     }
 
     void theEndOfTheLineIsAnnounced_data()
@@ -179,20 +179,20 @@ private slots:
         QFETCH(bool, hideExit);
         QFETCH(QString, message);
         if (hideExit)
-            w().hideBellExitAction->trigger();
+            m_game->action("hideBellExitAction")->trigger();
         m_game->ringTo(39);
         QVERIFY(!m_game->congratsShown());
         m_game->ringTo(40);
         QCOMPARE(m_game->cursor(), QPoint(1, 40));
         QVERIFY(m_game->congratsShown());
         QCOMPARE(m_game->congrats()->marquee->caption(), message);
-        QVERIFY(w().isEnabled()); // not modal: the main window stays usable
+        QVERIFY(m_game->window().isEnabled()); // not modal: the main window stays usable
     }
 
     void anEndReachedWithoutTracingSaysSo()
     {
         // Scrolled to the end with the scroll bar, which checks nothing, and one click.
-        QScrollBar* bar = w().grid->verticalScrollBar();
+        QScrollBar* bar = m_game->gridWidget()->verticalScrollBar();
         bar->setValue(bar->maximum());
         m_game->click(1, 40);
         QCOMPARE(m_game->cursor(), QPoint(1, 40));
@@ -207,7 +207,7 @@ private slots:
         EndOfLineWindow* const first = m_game->congrats();
         first->hide();
         play("R"); // along the last row: the grid's own move, checked
-        QCOMPARE(w().trace().mistakes(), 1);
+        QCOMPARE(m_game->trace().mistakes(), 1);
         QVERIFY(!m_game->congratsShown());
         play("L");
         QCOMPARE(m_game->cursor(), QPoint(1, 40));
@@ -223,42 +223,42 @@ private slots:
 
     void soundOffStillCountsAndPaints()
     {
-        w().soundOffAction->trigger();
-        QVERIFY(w().soundOffAction->isChecked());
+        m_game->action("soundOffAction")->trigger();
+        QVERIFY(m_game->action("soundOffAction")->isChecked());
         play("R");
-        QCOMPARE(w().trace().mistakes(), 1);
+        QCOMPARE(m_game->trace().mistakes(), 1);
         QCOMPARE(m_game->beeps, 0);
-        QVERIFY(w().trace().isMistake({2, 1}));
+        QVERIFY(m_game->trace().isMistake({2, 1}));
     }
 
     void hideBellExitShowsOnlyWhereTheBellCameFrom()
     {
-        w().hideBellExitAction->trigger();
-        m_game->chooseBell(3);                    // a new line with the exit hidden from the start
-        QCOMPARE(w().trace().pieceAt({2, 0}), 3); // the start cell keeps its exit
+        m_game->action("hideBellExitAction")->trigger();
+        m_game->chooseBell(3); // a new line with the exit hidden from the start
+        QCOMPARE(m_game->trace().pieceAt({2, 0}), 3); // the start cell keeps its exit
         play("R"); // bell 3 goes to place 4 in row 1 (21435): code 7 loses its exit
-        QCOMPARE(w().trace().mistakes(), 0);
-        QCOMPARE(w().trace().pieceAt({3, 1}), 4);
-        w().hideBellExitAction->trigger();        // unchecked in mid-line
-        QCOMPARE(w().trace().pieceAt({3, 1}), 4); // cells already revealed keep their drawing
+        QCOMPARE(m_game->trace().mistakes(), 0);
+        QCOMPARE(m_game->trace().pieceAt({3, 1}), 4);
+        m_game->action("hideBellExitAction")->trigger(); // unchecked in mid-line
+        QCOMPARE(m_game->trace().pieceAt({3, 1}), 4); // cells already revealed keep their drawing
         play("R"); // 24153: bell 3 at place 5, making it into row 3: code 6 in full
-        QCOMPARE(w().trace().pieceAt({4, 2}), 6);
+        QCOMPARE(m_game->trace().pieceAt({4, 2}), 6);
     }
 
     void startAgainRebuildsTheSameLine()
     {
         play("L D 5 5");
-        QCOMPARE(w().trace().mistakes(), 2);
+        QCOMPARE(m_game->trace().mistakes(), 2);
         m_game->key(Qt::Key_F2);
-        QCOMPARE(w().trace().mistakes(), 0);
+        QCOMPARE(m_game->trace().mistakes(), 0);
         QCOMPARE(m_game->caption(), QString("Tellaby"));
         QCOMPARE(m_game->cursor(), QPoint(1, 0));
-        QCOMPARE(QPoint(w().trace().lastCorrect().place, w().trace().lastCorrect().row),
+        QCOMPARE(QPoint(m_game->trace().lastCorrect().place, m_game->trace().lastCorrect().row),
                  QPoint(1, 0));
-        for (int r = 0; r <= w().trace().changes(); ++r)
+        for (int r = 0; r <= m_game->trace().changes(); ++r)
             for (int p = 0; p < 5; ++p) {
-                QVERIFY(!w().trace().isMistake({p, r}));
-                QCOMPARE(w().trace().isShown({p, r}), r == 0 && p == 1);
+                QVERIFY(!m_game->trace().isMistake({p, r}));
+                QCOMPARE(m_game->trace().isShown({p, r}), r == 0 && p == 1);
             }
     }
 
@@ -271,7 +271,7 @@ private slots:
         m_game->key(Qt::Key_Right);
         QCOMPARE(m_game->cursor().x(), 1);
         m_game->key(Qt::Key_F2);
-        QCOMPARE(QPoint(w().trace().lastCorrect().place, w().trace().lastCorrect().row),
+        QCOMPARE(QPoint(m_game->trace().lastCorrect().place, m_game->trace().lastCorrect().row),
                  QPoint(1, 0));
         QCOMPARE(m_game->cursor(), QPoint(1, 0));
     }
@@ -285,36 +285,36 @@ private slots:
             m_game->key(Qt::Key_Down);
         QCOMPARE(m_game->cursor(), QPoint(5, 20));
         m_game->chooseMethod("Plain Bob Doubles");
-        QCOMPARE(w().bellList->count(), 5);
-        QCOMPARE(w().bellList->currentText(), QString("5"));
+        QCOMPARE(m_game->bellList()->count(), 5);
+        QCOMPARE(m_game->bellList()->currentText(), QString("5"));
         QCOMPARE(m_game->cursor(), QPoint(4, 0));
-        QCOMPARE(w().trace().mistakes(), 0);
+        QCOMPARE(m_game->trace().mistakes(), 0);
         QCOMPARE(m_game->beeps, 0);
         QVERIFY(!m_game->congratsShown());
-        for (int r = 0; r <= w().trace().changes(); ++r)
+        for (int r = 0; r <= m_game->trace().changes(); ++r)
             for (int p = 0; p < 5; ++p) {
-                QVERIFY(!w().trace().isMistake({p, r}));
-                QCOMPARE(w().trace().isShown({p, r}), r == 0 && p == 4);
+                QVERIFY(!m_game->trace().isMistake({p, r}));
+                QCOMPARE(m_game->trace().isShown({p, r}), r == 0 && p == 4);
             }
         m_game->chooseMethod("Plain Bob Minor");
-        QCOMPARE(w().bellList->currentText(), QString("5")); // bell 5 is kept on six
+        QCOMPARE(m_game->bellList()->currentText(), QString("5")); // bell 5 is kept on six
     }
 
     void theViewFollowsACorrectCursor()
     {
-        const int half = w().grid->visibleRowCount() / 2;
+        const int half = m_game->gridWidget()->visibleRowCount() / 2;
         QVERIFY(half >= 3);
         m_game->ringTo(2);
-        QCOMPARE(w().grid->topRow(), 0); // near the top the view stays
+        QCOMPARE(m_game->gridWidget()->topRow(), 0); // near the top the view stays
         m_game->ringTo(half + 5);
-        QCOMPARE(w().grid->topRow(), 5);
-        const int top = w().grid->topRow();
+        QCOMPARE(m_game->gridWidget()->topRow(), 5);
+        const int top = m_game->gridWidget()->topRow();
         missNextRow(); // off the line: the view stays where it is
         missNextRow();
-        QCOMPARE(w().trace().mistakes(), 2);
-        QCOMPARE(w().grid->topRow(), top);
+        QCOMPARE(m_game->trace().mistakes(), 2);
+        QCOMPARE(m_game->gridWidget()->topRow(), top);
         m_game->ringTo(40 - 1);
-        QVERIFY(w().grid->topRow() <= 41 - w().grid->visibleRowCount());
+        QVERIFY(m_game->gridWidget()->topRow() <= 41 - m_game->gridWidget()->visibleRowCount());
     }
 
     void theTrebleAsWorkingBellIsShownAndHiddenWithTheChoice()
@@ -323,14 +323,14 @@ private slots:
         m_game->chooseBell(1);
         for (int r = 0; r <= 40; ++r)
             for (int p = 0; p < 5; ++p)
-                QCOMPARE(w().trace().isShown({p, r}), w().trace().bellAt({p, r}) == 1);
+                QCOMPARE(m_game->trace().isShown({p, r}), m_game->trace().bellAt({p, r}) == 1);
         m_game->ringTo(3);
         m_game->chooseShow(1);
         for (int r = 0; r <= 40; ++r)
             for (int p = 0; p < 5; ++p)
-                QVERIFY(!w().trace().isShown({p, r}));
+                QVERIFY(!m_game->trace().isShown({p, r}));
         m_game->ringTo(4);
-        QVERIFY(w().trace().isShown(
+        QVERIFY(m_game->trace().isShown(
             {m_game->cursor().x(), 4})); // cells rung after the change appear again
     }
 
@@ -338,18 +338,18 @@ private slots:
     {
         m_game->chooseShow(0);
         play("L R");
-        const int mistakes = w().trace().mistakes();
+        const int mistakes = m_game->trace().mistakes();
         const QPoint cursor = m_game->cursor();
         m_game->chooseShow(1);
-        QCOMPARE(w().trace().mistakes(), mistakes);
+        QCOMPARE(m_game->trace().mistakes(), mistakes);
         QCOMPARE(m_game->cursor(), cursor);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w().grid));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_game->gridWidget()));
         for (int r = 0; r <= 40; ++r)
             for (int p = 0; p < 5; ++p)
-                if (w().trace().bellAt({p, r}) == 1)
-                    QVERIFY(!w().trace().isShown({p, r}));
+                if (m_game->trace().bellAt({p, r}) == 1)
+                    QVERIFY(!m_game->trace().isShown({p, r}));
         m_game->chooseShow(0);
-        QVERIFY(w().trace().isShown({0, 0}));
+        QVERIFY(m_game->trace().isShown({0, 0}));
     }
 };
 

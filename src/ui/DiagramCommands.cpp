@@ -1,14 +1,14 @@
 // The line as a diagram to take to the tower: File > Print… and File > Export Diagram….
-#include "MainWindow.h"
+#include "ui/DiagramCommands.h"
+
 #include "diagram/DiagramExport.h"
 #include "diagram/DiagramLayout.h"
+#include "session/LineSession.h"
 #include "ui/DiagramDialog.h"
 #include "ui/Dialogs.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
@@ -21,48 +21,31 @@ const QString DiagramFilter = QStringLiteral("PDF (*.pdf);;SVG (*.svg);;PNG (*.p
 
 } // namespace
 
-void MainWindow::buildDiagramMenu()
+DiagramCommands::DiagramCommands(const LineSession& session, QWidget* window)
+    : QObject(window), m_session(session), m_window(window)
 {
-    printAction = new QAction(QStringLiteral("&Print..."), this);
-    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    printAction->setStatusTip(QStringLiteral("Print the bell's line as a diagram"));
-    exportDiagramAction = new QAction(QStringLiteral("Export &Diagram..."), this);
-    exportDiagramAction->setStatusTip(
-        QStringLiteral("Save the bell's line as a diagram: PDF, SVG or PNG"));
-    // After the library, before the display choices.
-    const QList<QAction*> actions = fileMenu->actions();
-    const qsizetype sound = actions.indexOf(soundOffAction);
-    QAction* before = sound > 0 ? actions[sound - 1] : soundOffAction;
-    fileMenu->insertSeparator(before);
-    fileMenu->insertAction(before, printAction);
-    fileMenu->insertAction(before, exportDiagramAction);
-    connect(printAction, &QAction::triggered, this, [this] { printClicked(); });
-    connect(exportDiagramAction, &QAction::triggered, this, [this] { exportDiagramClicked(); });
 }
 
-DiagramDialog* MainWindow::diagramDialog() const
+DiagramLine DiagramCommands::diagramLine() const
 {
-    return m_diagramDialog;
+    const QString& title = m_session.source().method.title;
+    const int bell = m_session.trace().workingBell();
+    if (m_session.isTouch())
+        return diagramLineOf(m_session.touch(), bell, title, m_session.calling());
+    return diagramLineOf(m_session.rows(), m_session.leads().leadLength(), bell, title);
 }
 
-DiagramLine MainWindow::diagramLine() const
+QString DiagramCommands::description() const
 {
-    const QString title = lineMethod().title;
-    const int bell = m_trace.workingBell();
-    if (m_touchActive)
-        return diagramLineOf(m_touch, bell, title, m_touchCalling);
-    return diagramLineOf(m_rows, m_leads.leadLength(), bell, title);
-}
-
-QString MainWindow::diagramDescription() const
-{
-    QString text = QStringLiteral("%1, bell %2").arg(lineMethod().title).arg(m_trace.workingBell());
-    if (m_touchActive)
-        text += QStringLiteral(", touch %1").arg(m_touchCalling);
+    QString text = QStringLiteral("%1, bell %2")
+                       .arg(m_session.source().method.title)
+                       .arg(m_session.trace().workingBell());
+    if (m_session.isTouch())
+        text += QStringLiteral(", touch %1").arg(m_session.calling());
     return text;
 }
 
-void MainWindow::printDiagram(QPrinter& printer, const DiagramOptions& options) const
+void DiagramCommands::printDiagram(QPrinter& printer, const DiagramOptions& options) const
 {
     // The diagram keeps its own margins: the whole sheet is the page.
     printer.setFullPage(true);
@@ -89,32 +72,32 @@ void MainWindow::printDiagram(QPrinter& printer, const DiagramOptions& options) 
     painter.end();
 }
 
-void MainWindow::printClicked()
+void DiagramCommands::print()
 {
-    if (!m_trace.hasLine())
+    if (!m_session.hasLine())
         return;
-    auto* dialog = new DiagramDialog(DiagramDialog::Purpose::Print, diagramDescription(), this);
+    auto* dialog = new DiagramDialog(DiagramDialog::Purpose::Print, description(), m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOptions(m_diagramOptions);
+    dialog->setOptions(m_options);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        m_diagramOptions = dialog->options();
+        m_options = dialog->options();
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(defaultDiagramPageSize());
-        printer.setDocName(diagramDescription());
-        const DiagramOptions options = m_diagramOptions;
+        printer.setDocName(description());
+        const DiagramOptions options = m_options;
         previewPrint(printer, [this, options](QPrinter& p) { printDiagram(p, options); });
     });
-    m_diagramDialog = dialog;
     dialog->open();
 }
 
-void MainWindow::exportDiagramClicked()
+void DiagramCommands::exportDiagram()
 {
-    if (!m_trace.hasLine())
+    if (!m_session.hasLine())
         return;
     // A file name from the title, without the characters a folder cannot hold.
-    QString name =
-        QStringLiteral("%1 - bell %2").arg(lineMethod().title).arg(m_trace.workingBell());
+    QString name = QStringLiteral("%1 - bell %2")
+                       .arg(m_session.source().method.title)
+                       .arg(m_session.trace().workingBell());
     for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
         name.replace(c, QLatin1Char('-'));
     QString path = chooseSaveFile(QStringLiteral("Export Diagram"), name + QStringLiteral(".pdf"),
@@ -135,19 +118,19 @@ void MainWindow::exportDiagramClicked()
     auto* dialog =
         new DiagramDialog(*format == DiagramFormat::Png ? DiagramDialog::Purpose::ExportPng
                                                         : DiagramDialog::Purpose::Export,
-                          diagramDescription(), this);
+                          description(), m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOptions(m_diagramOptions);
+    dialog->setOptions(m_options);
     dialog->setPngScale(m_pngScale);
     connect(dialog, &QDialog::accepted, this, [this, dialog, path, format] {
-        m_diagramOptions = dialog->options();
+        m_options = dialog->options();
         m_pngScale = dialog->pngScale();
         const DiagramLine line = diagramLine();
         const QPageSize pageSize = defaultDiagramPageSize();
         // A picture of several pages is a file a page: the file dialog asked only about the
         // name chosen, so ask about the numbered ones it would replace.
         const int pages =
-            DiagramLayout(line, m_diagramOptions, pageSize.size(QPageSize::Point)).pageCount();
+            DiagramLayout(line, m_options, pageSize.size(QPageSize::Point)).pageCount();
         const QStringList files = diagramFiles(path, *format, pages);
         QStringList existing;
         for (const QString& file : files)
@@ -163,7 +146,7 @@ void MainWindow::exportDiagramClicked()
         // A long touch at a large scale takes a while: the game says it is busy.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const bool saved =
-            exportDiagram(line, m_diagramOptions, path, &error, m_pngScale, pageSize, &written);
+            tellaby::exportDiagram(line, m_options, path, &error, m_pngScale, pageSize, &written);
         QGuiApplication::restoreOverrideCursor();
         if (!saved) {
             showMessage(error, MessageIcon::Error);
@@ -178,7 +161,6 @@ void MainWindow::exportDiagramClicked()
                               .arg(written.size())
                               .arg(names.join(QStringLiteral(", "))));
     });
-    m_diagramDialog = dialog;
     dialog->open();
 }
 

@@ -1,0 +1,127 @@
+#include "ui/CellPainter.h"
+
+#include "session/LineSession.h"
+#include "ui/DrawGrid.h"
+
+#include <QPainter>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace tellaby {
+
+namespace {
+
+const QColor Fuchsia(255, 0, 255);
+const QColor LeadEndColour(0, 0, 0);
+const QColor MistakeColour(255, 0, 0);
+const QColor ContextShade(0, 0, 0, 36);
+const QColor BobColour(0, 90, 230);
+const QColor SingleColour(0, 140, 0);
+
+// The platform's focus rectangle: a dotted outline along the rectangle's inner edge,
+// drawn by inverting every other pixel.
+void drawFocusRect(QPainter& painter, const QRect& rect)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 0));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    // All the dots in one call: a call per dot cost more than drawing the rest of the cell.
+    QVarLengthArray<QPoint, DrawGrid::DefaultColWidth + DrawGrid::DefaultRowHeight> dots;
+    for (int x = l; x <= r; x += 2) {
+        dots.append(QPoint(x, t));
+        dots.append(QPoint(x, b));
+    }
+    for (int y = t + 2; y < b; y += 2) {
+        dots.append(QPoint(l, y));
+        dots.append(QPoint(r, y));
+    }
+    painter.drawPoints(dots.constData(), int(dots.size()));
+    painter.restore();
+}
+
+} // namespace
+
+CellPainter::CellPainter()
+    : m_trebleGlyphs(makeGlyphImages(Fuchsia)), m_bellGlyphs(makeGlyphImages(QColor(0, 0, 0)))
+{
+}
+
+void CellPainter::paint(QPainter& painter, const LineSession& session, int col, int row,
+                        const QRect& rect, const GridDrawState& state,
+                        const QColor& background) const
+{
+    painter.fillRect(rect, background);
+    const Trace& trace = session.trace();
+    const Cell c{col, row};
+    if (trace.contains(c)) {
+        // A black rule along the bottom edge, over the grid line below the cell and
+        // as far as the grid line to its right.
+        if (trace.isLeadEnd(row))
+            painter.fillRect(
+                QRect(rect.left(), rect.top() + rect.height() - 1, rect.width() + 1, 2),
+                LeadEndColour);
+        const int code = trace.pieceAt(c);
+        if (trace.isShown(c) && code > 0 && code < GlyphCount)
+            painter.drawImage(rect.topLeft(), (trace.bellAt(c) == 1
+                                                   ? m_trebleGlyphs
+                                                   : m_bellGlyphs)[static_cast<std::size_t>(code)]);
+        if (trace.isMistake(c))
+            painter.fillRect(rect, MistakeColour);
+        if (session.isTouch())
+            paintCalls(painter, session, col, row, rect);
+        // Rows outside the part being traced are greyed.
+        if (trace.isContext(row))
+            painter.fillRect(rect.adjusted(0, 0, 1, 1), ContextShade);
+    }
+    if (state.focused)
+        drawFocusRect(painter, rect);
+}
+
+void CellPainter::paintCalls(QPainter& painter, const LineSession& session, int col, int row,
+                             const QRect& rect) const
+{
+    const CallKind effect = session.callTakingEffectAt(row);
+    if (effect != CallKind::Plain) {
+        // Where the call takes effect: the lead end, in the call's colour, solid for a bob
+        // and dashed for a single.
+        const QColor colour = effect == CallKind::Single ? SingleColour : BobColour;
+        // Within the cell and its grid line: the row below paints nothing of it.
+        const QRect line(rect.left(), rect.top() + rect.height() - 3, rect.width() + 1, 4);
+        if (effect == CallKind::Bob) {
+            painter.fillRect(line, colour);
+        } else {
+            for (int x = line.left(); x < line.right(); x += 8)
+                painter.fillRect(QRect(x, line.top(), std::min(5, line.right() - x), 4), colour);
+        }
+    }
+    // The conductor's words, right-aligned across the row: each cell paints its own slice,
+    // so a cell repainted alone shows the same.
+    QString words;
+    QColor colour;
+    if (const CallKind called = session.callCalledAt(row); called != CallKind::Plain) {
+        words = called == CallKind::Single ? QStringLiteral("Single!") : QStringLiteral("Bob!");
+        colour = called == CallKind::Single ? SingleColour : BobColour;
+    } else if (row == session.trace().changes()) {
+        words = QStringLiteral("That's all");
+        colour = QColor(90, 90, 90);
+    }
+    if (words.isEmpty())
+        return;
+    constexpr int Pitch = DrawGrid::DefaultColWidth + DrawGrid::GridLineWidth;
+    const int rowLeft = rect.left() - col * Pitch;
+    const QRect rowRect(rowLeft, rect.top(), session.trace().bells() * Pitch - 3, rect.height());
+    painter.save();
+    painter.setClipRect(rect);
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(rowRect, Qt::AlignRight | Qt::AlignVCenter, words);
+    painter.restore();
+}
+
+} // namespace tellaby

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/GlyphImages.h"
+
+class QColor;
+class QPainter;
+class QRect;
+
+namespace tellaby {
+
+class LineSession;
+struct GridDrawState;
+
+// Paints one cell of the grid from the line session: the background, a rule under a lead
+// end, the path piece (the treble's in fuchsia), a mistake in red, the marks of a touch's
+// calls, the rows outside the span greyed, and the focus. Nothing is allocated.
+class CellPainter {
+public:
+    CellPainter();
+
+    void paint(QPainter& painter, const LineSession& session, int col, int row, const QRect& rect,
+               const GridDrawState& state, const QColor& background) const;
+
+private:
+    void paintCalls(QPainter& painter, const LineSession& session, int col, int row,
+                    const QRect& rect) const;
+
+    GlyphImages m_trebleGlyphs;
+    GlyphImages m_bellGlyphs;
+};
+
+} // namespace tellaby

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+
+#include <array>
+
+class QAction;
+class QMenuBar;
+
+namespace tellaby {
+
+class StartAtMenu;
+
+// The main window's commands, each an action of its menus.
+enum class Command {
+    StartAgain,
+    FindMethod,
+    ImportLibrary,
+    Print,
+    ExportDiagram,
+    SoundOff, // checkable, like the four below
+    ShowFormula,
+    HideBellExit,
+    Exit,
+    NewMethod,
+    EditMethod,
+    DeleteMethod,
+    Touch,
+    OneLeadOnly,
+    WorkPanel,
+    Progress,
+    About,
+};
+
+// The menus of the main window (File, Method, View, Help) and their actions, with their
+// captions, shortcuts and status tips. Each action is named for tests ("touchAction").
+class MainMenus : public QObject {
+    Q_OBJECT
+public:
+    MainMenus(QMenuBar* bar, QObject* parent);
+
+    QAction* action(Command command) const { return m_actions[static_cast<std::size_t>(command)]; }
+    bool isChecked(Command command) const;
+    StartAtMenu* startAtMenu() const { return m_startAt; }
+
+private:
+    std::array<QAction*, static_cast<std::size_t>(Command::About) + 1> m_actions{};
+    StartAtMenu* m_startAt = nullptr;
+};
+
+} // namespace tellaby

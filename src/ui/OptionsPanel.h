@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/AnchoredPanel.h"
+
+class QLabel;
+
+namespace tellaby {
+
+class DropDownList;
+
+// Above the grid: the method to trace, the bell to ring and what is shown. The method list's
+// entries are MethodList's; the bell list holds the bells of the line's stage.
+class OptionsPanel : public AnchoredPanel {
+    Q_OBJECT
+public:
+    static constexpr int Height = 94;
+
+    explicit OptionsPanel(QWidget* parent = nullptr);
+
+    DropDownList* methodList() const { return m_methods; }
+    // The stage's bells in the bell list, the chosen bell kept where it can be.
+    void setStage(int bells);
+    // The working bell, 1-based; setBell takes a bell of the stage only.
+    int bell() const;
+    void setBell(int bell);
+    // 0: the bell and the treble, 1: the bell alone.
+    int show() const;
+    void setShow(int index);
+    bool trebleShown() const { return show() == 0; }
+    // The lists in the tab order after Before.
+    void setTabOrderAfter(QWidget* before);
+
+signals:
+    // The ringer chose in a list (even the item already chosen).
+    void methodActivated(int index);
+    void bellActivated(int bell);
+    void showActivated(int index);
+    // A list's drop-down closed, whatever was chosen.
+    void listClosed();
+
+protected:
+    void placeChildren(int width) override;
+
+private:
+    DropDownList* m_methods;
+    QLabel* m_bellLabel;
+    DropDownList* m_bells;
+    DropDownList* m_show;
+};
+
+} // namespace tellaby

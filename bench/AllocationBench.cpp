@@ -9,11 +9,10 @@
 #include "BenchGame.h"
 #include "BenchHome.h"
 #include "BenchSummary.h"
-#include "engine/Course.h"
-#include "engine/Pieces.h"
 #include "library/BuiltinMethods.h"
 #include "library/MethodsFile.h"
 #include "session/LineSession.h"
+#include "session/LineSource.h"
 #include "ui/DropDownList.h"
 #include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
@@ -123,23 +122,22 @@ int main(int argc, char** argv)
     std::printf("  %-52s %8s %8s %10s %10s %10s\n", "", "new", "malloc", "bytes", "painting",
                 "other");
 
-    // The engine alone, for every built-in method, its storage reused.
+    // A line built through the session, as the game builds it, for every built-in method:
+    // each method's source worked out once, and every line built once before it is counted.
     {
-        RowBlock Rows;
-        std::vector<std::uint8_t> Pieces;
-        std::vector<Method> methods;
+        std::vector<LineSource> sources;
         for (std::size_t i = 1; i < BuiltinMethodLines.size(); ++i) {
-            methods.emplace_back();
-            parseMethodLine(BuiltinMethodLines[i], methods.back());
+            Method m;
+            parseMethodLine(BuiltinMethodLines[i], m);
+            sources.push_back(LineSource::fromMethodsFile(m));
         }
-        // The storage is sized by the first lines, as by the game's.
-        for (const Method& M : methods)
-            (void)buildMethodsFileCourse(M.notation, M.bells, Rows, &Pieces);
+        LineSession session;
+        for (const LineSource& source : sources)
+            (void)session.buildPlainCourse(source);
         AllocationCount sum;
         AllocationCount worst;
-        for (const Method& M : methods) {
-            const AllocationCount c =
-                count([&] { (void)buildMethodsFileCourse(M.notation, M.bells, Rows, &Pieces); });
+        for (const LineSource& source : sources) {
+            const AllocationCount c = count([&] { (void)session.buildPlainCourse(source); });
             sum.news += c.news;
             sum.mallocs += c.mallocs;
             sum.bytes += c.bytes;
@@ -147,11 +145,11 @@ int main(int argc, char** argv)
                 worst = c;
         }
         const std::string label =
-            "buildMethodsFileCourse, worst of " + std::to_string(methods.size()) + " methods";
+            "a line's course and pieces, worst of " + std::to_string(sources.size()) + " methods";
         printRow(label.c_str(), worst);
-        printSites("buildMethodsFileCourse", worst);
-        bench::addSummaryRow("Allocations: buildMethodsFileCourse, each of " +
-                                 std::to_string(methods.size()) + " methods",
+        printSites("a line's course and pieces", worst);
+        bench::addSummaryRow("Allocations: a line's course and pieces (LineSession), each of " +
+                                 std::to_string(sources.size()) + " methods",
                              std::to_string(sum.total()) + " in all", "0",
                              bench::verdict(sum.total() == 0));
     }

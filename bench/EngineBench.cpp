@@ -1,17 +1,15 @@
-// The engine: building a line (buildMethodsFileCourse: the course and its pieces) for each
-// built-in method, one benchmark per method; the
-// longest library course from its standard notation to a started trace; and a touch of
-// 5,040 changes from its calling to a started trace.
+// The engine, through the line session as the game builds its lines: the course and pieces
+// of each built-in method, one benchmark per method; the longest library course from its
+// standard notation to a started trace; and a touch of 5,040 changes from its calling to a
+// started trace.
 #include "BenchReporter.h"
 #include "BenchSummary.h"
-#include "engine/Course.h"
-#include "engine/Pieces.h"
-#include "engine/PlainCourse.h"
-#include "engine/Touch.h"
 #include "engine/Trace.h"
 #include "library/BuiltinMethods.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
+#include "session/LineSession.h"
+#include "session/LineSource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,21 +27,20 @@ constexpr int TargetChanges = 120; // the surprise and treble bob minor methods
 
 void bmBuildLine(benchmark::State& state, const Method& method)
 {
-    // Storage reused, as in the window.
-    RowBlock rows;
-    std::vector<std::uint8_t> pieces;
+    // The source is worked out once, as the game does when a method is chosen.
+    const LineSource source = LineSource::fromMethodsFile(method);
+    LineSession session;
     for (auto _ : state) {
-        Status course = buildMethodsFileCourse(method.notation, method.bells, rows, &pieces);
-        benchmark::DoNotOptimize(course);
-        benchmark::DoNotOptimize(rows.bells.data());
-        benchmark::DoNotOptimize(pieces.data());
+        const bool built = session.buildPlainCourse(source);
+        benchmark::DoNotOptimize(session.rows().bells.data());
+        benchmark::DoNotOptimize(session.pieces().data());
         benchmark::ClobberMemory();
-        if (!course.ok()) {
+        if (!built) {
             state.SkipWithError("the method's line does not build");
             break;
         }
     }
-    state.counters["changes"] = rows.changes;
+    state.counters["changes"] = session.rows().changes;
     state.counters["bells"] = method.bells;
 }
 
@@ -58,23 +55,22 @@ constexpr double LongLineTargetNs = 50000;
 // window).
 void bmLongLine(benchmark::State& state)
 {
-    RowBlock rows;
-    std::vector<std::uint8_t> pieces;
+    const LineSource source = LineSource::fromNotation(LineSource::Notation::Standard,
+                                                       LimitedSlipDifferentialMaximus, 12);
+    LineSession session;
     Trace trace;
-    std::string error;
     for (auto _ : state) {
-        const bool built = buildPlainCourse(LimitedSlipDifferentialMaximus, 12, rows, error,
-                                            MaxCourseChanges, nullptr, &pieces);
-        trace.start(rows, pieces, 2, true);
-        benchmark::DoNotOptimize(rows.bells.data());
-        benchmark::DoNotOptimize(pieces.data());
+        const bool built = session.buildPlainCourse(source);
+        trace.start(session.rows(), session.pieces(), 2, true);
+        benchmark::DoNotOptimize(session.rows().bells.data());
+        benchmark::DoNotOptimize(session.pieces().data());
         benchmark::ClobberMemory();
         if (!built) {
             state.SkipWithError("the course does not build");
             break;
         }
     }
-    state.counters["changes"] = rows.changes;
+    state.counters["changes"] = session.rows().changes;
     state.counters["bells"] = 12;
 }
 
@@ -87,28 +83,24 @@ constexpr double TouchTargetNs = 100000;
 // pieces and marks, and the trace started on them (storage reused, as in the window).
 void bmTouch(benchmark::State& state)
 {
-    std::vector<PlaceSet> lead;
-    std::string error;
-    if (!expandPlaceNotation("x18x18x18x18,12", 8, lead, error)) {
-        state.SkipWithError("the method does not expand");
-        return;
-    }
-    const MethodCalls calls = defaultCalls(lead, 8);
-    Touch touch;
+    LineSession session;
+    session.setSource(
+        LineSource::fromNotation(LineSource::Notation::Standard, "x18x18x18x18,12", 8));
+    const QString calling = QString::fromLatin1(PlainBobMajorCalling);
     Trace trace;
     for (auto _ : state) {
-        const bool built = buildTouch(lead, 8, calls, PlainBobMajorCalling, touch, error);
-        trace.start(touch.rows, touch.pieces, 2, true);
-        benchmark::DoNotOptimize(touch.rows.bells.data());
-        benchmark::DoNotOptimize(touch.pieces.data());
+        const bool built = session.ringTouch(calling);
+        trace.start(session.rows(), session.pieces(), 2, true);
+        benchmark::DoNotOptimize(session.rows().bells.data());
+        benchmark::DoNotOptimize(session.pieces().data());
         benchmark::ClobberMemory();
         if (!built) {
             state.SkipWithError("the touch does not build");
             break;
         }
     }
-    state.counters["changes"] = touch.changes();
-    state.counters["calls"] = static_cast<double>(touch.calls.size());
+    state.counters["changes"] = session.touch().changes();
+    state.counters["calls"] = static_cast<double>(session.touch().calls.size());
 }
 
 // The built-in library as the game loads it; static, as registered benchmarks refer to it.
@@ -166,7 +158,7 @@ void summarise(const bench::CollectingReporter& reporter)
         }
     }
     if (slowest120 != nullptr) {
-        const std::string figure = "Engine: buildMethodsFileCourse, slowest " +
+        const std::string figure = "Engine: a methods-file line (course and pieces), slowest " +
                                    std::to_string(TargetChanges) + "-change course (of " +
                                    std::to_string(count120) + ")";
         bench::addSummaryRow(figure,

@@ -5,18 +5,16 @@
 // database, but never writes any of them.
 #include "diagram/DiagramExport.h"
 #include "diagram/DiagramLine.h"
-#include "engine/Calls.h"
 #include "engine/Course.h"
-#include "engine/Pieces.h"
 #include "engine/PlaceNotation.h"
-#include "engine/PlainCourse.h"
-#include "engine/Touch.h"
 #include "engine/WorkInWords.h"
 #include "library/BuiltinMethods.h"
 #include "library/IntConv.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
 #include "library/TextDecoding.h"
+#include "session/LineSession.h"
+#include "session/LineSource.h"
 #include "store/LibraryReader.h"
 #include "store/LibraryRecordCheck.h"
 #include "store/MethodDatabase.h"
@@ -247,43 +245,26 @@ int loadMethodsFile(const Options& o, const char* argv0, MethodTable& methods, s
     return count;
 }
 
-struct Line {
-    RowBlock rows;
-    std::vector<std::uint8_t> pieces;
-};
-
 std::string bellsOutOfRange(int bells)
 {
     return "the number of bells must be 1 to 8, not " + std::to_string(bells) +
            " (for 3 to 16 bells give standard notation with --pn and --stage)";
 }
 
-// Builds a course of the methods file's kind and its pieces, or says why not.
-std::optional<Failure> build(std::string_view notation, int bells, Line& line)
+// Builds the plain course of a source in the session, or says why not.
+std::optional<Failure> buildCourse(LineSession& session, const LineSource& source)
 {
-    if (bells < 1 || bells > MaxPlaces)
-        return Failure{bellsOutOfRange(bells)};
-    CourseProblem problem;
-    if (!buildMethodsFileCourse(notation, bells, line.rows, &line.pieces, &problem).ok()) {
-        std::string why = "cannot build the course: " + courseProblemText(problem, notation, bells);
-        if (problem.fault == CourseFault::WrongElement)
-            why += " (elements are separated by \"/\")";
-        else if (problem.fault == CourseFault::NoRounds)
-            why += "; for a longer course give standard notation with --pn and --stage";
-        return Failure{why};
-    }
-    return std::nullopt;
-}
-
-// Builds the plain course of standard place notation and its pieces, or says why not.
-std::optional<Failure> buildStandard(std::string_view notation, int stage, Line& line,
-                                     CourseSummary* summary)
-{
-    std::string error;
-    if (!buildPlainCourse(notation, stage, line.rows, error, MaxCourseChanges, summary,
-                          &line.pieces))
-        return Failure{"cannot build the course: " + error};
-    return std::nullopt;
+    if (source.isMethodsFile() && (source.stage < 1 || source.stage > MaxPlaces))
+        return Failure{bellsOutOfRange(source.stage)};
+    LineProblem problem;
+    if (session.buildPlainCourse(source, &problem))
+        return std::nullopt;
+    std::string why = "cannot build the course: " + problem.reason;
+    if (problem.course.fault == CourseFault::WrongElement)
+        why += " (elements are separated by \"/\")";
+    else if (problem.course.fault == CourseFault::NoRounds)
+        why += "; for a longer course give standard notation with --pn and --stage";
+    return Failure{why};
 }
 
 std::string utf8(const QString& text)
@@ -544,14 +525,15 @@ std::string listTitle(const std::string& title)
 
 void list(const MethodTable& methods, int count, StoreMethods& store)
 {
-    auto line = std::make_unique<Line>();
+    LineSession session;
     for (int i = 0; i < count; ++i) {
         const Method& m = methods[static_cast<std::size_t>(i)];
         const std::string name = listTitle(m.name);
-        if (auto f = build(m.notation, m.bells, *line))
+        if (auto f = buildCourse(session, LineSource::fromMethodsFile(m)))
             std::printf("%s %d bells  error: %s\n", name.c_str(), m.bells, f->message.c_str());
         else
-            std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells, line->rows.changes);
+            std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells,
+                        session.rows().changes);
     }
     for (const StoreMethod& m : store.methods())
         std::printf("%s %d bells  %3d changes\n", listTitle(utf8(m.title)).c_str(), m.stage,
@@ -564,10 +546,11 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
                               const std::string& words)
 {
     std::vector<FindEntry> entries;
-    auto line = std::make_unique<Line>();
+    LineSession session;
     for (int i = 0; i < count; ++i) {
         const Method& m = methods[static_cast<std::size_t>(i)];
-        const int changes = build(m.notation, m.bells, *line) ? 0 : line->rows.changes;
+        const int changes =
+            buildCourse(session, LineSource::fromMethodsFile(m)) ? 0 : session.rows().changes;
         entries.push_back(
             {QString::fromStdString(m.name), m.bells, changes, FindEntry::MethodsFile, i});
     }
@@ -584,30 +567,6 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
     for (int i : finder.find(QString::fromStdString(words)))
         titles.push_back(utf8(finder.entries()[static_cast<std::size_t>(i)].title));
     return titles;
-}
-
-// Sets a touch's bob or single from Given (--bob, --single), else from the ringer's own
-// call for the method (Own, empty for none); else it stays the default. Notation that is
-// not a call of this method ends the program, in the engine's words.
-void chooseCall(std::optional<Call>& call, CallKind kind, const std::optional<std::string>& given,
-                const QString& own, int stage, int leadLength)
-{
-    std::string text;
-    if (given)
-        text = *given;
-    else if (!own.trimmed().isEmpty())
-        text = utf8(own.trimmed());
-    else
-        return;
-    Call chosen;
-    std::string error;
-    if (!parseCall(text, kind, stage, leadLength, chosen, error))
-        fail("cannot build the touch: " + error +
-             (given ? std::string()
-                    : " (your own " + std::string(callName(kind)) +
-                          " for this method in the game; give --" + std::string(callName(kind)) +
-                          " to ring another)"));
-    call = std::move(chosen);
 }
 
 // Drops Qt's own diagnostics (the SQL driver's, for one): the companion says what went
@@ -670,11 +629,7 @@ int main(int Argc, char** Argv)
     QCoreApplication::setApplicationName(QStringLiteral("Tellaby"));
 
     auto methods = std::make_unique<MethodTable>();
-    auto line = std::make_unique<Line>();
     std::string source;
-    std::string notation;
-    int bells = 0;
-    LeadEnds leadEnds;
     StoreMethods store(o);
 
     if (o.list || o.find) {
@@ -713,28 +668,29 @@ int main(int Argc, char** Argv)
         o.touch = readCalling(*o.touchFile);
     if ((o.bob || o.single) && !o.touch)
         fail("--bob and --single go with --touch", 2);
-    bool standard = false;
-    std::optional<MethodRef> ref; // a method the game knows, whose own calls it may keep
-    QString heading;              // the diagram's title: the method's name, or its notation
+    // Where the line comes from: notation given, or a method the game knows (whose own calls
+    // it may keep).
+    LineSource line;
+    bool named = false;
+    QString heading; // the diagram's title: the method's name, or its notation
     if (o.pn || o.stage) {
         if (!o.pn || !o.stage)
             fail("--pn and --stage go together", 2);
         if (o.name || o.methodsFile || o.libraryFile || o.notation || o.bells)
             fail("give one of --pn with --stage, --notation with --bells, or a method name", 2);
-        notation = *o.pn;
-        heading = QString::fromStdString(notation);
-        bells = toNumber(*o.stage, "--stage");
-        if (bells < MinStage || bells > MaxStage)
+        const int stage = toNumber(*o.stage, "--stage");
+        if (stage < MinStage || stage > MaxStage)
             fail("--stage must be 3 to 16, not " + *o.stage, 2);
-        standard = true;
+        line = LineSource::fromNotation(LineSource::Notation::Standard, *o.pn, stage);
+        heading = QString::fromStdString(*o.pn);
     } else if (o.notation || o.bells) {
         if (!o.notation || !o.bells)
             fail("--notation and --bells go together", 2);
         if (o.name || o.methodsFile || o.libraryFile)
             fail("give either --notation with --bells, or a method name", 2);
-        notation = *o.notation;
-        heading = QString::fromStdString(notation);
-        bells = toNumber(*o.bells, "--bells");
+        line = LineSource::fromNotation(LineSource::Notation::MethodsFile, *o.notation,
+                                        toNumber(*o.bells, "--bells"));
+        heading = QString::fromStdString(*o.notation);
     } else {
         if (!o.name) {
             std::fputs(Usage, stderr);
@@ -748,12 +704,7 @@ int main(int Argc, char** Argv)
         const std::string name = decodeUtf8OrWindows1252(*o.name);
         const QString title = QString::fromStdString(name);
         if (const int i = lookUp(fileTitles(*methods, count), title); i >= 0) {
-            const Method& m = (*methods)[static_cast<std::size_t>(i)];
-            notation = m.notation;
-            bells = m.bells;
-            leadEnds = {m.leadEndOffset, m.leadLength};
-            ref = MethodRef{MethodSource::File, QString::fromStdString(m.name)};
-            heading = ref->title;
+            line = LineSource::fromMethodsFile((*methods)[static_cast<std::size_t>(i)]);
         } else {
             std::vector<StoreMethod>& stored = store.methods();
             int found = lookUpIn(stored, MethodSource::Library, title);
@@ -768,71 +719,64 @@ int main(int Argc, char** Argv)
                      ", the methods library or your own methods (see --list or --find)");
             }
             StoreMethod& m = stored[static_cast<std::size_t>(found)];
-            notation = store.notation(m);
-            bells = m.stage;
-            standard = true;
-            ref = MethodRef{m.source, m.title};
-            heading = m.title;
+            StoredMethod method;
+            method.ref = {m.source, m.title};
+            method.stage = m.stage;
+            method.notation = QString::fromStdString(store.notation(m));
+            line = LineSource::fromStored(method);
         }
+        named = true;
+        heading = line.method.title;
     }
+    if (line.isMethodsFile() && (line.stage < 1 || line.stage > MaxPlaces))
+        fail(bellsOutOfRange(line.stage));
 
-    const RowBlock* rows = &line->rows;
-    const std::vector<std::uint8_t>* pieces = &line->pieces;
-    std::function<bool(int)> ruleUnder;
-    int leadLength = 0; // the changes of one lead, for the calls and --work
-    auto touch = std::make_unique<Touch>();
+    LineSession session;
     if (o.touch) {
-        // The methods file's notation rings as the standard notation of the same changes.
-        if (!standard) {
-            if (bells < 1 || bells > MaxPlaces)
-                fail(bellsOutOfRange(bells));
-            notation = standardNotation(notation, bells);
-            if (notation.empty())
-                fail("cannot build the touch: the notation cannot be read as changes");
-        }
-        std::vector<PlaceSet> lead;
-        std::string error;
-        if (!expandPlaceNotation(notation, bells, lead, error))
-            fail("cannot build the touch: " + error);
-        MethodCalls calls = defaultCalls(lead, bells);
         // The database is read only for a call the command line leaves to it.
-        MethodCallTexts own;
-        if (ref && (!o.bob || !o.single))
-            own = store.calls(*ref);
-        leadLength = static_cast<int>(lead.size());
-        chooseCall(calls.bob, CallKind::Bob, o.bob, own.bob, bells, leadLength);
-        chooseCall(calls.single, CallKind::Single, o.single, own.single, bells, leadLength);
-        if (!buildTouch(lead, bells, calls, *o.touch, *touch, error))
-            fail("cannot build the touch: " + error);
-        rows = &touch->rows;
-        pieces = &touch->pieces;
-        ruleUnder = [&ends = touch->leadEnds](int row) {
+        if (named && (!o.bob || !o.single))
+            line.ownCalls = store.calls(line.method);
+        session.setSource(line);
+        auto given = [](const std::optional<std::string>& text) {
+            return text ? QString::fromStdString(*text) : QString();
+        };
+        LineProblem problem;
+        if (!session.ringTouch(QString::fromStdString(*o.touch), {given(o.bob), given(o.single)},
+                               &problem)) {
+            const std::string call(callName(problem.call));
+            fail("cannot build the touch: " + problem.reason +
+                 (problem.ownCall ? " (your own " + call + " for this method in the game; give --" +
+                                        call + " to ring another)"
+                                  : std::string()));
+        }
+    } else if (auto f = buildCourse(session, line)) {
+        fail(f->message);
+    }
+    const RowBlock& rows = session.rows();
+    // The changes of one lead, for --work: a methods file writes out one whole lead, element
+    // by element, as a touch of it rings; its LeadLength only places the drawn rules.
+    const int leadLength = o.touch ? session.touch().leadLength : line.leadLength;
+    // A rule under each lead end: a touch's own, or where the method draws them.
+    std::function<bool(int)> ruleUnder;
+    if (o.touch)
+        ruleUnder = [&ends = session.touch().leadEnds](int row) {
             return std::binary_search(ends.begin(), ends.end(), row);
         };
-    } else {
-        CourseSummary summary;
-        if (auto f = standard ? buildStandard(notation, bells, *line, &summary)
-                              : build(notation, bells, *line))
-            fail(f->message);
-        // Library and own methods have a rule under each lead end, as the game draws them.
-        if (standard && o.name)
-            leadEnds = {-1, summary.leadLength};
-        ruleUnder = [leadEnds](int row) { return leadEnds.under(row); };
-        // The methods file writes out one whole lead, element by element, as a touch of it
-        // rings; its LeadLength only places the drawn rules.
-        leadLength = standard ? summary.leadLength : leadElementCount(notation);
-    }
+    else
+        ruleUnder = [rules = LeadEnds{line.leadRules.offset, line.leadRules.interval}](int row) {
+            return rules.under(row);
+        };
 
     int bell = 0;
     if (o.bell) {
         bell = toNumber(*o.bell, "--bell");
-        if (bell < 1 || bell > bells)
-            fail("--bell must be 1 to " + std::to_string(bells) + ", not " + *o.bell, 2);
+        if (bell < 1 || bell > rows.stage)
+            fail("--bell must be 1 to " + std::to_string(rows.stage) + ", not " + *o.bell, 2);
     }
     if (o.diagram) {
-        const DiagramLine diagram =
-            o.touch ? diagramLineOf(*touch, bell, heading, QString::fromStdString(*o.touch))
-                    : diagramLineOf(*rows, leadLength, bell, heading);
+        const DiagramLine diagram = o.touch ? diagramLineOf(session.touch(), bell, heading,
+                                                            QString::fromStdString(*o.touch))
+                                            : diagramLineOf(rows, leadLength, bell, heading);
         DiagramOptions options;
         options.numbers = o.numbers;
         options.grid = o.grid;
@@ -847,10 +791,10 @@ int main(int Argc, char** Argv)
     }
     if (o.work) {
         // A plain course is a cycle, its last lead running on into its first; a touch ends.
-        for (const LeadWork& lead : workInWords(*rows, leadLength, bell, !o.touch))
+        for (const LeadWork& lead : workInWords(rows, leadLength, bell, !o.touch))
             std::printf("%s\n", lead.line().c_str());
         return 0;
     }
-    print(*rows, *pieces, o, bell, ruleUnder);
+    print(rows, session.pieces(), o, bell, ruleUnder);
     return 0;
 }

@@ -600,9 +600,11 @@ void MainWindow::moved(const MoveEffects& effects)
         return;
     if (result.outcome == MoveOutcome::EndOfLine) {
         // Kept once the move and the end window are on the screen: the ringer never waits
-        // for the database. Starting again or closing before then still records it.
-        QTimer::singleShot(RecordDelay, this,
-                           [this] { record(m_session.takeAttempt(m_session.attemptId()), true); });
+        // for the database. Starting again or closing before then records it, finished; the
+        // line started since is not the one that ended.
+        QTimer::singleShot(RecordDelay, this, [this, id = m_session.attemptId()] {
+            record(m_session.takeAttempt(id), true);
+        });
     }
     m_status->showHint(m_session.hint());
     m_status->showProgress(m_session.progressText());

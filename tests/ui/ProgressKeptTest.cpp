@@ -81,6 +81,31 @@ private slots:
         QCOMPARE(g->history().attempts(Cambridge).size(), std::size_t(1));
     }
 
+    // The end of a line is recorded a moment later, once it is painted; a line started in
+    // that moment is not the line that ended, and is not recorded as finished.
+    void aLineStartedJustAfterTheEndIsNotTakenForIt()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        traceFourthsWithAMistake(*g);
+        QVERIFY(g->congratsShown());
+        // At once, before the recording: the next line, one change into it.
+        g->action("startAgainAction")->trigger();
+        g->type('3');
+        QCOMPARE(g->trace().tracedChanges(), 1);
+        QTest::qWait(300);
+        const std::vector<Attempt> kept = g->history().attempts(Cambridge);
+        QCOMPARE(kept.size(), std::size_t(1));
+        QVERIFY(kept.front().finished);
+        QCOMPARE(kept.front().changes, 24);
+        // The new line is still under way: it is recorded when it is left, abandoned.
+        g->destroyWindows();
+        const std::vector<Attempt> all = g->history().attempts(Cambridge);
+        QCOMPARE(all.size(), std::size_t(2));
+        QVERIFY(!all.back().finished);
+        QCOMPARE(all.back().changes, 1);
+    }
+
     void anAbandonedLineIsRecordedAndReadBackAfterARestart()
     {
         {

@@ -1,6 +1,7 @@
 #include "MethodEditorDialog.h"
 
 #include "engine/PlaceNotation.h"
+#include "store/OwnMethodCheck.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -92,6 +93,11 @@ MethodEditorDialog::MethodEditorDialog(Purpose purpose, QWidget* parent) : QDial
     m_notationEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_notationEdit->setPlaceholderText(QStringLiteral("x38x14x1258x36x14x58x16x78,12"));
     m_notationMessage = addMessageLabel(this, QStringLiteral("notationMessage"));
+    m_saveMessage = new QLabel(this);
+    m_saveMessage->setObjectName(QStringLiteral("saveMessage"));
+    m_saveMessage->setWordWrap(true);
+    m_saveMessage->setTextFormat(Qt::PlainText);
+    m_saveMessage->hide();
     // Wide enough for a long lead, and for the summary of a course on sixteen to fit on
     // one line.
     const int longestSummary = m_notationMessage->fontMetrics().horizontalAdvance(
@@ -113,6 +119,7 @@ MethodEditorDialog::MethodEditorDialog(Purpose purpose, QWidget* parent) : QDial
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_saveMessage);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -122,10 +129,15 @@ MethodEditorDialog::MethodEditorDialog(Purpose purpose, QWidget* parent) : QDial
     recheck();
 }
 
-void MethodEditorDialog::setTitleCheck(TitleCheck check)
+void MethodEditorDialog::setTitleTaken(TitleTaken taken)
 {
-    m_titleCheck = std::move(check);
+    m_titleTaken = std::move(taken);
     recheck();
+}
+
+void MethodEditorDialog::setSaver(Saver saver)
+{
+    m_saver = std::move(saver);
 }
 
 void MethodEditorDialog::setMethod(const QString& title, int stage, const QString& notation)
@@ -154,44 +166,44 @@ QString MethodEditorDialog::notation() const
 
 void MethodEditorDialog::recheck()
 {
-    const QString titleError = checkTitle();
-    setMessage(m_titleMessage, titleError, true);
+    const QString typedTitle = title();
+    const QString typedNotation = notation();
+    const bool taken = !typedTitle.isEmpty() && m_titleTaken && m_titleTaken(typedTitle);
+    const OwnMethodCheck check(typedTitle, stage(), typedNotation, taken, m_course);
 
-    QString notationMessage;
-    const bool builds = checkNotation(notationMessage);
-    setMessage(m_notationMessage, notationMessage, !builds);
+    // An empty title only holds OK back: telling the user so before they have typed
+    // anything would be noise; so is an empty notation.
+    setMessage(m_titleMessage, typedTitle.isEmpty() ? QString() : check.titleProblem(), true);
+    const bool builds = !typedNotation.isEmpty() && check.notationReason().empty();
+    const CourseSummary& summary = check.summary();
+    setMessage(m_notationMessage,
+               typedNotation.isEmpty() ? QString()
+               : builds                ? summaryText(QLocale(), summary.leadLength,
+                                                     QString::fromStdString(summary.leadHead), summary.changes)
+                                       : asSentence(check.notationReason()),
+               !builds);
+    // What the database said about the last try no longer applies.
+    m_saveMessage->clear();
+    m_saveMessage->hide();
 
-    m_acceptable = !title().isEmpty() && titleError.isEmpty() && builds;
+    m_acceptable = check.ok();
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_acceptable);
 }
 
-QString MethodEditorDialog::checkTitle() const
+void MethodEditorDialog::accept()
 {
-    // An empty title only holds OK back: telling the user so before they have typed
-    // anything would be noise.
-    const QString trimmed = title();
-    if (trimmed.isEmpty() || !m_titleCheck)
-        return {};
-    return m_titleCheck(trimmed);
-}
-
-bool MethodEditorDialog::checkNotation(QString& message)
-{
-    const QString typed = notation();
-    if (typed.isEmpty()) {
-        message.clear();
-        return false;
+    // Called with OK off too (Enter in a field, or code): only what can be saved is.
+    if (!m_acceptable)
+        return;
+    if (m_saver) {
+        const QString refused = m_saver(title(), stage(), notation());
+        if (!refused.isEmpty()) {
+            setMessage(m_saveMessage, refused, true);
+            m_saveMessage->show();
+            return;
+        }
     }
-    std::string error;
-    CourseSummary summary;
-    if (!buildPlainCourse(typed.toStdString(), stage(), m_course, error, MaxCourseChanges,
-                          &summary)) {
-        message = asSentence(error);
-        return false;
-    }
-    message = summaryText(QLocale(), summary.leadLength, QString::fromStdString(summary.leadHead),
-                          summary.changes);
-    return true;
+    QDialog::accept();
 }
 
 } // namespace tellaby

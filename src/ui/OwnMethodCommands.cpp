@@ -34,29 +34,27 @@ void OwnMethodCommands::openEditor(const QString& editedTitle, int stage, const 
                                       m_window);
     if (editing)
         m_editor->setMethod(editedTitle, stage, notation);
-    m_editor->setTitleCheck([this, editedTitle](const QString& title) {
-        if (title.compare(editedTitle, Qt::CaseInsensitive) != 0 && m_database &&
-            m_database->method({MethodSource::Own, title}))
-            return QStringLiteral("You already have a method called \"%1\".").arg(title);
-        return QString();
+    m_editor->setTitleTaken([this, editedTitle](const QString& title) {
+        return m_database != nullptr && m_database->ownTitleTaken(title, editedTitle);
     });
-    connect(m_editor, &QDialog::accepted, this, [this, editedTitle] {
-        // The line of the method being changed is kept under the title it was traced as,
-        // before a rename carries the method's history to its new title.
-        if (!editedTitle.isEmpty())
-            emit aboutToSave();
-        QString error;
-        const QString title = m_editor->title();
-        const bool kept =
-            editedTitle.isEmpty()
-                ? m_database->addOwnMethod(title, m_editor->stage(), m_editor->notation(), &error)
-                : m_database->updateOwnMethod(editedTitle, title, m_editor->stage(),
-                                              m_editor->notation(), &error);
-        if (!kept) {
-            showMessage(error, MessageIcon::Error);
-            return;
-        }
-        emit saved({MethodSource::Own, title});
+    // Saved before the editor closes: what the database refuses stays in it, with the reason.
+    m_editor->setSaver(
+        [this, editedTitle](const QString& title, int stage, const QString& notation) {
+            QString error;
+            if (m_database == nullptr)
+                return QStringLiteral("The methods database is not open.");
+            // The line of the method being changed is kept under the title it was traced as,
+            // before a rename carries the method's history to its new title.
+            if (!editedTitle.isEmpty())
+                emit aboutToSave();
+            const bool kept =
+                editedTitle.isEmpty()
+                    ? m_database->addOwnMethod(title, stage, notation, &error)
+                    : m_database->updateOwnMethod(editedTitle, title, stage, notation, &error);
+            return kept ? QString() : error;
+        });
+    connect(m_editor, &QDialog::accepted, this, [this] {
+        emit saved({MethodSource::Own, m_editor->title()});
     });
     m_editor->open();
 }

@@ -1,6 +1,7 @@
 // The methods library and the ringer's own methods in the game: importing, finding,
 // tracing on any stage, the recent list and what survives a restart.
 #include "MainWindowFixture.h"
+#include "OtherConnection.h"
 #include "QtTestRegistry.h"
 #include "store/MethodDatabase.h"
 #include "ui/DropDownList.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
@@ -289,6 +291,47 @@ private slots:
         QCOMPARE(g->methodList()->count(), 29);
         QVERIFY(!g->action("editMethodAction")->isEnabled());
         QVERIFY(!g->database().method({MethodSource::Own, "My Little Bob Royal"}));
+    }
+
+    // What the store would refuse is refused in the editor, which stays open with the
+    // reason and what was typed: a title too long as it is typed, a database another
+    // program holds when OK is pressed.
+    void theEditorKeepsWhatWasTypedWhenTheMethodCannotBeSaved()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->action("newMethodAction")->trigger();
+        MethodEditorDialog* editor = g->dialog<MethodEditorDialog>();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        auto* title = editor->findChild<QLineEdit*>("titleEdit");
+        auto* notation = editor->findChild<QLineEdit*>("notationEdit");
+        notation->setText("x18x14,12");
+        title->setText(QString(201, QLatin1Char('T')));
+        QTest::keyClick(title, Qt::Key_Return);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->findChild<QLabel*>("titleMessage")->text(),
+                 QString("A title can be at most 200 characters long."));
+        QCOMPARE(title->text().size(), 201);
+        QVERIFY(g->messages.isEmpty());
+
+        // Another program holds the database: OK says why, and the fields are kept.
+        title->setText("My Little Bob Major");
+        {
+            OtherConnection other(Game::databaseFile());
+            QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+            QTest::keyClick(title, Qt::Key_Return);
+            QVERIFY(editor->isVisible());
+            const QString reason = editor->findChild<QLabel*>("saveMessage")->text();
+            QVERIFY2(reason.startsWith("The method could not be saved: "), qPrintable(reason));
+            QCOMPARE(title->text(), QString("My Little Bob Major"));
+            QCOMPARE(notation->text(), QString("x18x14,12"));
+            QVERIFY(g->messages.isEmpty());
+            QVERIFY(other.exec("ROLLBACK"));
+        }
+        // Once it is free again, OK saves and traces the method.
+        QTest::keyClick(title, Qt::Key_Return);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Major"}));
+        QVERIFY(g->messages.isEmpty());
     }
 
     void aStoredMethodGoneAtStartFallsBackToTheMethodsFile()

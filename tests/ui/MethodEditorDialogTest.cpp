@@ -87,6 +87,7 @@ private slots:
     void setMethodKeepsTheStageWhenOutOfRange();
     void enterAcceptsOnlyWhatCanBeSaved_data();
     void enterAcceptsOnlyWhatCanBeSaved();
+    void aRefusedSaveKeepsTheDialogOpenWithTheReason();
 };
 
 void MethodEditorDialogTest::cleanup()
@@ -279,12 +280,14 @@ void MethodEditorDialogTest::changingTheStageChecksAgain()
 void MethodEditorDialogTest::title_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("withCheck"); // a check that refuses "Cambridge"
+    QTest::addColumn<bool>("withCheck"); // "Cambridge" is taken
     QTest::addColumn<bool>("acceptable");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("result");
 
-    const QString refused = QStringLiteral("You already have a method called Cambridge");
+    const QString refused =
+        QStringLiteral("You already have a method called \u201cCambridge\u201d.");
+    const QString tooLong = QStringLiteral("A title can be at most 200 characters long.");
     QTest::newRow("empty") << QString() << false << false << QString() << QString();
     QTest::newRow("only spaces") << QStringLiteral("   ") << false << false << QString()
                                  << QString();
@@ -301,6 +304,10 @@ void MethodEditorDialogTest::title_data()
     QTest::newRow("empty with a check") << QString() << true << false << QString() << QString();
     QTest::newRow("only spaces with a check")
         << QStringLiteral("  ") << true << false << QString() << QString();
+    QTest::newRow("200 characters") << QString(200, QLatin1Char('T')) << false << true << QString()
+                                    << QString(200, QLatin1Char('T'));
+    QTest::newRow("201 characters") << QString(201, QLatin1Char('T')) << false << false << tooLong
+                                    << QString(201, QLatin1Char('T'));
 }
 
 void MethodEditorDialogTest::title()
@@ -315,11 +322,9 @@ void MethodEditorDialogTest::title()
     Fields fields(dialog);
     QStringList checked;
     if (withCheck)
-        dialog.setTitleCheck([&checked](const QString& title) {
+        dialog.setTitleTaken([&checked](const QString& title) {
             checked << title;
-            return title == QLatin1String("Cambridge")
-                       ? QStringLiteral("You already have a method called ") + title
-                       : QString();
+            return title == QLatin1String("Cambridge");
         });
     typeInto(fields.notation, CambridgeMajor);
     typeInto(fields.title, typed);
@@ -345,11 +350,12 @@ void MethodEditorDialogTest::titleCheckSetLaterAppliesAtOnce()
     typeInto(fields.notation, CambridgeMajor);
     QVERIFY(fields.ok->isEnabled());
 
-    dialog.setTitleCheck([](const QString&) { return QStringLiteral("Taken"); });
-    QCOMPARE(fields.titleMessage->text(), QStringLiteral("Taken"));
+    dialog.setTitleTaken([](const QString&) { return true; });
+    QCOMPARE(fields.titleMessage->text(),
+             QStringLiteral("You already have a method called \u201cCambridge\u201d."));
     QVERIFY(!fields.ok->isEnabled());
 
-    dialog.setTitleCheck({});
+    dialog.setTitleTaken({});
     QVERIFY(fields.titleMessage->text().isEmpty());
     QVERIFY(fields.ok->isEnabled());
 }
@@ -407,6 +413,39 @@ void MethodEditorDialogTest::enterAcceptsOnlyWhatCanBeSaved()
 
     QCOMPARE(dialog.isVisible(), !accepted);
     QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+}
+
+void MethodEditorDialogTest::aRefusedSaveKeepsTheDialogOpenWithTheReason()
+{
+    MethodEditorDialog dialog(Purpose::NewMethod);
+    Fields fields(dialog);
+    QStringList saved;
+    QString refusal = QStringLiteral("The method could not be saved: the disk is full.");
+    dialog.setSaver([&](const QString& title, int stage, const QString& notation) {
+        saved << QStringLiteral("%1 %2 %3").arg(title).arg(stage).arg(notation);
+        return refusal;
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    typeInto(fields.title, QStringLiteral("Cambridge"));
+    typeInto(fields.notation, CambridgeMajor);
+    QTest::keyClick(fields.notation, Qt::Key_Return);
+    QCOMPARE(saved, QStringList{"Cambridge 8 " + CambridgeMajor});
+    QVERIFY(dialog.isVisible());
+    auto* reason = dialog.findChild<QLabel*>(QStringLiteral("saveMessage"));
+    QVERIFY(reason != nullptr && reason->isVisible());
+    QCOMPARE(reason->text(), refusal);
+    QVERIFY(showsError(reason));
+    QCOMPARE(fields.title->text(), QStringLiteral("Cambridge"));
+    // A change of a field clears what the last try said.
+    typeInto(fields.title, QStringLiteral("Cambridge S"));
+    QVERIFY(!reason->isVisible());
+    // Saved: the dialog closes, accepted.
+    refusal.clear();
+    QTest::keyClick(fields.notation, Qt::Key_Return);
+    QCOMPARE(saved.size(), 2);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 TELLABY_REGISTER_TEST(MethodEditorDialogTest);

@@ -55,18 +55,34 @@ void TouchCommand::accepted()
     }
     // The calls are the method's from now on; the touch heads its recent ones.
     const MethodRef ref = m_session.source().method;
+    const MethodCallTexts kept = m_session.source().ownCalls;
     const MethodCallTexts calls{m_dialog->bob(), m_dialog->single()};
+    QString notKept;
     if (m_database != nullptr) {
-        QString ignored;
-        m_database->setCalls(ref, calls, &ignored);
+        if (!m_database->setCalls(ref, calls, &notKept))
+            notKept += QStringLiteral("\n");
         m_database->noteTouch(ref, m_dialog->calling());
+    } else {
+        notKept = QStringLiteral("The calls could not be saved: there is no methods database.\n");
     }
+    // Calls that could not be kept ring in this touch only, and the ringer is told so;
+    // calls the same as those kept lose nothing.
+    const bool lost = !notKept.isEmpty() && (calls.bob.trimmed() != kept.bob.trimmed() ||
+                                             calls.single.trimmed() != kept.single.trimmed());
     m_session.setOwnCalls(calls);
     LineProblem problem;
-    if (m_session.ringTouch(m_dialog->calling(), {}, &problem))
+    const bool rung = m_session.ringTouch(m_dialog->calling(), {}, &problem);
+    if (!notKept.isEmpty())
+        m_session.setOwnCalls(kept);
+    if (rung)
         emit touchRung();
     else
         showMessage(problem.message);
+    if (rung && lost)
+        showMessage(notKept +
+                        QStringLiteral("This touch rings them; the touches after it, the next "
+                                       "game and tellaby-course ring the calls kept before."),
+                    MessageIcon::Error);
     m_grid->setFocus();
 }
 

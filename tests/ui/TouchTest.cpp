@@ -1,6 +1,7 @@
 // Touches in the game: the Touch dialog's checks, tracing a touch through its calls, the
 // marks of the calls on the grid, and what survives starting again.
 #include "MainWindowFixture.h"
+#include "OtherConnection.h"
 #include "QtTestRegistry.h"
 #include "store/MethodDatabase.h"
 #include "ui/EndOfLineWindow.h"
@@ -162,6 +163,39 @@ private slots:
         TouchDialog* again = openTouch(*g, QString());
         QCOMPARE(again->bobEdit()->text(), QString("14"));
         again->reject();
+    }
+
+    // Calls the database cannot keep ring in this touch, and the ringer is told that the
+    // touches after it, the next game and the companion will not ring them.
+    void callsThatCannotBeKeptAreToldOf()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Plain Bob Minor");
+        {
+            OtherConnection other(Game::databaseFile());
+            QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+            TouchDialog* d = openTouch(*g, "-");
+            // Row 11 is 132546: a sixths-place bob brings rounds at the first lead end.
+            d->bobEdit()->setText("16");
+            QVERIFY2(d->ringButton()->isEnabled(), qPrintable(d->verdictLabel()->text()));
+            d->ringButton()->click();
+            QVERIFY(other.exec("ROLLBACK"));
+        }
+        QCOMPARE(g->trace().changes(), 12);
+        QCOMPARE(g->messages.size(), 1);
+        QVERIFY2(g->messages.front().startsWith("The calls could not be saved: "),
+                 qPrintable(g->messages.front()));
+        QVERIFY2(g->messages.front().contains("This touch rings them; the touches after it, the "
+                                              "next game and tellaby-course ring the calls kept "
+                                              "before."),
+                 qPrintable(g->messages.front()));
+        QCOMPARE(g->database().calls({MethodSource::File, "Plain Bob Minor"}).bob, QString());
+        // The next touch offers, and rings, the calls kept.
+        TouchDialog* again = openTouch(*g, "-");
+        QCOMPARE(again->bobEdit()->text(), QString());
+        again->ringButton()->click();
+        QVERIFY(g->trace().changes() > 12);
+        QCOMPARE(g->messages.size(), 1);
     }
 };
 

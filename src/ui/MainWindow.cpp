@@ -257,6 +257,7 @@ void MainWindow::openDatabase()
     m_sources.setDatabase(m_database.get());
     m_recorder.setHistory(m_history.get());
     m_ownMethods->setDatabase(m_database.get());
+    m_ownMethods->setHistory(m_history.get());
     m_touch->setDatabase(m_database.get());
     listRecentMethods();
 }

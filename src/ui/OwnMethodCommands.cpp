@@ -1,6 +1,7 @@
 #include "ui/OwnMethodCommands.h"
 
 #include "store/MethodDatabase.h"
+#include "store/PracticeHistory.h"
 #include "ui/Dialogs.h"
 #include "ui/MethodEditorDialog.h"
 
@@ -63,7 +64,15 @@ bool OwnMethodCommands::deleteMethod(const QString& title)
 {
     if (m_database == nullptr)
         return false;
-    if (!askQuestion(QStringLiteral("Delete your method \"%1\"?").arg(title)))
+    // Its practice history goes with it.
+    const std::size_t attempts =
+        m_history != nullptr ? m_history->attempts({MethodSource::Own, title}).size() : 0;
+    QString question = QStringLiteral("Delete your method \"%1\"").arg(title);
+    if (attempts == 1)
+        question += QStringLiteral(" and its 1 practice attempt");
+    else if (attempts > 1)
+        question += QStringLiteral(" and its %1 practice attempts").arg(attempts);
+    if (!askQuestion(question + QLatin1Char('?')))
         return false;
     QString error;
     if (!m_database->deleteOwnMethod(title, &error)) {

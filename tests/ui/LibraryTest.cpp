@@ -4,6 +4,7 @@
 #include "OtherConnection.h"
 #include "QtTestRegistry.h"
 #include "store/MethodDatabase.h"
+#include "store/PracticeHistory.h"
 #include "ui/DropDownList.h"
 #include "ui/FindMethodDialog.h"
 #include "ui/LineGrid.h"
@@ -332,6 +333,46 @@ private slots:
         QVERIFY(!editor->isVisible());
         QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::Own, "My Little Bob Major"}));
         QVERIFY(g->messages.isEmpty());
+    }
+
+    // Deleting a method deletes its practice history: the question says so.
+    void deletingAMethodAsksAboutItsPracticeToo_data()
+    {
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("none") << 0 << "Delete your method \"Mine\"?";
+        QTest::newRow("one") << 1 << "Delete your method \"Mine\" and its 1 practice attempt?";
+        QTest::newRow("fourteen") << 14
+                                  << "Delete your method \"Mine\" and its 14 practice attempts?";
+    }
+    void deletingAMethodAsksAboutItsPracticeToo()
+    {
+        QFETCH(int, attempts);
+        QFETCH(QString, question);
+        auto g = Game::withBuiltinMethods();
+        QString error;
+        QVERIFY2(g->database().addOwnMethod("Mine", 6, "x16x16x16,12", &error), qPrintable(error));
+        Attempt a;
+        a.stage = 6;
+        a.bell = 2;
+        a.changes = 12;
+        for (int i = 0; i < attempts; ++i) {
+            a.method = {MethodSource::Own, "Mine"};
+            QVERIFY2(g->history().record(a, &error), qPrintable(error));
+            // Another method's attempts are not this one's.
+            a.method = {MethodSource::File, "Mine"};
+            QVERIFY2(g->history().record(a, &error), qPrintable(error));
+        }
+        QVERIFY(g->window().chooseMethod({MethodSource::Own, "Mine"}));
+        QStringList asked;
+        const QuestionFunction old = setQuestionFunction([&](const QString& text) {
+            asked << text;
+            return false;
+        });
+        g->action("deleteMethodAction")->trigger();
+        setQuestionFunction(old);
+        QCOMPARE(asked, QStringList{question});
+        QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::Own, "Mine"}));
     }
 
     void aStoredMethodGoneAtStartFallsBackToTheMethodsFile()

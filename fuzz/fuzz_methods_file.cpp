@@ -10,6 +10,7 @@
 #include "library/MethodsFile.h"
 #include "library/TextDecoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -104,6 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded.loaded)
         return 0;
     require(loaded.count >= 0 && loaded.count <= MaxMethods, "Count is outside 0..301");
+    // Lines left out: told once, in order, each a line after the version line.
+    require(loaded.skippedLines.empty() == loaded.skippedProblem.empty(),
+            "lines left out and their message disagree");
+    for (std::size_t i = 0; i < loaded.skippedLines.size(); ++i)
+        require(loaded.skippedLines[i] >= 2 &&
+                    (i == 0 || loaded.skippedLines[i] > loaded.skippedLines[i - 1]),
+                "the lines left out are not lines after the first, in order");
+    require(isValidUtf8(loaded.skippedProblem),
+            "a line left out is told in text that is not UTF-8");
+    for (int i = 0; i < loaded.count; ++i)
+        require(std::find(loaded.skippedLines.begin(), loaded.skippedLines.end(),
+                          (*methods)[static_cast<std::size_t>(i)].line) ==
+                    loaded.skippedLines.end(),
+                "a method was read from a line left out");
 
     // As the game builds a line: the Notation and Bells of the chosen slot.
     static RowBlock rows;

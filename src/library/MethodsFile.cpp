@@ -213,6 +213,42 @@ int parseMethodLines(const std::vector<std::string_view>& lines, MethodTable& me
     return count;
 }
 
+int parseMethodLinesSkipping(const std::vector<std::string_view>& lines, MethodTable& methods,
+                             std::vector<std::size_t>& skipped, std::string* problem)
+{
+    skipped.clear();
+    int count = 0;
+    for (std::size_t i = 1; i < lines.size() && count < MaxMethods; ++i) {
+        Method& method = methods[static_cast<std::size_t>(count)];
+        method.line = i + 1;
+        std::string what;
+        if (parseMethodLine(lines[i], method, &what)) {
+            ++count;
+            continue;
+        }
+        if (skipped.empty() && problem != nullptr)
+            *problem = methodLineMessage(i + 1, method.name, what);
+        skipped.push_back(i + 1);
+    }
+    return count;
+}
+
+std::string skippedLinesMessage(const std::vector<std::size_t>& lines)
+{
+    constexpr std::size_t Named = 10;
+    std::string list;
+    const std::size_t named = std::min(lines.size(), Named);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            list += i + 1 == named && lines.size() <= Named ? " and " : ", ";
+        list += std::to_string(lines[i]);
+    }
+    if (lines.size() > Named)
+        list += " and " + std::to_string(lines.size() - Named) + " more";
+    return std::string("The game left out ") + (lines.size() == 1 ? "line " : "lines ") + list +
+           " of " + std::string(MethodsFileName) + " and goes on with the rest of the file.";
+}
+
 bool readWholeFile(const std::filesystem::path& path, std::string& text)
 {
     std::error_code ec;
@@ -352,13 +388,10 @@ LoadResult loadMethods(const std::filesystem::path& folder, MethodTable& methods
     }
 
     std::string problem;
-    const int count = parseMethodLines(lines, methods, nullptr, &problem);
-    if (count < 0) {
-        fillCombo(problem);
-        return result;
-    }
+    result.count = parseMethodLinesSkipping(lines, methods, result.skippedLines, &problem);
+    if (!result.skippedLines.empty())
+        result.skippedProblem = std::string(FillComboError) + '\n' + problem;
     result.loaded = true;
-    result.count = count;
     return result;
 }
 

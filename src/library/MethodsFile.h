@@ -86,6 +86,17 @@ bool parseMethodLine(std::string_view line, Method& method, std::string* problem
 int parseMethodLines(const std::vector<std::string_view>& lines, MethodTable& methods,
                      std::size_t* failedLine = nullptr, std::string* problem = nullptr);
 
+// The same, leaving out every line that fails to parse: at most MaxMethods methods, the lines
+// after them ignored. Skipped gets the 1-based numbers of the lines left out, and Problem
+// (when given) the first one's line, method and what is wrong (methodLineMessage).
+int parseMethodLinesSkipping(const std::vector<std::string_view>& lines, MethodTable& methods,
+                             std::vector<std::size_t>& skipped, std::string* problem = nullptr);
+
+// The words for lines of the methods file that were left out: "The game left out line 3 of
+// Methods.tby and goes on with the rest of the file." (the first ten lines named, then how
+// many more).
+std::string skippedLinesMessage(const std::vector<std::size_t>& lines);
+
 // Reads a whole file as bytes; false when it cannot be opened or read.
 bool readWholeFile(const std::filesystem::path& path, std::string& text);
 
@@ -115,12 +126,18 @@ struct LoadResult {
     // not end the program.
     std::filesystem::path backup;
     std::string notice;
+    // Method lines that could not be read were left out, the rest of the file loaded (the
+    // file is not changed): their numbers, and the message for the first, with its usual
+    // first line (FillComboError) though the program goes on.
+    std::vector<std::size_t> skippedLines;
+    std::string skippedProblem;
 };
 
 // Loads the methods file in Folder into the table (decoded by DecodeMethodsText). A
 // missing file is first written from the built-in library; a file whose first line is
 // not the version line is kept as a backup (freeBackupPath) and replaced by the built-in
-// library. Shows nothing: the result says what the user must be told.
+// library. A method line that cannot be read is left out (skippedLines). Shows nothing:
+// the result says what the user must be told.
 LoadResult loadMethods(const std::filesystem::path& folder, MethodTable& methods);
 
 } // namespace tellaby

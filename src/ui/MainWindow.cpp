@@ -231,6 +231,11 @@ void MainWindow::loadMethods()
         showMessage(fromUtf8(message));
     if (!result.errors.empty())
         requestEnd();
+    // Lines that are not methods are left out; the game goes on with the rest.
+    if (!result.skippedLines.empty()) {
+        showMessage(fromUtf8(result.skippedProblem));
+        showMessage(fromUtf8(skippedLinesMessage(result.skippedLines)));
+    }
     if (!result.loaded)
         return; // the list keeps what it had
     QStringList titles;

@@ -227,7 +227,9 @@ struct FileCase {
     std::string_view name;
     std::string bytes;
     int count;               // methods loaded, or -1 when the load fails
-    std::string detail = {}; // the failure's second line; "@" stands for the file's path
+    std::string detail = {}; // the failure's or the first line left out's second line; "@"
+                             // stands for the file's path
+    std::vector<std::size_t> skipped = {}; // the lines left out
 };
 
 class FileContentTest : public LoadMethodsTest, public testing::WithParamInterface<FileCase> {};
@@ -248,6 +250,10 @@ TEST_P(FileContentTest, LoadsOrFailsAndLeavesTheFileAlone)
         EXPECT_TRUE(r.loaded);
         EXPECT_TRUE(r.errors.empty());
         EXPECT_EQ(r.count, c.count);
+        // A line that is not a method is left out, told with the usual first line.
+        EXPECT_EQ(r.skippedLines, c.skipped);
+        EXPECT_EQ(r.skippedProblem,
+                  c.skipped.empty() ? "" : "Error in fill combo - terminating\n" + c.detail);
     }
     EXPECT_EQ(readFile(file()), c.bytes) << "only a missing or out-of-date file is written";
 }
@@ -260,30 +266,84 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"OnlyTheVersionLine", "Version 1.2\r\n", 0},
         FileCase{"VersionLineWithoutBreak", "Version 1.2", 0},
         FileCase{"VersionLineAfterAByteOrderMark", "\xEF\xBB\xBFVersion 1.2\r\nA^5^5^0^2\r\n", 1},
-        FileCase{"BlankLineBetweenMethods", "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n", -1,
-                 "line 3: the line is blank; every line after the first must be a method"},
-        FileCase{"SecondBreakAtTheEnd", "Version 1.2\r\nA^5^5^0^2\r\n\r\n", -1,
-                 "line 3: the line is blank; every line after the first must be a method"},
-        FileCase{"FourFields", "Version 1.2\r\nA^5^5^0\r\n", -1,
+        FileCase{"BlankLineBetweenMethods",
+                 "Version 1.2\r\nA^5^5^0^2\r\n\r\nB^5^5^0^2\r\n",
+                 2,
+                 "line 3: the line is blank; every line after the first must be a method",
+                 {3}},
+        FileCase{"SecondBreakAtTheEnd",
+                 "Version 1.2\r\nA^5^5^0^2\r\n\r\n",
+                 1,
+                 "line 3: the line is blank; every line after the first must be a method",
+                 {3}},
+        FileCase{"FourFields",
+                 "Version 1.2\r\nA^5^5^0\r\n",
+                 0,
                  "line 2, A: fewer than five fields (found 4; a method line is "
-                 "Name^Bells^Notation^LeadEndOffset^LeadLength)"},
+                 "Name^Bells^Notation^LeadEndOffset^LeadLength)",
+                 {2}},
         FileCase{"SixFields", "Version 1.2\r\nA^5^5^0^2^extra\r\n", 1},
         FileCase{"LfOnly", "Version 1.2\nA^5^5^0^2\nB^6^x^-1^2\n", 2},
         FileCase{"CrOnly", "Version 1.2\rA^5^5^0^2\rB^6^x^-1^2\r", 2},
         FileCase{"NulEndsTheText", std::string("Version 1.2\r\nA^5^5^0^2\r\n\0junk\r\n", 31), 1},
-        FileCase{"BadNumber", "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n", -1,
-                 "line 3, B: the lead-end offset field \"zero\" is not a number"},
-        FileCase{"TrailingSpaceInBells", "Version 1.2\r\nA^5 ^5^0^2\r\n", -1,
-                 "line 2, A: the bells field \"5 \" is not a number"},
+        FileCase{"BadNumber",
+                 "Version 1.2\r\nA^5^5^0^2\r\nB^5^5^zero^2\r\n",
+                 1,
+                 "line 3, B: the lead-end offset field \"zero\" is not a number",
+                 {3}},
+        FileCase{"TrailingSpaceInBells",
+                 "Version 1.2\r\nA^5 ^5^0^2\r\n",
+                 0,
+                 "line 2, A: the bells field \"5 \" is not a number",
+                 {2}},
+        // Every bad line is left out, the first told; the good ones load.
+        FileCase{"SeveralBadLines",
+                 "Version 1.2\r\nA^5^5^0\r\nB^5^5^0^2\r\n\r\nC^x^5^0^2\r\n",
+                 1,
+                 "line 2, A: fewer than five fields (found 4; a method line is "
+                 "Name^Bells^Notation^LeadEndOffset^LeadLength)",
+                 {2, 4, 5}},
         // The line number counts the version line after a byte-order mark as line 1.
         FileCase{"LineNumberAfterAByteOrderMark",
-                 "\xEF\xBB\xBFVersion 1.2\nA^5^5^0^2\nB^5^5^0^2\nC^^5^0^2\n", -1,
-                 "line 4, C: the bells field is empty"},
+                 "\xEF\xBB\xBFVersion 1.2\nA^5^5^0^2\nB^5^5^0^2\nC^^5^0^2\n",
+                 2,
+                 "line 4, C: the bells field is empty",
+                 {4}},
         // A name in Windows-1252 is named in UTF-8.
-        FileCase{"Windows1252NameInTheMessage", "Version 1.2\r\nCaf\xE9^5^5^0\r\n", -1,
+        FileCase{"Windows1252NameInTheMessage",
+                 "Version 1.2\r\nCaf\xE9^5^5^0\r\n",
+                 0,
                  "line 2, Caf\xC3\xA9: fewer than five fields (found 4; a method line is "
-                 "Name^Bells^Notation^LeadEndOffset^LeadLength)"}),
+                 "Name^Bells^Notation^LeadEndOffset^LeadLength)",
+                 {2}}),
     [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST(SkippedLinesMessage, NamesTheLinesLeftOut)
+{
+    EXPECT_EQ(skippedLinesMessage({3}),
+              "The game left out line 3 of Methods.tby and goes on with the rest of the file.");
+    EXPECT_EQ(skippedLinesMessage({2, 4, 5}), "The game left out lines 2, 4 and 5 of Methods.tby "
+                                              "and goes on with the rest of the file.");
+    EXPECT_EQ(skippedLinesMessage({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}),
+              "The game left out lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 2 more of Methods.tby "
+              "and goes on with the rest of the file.");
+}
+
+// A bad line takes no slot: the methods after it fill the table as far as it goes.
+TEST_F(LoadMethodsTest, ABadLineTakesNoSlot)
+{
+    std::string text = "Version 1.2\r\nBad\r\n";
+    for (int i = 0; i < MaxMethods + 5; ++i)
+        text += "M" + std::to_string(i) + "^5^5/1^-1^2\r\n";
+    writeFile(file(), text);
+    const LoadResult r = load();
+    ASSERT_TRUE(r.loaded);
+    EXPECT_EQ(r.count, MaxMethods);
+    EXPECT_EQ(r.skippedLines, std::vector<std::size_t>{2});
+    EXPECT_EQ(slot(0).name, "M0");
+    EXPECT_EQ(slot(0).line, 3u);
+    EXPECT_EQ(slot(MaxMethods - 1).name, "M300");
+}
 
 TEST_F(LoadMethodsTest, TwoLinesWithTheSameNameFillTheirOwnSlots)
 {

@@ -375,6 +375,30 @@ private slots:
         QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::Own, "Mine"}));
     }
 
+    // A line of the methods file that is not a method is left out: the rest of the file,
+    // the library and the ringer's own methods are there as ever.
+    void aBadMethodsFileLineLeavesTheRestOfTheGame()
+    {
+        {
+            auto g = Game::withBuiltinMethods();
+            QString error;
+            QVERIFY2(g->database().addOwnMethod("Mine", 6, "x16x16x16,12", &error),
+                     qPrintable(error));
+            QVERIFY(g->window().chooseMethod({MethodSource::Own, "Mine"}));
+        }
+        const QByteArray file = "Version 1.2\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\nBad^5\r\n";
+        auto g = std::make_unique<Game>(file, true, true);
+        g->show();
+        QCOMPARE(g->messages.size(), 2);
+        QVERIFY(!g->window().terminated());
+        QVERIFY(g->action("importLibraryAction")->isEnabled());
+        // The own method traced last is traced again, and the file's method is there.
+        QCOMPARE(g->lineMethod(), (MethodRef{MethodSource::Own, "Mine"}));
+        QCOMPARE(g->methodList()->itemText(0), QString("Good"));
+        g->chooseMethod("Good");
+        QCOMPARE(g->trace().bells(), 5);
+    }
+
     void aStoredMethodGoneAtStartFallsBackToTheMethodsFile()
     {
         {

@@ -403,6 +403,7 @@ private slots:
         QTest::addColumn<QByteArray>("File");
         QTest::addColumn<QStringList>("Messages");
         QTest::addColumn<bool>("Line");
+        QTest::addColumn<bool>("Ends"); // the program ends
         const QStringList none;
         // Each message keeps its first line; the second says where and what.
         auto input = [](const QString& where) {
@@ -411,49 +412,64 @@ private slots:
         auto fill = [](const QString& where) {
             return QStringList{"Error in fill combo - terminating\n" + where};
         };
+        // A line that is not a method is left out, and the game goes on without it.
+        auto skipped = [](const QString& where, const QString& lines) {
+            return QStringList{"Error in fill combo - terminating\n" + where,
+                               lines + " of Methods.tby and goes on with the rest of the file."};
+        };
         const QString odd = " with an odd number of bells in front of it, so one of them has no "
                             "bell to swap with";
         QTest::newRow("wrong element")
             << QByteArray("Version 1.2\r\nBad^5^2^-1^10\r\n")
-            << input("line 2, Bad: element 1 (2) makes place 2" + odd) << false;
+            << input("line 2, Bad: element 1 (2) makes place 2" + odd) << false << true;
         QTest::newRow("nine bells")
             << QByteArray("Version 1.2\r\nNine^9^x^-1^10\r\n")
-            << input("line 2, Nine: the number of bells is 9; it must be 1 to 8") << false;
+            << input("line 2, Nine: the number of bells is 9; it must be 1 to 8") << false << true;
         QTest::newRow("no bells")
             << QByteArray("Version 1.2\r\nNone^0^x^-1^10\r\n")
-            << input("line 2, None: the number of bells is 0; it must be 1 to 8") << false;
+            << input("line 2, None: the number of bells is 0; it must be 1 to 8") << false << true;
         QTest::newRow("no rounds by row 130")
             << QByteArray(
                    "Version 1.2\r\nLong^8^36/58/1238/38/36/1238/58/1238/12/38/1678/x^0^12\r\n")
-            << input("line 2, Long: not back in rounds within 130 changes") << false;
+            << input("line 2, Long: not back in rounds within 130 changes") << false << true;
         QTest::newRow("lead length 0")
-            << QByteArray("Version 1.2\r\nFlat^5^5/1^0^0\r\n") << none << true;
-        QTest::newRow("empty file") << QByteArray() << fill("@ is empty") << false;
+            << QByteArray("Version 1.2\r\nFlat^5^5/1^0^0\r\n") << none << true << false;
+        QTest::newRow("empty file") << QByteArray() << fill("@ is empty") << false << true;
         QTest::newRow("four fields")
             << QByteArray("Version 1.2\r\nA^5^5/1^0\r\n")
-            << fill("line 2, A: fewer than five fields (found 4; a method line is "
-                    "Name^Bells^Notation^LeadEndOffset^LeadLength)")
-            << false;
+            << skipped("line 2, A: fewer than five fields (found 4; a method line is "
+                       "Name^Bells^Notation^LeadEndOffset^LeadLength)",
+                       "The game left out line 2")
+            << false << false;
         QTest::newRow("blank line at the end")
             << QByteArray("Version 1.2\r\nA^5^5/1^0^2\r\n\r\n")
-            << fill("line 3: the line is blank; every line after the first must be a method")
-            << false;
+            << skipped("line 3: the line is blank; every line after the first must be a method",
+                       "The game left out line 3")
+            << true << false;
         QTest::newRow("binary junk")
             << QByteArray("Version 1.2\r\n\x01\xff^\x80^\xfe\r\n", 21)
-            << fill(QString::fromUtf8(
-                   "line 2, \x01\u00ff: the bells field \"\u20ac\" is not a number"))
-            << false;
-        QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << none << false;
+            << skipped(QString::fromUtf8(
+                           "line 2, \x01\u00ff: the bells field \"\u20ac\" is not a number"),
+                       "The game left out line 2")
+            << false << false;
+        QTest::newRow("bad lines among good ones")
+            << QByteArray("Version 1.2\r\nA^5^5/1^0\r\nGood^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
+                          "\r\nB^x^5^0^2\r\n")
+            << skipped("line 2, A: fewer than five fields (found 4; a method line is "
+                       "Name^Bells^Notation^LeadEndOffset^LeadLength)",
+                       "The game left out lines 2, 4 and 5")
+            << true << false;
+        QTest::newRow("no method line") << QByteArray("Version 1.2\r\n") << none << false << false;
         QByteArray many = "Version 1.2\r\n";
         for (int i = 0; i < 300; ++i)
             many += "Method " + QByteArray::number(i) + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n";
-        QTest::newRow("300 lines") << many << none << true;
+        QTest::newRow("300 lines") << many << none << true << false;
         QTest::newRow("1 MB name")
             << "Version 1.2\r\n" + QByteArray(1 << 20, 'N') + "^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"
-            << none << true;
+            << none << true << false;
         QTest::newRow("1 MB notation")
             << "Version 1.2\r\nLong^6^x/16/" + QByteArray(1 << 20, 'x') + "/16^-1^12\r\n"
-            << none << true;
+            << none << true << false;
     }
 
     void damagedMethodsFiles()
@@ -461,12 +477,17 @@ private slots:
         QFETCH(QByteArray, File);
         QFETCH(QStringList, Messages);
         QFETCH(bool, Line);
+        QFETCH(bool, Ends);
         auto g = Game::withMethodsFile(File);
         g->show();
         Messages.replaceInStrings("@", g->methodsFolder() + "/Methods.tby");
         QCOMPARE(g->messages, Messages);
         QCOMPARE(g->trace().hasLine(), Line);
-        QCOMPARE(g->window().terminated(), !Messages.isEmpty());
+        QCOMPARE(g->window().terminated(), Ends);
+        // The file is left as it was.
+        QFile kept(g->methodsFolder() + "/Methods.tby");
+        if (!File.isEmpty() && kept.open(QIODevice::ReadOnly))
+            QCOMPARE(kept.readAll(), File);
         if (Line)
             return;
         // Nothing the user does may touch a line that was never built.

@@ -286,15 +286,21 @@ private slots:
         QVERIFY(Game::storedSettings().contains("\nMethod=0\n"));
     }
 
-    void aMethodsFileThatFailsToLoadKeepsTheStoredChoices()
+    // Its one line left out, the methods file has no method: the choices stored for the
+    // methods there were are kept for when the file is mended.
+    void aMethodsFileWithoutAMethodKeepsTheStoredChoices()
     {
         Game::storeSettings("[General]\nTop=150\nLeft=300\nMethod=22\nBell=2\n");
         auto g = std::make_unique<Game>("Version 1.2\r\nA^5^5/1^0\r\n", true, true);
         g->show();
-        QCOMPARE(g->messages,
-                 QStringList{"Error in fill combo - terminating\nline 2, A: fewer than five fields "
-                             "(found 4; a method line is "
-                             "Name^Bells^Notation^LeadEndOffset^LeadLength)"});
+        QCOMPARE(
+            g->messages,
+            (QStringList{"Error in fill combo - terminating\nline 2, A: fewer than five fields "
+                         "(found 4; a method line is "
+                         "Name^Bells^Notation^LeadEndOffset^LeadLength)",
+                         "The game left out line 2 of Methods.tby and goes on with the rest "
+                         "of the file."}));
+        QVERIFY(!g->window().terminated());
         g.reset();
         const QByteArray conf = Game::storedSettings();
         for (const char* line : {"\nTop=150\n", "\nLeft=300\n", "\nMethod=22\n", "\nBell=2\n"})

@@ -333,8 +333,12 @@ TEST(SkippedLinesMessage, NamesTheLinesLeftOut)
 TEST_F(LoadMethodsTest, ABadLineTakesNoSlot)
 {
     std::string text = "Version 1.2\r\nBad\r\n";
-    for (int i = 0; i < MaxMethods + 5; ++i)
-        text += "M" + std::to_string(i) + "^5^5/1^-1^2\r\n";
+    for (int i = 0; i < MaxMethods + 5; ++i) {
+        // Appended piece by piece: GCC 12 sees a false overlap in "..." + std::string.
+        text += 'M';
+        text += std::to_string(i);
+        text += "^5^5/1^-1^2\r\n";
+    }
     writeFile(file(), text);
     const LoadResult r = load();
     ASSERT_TRUE(r.loaded);

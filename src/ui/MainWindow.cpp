@@ -2,6 +2,7 @@
 
 #include "settings/SettingsStore.h"
 #include "settings/StoredSettings.h"
+#include "store/LibraryImport.h"
 #include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
 #include "ui/DiagramCommands.h"
@@ -9,8 +10,10 @@
 #include "ui/FindCommand.h"
 #include "ui/FormulaPanel.h"
 #include "ui/ImportProgress.h"
+#include "ui/LineChooser.h"
 #include "ui/LineGrid.h"
 #include "ui/MainMenus.h"
+#include "ui/MethodList.h"
 #include "ui/OptionsPanel.h"
 #include "ui/OwnMethodCommands.h"
 #include "ui/ProgressDialog.h"
@@ -93,7 +96,7 @@ void MainWindow::buildWindow()
 {
     auto* client = new QWidget(this);
     m_options = new OptionsPanel(client);
-    m_methodList = std::make_unique<MethodList>(m_options->methodList());
+    m_chooser = new LineChooser(m_session, m_sources, m_options->methodList(), this);
     m_grid = new LineGrid(m_session, client);
     m_formula = new FormulaPanel(client);
     m_formula->hide();
@@ -139,8 +142,8 @@ void MainWindow::wire()
     // Only the user's own choice in a list starts a line; a choice of the item the line was
     // built with changes nothing.
     connect(m_options, &OptionsPanel::methodActivated, this, [this](int index) {
-        if (!m_session.hasLine() || index != lineListIndex())
-            methodChosen();
+        if (!m_session.hasLine() || index != m_chooser->lineIndex())
+            newLine();
     });
     connect(m_options, &OptionsPanel::bellActivated, this, [this](int bell) {
         if (!m_session.hasLine() || bell != m_session.trace().workingBell())
@@ -155,7 +158,8 @@ void MainWindow::wire()
     };
     on(Command::StartAgain, [this] { bellChosen(); });
     on(Command::FindMethod, [this] {
-        m_find->open(m_session.hasLine() ? m_session.trace().bells() : 0, recentTitles());
+        m_find->open(m_session.hasLine() ? m_session.trace().bells() : 0,
+                     m_chooser->recentTitles());
     });
     on(Command::ImportLibrary, [this] {
         const QString file =
@@ -172,7 +176,7 @@ void MainWindow::wire()
     on(Command::NewMethod, [this] { m_ownMethods->newMethod(); });
     on(Command::EditMethod, [this] {
         const LineSource& source = m_session.source();
-        if (tracesStoredMethod() && source.method.source == MethodSource::Own)
+        if (m_chooser->tracesStoredMethod() && source.method.source == MethodSource::Own)
             m_ownMethods->editMethod(source.method.title, source.stage, source.shownNotation);
     });
     on(Command::DeleteMethod, [this] { deleteOwnMethod(); });
@@ -199,8 +203,8 @@ void MainWindow::wire()
     });
 
     connect(m_find, &FindCommand::fileMethodChosen, this, [this](int index) {
-        m_methodList->setCurrentIndex(index);
-        methodChosen();
+        m_chooser->list().setCurrentIndex(index);
+        newLine();
         m_grid->setFocus();
     });
     connect(m_find, &FindCommand::storedMethodChosen, this, [this](const MethodRef& ref) {
@@ -213,6 +217,17 @@ void MainWindow::wire()
             [this] { record(m_session.abandon(), false); });
     connect(m_ownMethods, &OwnMethodCommands::saved, this, &MainWindow::ownMethodSaved);
     connect(m_touch, &TouchCommand::plainCourseChosen, this, &MainWindow::newLine);
+    connect(m_chooser, &LineChooser::choosing, this,
+            [this] { setWindowTitle(QStringLiteral("Tellaby")); });
+    connect(m_chooser, &LineChooser::lineBuilt, this, &MainWindow::showLine);
+    connect(m_chooser, &LineChooser::recentChanged, this,
+            [this] { m_find->setTraced(m_chooser->recentTitles()); });
+    connect(m_chooser, &LineChooser::failed, this, [this](const QString& message) {
+        // The program ends.
+        m_session.clear();
+        showMessage(message);
+        requestEnd();
+    });
     connect(m_touch, &TouchCommand::touchRung, this, &MainWindow::restartLine);
 }
 
@@ -241,7 +256,7 @@ void MainWindow::loadMethods()
     QStringList titles;
     for (int i = 0; i < m_sources.fileMethodCount(); ++i)
         titles << m_sources.fileTitle(i);
-    m_methodList->setFileTitles(titles);
+    m_chooser->list().setFileTitles(titles);
 }
 
 void MainWindow::openDatabase()
@@ -264,7 +279,8 @@ void MainWindow::openDatabase()
     m_ownMethods->setDatabase(m_database.get());
     m_ownMethods->setHistory(m_history.get());
     m_touch->setDatabase(m_database.get());
-    listRecentMethods();
+    m_chooser->setDatabase(m_database.get());
+    m_chooser->listRecent();
 }
 
 void MainWindow::restoreSettings()
@@ -275,11 +291,11 @@ void MainWindow::restoreSettings()
     // A method that is no longer in the list, a bell outside the eight, or a display choice
     // outside the two starts on the first one. Only the methods file's methods count: the
     // recent ones below them are named by StoredMethod.
-    const int files = m_methodList->fileCount();
+    MethodList& list = m_chooser->list();
+    const int files = list.fileCount();
     if (m_stored.wasRead(S::Method))
-        m_methodList->setCurrentIndex(v.method >= 0 && v.method < files ? v.method
-                                      : files > 0                       ? 0
-                                                                        : -1);
+        list.setCurrentIndex(v.method >= 0 && v.method < files ? v.method : files > 0 ? 0 : -1);
+    m_chooser->setFallback(v.method);
     if (m_stored.wasRead(S::Bell)) {
         m_options->setBell(v.bell >= 0 && v.bell < 8 ? v.bell + 1 : 1);
         m_pendingBell = v.bell;
@@ -296,8 +312,8 @@ void MainWindow::restoreSettings()
         const MethodRef ref{source == QLatin1String("Own") ? MethodSource::Own
                                                            : MethodSource::Library,
                             v.chosenMethod.mid(colon + 1)};
-        if (source == sourceName(ref.source) && m_methodList->indexOf(ref) >= 0)
-            m_methodList->setCurrentIndex(m_methodList->indexOf(ref));
+        if (source == sourceName(ref.source) && list.indexOf(ref) >= 0)
+            list.setCurrentIndex(list.indexOf(ref));
     }
     m_menus->action(Command::WorkPanel)->setChecked(v.workPanel);
     m_menus->action(Command::OneLeadOnly)->setChecked(v.oneLead);
@@ -316,21 +332,22 @@ void MainWindow::saveSettings()
     v.top = at.y();
     v.left = at.x();
     // While a stored method is traced, Method keeps the methods file's method last built.
-    const int index = m_methodList->currentIndex();
-    if (m_methodList->count() > 0 && index >= 0 && index < m_methodList->fileCount())
+    const MethodList& list = m_chooser->list();
+    const int index = list.currentIndex();
+    if (list.count() > 0 && index >= 0 && index < list.fileCount())
         v.method = index;
-    else if (m_methodList->count() > 0 && m_lastFileMethod >= 0)
-        v.method = m_lastFileMethod;
+    else if (list.count() > 0 && m_chooser->lastFileMethod() >= 0)
+        v.method = m_chooser->lastFileMethod();
     v.bell = m_options->bell() - 1;
     v.show = m_options->show();
     v.formula = m_menus->isChecked(Command::ShowFormula);
     v.soundOff = m_menus->isChecked(Command::SoundOff);
     // A methods-file line clears the stored method; with no line built at all, or without
     // the database (which may be back next time), what was read stays.
-    if (tracesStoredMethod())
+    if (m_chooser->tracesStoredMethod())
         v.chosenMethod = sourceName(m_session.source().method.source) + QLatin1Char(':') +
                          m_session.source().method.title;
-    else if (m_lastFileMethod >= 0 && m_database)
+    else if (m_chooser->lastFileMethod() >= 0 && m_database)
         v.chosenMethod.clear();
     int height = m_placed ? this->height() : m_stored.values.height;
     // A height cut to fit a smaller screen, and not changed since, keeps the ringer's own.
@@ -398,160 +415,17 @@ void MainWindow::requestEnd()
         this, [this] { close(); }, Qt::QueuedConnection);
 }
 
-// ---- Choosing and building lines -------------------------------------------------------
-
-bool MainWindow::tracesStoredMethod() const
-{
-    return m_session.hasSource() && m_session.source().method.source != MethodSource::File;
-}
-
-int MainWindow::lineListIndex() const
-{
-    if (tracesStoredMethod())
-        return m_methodList->indexOf(m_session.source().method);
-    return m_lastFileMethod;
-}
-
-void MainWindow::listRecentMethods()
-{
-    if (!m_methodList->setRecent(m_database ? m_database->recentMethods()
-                                            : std::vector<MethodRef>{}))
-        m_methodList->setCurrentIndex(lineListIndex());
-}
-
-std::vector<QString> MainWindow::recentTitles() const
-{
-    // The methods the ringer has traced, for Find's ranking: the recent list.
-    std::vector<QString> titles;
-    for (const MethodRef& r : m_methodList->recent())
-        titles.push_back(r.title);
-    return titles;
-}
+// ---- Showing and starting lines -------------------------------------------------------
 
 void MainWindow::newLine()
 {
-    if (m_terminated)
-        return;
-    // A stored method whose entry left the list (an import without it) is still the line:
-    // Start Again and the bell list start it again.
-    QString error;
-    if (m_methodList->currentIndex() < 0 && tracesStoredMethod()) {
-        const LineSource source = m_session.source();
-        if (m_session.buildPlainCourse(source)) {
-            setWindowTitle(QStringLiteral("Tellaby"));
-            showLine();
-            return;
-        }
-    }
-    // With no method to choose there is nothing to trace.
-    if (m_methodList->currentIndex() < 0)
-        return;
-    // Before the first line is built the game is starting: a stored method that no longer
-    // builds must not end every start.
-    const bool startingUp = m_lastFileMethod < 0 && !tracesStoredMethod();
-    setWindowTitle(QStringLiteral("Tellaby"));
-    const int files = m_methodList->fileCount();
-    if (m_methodList->currentIndex() >= files) {
-        // A recent method, below the separator.
-        const std::optional<MethodRef> recent =
-            m_methodList->recentAt(m_methodList->currentIndex());
-        // Starting the same method again needs nothing from the database.
-        if (recent && tracesStoredMethod() && m_session.source().method == *recent) {
-            const LineSource source = m_session.source();
-            if (m_session.buildPlainCourse(source)) {
-                showLine();
-                return;
-            }
-        }
-        if (recent && chooseMethod(*recent))
-            return;
-        // It could not be traced (and was told): back to the line there was, or at start-up
-        // to the methods file's method.
-        m_methodList->setCurrentIndex(tracesStoredMethod() || m_lastFileMethod >= 0
-                                          ? lineListIndex()
-                                          : m_stored.values.method);
-        if (m_session.hasLine())
-            return;
-        if (m_methodList->currentIndex() < 0 || m_methodList->currentIndex() >= files)
-            m_methodList->setCurrentIndex(files > 0 ? 0 : -1);
-        if (m_methodList->currentIndex() < 0)
-            return;
-    }
-    const int chosen = m_methodList->currentIndex();
-    if (buildFileLine(chosen, error))
-        return;
-    if (startingUp)
-        for (int i = 0; i < files; ++i) {
-            QString ignored;
-            if (i != chosen && buildFileLine(i, ignored)) {
-                showMessage(
-                    error +
-                    QStringLiteral("\nStarting with %1 instead.").arg(m_methodList->text(i)));
-                return;
-            }
-        }
-    // The program ends; the method that failed must not be the one it starts with next time.
-    m_session.clear();
-    showMessage(error);
-    requestEnd();
-    m_methodList->setCurrentIndex(m_lastFileMethod);
-}
-
-bool MainWindow::buildFileLine(int index, QString& error)
-{
-    LineProblem problem;
-    if (!m_session.buildPlainCourse(m_sources.fileSource(index), &problem)) {
-        // A course that cannot be built is told with its line in the file and the reason.
-        error = problem.message;
-        return false;
-    }
-    m_lastFileMethod = index;
-    m_methodList->setCurrentIndex(index);
-    showLine();
-    return true;
-}
-
-bool MainWindow::buildStoredLine(const MethodRef& ref, QString& error)
-{
-    const std::optional<LineSource> source = m_sources.storedSource(ref);
-    if (!source) {
-        error = QStringLiteral("\"%1\" is no longer in the methods library or your own methods.")
-                    .arg(ref.title);
-        listRecentMethods();
-        return false;
-    }
-    // Built aside: a method that fails leaves the line being traced as it was.
-    LineProblem problem;
-    if (!m_session.buildPlainCourse(*source, &problem)) {
-        error = problem.message;
-        return false;
-    }
-    setWindowTitle(QStringLiteral("Tellaby"));
-    showLine();
-    return true;
+    if (!m_terminated)
+        m_chooser->chooseListed();
 }
 
 bool MainWindow::chooseMethod(const MethodRef& method)
 {
-    if (method.source == MethodSource::File) {
-        const int index = m_methodList->findText(method.title);
-        if (index < 0 || index >= m_methodList->fileCount())
-            return false;
-        m_methodList->setCurrentIndex(index);
-        methodChosen();
-        return m_session.hasLine() && m_session.source().method == method;
-    }
-    QString error;
-    if (!buildStoredLine(method, error)) {
-        showMessage(error);
-        return false;
-    }
-    // The method just chosen heads the recent list; a failure to note it costs only that.
-    m_database->noteChosen(method);
-    listRecentMethods();
-    m_find->setTraced(recentTitles());
-    m_methodList->setCurrentIndex(lineListIndex());
-    return true;
+    return m_chooser->choose(method);
 }
 
 void MainWindow::showLine()
@@ -659,11 +533,6 @@ void MainWindow::fitToLine()
 
 // ---- Commands --------------------------------------------------------------------------
 
-void MainWindow::methodChosen()
-{
-    newLine();
-}
-
 void MainWindow::bellChosen()
 {
     // A touch starts again as it is, for the bell chosen; a plain course is built again.
@@ -729,7 +598,7 @@ ImportReport MainWindow::importLibraryFile(const QString& file)
     activateWindow();
     m_grid->setFocus();
     m_find->setStale();
-    listRecentMethods();
+    m_chooser->listRecent();
     showMessage(report.summary(),
                 report.ok || report.cancelled ? MessageIcon::None : MessageIcon::Error);
     return report;
@@ -744,22 +613,16 @@ void MainWindow::ownMethodSaved(const MethodRef& ref)
 void MainWindow::deleteOwnMethod()
 {
     const MethodRef method = m_session.source().method;
-    if (!tracesStoredMethod() || method.source != MethodSource::Own ||
+    if (!m_chooser->tracesStoredMethod() || method.source != MethodSource::Own ||
         !m_ownMethods->deleteMethod(method.title))
         return;
     // Its history went with it: so does the line being traced, which goes back to the
     // methods file's method last traced, or the first.
     m_session.dropAttempt();
-    m_session.clear();
     m_find->setStale();
     m_menus->action(Command::EditMethod)->setEnabled(false);
     m_menus->action(Command::DeleteMethod)->setEnabled(false);
-    listRecentMethods();
-    const int files = m_methodList->fileCount();
-    m_methodList->setCurrentIndex(m_lastFileMethod >= 0 ? m_lastFileMethod : files > 0 ? 0 : -1);
-    if (m_methodList->currentIndex() >= 0)
-        newLine();
-    else
+    if (!m_chooser->dropStoredMethod())
         m_grid->repaint();
 }
 

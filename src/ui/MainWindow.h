@@ -4,8 +4,6 @@
 #include "session/LineSources.h"
 #include "session/PracticeRecorder.h"
 #include "settings/GameSettings.h"
-#include "store/LibraryImport.h"
-#include "ui/MethodList.h"
 
 #include <QMainWindow>
 
@@ -18,6 +16,7 @@ namespace tellaby {
 class DiagramCommands;
 class FindCommand;
 class FormulaPanel;
+class LineChooser;
 class LineGrid;
 class MainMenus;
 class MethodDatabase;
@@ -28,6 +27,7 @@ class ProgressDialog;
 class StatusPanel;
 class TouchCommand;
 class WorkPanel;
+struct ImportReport;
 struct PractiseNext;
 
 // The main window: the method, bell and display choices, the grid of the line being
@@ -83,18 +83,12 @@ private:
     void placeWindow();
     void requestEnd();
 
-    // Choosing and building lines.
+    // Showing and starting lines.
     void newLine();
-    bool buildFileLine(int index, QString& error);
-    bool buildStoredLine(const MethodRef& ref, QString& error);
     void showLine();
     // Starts the line built again, for the chosen bell: the line left behind is recorded.
     void startLine();
     void restartLine();
-    void listRecentMethods();
-    int lineListIndex() const;
-    bool tracesStoredMethod() const;
-    std::vector<QString> recentTitles() const;
 
     // Following the ringer.
     void moved(const MoveEffects& effects);
@@ -102,7 +96,6 @@ private:
     void fitToLine();
 
     // Commands.
-    void methodChosen();
     void bellChosen();
     void showChosen();
     void deleteOwnMethod();
@@ -118,7 +111,7 @@ private:
     std::unique_ptr<PracticeHistory> m_history;
 
     OptionsPanel* m_options = nullptr;
-    std::unique_ptr<MethodList> m_methodList;
+    LineChooser* m_chooser = nullptr;
     LineGrid* m_grid = nullptr;
     WorkPanel* m_workPanel = nullptr;
     FormulaPanel* m_formula = nullptr;
@@ -136,7 +129,6 @@ private:
     // The stage's bell to restore once the first line is built, -1 for none: the bell list
     // holds only the stage's bells, and the stage is not known when the settings are read.
     int m_pendingBell = -1;
-    int m_lastFileMethod = -1; // the methods file's method built last, -1 for none
     bool m_placed = false;
     int m_defaultHeight = 0; // the window's height before the ringer changes it
     int m_appliedHeight = 0; // the height the window took from the settings at the start

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "OtherConnection.h"
 #include "QtTestRegistry.h"
+#include "store/LibraryImport.h"
 #include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
 #include "ui/DropDownList.h"

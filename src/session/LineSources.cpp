@@ -30,10 +30,7 @@ QString LineSources::fileTitle(int index) const
 
 LineSource LineSources::fileSource(int index) const
 {
-    LineSource source = LineSource::fromMethodsFile(fileMethod(index));
-    if (m_database != nullptr)
-        source.ownCalls = m_database->calls(source.method);
-    return source;
+    return LineSource::fromMethodsFile(fileMethod(index));
 }
 
 int LineSources::fileCourseChanges(int index) const
@@ -43,15 +40,18 @@ int LineSources::fileCourseChanges(int index) const
     return buildMethodsFileCourse(m.notation, m.bells, rows).ok() ? rows.changes : 0;
 }
 
+MethodCallTexts LineSources::ownCalls(const MethodRef& ref) const
+{
+    return m_database != nullptr ? m_database->calls(ref) : MethodCallTexts{};
+}
+
 std::optional<LineSource> LineSources::storedSource(const MethodRef& ref) const
 {
     std::optional<StoredMethod> method =
         m_database != nullptr ? m_database->method(ref) : std::nullopt;
     if (!method)
         return std::nullopt;
-    LineSource source = LineSource::fromStored(*method);
-    source.ownCalls = m_database->calls(source.method);
-    return source;
+    return LineSource::fromStored(*method);
 }
 
 } // namespace tellaby

@@ -16,7 +16,7 @@ class MethodDatabase;
 
 // The methods the game can trace: the methods file's, read once, and the library's and the
 // ringer's own through the database (when there is one). Each is handed out as the
-// LineSource of a line, with the ringer's own calls for it.
+// LineSource of a line; the ringer's own calls for it are read when a touch needs them.
 class LineSources {
 public:
     LineSources();
@@ -37,6 +37,8 @@ public:
     MethodDatabase* database() const { return m_database; }
     // A library or own method, or nothing when it is no longer there.
     std::optional<LineSource> storedSource(const MethodRef& ref) const;
+    // The ringer's own bob and single for a method; empty without a database.
+    MethodCallTexts ownCalls(const MethodRef& ref) const;
 
 private:
     std::unique_ptr<MethodTable> m_methods;

@@ -133,7 +133,7 @@ void MainWindow::buildWindow()
 
     m_find = new FindCommand(m_sources, this);
     m_ownMethods = new OwnMethodCommands(this);
-    m_touch = new TouchCommand(m_session, this, m_grid);
+    m_touch = new TouchCommand(m_session, m_sources, this, m_grid);
     m_diagrams = new DiagramCommands(m_session, this);
 }
 
@@ -552,6 +552,7 @@ void MainWindow::showChosen()
 
 bool MainWindow::ringTouch(const QString& calling, const MethodCallTexts& calls, QString* error)
 {
+    m_session.setOwnCalls(m_sources.ownCalls(m_session.source().method));
     LineProblem problem;
     if (!m_session.ringTouch(calling, calls, &problem)) {
         if (error != nullptr)

@@ -1,14 +1,16 @@
 #include "ui/TouchCommand.h"
 
 #include "session/LineSession.h"
+#include "session/LineSources.h"
 #include "store/MethodDatabase.h"
 #include "ui/Dialogs.h"
 #include "ui/TouchDialog.h"
 
 namespace tellaby {
 
-TouchCommand::TouchCommand(LineSession& session, QWidget* window, QWidget* grid)
-    : QObject(window), m_session(session), m_window(window), m_grid(grid)
+TouchCommand::TouchCommand(LineSession& session, const LineSources& sources, QWidget* window,
+                           QWidget* grid)
+    : QObject(window), m_session(session), m_sources(sources), m_window(window), m_grid(grid)
 {
 }
 
@@ -28,6 +30,8 @@ void TouchCommand::open()
         return;
     }
     const MethodRef& ref = m_session.source().method;
+    // The ringer's own calls as kept now: the companion may have none, another game others.
+    m_session.setOwnCalls(m_sources.ownCalls(ref));
     const MethodCallTexts& own = m_session.source().ownCalls;
 
     delete m_dialog;

@@ -8,6 +8,7 @@ class QWidget;
 namespace tellaby {
 
 class LineSession;
+class LineSources;
 class MethodDatabase;
 class TouchDialog;
 
@@ -18,7 +19,7 @@ class TouchCommand : public QObject {
     Q_OBJECT
 public:
     // The ringer goes back to Grid afterwards.
-    TouchCommand(LineSession& session, QWidget* window, QWidget* grid);
+    TouchCommand(LineSession& session, const LineSources& sources, QWidget* window, QWidget* grid);
     ~TouchCommand() override;
 
     // Null: no database; the calls then last as long as the game. Not owned.
@@ -34,6 +35,7 @@ private:
     void accepted();
 
     LineSession& m_session;
+    const LineSources& m_sources;
     QWidget* m_window;
     QWidget* m_grid;
     MethodDatabase* m_database = nullptr;

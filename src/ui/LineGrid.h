@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Trace.h"
 #include "ui/CellPainter.h"
 #include "ui/DrawGrid.h"
 
 namespace tellaby {
 
 class LineSession;
+struct Cell;
 struct MoveEffects;
 
 // The grid of the line being traced: it paints every cell, the place numbers above the

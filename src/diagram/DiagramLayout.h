@@ -26,10 +26,11 @@ struct DiagramColumn {
 
 // Lays a diagram out over pages of a given size, in points: a heading (title, stage, bell,
 // plain course or touch), then leads side by side as columns, rows downwards, in bands
-// across the page and on over as many pages as it takes. The cell size, between MinCell
-// and MaxCell points, is chosen for the fewest pages; on one page, for the fewest bands;
-// then for the largest cells. Painting is
-// page by page, so a long touch costs one page at a time.
+// across the page and on over as many pages as it takes (a principle without sixes runs on
+// whole). The cell size, between MinCell and MaxCell points, is chosen for the fewest pages,
+// then for the largest cells: a plain course of Major fills its page in two bands of about
+// 10-point cells rather than one band of small ones. Painting is page by page, so a long
+// touch costs one page at a time.
 class DiagramLayout {
 public:
     static constexpr double MinCell = 5.0;
@@ -72,6 +73,7 @@ private:
     DiagramOptions m_options;
     QSizeF m_pageSize;
     int m_leadLength = 1;
+    bool m_wideGap = false; // room between columns for calls' words and sixes' kinds
     double m_cell = MinCell;
     int m_pages = 1;
     std::vector<DiagramColumn> m_columns;

@@ -96,16 +96,17 @@ TEST(DiagramExport, ThePdfHoldsTheTitleStageAndPlaceBellsInOrder)
     EXPECT_TRUE(text.contains("Cambridge Surprise Major")) << text.toStdString();
     EXPECT_TRUE(text.contains("8 bells (Major)")) << text.toStdString();
     EXPECT_TRUE(text.contains("plain course of 224 changes")) << text.toStdString();
-    // The place bells side by side, lead after lead, as the rows give them.
+    // The place bells side by side, lead after lead, as the rows give them, band after band.
     QString labels;
     for (int lead = 0; lead < 7; ++lead)
         labels += QString::fromStdString(placeName(line.rows.placeOf(lead * 32, bell))) + ' ';
-    const QStringList lines = text.split('\n');
-    const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
-        return l.simplified() + ' ' == labels;
-    });
-    EXPECT_NE(found, lines.end()) << "no line \"" << labels.toStdString() << "\" in\n"
-                                  << text.toStdString();
+    QString found;
+    for (const QString& l : text.split('\n'))
+        if (l.simplified().endsWith(QStringLiteral("ths")) ||
+            l.simplified().endsWith(QStringLiteral("nds")) ||
+            l.simplified().endsWith(QStringLiteral("rds")))
+            found += l.simplified() + ' ';
+    EXPECT_EQ(found, labels) << text.toStdString();
 }
 
 TEST(DiagramExport, ThePdfIsOnThePaperAsked)

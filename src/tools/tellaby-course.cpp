@@ -7,6 +7,7 @@
 #include "diagram/DiagramLine.h"
 #include "engine/Calls.h"
 #include "engine/Course.h"
+#include "engine/Divisions.h"
 #include "engine/Pieces.h"
 #include "engine/PlaceNotation.h"
 #include "engine/PlainCourse.h"
@@ -16,6 +17,7 @@
 #include "library/IntConv.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
+#include "library/PlainHunt.h"
 #include "library/TextDecoding.h"
 #include "store/LibraryReader.h"
 #include "store/LibraryRecordCheck.h"
@@ -558,6 +560,11 @@ void list(const MethodTable& methods, int count, StoreMethods& store)
         else
             std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells, line->rows.changes);
     }
+    // Built in like the methods file, and what a beginner rings first: after its methods,
+    // before the library.
+    for (int stage = PlainHuntFirstStage; stage <= PlainHuntLastStage; ++stage)
+        std::printf("%s %d bells  %3d changes\n", listTitle(plainHuntTitle(stage)).c_str(), stage,
+                    2 * stage);
     for (const StoreMethod& m : store.methods())
         std::printf("%s %d bells  %3d changes\n", listTitle(utf8(m.title)).c_str(), m.stage,
                     m.changes);
@@ -576,6 +583,9 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
         entries.push_back(
             {QString::fromStdString(m.name), m.bells, changes, FindEntry::MethodsFile, i});
     }
+    for (int stage = PlainHuntFirstStage; stage <= PlainHuntLastStage; ++stage)
+        entries.push_back({QString::fromStdString(plainHuntTitle(stage)), stage, 2 * stage,
+                           FindEntry::MethodsFile, count + stage});
     const std::vector<StoreMethod>& stored = store.methods();
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const StoreMethod& m = stored[i];
@@ -595,7 +605,7 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
 // call for the method (Own, empty for none); else it stays the default. Notation that is
 // not a call of this method ends the program, in the engine's words.
 void chooseCall(std::optional<Call>& call, CallKind kind, const std::optional<std::string>& given,
-                const QString& own, int stage, int leadLength)
+                const QString& own, int stage, const std::vector<PlaceSet>& lead)
 {
     std::string text;
     if (given)
@@ -606,13 +616,38 @@ void chooseCall(std::optional<Call>& call, CallKind kind, const std::optional<st
         return;
     Call chosen;
     std::string error;
-    if (!parseCall(text, kind, stage, leadLength, chosen, error))
+    if (!parseCall(text, kind, stage, lead, chosen, error))
         fail("cannot build the touch: " + error +
              (given ? std::string()
                     : " (your own " + std::string(callName(kind)) +
                           " for this method in the game; give --" + std::string(callName(kind)) +
                           " to ring another)"));
     call = std::move(chosen);
+}
+
+// What divides the method's lines (leads, a hunt bell, sixes, or neither), from its lead where
+// the notation reads as standard notation, else leads from the rows.
+MethodShape lineShape(const std::string& notation, int bells, bool standard, const RowBlock& rows,
+                      int leadLength, bool touch)
+{
+    const std::string text = standard ? notation : standardNotation(notation, bells);
+    std::vector<PlaceSet> lead;
+    std::string error;
+    if (!text.empty() && bells >= MinStage && bells <= MaxStage &&
+        expandPlaceNotation(text, bells, lead, error) &&
+        static_cast<int>(lead.size()) == leadLength)
+        return methodShapeOf(lead, bells);
+    return leadShapeOf(rows, leadLength, !touch);
+}
+
+// --work: the bell's work in words, a line a lead or six, a hunt bell's once when every lead
+// reads the same; through a touch, what its calls do to the bell.
+void printWork(const RowBlock& rows, const MethodShape& shape, int bell, const Touch* touch)
+{
+    const bool cyclic = touch == nullptr;
+    const LineDivisions divisions(rows, shape, bell, cyclic);
+    for (const std::string& line : workLines(workInWords(rows, divisions, cyclic, touch)))
+        std::printf("%s\n", line.c_str());
 }
 
 // Drops Qt's own diagnostics (the SQL driver's, for one): the companion says what went
@@ -759,6 +794,11 @@ int main(int Argc, char** Argv)
             leadEnds = {m.leadEndOffset, m.leadLength};
             ref = MethodRef{MethodSource::File, QString::fromStdString(m.name)};
             heading = ref->title;
+        } else if (const int stage = plainHuntStageOf(name); stage > 0) {
+            notation = plainHuntNotation(stage);
+            bells = stage;
+            standard = true;
+            heading = QString::fromStdString(plainHuntTitle(stage));
         } else {
             std::vector<StoreMethod>& stored = store.methods();
             int found = lookUpIn(stored, MethodSource::Library, title);
@@ -785,6 +825,7 @@ int main(int Argc, char** Argv)
     const std::vector<std::uint8_t>* pieces = &line->pieces;
     std::function<bool(int)> ruleUnder;
     int leadLength = 0; // the changes of one lead, for the calls and --work
+    MethodShape shape;  // what divides its lines: leads, a hunt bell, sixes or neither
     auto touch = std::make_unique<Touch>();
     if (o.touch) {
         // The methods file's notation rings as the standard notation of the same changes.
@@ -805,14 +846,16 @@ int main(int Argc, char** Argv)
         if (ref && (!o.bob || !o.single))
             own = store.calls(*ref);
         leadLength = static_cast<int>(lead.size());
-        chooseCall(calls.bob, CallKind::Bob, o.bob, own.bob, bells, leadLength);
-        chooseCall(calls.single, CallKind::Single, o.single, own.single, bells, leadLength);
+        chooseCall(calls.bob, CallKind::Bob, o.bob, own.bob, bells, lead);
+        chooseCall(calls.single, CallKind::Single, o.single, own.single, bells, lead);
         if (!buildTouch(lead, bells, calls, *o.touch, *touch, error))
             fail("cannot build the touch: " + error);
+        shape = methodShapeOf(lead, bells);
         rows = &touch->rows;
         pieces = &touch->pieces;
-        ruleUnder = [&ends = touch->leadEnds](int row) {
-            return std::binary_search(ends.begin(), ends.end(), row);
+        ruleUnder = [&ends = touch->leadEnds, &sixes = touch->sixes](int row) {
+            return sixes.any() ? sixes.isSixEnd(row)
+                               : std::binary_search(ends.begin(), ends.end(), row);
         };
     } else {
         CourseSummary summary;
@@ -822,10 +865,14 @@ int main(int Argc, char** Argv)
         // Library and own methods have a rule under each lead end, as the game draws them.
         if (standard && o.name)
             leadEnds = {-1, summary.leadLength};
-        ruleUnder = [leadEnds](int row) { return leadEnds.under(row); };
         // The methods file writes out one whole lead, element by element, as a touch of it
         // rings; its LeadLength only places the drawn rules.
         leadLength = standard ? summary.leadLength : leadElementCount(notation);
+        // A principle's rules are under its six ends.
+        shape = lineShape(notation, bells, standard, *rows, leadLength, false);
+        ruleUnder = [leadEnds, sixes = shape.sixes](int row) {
+            return sixes.any() ? sixes.isSixEnd(row) : leadEnds.under(row);
+        };
     }
 
     int bell = 0;
@@ -836,8 +883,8 @@ int main(int Argc, char** Argv)
     }
     if (o.diagram) {
         const DiagramLine diagram =
-            o.touch ? diagramLineOf(*touch, bell, heading, QString::fromStdString(*o.touch))
-                    : diagramLineOf(*rows, leadLength, bell, heading);
+            o.touch ? diagramLineOf(*touch, shape, bell, heading, QString::fromStdString(*o.touch))
+                    : diagramLineOf(*rows, shape, bell, heading);
         DiagramOptions options;
         options.numbers = o.numbers;
         options.grid = o.grid;
@@ -852,8 +899,7 @@ int main(int Argc, char** Argv)
     }
     if (o.work) {
         // A plain course is a cycle, its last lead running on into its first; a touch ends.
-        for (const LeadWork& lead : workInWords(*rows, leadLength, bell, !o.touch))
-            std::printf("%s\n", lead.line().c_str());
+        printWork(*rows, shape, bell, o.touch ? touch.get() : nullptr);
         return 0;
     }
     print(*rows, *pieces, o, bell, ruleUnder);

@@ -213,12 +213,50 @@ TEST_F(CourseTool, FindsAMethodWhoseNameDiffersInCaseAlone)
     EXPECT_EQ(r.outLines().size(), 41u);
 }
 
+// Plain Hunt on 3 to 16, listed after the methods file.
+constexpr std::size_t PlainHunts = 14;
+
+// A --list line: the title padded to 46 characters, the stage and the changes.
+std::string listLine(const std::string& title, int bells, int changes)
+{
+    char tail[32];
+    std::snprintf(tail, sizeof tail, " %d bells  %3d changes", bells, changes);
+    return title + std::string(46 - std::min<std::size_t>(46, title.size()), ' ') + tail;
+}
+
+// A touch whose part runs on, a touch of Stedman at its six ends, and the rules of a line
+// of Stedman, under its six ends (the third change, then every sixth).
+TEST_F(CourseTool, RingsTouchesAsRingersCallThem)
+{
+    const ProcessResult major = run({"--touch", "W", "--pn", "x18x18x18x18,12", "--stage", "8"});
+    EXPECT_EQ(major.status, 0) << major.err;
+    EXPECT_EQ(major.outLines().size(), 337u);
+    const ProcessResult stedman = run({"--touch", "-", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    EXPECT_EQ(stedman.status, 0) << stedman.err;
+    const auto rows = stedman.outLines();
+    ASSERT_EQ(rows.size(), 61u);
+    EXPECT_EQ(rows[3], "3241576");
+    const ProcessResult line =
+        run({"--bell", "2", "--touch", "ppppppp", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    EXPECT_EQ(line.status, 0) << line.err;
+    const auto drawn = line.outLines();
+    // Rows 0 to 2, the rule, rows 3 to 8, the rule ...
+    ASSERT_GT(drawn.size(), 12u);
+    EXPECT_EQ(drawn[3], "-------");
+    EXPECT_EQ(drawn[10], "-------");
+    EXPECT_NE(drawn[12], "-------");
+}
+
 TEST_F(CourseTool, ListsTheBuiltinMethodsWithStageAndChanges)
 {
     const ProcessResult r = run({"--list"});
     EXPECT_EQ(r.status, 0) << r.err;
     const auto lines = r.outLines();
-    ASSERT_EQ(lines.size(), 29u);
+    ASSERT_EQ(lines.size(), 29u + PlainHunts);
+    // Plain hunt on 3 to 16 after the methods file: 2n changes, one lead.
+    for (int stage = 3; stage <= 16; ++stage)
+        EXPECT_EQ(lines[29 + static_cast<std::size_t>(stage) - 3],
+                  listLine("Plain Hunt on " + std::to_string(stage), stage, 2 * stage));
     EXPECT_NE(lines[0].find("Plain Bob Doubles"), std::string::npos);
     EXPECT_NE(lines[0].find("5 bells"), std::string::npos);
     EXPECT_NE(lines[0].find(" 40 changes"), std::string::npos);
@@ -402,7 +440,7 @@ TEST_F(CourseTool, ListShowsAMethodThatCannotBeBuilt)
     const ProcessResult r = run({"--methods", (m_folder / "mixed.tby").string(), "--list"});
     EXPECT_EQ(r.status, 0);
     const auto lines = r.outLines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u + PlainHunts);
     EXPECT_NE(lines[1].find("error: cannot build the course: element 1 (2) makes place 2"),
               std::string::npos)
         << lines[1];
@@ -413,7 +451,7 @@ TEST_F(CourseTool, ReadsAFileWithAByteOrderMark)
     writeFile(m_folder / "bom.tby", "\xEF\xBB\xBFVersion 1.2\r\nShort^4^x/14^-1^2\r\n");
     const ProcessResult r = run({"--methods", (m_folder / "bom.tby").string(), "--list"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines().size(), 1u);
+    EXPECT_EQ(r.outLines().size(), 1u + PlainHunts);
 }
 
 // Names print as UTF-8 whichever encoding the file uses, padded by characters, and are
@@ -428,7 +466,7 @@ TEST_F(CourseTool, NamesAreUtf8WhateverTheFileEncoding)
         const ProcessResult list = run({"--methods", file, "--list"});
         EXPECT_EQ(list.status, 0) << list.err;
         const auto lines = list.outLines();
-        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines.size(), 2u + PlainHunts);
         EXPECT_EQ(lines[1].substr(0, utf8.size()), utf8);
         // The columns line up: the name takes 46 characters, one of them two bytes long.
         EXPECT_EQ(lines[0].find(" 5 bells"), 46u) << lines[0];
@@ -451,14 +489,6 @@ TEST_F(CourseTool, AnUnknownNameIsEchoedInUtf8)
 }
 
 // --- The methods library and the ringer's own methods ---------------------------------
-
-// A --list line: the title padded to 46 characters, the stage and the changes.
-std::string listLine(const std::string& title, int bells, int changes)
-{
-    char tail[32];
-    std::snprintf(tail, sizeof tail, " %d bells  %3d changes", bells, changes);
-    return title + std::string(46 - std::min<std::size_t>(46, title.size()), ' ') + tail;
-}
 
 // The fixture's 24 methods that the import keeps, in the database's title order.
 const std::vector<std::string> FixtureTitles = {"Cambridge Surprise Major",
@@ -496,14 +526,15 @@ TEST_F(CourseTool, ListsTheLibraryFromTheFileOrTheDatabaseAlike)
     EXPECT_EQ(fromXml.status, 0) << fromXml.err;
     EXPECT_TRUE(fromXml.err.empty()) << fromXml.err;
     const auto lines = fromXml.outLines();
-    ASSERT_EQ(lines.size(), 29u + FixtureTitles.size());
+    ASSERT_EQ(lines.size(), 29u + PlainHunts + FixtureTitles.size());
     EXPECT_EQ(lines[0], listLine("Plain Bob Doubles", 5, 40)) << "the methods file comes first";
+    const std::size_t first = 29 + PlainHunts; // the library's first
     for (std::size_t i = 0; i < FixtureTitles.size(); ++i)
-        EXPECT_EQ(lines[29 + i].substr(0, FixtureTitles[i].size()), FixtureTitles[i]) << i;
-    EXPECT_EQ(lines[29], listLine("Cambridge Surprise Major", 8, 224));
-    EXPECT_EQ(lines[29 + 11], listLine("Original Singles", 3, 6));
-    EXPECT_EQ(lines[29 + 19], listLine("Plain Bob Royal", 10, 180));
-    EXPECT_EQ(lines[29 + 10], listLine("Limited Slip Differential Maximus", 12, 5040));
+        EXPECT_EQ(lines[first + i].substr(0, FixtureTitles[i].size()), FixtureTitles[i]) << i;
+    EXPECT_EQ(lines[first], listLine("Cambridge Surprise Major", 8, 224));
+    EXPECT_EQ(lines[first + 11], listLine("Original Singles", 3, 6));
+    EXPECT_EQ(lines[first + 19], listLine("Plain Bob Royal", 10, 180));
+    EXPECT_EQ(lines[first + 10], listLine("Limited Slip Differential Maximus", 12, 5040));
     // Two bytes, one character: still 46 characters of title.
     EXPECT_EQ(lines.back().find(" 8 bells"), 47u) << lines.back();
     for (const char* absent :
@@ -538,12 +569,13 @@ TEST_F(CourseTool, ListsOwnMethodsLast)
         EXPECT_EQ(r.status, 0) << r.err;
         const auto lines = r.outLines();
         const std::size_t library = ownLibrary ? 1 : FixtureTitles.size();
-        ASSERT_EQ(lines.size(), 29u + library + 2u);
+        ASSERT_EQ(lines.size(), 29u + PlainHunts + library + 2u);
+        const std::size_t first = 29 + PlainHunts; // the library's first
         if (ownLibrary) {
-            EXPECT_EQ(lines[29], listLine("Only One Minor", 6, 60));
+            EXPECT_EQ(lines[first], listLine("Only One Minor", 6, 60));
         }
-        EXPECT_EQ(lines[29 + library], listLine("Aardvark Doubles", 5, 30));
-        EXPECT_EQ(lines[30 + library], listLine("Zebra Bob Minor", 6, 60));
+        EXPECT_EQ(lines[first + library], listLine("Aardvark Doubles", 5, 30));
+        EXPECT_EQ(lines[first + library + 1], listLine("Zebra Bob Minor", 6, 60));
     }
 }
 
@@ -707,7 +739,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"StageNumber",
                  "12",
                  {"Plain Bob Maximus", "Cambridge Surprise Maximus",
-                  "Limited Slip Differential Maximus"}},
+                  "Limited Slip Differential Maximus", "Plain Hunt on 12"}},
+        // Plain hunt is built in, found by its words and stage.
+        FindCase{"PlainHunt", "plain hunt 6", {"Plain Hunt on 6"}},
+        FindCase{"Hunt", "hunt 8", {"Plain Hunt on 8"}},
         // The whole title first, though it is no standard method; then the standard ones
         // in their order, then the rest alphabetically.
         FindCase{"BobMinor",
@@ -732,7 +767,7 @@ TEST_F(CourseTool, NeverCreatesOrChangesTheDatabase)
 {
     const ProcessResult none = run({"--list"});
     EXPECT_EQ(none.status, 0) << none.err;
-    EXPECT_EQ(none.outLines().size(), 29u);
+    EXPECT_EQ(none.outLines().size(), 29u + PlainHunts);
     EXPECT_FALSE(std::filesystem::exists(databasePath().parent_path()));
     expectOneLineError(run({"Plain Bob Royal"}), "no method named \"Plain Bob Royal\"");
     EXPECT_FALSE(std::filesystem::exists(databasePath().parent_path()));
@@ -768,7 +803,7 @@ TEST_F(CourseTool, ADamagedDatabaseSpeaksOnlyWhenNeeded)
     // What can be read is listed; the database is named once on standard error.
     const ProcessResult list = run({"--list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.outLines().size(), 29u);
+    EXPECT_EQ(list.outLines().size(), 29u + PlainHunts);
     EXPECT_EQ(list.err.find('\n'), list.err.size() - 1) << list.err;
     EXPECT_NE(list.err.find("damaged"), std::string::npos) << list.err;
 
@@ -1070,10 +1105,22 @@ INSTANTIATE_TEST_SUITE_P(
         TouchErrorCase{"PositionBeyondTheStage",
                        {"--touch", "E", "Plain Bob Minor"},
                        "position E is 8ths place, and Minor has only 6 places"},
-        TouchErrorCase{"NoBob", {"--touch", "-", "Steadman Doubles"}, "this method has no bob"},
-        TouchErrorCase{"NoSingle",
+        // Stedman Doubles' calls fall inside a six; Triples' come at its six ends.
+        TouchErrorCase{"DoublesSixes",
+                       {"--touch", "-", "Steadman Doubles"},
+                       "calls in sixes are rung from Triples up"},
+        TouchErrorCase{"DoublesSixesSingle",
                        {"--touch", "s", "--notation", "3/1/5/3/1/3/1/3/5/1/3/1", "--bells", "5"},
-                       "this method has no single"},
+                       "calls in sixes are rung from Triples up"},
+        TouchErrorCase{"NoBob",
+                       {"--touch", "-", "--pn", "x16x16x16,34", "--stage", "6"},
+                       "this method has no bob"},
+        TouchErrorCase{"PositionsOfAPrinciple",
+                       {"--touch", "H", "--pn", "3.1.7.3.1.3,1", "--stage", "7"},
+                       "calling positions belong to methods with a hunt bell"},
+        TouchErrorCase{"ACallThatChangesNothing",
+                       {"--touch", "-", "--bob", "12", "Plain Bob Minor"},
+                       "cannot build the touch: the bob changes nothing here"},
         TouchErrorCase{"EmptyCalling", {"--touch", "", "Plain Bob Minor"}, "the calling is empty"},
         TouchErrorCase{
             "BlankCalling", {"--touch", " \t ", "Plain Bob Minor"}, "the calling is empty"},
@@ -1220,12 +1267,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "4ths place bell: hunt down, lead, hunt up, lie behind for 4 blows",
                   "5ths place bell: hunt down, lead, hunt up, dodge 3-4 up",
                   "3rds place bell: lie behind, hunt down, lead, make 2nds"}},
-        // Plain Bob Doubles on six: the 6 covers, in 6ths at every row; it never moves, so
-        // its one place is told as the rows stand, in the first lead.
+        // Plain Bob Doubles on six: the 6 covers, in 6ths at every row, a hunt bell; it never
+        // moves, so its one place is told as the rows stand, in the first lead, and the
+        // leads after say it goes on.
         WorkCase{"CoverBell",
                  {"--pn", "5.1.5.1.5,125", "--stage", "6", "--work", "--bell", "6"},
-                 {"6ths place bell: 41 blows in 6ths",
-                  "6ths place bell:", "6ths place bell:", "6ths place bell:"}},
+                 {"hunt bell: 41 blows in 6ths", "hunt bell: ...41 blows in 6ths",
+                  "hunt bell: ...41 blows in 6ths", "hunt bell: ...41 blows in 6ths"}},
+        // Grandsire's 2nd is a hunt bell, its work told once; Stedman's bell six by six;
+        // Original's whole, with no place bell.
+        WorkCase{"HuntBell",
+                 {"--pn", "3,1.5.1.5.1", "--stage", "5", "--work", "--bell", "2"},
+                 {"hunt bell: lead, hunt up, lie behind, hunt down"}},
+        WorkCase{"Original",
+                 {"--pn", "-16", "--stage", "6", "--work", "--bell", "3"},
+                 {"lie behind, hunt down, lead, hunt up"}},
+        WorkCase{"PlainHunt",
+                 {"--work", "--bell", "1", "PLAIN HUNT ON 4"},
+                 {"hunt bell: hunt up, lie behind, hunt down, lead"}},
         // A bob every lead, rows 0 to 36 (36 changes); places of bell 6:
         //   6 5 4 3 2 1 1 2 3 4 5 6 | 5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6
         // The bobs' 14 makes it 5ths, then 4ths place bell, and it makes 4ths at the second
@@ -1234,7 +1293,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkCase{"TouchStopsWhereItEnds",
                  {"--touch", "-", "--work", "--bell", "6", "Plain Bob Minor"},
                  {"6ths place bell: hunt down, lead, hunt up, dodge 5-6 up",
-                  "5ths place bell: lie behind, hunt down, lead, hunt up, make 4ths",
+                  "5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
                   "4ths place bell: hunt down, lead, hunt up, lie behind, point 5ths"}},
         // The same touch called by positions (the 6 Wrong, Middle, Home), from --pn; places
         // of bell 5:
@@ -1244,7 +1303,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkCase{
             "TouchByPositionsWithPn",
             {"--touch", "W M H", "--pn", PlainBobMinorPn, "--stage", "6", "--work", "--bell", "5"},
-            {"5ths place bell: lie behind, hunt down, lead, hunt up, make 4ths",
+            {"5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
              "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down",
              "6ths place bell: hunt down, lead, hunt up, snap behind"}}),
     [](const auto& Info) { return std::string(Info.param.name); });

@@ -163,25 +163,35 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
         m_finished.store(true, std::memory_order_release);
 }
 
-std::vector<float> renderLine(const RowBlock& rows, const SoundFormat& format,
-                              const BellVoicing& voicing, double blowSeconds)
+void renderLine(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
+                double blowSeconds,
+                const std::function<void(const float* samples, std::size_t count)>& write)
 {
     LinePlayer player;
     player.prepare(rows, format, voicing, blowSeconds);
-    std::vector<float> samples;
     constexpr int Block = 4096;
-    const int channels = player.format().channels;
+    const auto channels = static_cast<std::size_t>(player.format().channels);
+    std::vector<float> block(Block * channels);
     while (!player.isFinished()) {
-        const std::size_t at = samples.size();
-        samples.resize(at + static_cast<std::size_t>(Block * channels));
-        player.render(samples.data() + at, Block);
+        player.render(block.data(), Block);
+        std::size_t count = block.size();
+        // The bells fell silent within the last block: down to the last frame that sounds.
+        if (player.isFinished()) {
+            while (count > 0 && block[count - 1] == 0.0f)
+                --count;
+            count = (count + channels - 1) / channels * channels;
+        }
+        write(block.data(), count);
     }
-    // Down to the last frame that sounds.
-    std::size_t last = samples.size();
-    while (last > 0 && samples[last - 1] == 0.0f)
-        --last;
-    samples.resize((last + static_cast<std::size_t>(channels) - 1) /
-                   static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels));
+}
+
+std::vector<float> renderLine(const RowBlock& rows, const SoundFormat& format,
+                              const BellVoicing& voicing, double blowSeconds)
+{
+    std::vector<float> samples;
+    renderLine(rows, format, voicing, blowSeconds, [&](const float* block, std::size_t count) {
+        samples.insert(samples.end(), block, block + count);
+    });
     return samples;
 }
 

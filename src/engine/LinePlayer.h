@@ -6,7 +6,9 @@
 #include "engine/SpscQueue.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tellaby {
@@ -103,8 +105,13 @@ private:
     std::atomic<double> m_clockSlotsPerSecond{0};
 };
 
-// Rings the whole of Rows at once: the samples a LinePlayer renders from its first blow
-// (the first frame) until the last blow has died away below the 16-bit output's last bit.
+// Rings the whole of Rows: the samples a LinePlayer renders from its first blow (the first
+// frame) until the last row's time is over and its bells have died away below the 16-bit
+// output's last bit, handed to Write a block at a time (Count values, whole frames).
+void renderLine(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
+                double blowSeconds,
+                const std::function<void(const float* samples, std::size_t count)>& write);
+// The same, all at once.
 std::vector<float> renderLine(const RowBlock& rows, const SoundFormat& format,
                               const BellVoicing& voicing, double blowSeconds);
 

@@ -62,13 +62,12 @@ bool parsePealTime(std::string_view text, int& minutes, std::string& error)
         std::to_string(MaxPealMinutes / 60) + ":" + (MaxPealMinutes % 60 < 10 ? "0" : "") +
         std::to_string(MaxPealMinutes % 60);
     if (!ok || mins >= 60) {
-        error =
-            "the peal speed must be written H:MM, " + range + ", not \"" + std::string(text) + "\"";
+        error = "must be written H:MM, " + range + ", not \"" + std::string(text) + "\"";
         return false;
     }
     const int total = hours * 60 + mins;
     if (total < MinPealMinutes || total > MaxPealMinutes) {
-        error = "the peal speed must be " + range + ", not " + std::string(text);
+        error = "must be " + range + ", not " + std::string(text);
         return false;
     }
     minutes = total;

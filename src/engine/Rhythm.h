@@ -52,8 +52,9 @@ struct Rhythm {
     int placeAt(int row, double slot) const;
 };
 
-// Reads a peal time written H:MM ("3:00", "2:45") into minutes. Fails, with Error in a
-// ringer's words, for any other form or a time outside MinPealMinutes..MaxPealMinutes.
+// Reads a peal time written H:MM ("3:00", "2:45") into minutes. Fails for any other form or
+// a time outside MinPealMinutes..MaxPealMinutes, with Error in a ringer's words to follow
+// the name of the field: "must be written H:MM, ...".
 bool parsePealTime(std::string_view text, int& minutes, std::string& error);
 
 // The row at which the conductor calls "That's all": a whole pull (two changes) before the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace tellaby {
 
@@ -17,12 +16,11 @@ void put(std::string& out, std::uint32_t value, int bytes)
 
 } // namespace
 
-std::string wavFileBytes(const std::vector<float>& samples, int channels, int sampleRate)
+std::string wavHeader(std::uint64_t samples, int channels, int sampleRate)
 {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(std::min(samples, MaxWavSamples) * 2);
     const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
     std::string out;
-    out.reserve(44 + dataBytes);
     out += "RIFF";
     put(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
@@ -35,10 +33,22 @@ std::string wavFileBytes(const std::vector<float>& samples, int channels, int sa
     put(out, 16, 2); // bits per sample
     out += "data";
     put(out, dataBytes, 4);
-    for (float s : samples) {
-        const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        put(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(v)) & 0xffff, 2);
+    return out;
+}
+
+void appendPcm16(const float* samples, std::size_t count, std::string& out)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const long v = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
+        put(out, static_cast<std::uint32_t>(v) & 0xffff, 2);
     }
+}
+
+std::string wavFileBytes(const std::vector<float>& samples, int channels, int sampleRate)
+{
+    std::string out = wavHeader(samples.size(), channels, sampleRate);
+    out.reserve(out.size() + 2 * samples.size());
+    appendPcm16(samples.data(), samples.size(), out);
     return out;
 }
 

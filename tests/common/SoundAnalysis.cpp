@@ -38,7 +38,7 @@ public:
         }
         transform();
         for (std::size_t k = 0; k < m_magnitudes.size(); ++k)
-            m_magnitudes[k] = std::abs(m_buffer[k]);
+            m_magnitudes[k] = std::sqrt(std::norm(m_buffer[k]));
         return m_magnitudes;
     }
 
@@ -183,12 +183,12 @@ std::vector<double> findOnsets(const std::vector<float>& mono, int sampleRate, d
     return onsets;
 }
 
-double strikePitch(const std::vector<float>& mono, int sampleRate, double onset, double seconds)
+namespace {
+
+double strikePitchWith(Spectrum& spectrum, const std::vector<float>& mono, int sampleRate,
+                       double onset, std::size_t length, std::size_t size)
 {
-    const auto length = static_cast<std::size_t>(seconds * sampleRate);
-    const std::size_t size = powerOfTwoAbove(2.0 * static_cast<double>(length));
     const auto at = static_cast<std::int64_t>(std::llround(onset * sampleRate));
-    Spectrum spectrum(length, size);
     const std::vector<double> after = spectrum.of(mono, at);
     const std::vector<double> before = spectrum.of(mono, at - static_cast<std::int64_t>(length));
     const double binHz = static_cast<double>(sampleRate) / static_cast<double>(size);
@@ -209,16 +209,28 @@ double strikePitch(const std::vector<float>& mono, int sampleRate, double onset,
     return refine(logs, top) * binHz;
 }
 
+} // namespace
+
+double strikePitch(const std::vector<float>& mono, int sampleRate, double onset, double seconds)
+{
+    const auto length = static_cast<std::size_t>(seconds * sampleRate);
+    const std::size_t size = powerOfTwoAbove(static_cast<double>(length));
+    Spectrum spectrum(length, size);
+    return strikePitchWith(spectrum, mono, sampleRate, onset, length, size);
+}
+
 std::vector<double> strikePitches(const std::vector<float>& mono, int sampleRate,
                                   const std::vector<double>& onsets)
 {
+    double gap = 0.125;
+    for (std::size_t i = 1; i < onsets.size(); ++i)
+        gap = std::min(gap, onsets[i] - onsets[i - 1]);
+    const auto length = static_cast<std::size_t>(0.8 * gap * sampleRate);
+    const std::size_t size = powerOfTwoAbove(static_cast<double>(length));
+    Spectrum spectrum(length, size);
     std::vector<double> pitches;
-    for (std::size_t i = 0; i < onsets.size(); ++i) {
-        const double gap = i + 1 < onsets.size() ? onsets[i + 1] - onsets[i]
-                           : i > 0               ? onsets[i] - onsets[i - 1]
-                                                 : 0.1;
-        pitches.push_back(strikePitch(mono, sampleRate, onsets[i], std::min(0.8 * gap, 0.1)));
-    }
+    for (double onset : onsets)
+        pitches.push_back(strikePitchWith(spectrum, mono, sampleRate, onset, length, size));
     return pitches;
 }
 

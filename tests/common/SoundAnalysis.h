@@ -18,8 +18,9 @@ std::vector<double> findOnsets(const std::vector<float>& mono, int sampleRate,
 // after. Seconds: about two thirds of the time to the next onset.
 double strikePitch(const std::vector<float>& mono, int sampleRate, double onset, double seconds);
 
-// The pitch of each strike at Onsets, over the time to the next onset (four fifths of it, and
-// at most 0.1 s: the nominal is the loudest at the strike, and dies sooner than the hum).
+// The pitch of each strike at Onsets, over four fifths of the shortest time between two of
+// them, and at most 0.1 s (the nominal is the loudest at the strike, and dies sooner than the
+// hum).
 std::vector<double> strikePitches(const std::vector<float>& mono, int sampleRate,
                                   const std::vector<double>& onsets);
 

@@ -129,41 +129,75 @@ void BellSynth::removeSilent()
     }
 }
 
-template <int Channels> void BellSynth::renderChunk(float* out, int frames)
+namespace {
+
+// Adds Frames frames of Count partials (a multiple of Lanes) to Sums, lane by lane, and leaves
+// each partial's phasor where the next frame begins.
+template <int Channels, int Lanes>
+[[gnu::always_inline]] inline void mix(float* re, float* im, const float* stepRe,
+                                       const float* stepIm, const float* left, const float* right,
+                                       int count, float* __restrict sumsLeft,
+                                       float* __restrict sumsRight, int frames)
 {
-    // Each lane of each frame sums on its own, so that the inner loop has no dependence
-    // from one partial to the next; the lanes are added once at the end.
-    alignas(32) float sums[Channels][Chunk * Lanes] = {};
-    for (int g = 0; g < m_count; g += Lanes) {
-        alignas(32) float re[Lanes], im[Lanes], sr[Lanes], si[Lanes], l[Lanes], r[Lanes];
-        const auto base = static_cast<std::size_t>(g);
-        std::copy_n(m_re.data() + base, Lanes, re);
-        std::copy_n(m_im.data() + base, Lanes, im);
-        std::copy_n(m_stepRe.data() + base, Lanes, sr);
-        std::copy_n(m_stepIm.data() + base, Lanes, si);
-        std::copy_n(m_left.data() + base, Lanes, l);
-        std::copy_n(m_right.data() + base, Lanes, r);
+    for (int g = 0; g < count; g += Lanes) {
+        alignas(32) float pr[Lanes], pi[Lanes], sr[Lanes], si[Lanes], l[Lanes], r[Lanes];
+        std::copy_n(re + g, Lanes, pr);
+        std::copy_n(im + g, Lanes, pi);
+        std::copy_n(stepRe + g, Lanes, sr);
+        std::copy_n(stepIm + g, Lanes, si);
+        std::copy_n(left + g, Lanes, l);
+        std::copy_n(right + g, Lanes, r);
         for (int f = 0; f < frames; ++f) {
-            float* left = sums[0] + f * Lanes;
-            float* right = sums[Channels - 1] + f * Lanes;
+            float* __restrict sumLeft = sumsLeft + f * Lanes;
+            float* __restrict sumRight = sumsRight + f * Lanes;
             for (int j = 0; j < Lanes; ++j) {
-                left[j] += im[j] * l[j];
+                sumLeft[j] += pi[j] * l[j];
                 if constexpr (Channels == 2)
-                    right[j] += im[j] * r[j];
-                const float nr = re[j] * sr[j] - im[j] * si[j];
-                const float ni = re[j] * si[j] + im[j] * sr[j];
-                re[j] = nr;
-                im[j] = ni;
+                    sumRight[j] += pi[j] * r[j];
+                const float nr = pr[j] * sr[j] - pi[j] * si[j];
+                const float ni = pr[j] * si[j] + pi[j] * sr[j];
+                pr[j] = nr;
+                pi[j] = ni;
             }
         }
-        std::copy_n(re, Lanes, m_re.data() + base);
-        std::copy_n(im, Lanes, m_im.data() + base);
+        std::copy_n(pr, Lanes, re + g);
+        std::copy_n(pi, Lanes, im + g);
     }
+}
+
+// Built twice, and chosen when the program starts: for processors with AVX2, which take the
+// eight lanes in one instruction, and for any other. The arithmetic is the same.
+[[gnu::target_clones("avx2", "default")]] void
+mixMono(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
+        const float* right, int count, float* sumsLeft, float* sumsRight, int frames)
+{
+    mix<1, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
+}
+
+[[gnu::target_clones("avx2", "default")]] void
+mixStereo(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
+          const float* right, int count, float* sumsLeft, float* sumsRight, int frames)
+{
+    mix<2, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
+}
+
+} // namespace
+
+template <int Channels> void BellSynth::renderChunk(float* out, int frames)
+{
+    static_assert(Lanes == 8, "the mixers take eight lanes");
+    // Each lane of each frame sums on its own, so that the inner loop has no dependence
+    // from one partial to the next; the lanes are added once at the end.
+    alignas(32) float sums[Channels * Chunk * Lanes] = {};
+    (Channels == 2 ? mixStereo : mixMono)(m_re.data(), m_im.data(), m_stepRe.data(),
+                                          m_stepIm.data(), m_left.data(), m_right.data(), m_count,
+                                          sums, sums + (Channels - 1) * Chunk * Lanes, frames);
     for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < Channels; ++c) {
+            const float* lanes = sums + (c * Chunk + f) * Lanes;
             float s = 0;
             for (int j = 0; j < Lanes; ++j)
-                s += sums[c][f * Lanes + j];
+                s += lanes[j];
             out[f * Channels + c] = s;
         }
     }

@@ -64,6 +64,8 @@ std::int64_t LinePlayer::sampleOf(double position) const
     const double samples = (position - m_segment.position0) / m_segment.rate;
     if (samples > 1e15)
         return std::numeric_limits<std::int64_t>::max();
+    if (!(samples > -1e15)) // long past, or not a number: now
+        return std::numeric_limits<std::int64_t>::min();
     return m_segment.sample0 + static_cast<std::int64_t>(std::ceil(samples - 1e-6));
 }
 

@@ -25,8 +25,9 @@ int Rhythm::rowAt(double slot) const
     // handstroke) is 2 x stage + 1 slots; the handstroke row's time begins one slot before
     // its first blow, the backstroke's half a slot before its own.
     const int pull = 2 * stage + 1;
-    const double fromBegin = slot + 1.0;
-    if (fromBegin < 0)
+    // Within the rows an int counts (and 0 for a time that is not a number).
+    const double fromBegin = std::clamp(slot + 1.0, 0.0, 1e9);
+    if (!(fromBegin > 0))
         return 0;
     const auto k = static_cast<std::int64_t>(fromBegin / pull);
     const double into = fromBegin - static_cast<double>(k * pull);
@@ -36,7 +37,9 @@ int Rhythm::rowAt(double slot) const
 int Rhythm::placeAt(int row, double slot) const
 {
     const double offset = slot - static_cast<double>(this->slot(row, 0));
-    return static_cast<int>(std::clamp(std::lround(offset), 0L, static_cast<long>(stage - 1)));
+    if (!(offset > 0))
+        return 0;
+    return static_cast<int>(std::lround(std::min(offset, static_cast<double>(stage - 1))));
 }
 
 bool parsePealTime(std::string_view text, int& minutes, std::string& error)

@@ -60,10 +60,11 @@ void RingJudge::closeRowsBefore(int row)
 
 std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
 {
-    if (m_places.empty())
+    if (m_places.empty() || !std::isfinite(time))
         return {};
     const std::size_t from = m_blows.size();
-    const int row = m_rhythm.rowAt(time / m_rhythm.blowSeconds);
+    const double slot = time / m_rhythm.blowSeconds;
+    const int row = slot < m_rhythm.rowBegins(0) ? -1 : m_rhythm.rowAt(slot);
     closeRowsBefore(row);
     if (row < m_nextRow || row > m_lastRow) {
         ++m_extras;
@@ -83,7 +84,7 @@ std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
 
 std::span<const JudgedBlow> RingJudge::advance(double now)
 {
-    if (m_places.empty())
+    if (m_places.empty() || !std::isfinite(now))
         return {};
     const std::size_t from = m_blows.size();
     const double slot = now / m_rhythm.blowSeconds;

@@ -51,7 +51,7 @@ public:
     void start(const RowBlock& rows, int bell, const Rhythm& rhythm, int firstRow, int lastRow);
 
     // A blow at Time. Returns what this call judged: the rows before the blow's own that
-    // passed without one (Missed), then the blow.
+    // passed without one (Missed), then the blow; nothing for a time that is not a number.
     std::span<const JudgedBlow> strike(double time, StrokeKey key = StrokeKey::Either);
     // The rows whose time has passed by Now without a blow, judged missed; each row once.
     std::span<const JudgedBlow> advance(double now);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,21 @@ TEST_F(RingJudging, ASecondBlowInARowAndBlowsOutsideTheRowsAreExtra)
     const StrikingRecord record = judge.record();
     EXPECT_EQ(record.entries().size(), 4u);
     EXPECT_EQ(record.extras(), 3);
+}
+
+TEST_F(RingJudging, TimesFarOffOrNotANumberJudgeNothingWrongly)
+{
+    EXPECT_TRUE(judge.strike(std::nan("")).empty());
+    EXPECT_TRUE(judge.advance(std::nan("")).empty());
+    const JudgedBlow early = strike(-1e300); // long before rounds
+    EXPECT_EQ(early.verdict, BlowVerdict::Extra);
+    EXPECT_EQ(early.row, -1);
+    EXPECT_EQ(strike(due(0, -800)).verdict, BlowVerdict::Extra); // before rounds' time begins
+    EXPECT_EQ(judge.nextRow(), 0);
+    const std::span<const JudgedBlow> judged = judge.strike(1e300);
+    ASSERT_EQ(judged.size(), static_cast<std::size_t>(rows.changes) + 2);
+    EXPECT_EQ(judged.back().verdict, BlowVerdict::Extra);
+    EXPECT_TRUE(judge.isFinished());
 }
 
 TEST_F(RingJudging, TheKeysStrokeIsCheckedAgainstTheRows)

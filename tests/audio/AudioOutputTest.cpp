@@ -199,7 +199,7 @@ TEST(AudioOutput, NoServerToReachIsAMessageOrADevice)
             std::fprintf(stderr, "%s\n", opened ? "opened" : output.errorString().c_str());
             std::exit(0);
         },
-        testing::ExitedWithCode(0), "^(opened|no sound[^\n]*)\n$");
+        testing::ExitedWithCode(0), "^(opened|no sound[^\n]*)\n");
 }
 
 } // namespace

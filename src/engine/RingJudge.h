@@ -41,7 +41,8 @@ struct JudgedBlow {
 // the first blow of rounds; the player's clock says what time a key press was heard at)
 // and belongs to the row whose time it falls in (Rhythm::rowAt). Its place is the nearest
 // of that row's blows; its error is measured from the working bell's own blow in that row.
-// Rows whose time passes without a blow are missed.
+// Rows whose time passes without a blow are missed. The rhythm stands for the attempt: a new
+// speed is a new attempt, started again from the row reached.
 //
 // start allocates (the record of the blows); strike and advance never do.
 class RingJudge {

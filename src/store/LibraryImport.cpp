@@ -173,7 +173,7 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         if (!began || !begin.exec(QStringLiteral("DROP INDEX library_method_title")) ||
             !begin.exec(QStringLiteral("DELETE FROM library_method"))) {
             report.error = QStringLiteral("The methods library could not be replaced: %1.")
-                               .arg(begin.lastError().text());
+                               .arg(MethodDatabase::describe(begin.lastError()));
             if (began)
                 QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return report;
@@ -247,7 +247,7 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         return report;
     }
     if (read)
-        sqlProblem = end.lastError().text();
+        sqlProblem = MethodDatabase::describe(end.lastError());
     end.exec(QStringLiteral("ROLLBACK"));
     report.imported = 0;
     if (!sqlProblem.isEmpty())

@@ -730,11 +730,20 @@ std::vector<QString> MethodDatabase::recentTouches(const MethodRef& ref) const
     return list;
 }
 
-bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling)
+bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling, QString* error)
 {
-    const QString text = calling.trimmed();
-    if (!m_open || !m_hasFormat2 || text.isEmpty() || text.size() > MaxCallingLength)
+    auto fail = [error](const QString& why) {
+        if (error != nullptr)
+            *error = QStringLiteral("The touch could not be saved: %1.").arg(why);
         return false;
+    };
+    const QString text = calling.trimmed();
+    if (!m_open || !m_hasFormat2)
+        return fail(m_error.isEmpty() ? QStringLiteral("the database is not open") : m_error);
+    if (text.isEmpty())
+        return fail(QStringLiteral("the calling is empty"));
+    if (text.size() > MaxCallingLength)
+        return fail(QStringLiteral("the calling is over %1 characters long").arg(MaxCallingLength));
     QSqlDatabase db = connectionOf(m_connection);
     WriteTransaction transaction(db);
     QSqlQuery query(db);
@@ -761,7 +770,11 @@ bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling)
         query.addBindValue(MaxRecentTouches);
         ok = query.exec();
     }
-    return ok && transaction.commit();
+    if (ok && transaction.commit())
+        return true;
+    return fail(describe(!transaction.began() ? transaction.error()
+                         : ok                 ? transaction.error()
+                                              : query.lastError()));
 }
 
 } // namespace tellaby

@@ -97,8 +97,9 @@ public:
     // The callings of the method's touches chosen last, newest first, at most
     // MaxRecentTouches.
     std::vector<QString> recentTouches(const MethodRef& ref) const;
-    // Puts a calling at the front of the method's recent touches.
-    bool noteTouch(const MethodRef& ref, const QString& calling);
+    // Puts a calling at the front of the method's recent touches; Error gets the reason
+    // when it fails.
+    bool noteTouch(const MethodRef& ref, const QString& calling, QString* error = nullptr);
 
 private:
     bool failOpen(const QString& why);

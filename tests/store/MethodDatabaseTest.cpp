@@ -151,6 +151,31 @@ TEST(MethodDatabase, RefusesFilesItCannotUseAndLeavesThemAlone)
              other.exec(QStringLiteral("PRAGMA user_version = 1"));
          },
          "its tables are not the ones Tellaby writes"},
+        // Each format's tables are checked, not only the first's.
+        {"format 3 without the mistakes' table",
+         [&](const QString& path) {
+             test::writeBytes(path, goodBytes);
+             OtherConnection other(path);
+             EXPECT_TRUE(other.exec(QStringLiteral("DROP TABLE attempt_mistake")));
+         },
+         "its tables are not the ones Tellaby writes"},
+        {"format 3 whose attempts lack a column",
+         [&](const QString& path) {
+             test::writeBytes(path, goodBytes);
+             OtherConnection other(path);
+             EXPECT_TRUE(other.exec(QStringLiteral("ALTER TABLE attempt DROP COLUMN finished")));
+         },
+         "its tables are not the ones Tellaby writes"},
+        {"format 2 whose calls lack a column",
+         [&](const QString& path) {
+             test::writeBytes(path, goodBytes);
+             OtherConnection other(path);
+             for (const char* sql :
+                  {"DROP TABLE attempt_mistake", "DROP TABLE attempt",
+                   "ALTER TABLE method_call DROP COLUMN single", "PRAGMA user_version = 2"})
+                 EXPECT_TRUE(other.exec(QString::fromLatin1(sql))) << sql;
+         },
+         "its tables are not the ones Tellaby writes"},
         {"a folder", [](const QString& path) { QDir().mkpath(path); }, "it is not a file"},
     };
     for (const Case& c : cases) {

@@ -192,22 +192,41 @@ MethodDatabase::MethodDatabase(QString path)
 
 MethodDatabase::~MethodDatabase()
 {
+    closeConnection();
+    if (QSqlDatabase::contains(m_connection))
+        QSqlDatabase::removeDatabase(m_connection);
+}
+
+void MethodDatabase::closeConnection()
+{
     {
         QSqlDatabase db = connectionOf(m_connection);
         if (db.isValid())
             db.close();
     }
-    if (QSqlDatabase::contains(m_connection))
-        QSqlDatabase::removeDatabase(m_connection);
+    // SQLite gives any reader of a file in write-ahead-log mode the log and its index, and
+    // only a connection that may write removes them, as the last one to close the file. A
+    // connection of our own that reads and closes does that when no other program has the
+    // file open; the empty log holds nothing to copy into the file, which is not written.
+    if (!m_readerMadeLog)
+        return;
+    m_readerMadeLog = false;
+    const QString name = m_connection + QStringLiteral("-tidy");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_path);
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool MethodDatabase::failOpen(const QString& why)
 {
     m_error = QStringLiteral("The methods database %1 cannot be used: %2.")
                   .arg(QDir::toNativeSeparators(m_path), why);
-    QSqlDatabase db = connectionOf(m_connection);
-    if (db.isValid())
-        db.close();
+    closeConnection();
     m_open = false;
     return false;
 }
@@ -257,13 +276,20 @@ bool MethodDatabase::openConnection(bool readOnly)
     db.setConnectOptions(readOnly
                              ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000;QSQLITE_OPEN_READONLY")
                              : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    const QString log = m_path + QStringLiteral("-wal");
+    const QString logIndex = m_path + QStringLiteral("-shm");
+    const bool logBeside = QFileInfo::exists(log) || QFileInfo::exists(logIndex);
     if (!db.open())
         return failOpen(describe(db.lastError()));
 
     QSqlQuery query(db);
     // The history's mistakes go with their attempt. Outside a transaction, or it does nothing.
     execAll(query, "PRAGMA foreign_keys = ON");
-    if (!execAll(query, "PRAGMA user_version") || !query.next())
+    const bool versionRead = execAll(query, "PRAGMA user_version") && query.next();
+    // The first read made them, if the file is in write-ahead-log mode.
+    m_readerMadeLog =
+        readOnly && !logBeside && (QFileInfo::exists(log) || QFileInfo::exists(logIndex));
+    if (!versionRead)
         return failOpen(describe(query.lastError()));
     const int version = query.value(0).toInt();
     query.finish();

@@ -43,8 +43,8 @@ public:
     // (no folder, no tables, no write lock). Fails as open() does, and for a file that is
     // not there or holds no tables yet; the methods can then be read, but not changed.
     // A file in write-ahead-log mode is read as well while the game writes it; when the
-    // game is not running SQLite makes its empty -wal and -shm files beside it, which the
-    // game's next close removes.
+    // game is not running, the empty -wal and -shm files SQLite makes beside it for the
+    // read are removed again on closing.
     bool openReadOnly();
     bool isOpen() const { return m_open; }
     QString errorString() const { return m_error; }
@@ -103,6 +103,7 @@ public:
 
 private:
     bool failOpen(const QString& why);
+    void closeConnection();
     bool openConnection(bool readOnly);
     bool checkSchema(bool readOnly, int version);
     bool upgradeSchema(int version);
@@ -119,6 +120,7 @@ private:
     bool m_hasFormat2 = false; // the calls and touches tables are there
     bool m_hasFormat3 = false; // the practice history's tables are there
     bool m_wal = false;
+    bool m_readerMadeLog = false; // opened read-only, SQLite made the log beside the file
 };
 
 } // namespace tellaby

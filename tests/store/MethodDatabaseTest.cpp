@@ -33,6 +33,12 @@ QString pathIn(const TempFolder& folder, const char* name)
     return QString::fromStdString((folder / name).string());
 }
 
+// The names of the files in the folder, sorted.
+QStringList filesIn(const TempFolder& folder)
+{
+    return QDir(QString::fromStdString(folder.path().string())).entryList(QDir::Files, QDir::Name);
+}
+
 TEST(MethodDatabase, CreatesTheFileAndItsFolderAndOpensItAgain)
 {
     TempFolder folder;
@@ -247,6 +253,17 @@ TEST(MethodDatabase, ReadOnlyCreatesAndChangesNothing)
                                     QStringLiteral("x16x16x16,12"), nullptr));
     }
     const QByteArray before = test::readBytes(path);
+    const QStringList files = filesIn(folder);
+    ASSERT_EQ(files, QStringList({"empty.sqlite", "tellaby.sqlite"}));
+    {
+        // The game closed: the file is in write-ahead-log mode with no log beside it, and
+        // the reader leaves none (nor the log's index, nor a journal).
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.openReadOnly()) << db.errorString().toStdString();
+        EXPECT_EQ(db.libraryCount(), 24);
+    }
+    EXPECT_EQ(filesIn(folder), files);
+    EXPECT_EQ(test::readBytes(path), before);
     // The game in the middle of a write: a reader still reads, where open() would wait
     // for the write lock and give up.
     OtherConnection other(path);
@@ -266,7 +283,8 @@ TEST(MethodDatabase, ReadOnlyCreatesAndChangesNothing)
         EXPECT_FALSE(db.noteChosen({MethodSource::Own, QStringLiteral("Mine Bob Minor")}));
     }
     EXPECT_EQ(test::readBytes(path), before);
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    // The log and its index are the other program's, still open: the reader leaves them.
+    EXPECT_EQ(filesIn(folder), files + QStringList({"tellaby.sqlite-shm", "tellaby.sqlite-wal"}));
 }
 
 TEST(MethodDatabase, RefusesADatabaseAnotherProgramHolds)

@@ -719,7 +719,8 @@ TEST(HistoryFiles, AFormatTwoFileGainsAnEmptyHistory)
 }
 
 // The write-ahead log, and the companion's read-only connection beside it: while the game
-// holds the file open, while it writes, and after it closed (no -wal and -shm beside it).
+// holds the file open, while it writes, and after it closed (no -wal and -shm beside it,
+// before the companion or after).
 TEST(HistoryFiles, TheCompanionReadsTheLogWhileTheGameWrites)
 {
     TempFolder folder;
@@ -746,7 +747,11 @@ TEST(HistoryFiles, TheCompanionReadsTheLogWhileTheGameWrites)
     };
     {
         SCOPED_TRACE("the game open");
+        const QByteArray log = test::readBytes(path + QStringLiteral("-wal"));
         companionSees(1);
+        // The log is the game's: the companion leaves it as it was.
+        EXPECT_EQ(test::readBytes(path + QStringLiteral("-wal")), log);
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-shm")));
     }
     {
         SCOPED_TRACE("the game in the middle of a write");
@@ -765,8 +770,11 @@ TEST(HistoryFiles, TheCompanionReadsTheLogWhileTheGameWrites)
         const QByteArray before = test::readBytes(path);
         companionSees(2);
         EXPECT_EQ(test::readBytes(path), before);
+        // Nor a log or its index left beside it.
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm")));
     }
-    // The game opens the file again after the companion, whatever it left beside it.
+    // The game opens the file again after the companion.
     MethodDatabase again(path);
     ASSERT_TRUE(again.open()) << again.errorString().toStdString();
     EXPECT_EQ(PracticeHistory(again).attempts(PlainBob).size(), 2u);

@@ -782,7 +782,12 @@ TEST_F(CourseTool, NeverCreatesOrChangesTheDatabase)
         EXPECT_EQ(r.status, 0) << args.front() << ": " << r.err;
     }
     EXPECT_EQ(readFile(databasePath()), before);
-    EXPECT_FALSE(std::filesystem::exists(databasePath().string() + "-journal"));
+    // Nothing beside it either: no journal, and no write-ahead log or its index, which
+    // SQLite makes for a reader of a file in that mode.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(databasePath().parent_path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"tellaby.sqlite"});
 }
 
 // A database that cannot be read: the methods file still works; a question only the

@@ -104,8 +104,10 @@ public:
 private:
     // Why the history cannot be written, for a message.
     QString unavailableReason() const;
-    // Every attempt, or the method's; oldest first.
-    std::vector<Attempt> readAttempts(const MethodRef* method, bool withMarks) const;
+    // Every attempt, or the method's; oldest first. When a query fails, Error (if given)
+    // gets the reason and the list may lack some or all of them.
+    std::vector<Attempt> readAttempts(const MethodRef* method, bool withMarks,
+                                      QString* error = nullptr) const;
 
     MethodDatabase& m_database;
 };

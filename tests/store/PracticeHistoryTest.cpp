@@ -569,11 +569,19 @@ TEST(HistoryFiles, ADamagedDatabaseFailsCleanly)
     EXPECT_TRUE(error.startsWith(
         QStringLiteral("The practice could not be recorded: it is damaged or is not a database")))
         << error.toStdString();
-    // Reading gives what it can, or nothing.
-    for (const MethodProgress& p : kept.progress())
-        EXPECT_FALSE(p.method.title.isEmpty());
-    kept.practiseNext();
-    kept.exportCsv(pathIn(folder, "damaged.csv"), &error);
+    // Reading gives nothing, not a part taken for the whole.
+    EXPECT_TRUE(kept.progress().empty());
+    EXPECT_TRUE(kept.attempts(PlainBob).empty());
+    EXPECT_FALSE(kept.practiseNext().has_value());
+    // An export fails with the reason, and an earlier export is left as it was.
+    const QString csv = pathIn(folder, "history.csv");
+    test::writeBytes(csv, "an earlier export\r\n");
+    EXPECT_FALSE(kept.exportCsv(csv, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The history could not be exported to %1: it is "
+                                                "damaged or is not a database")
+                                     .arg(csv)))
+        << error.toStdString();
+    EXPECT_EQ(test::readBytes(csv), "an earlier export\r\n");
 }
 
 // The killed process: a writer records attempts and is killed with SIGKILL, once inside

@@ -327,7 +327,10 @@ bool PracticeHistory::exportCsv(const QString& path, QString* error) const
     }
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Flushed before the commit: the commit itself lets a failed last write (a full disk)
+    // pass and puts the short file in place.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit())
         return fail(file.errorString());
     return true;
 }

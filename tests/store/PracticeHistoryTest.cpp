@@ -2,12 +2,14 @@
 // Practise next figures, CSV, clearing, the upgrade to format 3, and the file under a
 // killed writer, a lock, damage, and the companion's read-only connection.
 #include "store/PracticeHistory.h"
+#include "FileSizeLimit.h"
 #include "OtherConnection.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
 #include "store/MethodDatabase.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,6 +40,7 @@ void PrintTo(const PractiseNext& n, std::ostream* out)
 
 namespace {
 
+using test::FileSizeLimit;
 using test::OtherConnection;
 using test::TempFolder;
 
@@ -459,10 +462,23 @@ TEST_F(History, ExportsCsvWithAwkwardTitlesQuoted)
             marks << QStringLiteral("%1@%2").arg(m.row).arg(m.placeBell);
         EXPECT_EQ(r[13], marks.join(u';'));
     }
-    // A file that cannot be written: a message, and the old file is not touched.
-    EXPECT_FALSE(history->exportCsv(pathIn(folder, "missing/history.csv"), &error));
+    // A folder that is not there: a message, and no file.
+    const QString missing = pathIn(folder, "missing/history.csv");
+    EXPECT_FALSE(history->exportCsv(missing, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("The history could not be exported to ")))
         << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    // A write that fails part way (as on a full disk; here the process may write no file
+    // past half the export's size): a message, and the earlier export is kept whole.
+    {
+        const FileSizeLimit limit(bytes.size() / 2);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_FALSE(history->exportCsv(file, &error));
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The history could not be exported to %1: ")
+                                     .arg(QDir::toNativeSeparators(file))))
+        << error.toStdString();
+    EXPECT_EQ(test::readBytes(file), bytes);
 }
 
 TEST_F(History, ClearRemovesEveryAttemptAndNothingElse)

@@ -515,9 +515,12 @@ TEST(WorkInWords, TheWorkDueAtARow)
         int row;
         const char* words; // null: a lone hunting step
     };
-    for (const Due due : {Due{1, "dodge 3-4 down"}, Due{2, "hunt down"}, Due{3, "hunt down"},
-                          Due{4, "lead"}, Due{5, "hunt up"}, Due{10, "lie behind"},
-                          Due{11, "dodge 5-6 down"}, Due{60, "dodge 3-4 down"}}) {
+    // Bell 4 makes 2nds at the fourth lead end (places 1 2 2 1 in rows 46 to 49): the steps
+    // into 2nds and out to lead are lone steps, which no piece names.
+    for (const Due due :
+         {Due{1, "dodge 3-4 down"}, Due{2, "hunt down"}, Due{3, "hunt down"}, Due{4, "lead"},
+          Due{5, "hunt up"}, Due{10, "lie behind"}, Due{11, "dodge 5-6 down"}, Due{47, nullptr},
+          Due{48, "make 2nds"}, Due{49, nullptr}, Due{60, "dodge 3-4 down"}}) {
         const WorkPiece* piece = pieceDueAt(work, due.row, course.rows.changes);
         if (due.words == nullptr) {
             EXPECT_EQ(piece, nullptr) << due.row;

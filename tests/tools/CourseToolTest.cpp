@@ -118,11 +118,11 @@ protected:
         return r;
     }
 
-    // A failure: non-zero status, nothing on standard output, one line on standard error.
-    void expectOneLineError(const ProcessResult& r, const std::string& fragment)
+    // A failure: its exit status (1, or 2 for a mistake in the options), nothing on
+    // standard output, one line on standard error.
+    void expectOneLineError(const ProcessResult& r, const std::string& fragment, int status = 1)
     {
-        EXPECT_NE(r.status, 0);
-        EXPECT_GT(r.status, 0) << "exited normally, not by a signal";
+        EXPECT_EQ(r.status, status) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -321,6 +321,7 @@ struct BadCase {
     std::string_view name;
     std::vector<std::string> args;
     std::string fragment;
+    int status = 1; // 2: a mistake in the options
 };
 
 class CourseToolErrors : public CourseTool, public testing::WithParamInterface<BadCase> {};
@@ -338,7 +339,7 @@ TEST_P(CourseToolErrors, SayWhatIsWrongOnOneLine)
             a = (m_folder / "file" / a.substr(6)).string();
         }
     }
-    expectOneLineError(run(args), c.fragment);
+    expectOneLineError(run(args), c.fragment, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,11 +365,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingFile", {"--methods", "@missing", "Plain Bob Doubles"}, "cannot read"},
         BadCase{"NineBells", {"--notation", "x", "--bells", "9"}, "1 to 8"},
         BadCase{"NoBells", {"--notation", "x", "--bells", "0"}, "1 to 8"},
-        BadCase{"BellsNotANumber", {"--notation", "x", "--bells", "six"}, "whole number"},
-        BadCase{"BellBeyondTheStage", {"--bell", "6", "Plain Bob Doubles"}, "1 to 5"},
-        BadCase{"UnknownOption", {"--frobnicate"}, "unknown option"},
-        BadCase{"MissingValue", {"--bells"}, "needs a value"},
-        BadCase{"NotationWithoutBells", {"--notation", "x"}, "go together"},
+        BadCase{"BellsNotANumber", {"--notation", "x", "--bells", "six"}, "whole number", 2},
+        BadCase{"BellBeyondTheStage", {"--bell", "6", "Plain Bob Doubles"}, "1 to 5", 2},
+        BadCase{"UnknownOption", {"--frobnicate"}, "unknown option", 2},
+        BadCase{"MissingValue", {"--bells"}, "needs a value", 2},
+        BadCase{"NotationWithoutBells", {"--notation", "x"}, "go together", 2},
         BadCase{"StandardWrongPlace",
                 {"--pn", "x17", "--stage", "6"},
                 "cannot build the course: \"17\" names 7ths, but Minor has only 6 places"},
@@ -378,41 +379,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StandardNoRounds",
                 {"--pn", "x1Dx1Dx1Dx1Dx1Dx1Dx1Dx1Dx1D.12ET,1D", "--stage", "16"},
                 "not back in rounds within 5040 changes"},
-        BadCase{"StageOutOfRange", {"--pn", "x", "--stage", "17"}, "3 to 16, not 17"},
-        BadCase{"StageTwo", {"--pn", "12", "--stage", "2"}, "3 to 16, not 2"},
-        BadCase{"PnWithoutStage", {"--pn", "x16"}, "go together"},
-        BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of"},
-        BadCase{"WorkWithoutBell", {"--work", "Plain Bob Minor"}, "--work goes with --bell"},
-        BadCase{"WorkWithoutBellOrMethod", {"--work"}, "--work goes with --bell"},
+        BadCase{"StageOutOfRange", {"--pn", "x", "--stage", "17"}, "3 to 16, not 17", 2},
+        BadCase{"StageTwo", {"--pn", "12", "--stage", "2"}, "3 to 16, not 2", 2},
+        BadCase{"PnWithoutStage", {"--pn", "x16"}, "go together", 2},
+        BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of", 2},
+        BadCase{"WorkWithoutBell", {"--work", "Plain Bob Minor"}, "--work goes with --bell", 2},
+        BadCase{"WorkWithoutBellOrMethod", {"--work"}, "--work goes with --bell", 2},
         BadCase{"WorkBellBeyondTheStage",
                 {"--work", "--bell", "7", "--pn", "x16x16x16,12", "--stage", "6"},
-                "--bell must be 1 to 6, not 7"},
-        BadCase{"WorkBellZero", {"--work", "--bell", "0", "Plain Bob Minor"}, "1 to 6, not 0"},
+                "--bell must be 1 to 6, not 7",
+                2},
+        BadCase{"WorkBellZero", {"--work", "--bell", "0", "Plain Bob Minor"}, "1 to 6, not 0", 2},
         BadCase{"WorkBellBeyondATouch",
                 {"--touch", "H H H", "--work", "--bell", "9", "Plain Bob Minor"},
-                "--bell must be 1 to 6, not 9"},
-        BadCase{
-            "WorkBellNotANumber", {"--work", "--bell", "two", "Plain Bob Minor"}, "whole number"},
+                "--bell must be 1 to 6, not 9",
+                2},
+        BadCase{"WorkBellNotANumber",
+                {"--work", "--bell", "two", "Plain Bob Minor"},
+                "whole number",
+                2},
         BadCase{"WorkWithPieces",
                 {"--pieces", "--work", "--bell", "2", "Plain Bob Minor"},
-                "--pieces and --bell cannot be used together"},
-        BadCase{"WorkWithList", {"--list", "--work", "--bell", "2"}, "--list takes no"},
+                "--pieces and --bell cannot be used together",
+                2},
+        BadCase{"WorkWithList", {"--list", "--work", "--bell", "2"}, "--list takes no", 2},
         BadCase{"DiagramWithoutBell",
                 {"--diagram", "line.pdf", "Plain Bob Minor"},
-                "--diagram goes with --bell"},
+                "--diagram goes with --bell",
+                2},
         BadCase{"DiagramOfUnknownFormat",
                 {"--diagram", "line.gif", "--bell", "2", "Plain Bob Minor"},
-                "cannot tell the format of \"line.gif\": give a name ending .pdf, .svg or .png"},
+                "cannot tell the format of \"line.gif\": give a name ending .pdf, .svg or .png",
+                2},
         BadCase{"DiagramWithoutExtension",
                 {"--diagram", "line", "--bell", "2", "Plain Bob Minor"},
-                "cannot tell the format"},
+                "cannot tell the format",
+                2},
         BadCase{"DiagramWithWork",
                 {"--diagram", "line.pdf", "--work", "--bell", "2", "Plain Bob Minor"},
-                "give either --work or --diagram"},
+                "give either --work or --diagram",
+                2},
         BadCase{"NumbersWithoutDiagram",
                 {"--numbers", "--bell", "2", "Plain Bob Minor"},
-                "--numbers goes with --diagram"},
-        BadCase{"GridWithoutDiagram", {"--grid", "Plain Bob Minor"}, "--grid goes with --diagram"},
+                "--numbers goes with --diagram",
+                2},
+        BadCase{
+            "GridWithoutDiagram", {"--grid", "Plain Bob Minor"}, "--grid goes with --diagram", 2},
         BadCase{"DiagramUnwritablePdf",
                 {"--diagram", "@file/line.pdf", "--bell", "2", "Plain Bob Minor"},
                 "cannot write"},
@@ -848,6 +860,7 @@ struct LibraryErrorCase {
     std::string_view name;
     std::vector<std::string> args;
     std::string fragment;
+    int status = 1; // 2: a mistake in the options
 };
 
 class CourseToolLibraryErrors : public CourseTool,
@@ -865,7 +878,7 @@ TEST_P(CourseToolLibraryErrors, SayWhatIsWrongOnOneLine)
         else if (a.starts_with('@'))
             a = (m_folder / a.substr(1)).string();
     }
-    expectOneLineError(run(args), c.fragment);
+    expectOneLineError(run(args), c.fragment, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -894,13 +907,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "no method named \"Plain Bob Eighteen\""},
         LibraryErrorCase{"BellBeyondALibraryStage",
                          {"--library", "@fixture", "--bell", "11", "Plain Bob Royal"},
-                         "--bell must be 1 to 10, not 11"},
+                         "--bell must be 1 to 10, not 11",
+                         2},
         LibraryErrorCase{"LibraryWithPn",
                          {"--library", "@fixture", "--pn", "x16", "--stage", "6"},
-                         "give one of"},
-        LibraryErrorCase{"ListAndFind", {"--list", "--find", "bob"}, "either --list or --find"},
-        LibraryErrorCase{"FindWithAName", {"--find", "bob", "Plain Bob Doubles"}, "takes no"},
-        LibraryErrorCase{"FindWithoutWords", {"--find"}, "needs a value"}),
+                         "give one of",
+                         2},
+        LibraryErrorCase{"ListAndFind", {"--list", "--find", "bob"}, "either --list or --find", 2},
+        LibraryErrorCase{"FindWithAName", {"--find", "bob", "Plain Bob Doubles"}, "takes no", 2},
+        LibraryErrorCase{"FindWithoutWords", {"--find"}, "needs a value", 2}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 // --- Touches -----------------------------------------------------------------------------
@@ -1087,6 +1102,7 @@ struct TouchErrorCase {
     std::string_view name;
     std::vector<std::string> args;
     std::string fragment;
+    int status = 1;         // 2: a mistake in the options
     std::string input = {}; // standard input, for --touch-file -
 };
 
@@ -1096,7 +1112,7 @@ class CourseToolTouchErrors : public CourseTool,
 TEST_P(CourseToolTouchErrors, SayWhatIsWrongOnOneLine)
 {
     const TouchErrorCase& c = GetParam();
-    expectOneLineError(run(c.args, c.input), c.fragment);
+    expectOneLineError(run(c.args, c.input), c.fragment, c.status);
 }
 
 const std::string Megabyte(std::size_t{1} << 20, '-');
@@ -1132,10 +1148,12 @@ INSTANTIATE_TEST_SUITE_P(
         TouchErrorCase{"MegabyteOfBobs",
                        {"--touch-file", "-", "Plain Bob Minor"},
                        "comes round before the calling is complete",
+                       1,
                        Megabyte},
         TouchErrorCase{"MegabyteToken",
                        {"--touch-file", "-", "Plain Bob Minor"},
                        "is not a calling position",
+                       1,
                        "H " + std::string(std::size_t{1} << 20, 'Q')},
         TouchErrorCase{"CallLongerThanTheLead",
                        {"--bob", "x16x16x16x16x16x16x", "--touch", "-", "Plain Bob Minor"},
@@ -1160,11 +1178,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "cannot read the calling from \"/nonexistent/calling\""},
         TouchErrorCase{"BobWithoutTouch",
                        {"--bob", "14", "Plain Bob Minor"},
-                       "--bob and --single go with --touch"},
+                       "--bob and --single go with --touch",
+                       2},
         TouchErrorCase{"TouchAndTouchFile",
                        {"--touch", "H", "--touch-file", "-", "Plain Bob Minor"},
-                       "give either --touch or --touch-file"},
-        TouchErrorCase{"TouchWithList", {"--touch", "H", "--list"}, "takes no --touch"}),
+                       "give either --touch or --touch-file",
+                       2},
+        TouchErrorCase{"TouchWithList", {"--touch", "H", "--list"}, "takes no --touch", 2}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 // --- The work in words ---------------------------------------------------------------------

@@ -1333,23 +1333,43 @@ INSTANTIATE_TEST_SUITE_P(
              "6ths place bell: hunt down, lead, hunt up, snap behind"}}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
-// The output of a poppler tool, run on File; empty when the tool is not installed.
-std::string poppler(const std::string& tool, const std::vector<std::string>& args)
+// A poppler tool's run: Installed is false when the tool is not there (a test then skips);
+// a tool that is there but fails has its status and its words on standard error.
+struct PopplerRun {
+    bool installed = false;
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+PopplerRun poppler(const TempFolder& folder, const std::string& tool,
+                   const std::vector<std::string>& args)
 {
-    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0)
-        return {};
+    PopplerRun run;
+    run.installed = std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+    if (!run.installed)
+        return run;
     std::string command = tool;
     for (const std::string& a : args)
         command += " " + quote(a);
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
+    const std::filesystem::path out = folder / "poppler.out";
+    const std::filesystem::path err = folder / "poppler.err";
+    command += " >" + quote(out.string()) + " 2>" + quote(err.string());
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
 }
+
+// The text of a PDF by pdftotext; skips the test when pdftotext is not installed, and
+// fails it when pdftotext cannot read the file or finds no text in it.
+#define PDF_TEXT(text, ...)                                                                        \
+    const PopplerRun text = poppler(m_folder, "pdftotext", {__VA_ARGS__});                         \
+    if (!text.installed)                                                                           \
+        GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";         \
+    ASSERT_EQ(text.status, 0) << text.err;                                                         \
+    ASSERT_FALSE(text.out.empty()) << "no text in the PDF"
 
 struct DiagramCase {
     std::string_view name;
@@ -1377,11 +1397,9 @@ TEST_P(CourseToolDiagram, WritesTheFormatOfItsName)
     EXPECT_EQ(r.outLines(), std::vector<std::string>{file});
     EXPECT_EQ(readFile(file).substr(0, c.magic.size()), c.magic);
     if (!c.heading.empty()) {
-        const std::string text = poppler("pdftotext", {"-layout", file, "-"});
-        if (text.empty())
-            GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";
-        EXPECT_NE(text.find(c.heading), std::string::npos) << text;
-        EXPECT_NE(text.find("2nds"), std::string::npos) << text;
+        PDF_TEXT(text, "-layout", file, "-");
+        EXPECT_NE(text.out.find(c.heading), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("2nds"), std::string::npos) << text.out;
     }
 }
 
@@ -1415,23 +1433,20 @@ INSTANTIATE_TEST_SUITE_P(
 // --numbers writes the rows' figures behind the line: the text of the page holds them.
 TEST_F(CourseTool, DiagramNumbersAddTheFigures)
 {
-    auto digits = [&](bool numbers) {
+    std::size_t digits[2] = {};
+    for (const bool numbers : {false, true}) {
         const std::string file = (m_folder / (numbers ? "numbers.pdf" : "line.pdf")).string();
         std::vector<std::string> args{"--bell", "2", "--diagram", file, "Plain Bob Minor"};
         if (numbers)
             args.push_back("--numbers");
         const ProcessResult r = run(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        const std::string text = poppler("pdftotext", {file, "-"});
-        return std::count_if(text.begin(), text.end(),
-                             [](char ch) { return ch >= '2' && ch <= '6'; });
-    };
-    const auto without = digits(false);
-    const auto with = digits(true);
-    if (without == 0)
-        GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";
+        ASSERT_EQ(r.status, 0) << r.err;
+        PDF_TEXT(text, file, "-");
+        digits[numbers] = static_cast<std::size_t>(std::count_if(
+            text.out.begin(), text.out.end(), [](char ch) { return ch >= '2' && ch <= '6'; }));
+    }
     // 60 rows of 6 bells, less the working bell and the treble: 240 figures.
-    EXPECT_GE(with - without, 240);
+    EXPECT_GE(digits[1], digits[0] + 240);
 }
 
 } // namespace

@@ -213,6 +213,43 @@ TEST_F(CourseTool, FindsAMethodWhoseNameDiffersInCaseAlone)
     EXPECT_EQ(r.outLines().size(), 41u);
 }
 
+// --help (or -h) prints the usage, every option in it, and succeeds; with no method at all
+// the usage goes to standard error as a mistake in the options.
+TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
+{
+    for (const char* help : {"--help", "-h"}) {
+        const ProcessResult r = run({help});
+        EXPECT_EQ(r.status, 0) << help;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(r.out.rfind("usage: tellaby-course ", 0), 0u) << r.out;
+        for (const char* option :
+             {"--methods", "--library", "--list", "--find", "--notation", "--bells", "--pn",
+              "--stage", "--touch", "--touch-file", "--bob", "--single", "--pieces", "--bell",
+              "--work", "--diagram", "--numbers", "--grid"})
+            EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos)
+                << option << " is not explained";
+    }
+    const ProcessResult none = run({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(none.out.empty()) << none.out;
+    EXPECT_EQ(none.err.rfind("usage: tellaby-course ", 0), 0u) << none.err;
+}
+
+// A name that starts with "-" follows "--"; without it, it is taken for an option.
+TEST_F(CourseTool, ANameThatStartsWithADashFollowsTwoDashes)
+{
+    writeFile(m_folder / "dash.tby",
+              "Version 1.2\r\n-Minus Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n");
+    const std::string file = (m_folder / "dash.tby").string();
+    const ProcessResult r = run({"--methods", file, "--bell", "2", "--", "-Minus Doubles"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 45u) << "41 rows and 4 lead-end rules";
+    EXPECT_EQ(lines[0], ".2...");
+    expectOneLineError(run({"--methods", file, "--bell", "2", "-Minus Doubles"}),
+                       "unknown option -Minus Doubles", 2);
+}
+
 // Plain Hunt on 3 to 16, listed after the methods file.
 constexpr std::size_t PlainHunts = 14;
 
@@ -1447,6 +1484,56 @@ TEST_F(CourseTool, DiagramNumbersAddTheFigures)
     }
     // 60 rows of 6 bells, less the working bell and the treble: 240 figures.
     EXPECT_GE(digits[1], digits[0] + 240);
+}
+
+// --grid draws every bell's line behind the working bell's: more lines in the drawing.
+TEST_F(CourseTool, DiagramGridDrawsEveryBell)
+{
+    std::size_t paths[2] = {};
+    for (const bool grid : {false, true}) {
+        const std::string file = (m_folder / (grid ? "grid.svg" : "line.svg")).string();
+        std::vector<std::string> args{"--bell", "2", "--diagram", file, "Plain Bob Minor"};
+        if (grid)
+            args.push_back("--grid");
+        const ProcessResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string svg = readFile(file);
+        for (std::size_t at = 0; (at = svg.find("<path", at)) != std::string::npos; ++at)
+            ++paths[grid];
+    }
+    EXPECT_GT(paths[0], 0u);
+    // Four more bells' lines (all but the working bell and the treble) in each column.
+    EXPECT_GE(paths[1], paths[0] + 4);
+}
+
+// A diagram over several pages as SVG or PNG is one file a page, FILE-1, FILE-2 ..., each
+// listed as it is written, and nothing else is left in the folder.
+TEST_F(CourseTool, AManyPagedDiagramListsEveryFileItWrote)
+{
+    for (const std::string extension : {"svg", "png"}) {
+        SCOPED_TRACE(extension);
+        const std::filesystem::path folder = m_folder / extension;
+        std::filesystem::create_directories(folder);
+        const ProcessResult r =
+            run({"--touch", "sW sH W H", "--pn", "x1Tx1Tx1Tx1Tx1Tx1T,12", "--stage", "12", "--bell",
+                 "2", "--diagram", (folder / ("maximus." + extension)).string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        const auto lines = r.outLines();
+        ASSERT_GE(lines.size(), 2u) << "one page only: the touch is too short for this test";
+        std::vector<std::string> expected;
+        for (std::size_t page = 1; page <= lines.size(); ++page)
+            expected.push_back(
+                (folder / ("maximus-" + std::to_string(page) + "." + extension)).string());
+        EXPECT_EQ(lines, expected);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, expected);
+        for (const std::string& page : expected)
+            EXPECT_EQ(readFile(page).substr(0, 4), extension == "svg" ? "<?xm" : "\x89PNG") << page;
+    }
 }
 
 } // namespace

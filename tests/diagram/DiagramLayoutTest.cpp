@@ -310,7 +310,7 @@ TEST(DiagramLayout, DrawsAPrinciplesSixEndsAndWhatCallsDo)
     ASSERT_FALSE(line.sixEnds.empty());
     EXPECT_EQ(line.sixEnds.front().row, 2);
     EXPECT_EQ(line.sixEnds.front().kind, SixKind::Slow);
-    ASSERT_EQ(line.calls.size(), 30u); // ten parts of three
+    ASSERT_EQ(line.calls.size(), 30u);            // ten parts of three
     EXPECT_EQ(line.calls.front().leadEndRow, 20); // the fourth six end
     const DiagramLayout layout(line, {}, A4);
     const QImage image = renderPage(layout, 0, Scale);
@@ -336,7 +336,8 @@ TEST(DiagramLayout, DrawsAPrinciplesSixEndsAndWhatCallsDo)
     EXPECT_GT(words, 0);
 }
 
-// Grandsire's 2nd is a hunt bell: "hunt bell" over its leads, no place bell.
+// Grandsire's 2nd is a hunt bell: "hunt bell" over its leads, no place bell; the treble's
+// leads are the treble's path.
 TEST(DiagramLayout, NamesAHuntBellsLeadsSo)
 {
     std::vector<PlaceSet> lead;
@@ -347,6 +348,27 @@ TEST(DiagramLayout, NamesAHuntBellsLeadsSo)
     const MethodShape shape = methodShapeOf(lead, 5);
     EXPECT_TRUE(diagramLineOf(rows, shape, 2, QStringLiteral("Grandsire Doubles")).huntBell);
     EXPECT_FALSE(diagramLineOf(rows, shape, 3, QStringLiteral("Grandsire Doubles")).huntBell);
+    using Labels = std::vector<std::string>;
+    const auto labels = [](const DiagramLine& line) {
+        Labels texts;
+        const DiagramLayout layout(line, {}, A4);
+        for (const DiagramColumn& column : layout.columns())
+            texts.push_back(layout.columnLabel(column).toStdString());
+        return texts;
+    };
+    const std::string hunt = "hunt bell";
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 2, QStringLiteral("Grandsire Doubles"))),
+              Labels(3, hunt));
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 3, QStringLiteral("Grandsire Doubles"))),
+              (Labels{"3rds", "4ths", "5ths"}));
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 1, QStringLiteral("Grandsire Doubles"))),
+              Labels(3, "treble's path"));
+    // In a touch the bell that starts a lead in 2nds does the hunt bell's work: Grandsire
+    // Doubles -p, whose 4th leads 4 2 2 4 5 3 and whose 2nd leads 2 4 5 3 4 2.
+    EXPECT_EQ(labels(shapedTouch("3,1.5.1.5.1", 5, "-p", 4)),
+              (Labels{"4ths", hunt, hunt, "4ths", "5ths", "3rds"}));
+    EXPECT_EQ(labels(shapedTouch("3,1.5.1.5.1", 5, "-p", 2)),
+              (Labels{hunt, "4ths", "5ths", "3rds", "4ths", hunt}));
 }
 
 } // namespace tellaby::test

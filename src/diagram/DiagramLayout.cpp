@@ -365,14 +365,19 @@ void DiagramLayout::paintColumn(QPainter& painter, const DiagramColumn& column) 
         if (call.leadEndRow < column.firstRow || call.leadEndRow >= column.lastRow)
             continue;
         const QRectF where = callMarkRect(column, call.leadEndRow);
+        const QString symbol =
+            call.kind == CallKind::Single ? QStringLiteral("s") : QStringLiteral("-");
         painter.setFont(mark);
-        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter,
-                         call.kind == CallKind::Single ? QStringLiteral("s") : QStringLiteral("-"));
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter, symbol);
         if (!call.words.isEmpty()) {
+            // After the mark as wide as it is drawn, and a space: an "s" is wider than a "-".
+            const double after =
+                QFontMetricsF(mark, painter.device()).horizontalAdvance(symbol) +
+                QFontMetricsF(words, painter.device()).horizontalAdvance(QLatin1Char(' '));
             painter.setFont(words);
-            painter.drawText(QRectF(where.left() + labelSize(s) * 0.9, where.top(),
-                                    columnGap(s, m_wideGap), where.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, call.words);
+            painter.drawText(
+                QRectF(where.left() + after, where.top(), columnGap(s, m_wideGap), where.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, call.words);
         }
     }
 }

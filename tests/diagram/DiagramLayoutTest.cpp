@@ -336,6 +336,46 @@ TEST(DiagramLayout, DrawsAPrinciplesSixEndsAndWhatCallsDo)
     EXPECT_GT(words, 0);
 }
 
+// The words after a call's mark stand clear of it, for a single's "s" as for a bob's "-":
+// the ink of the mark alone ends before the words' ink begins, with room between.
+TEST(DiagramLayout, WritesWhatACallDoesClearOfItsMark)
+{
+    // Grandsire Triples -p-ps: bell 3 runs out at the bob of the first lead and at the
+    // single of the fifth.
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
+        DiagramLine line = shapedTouch("3,1.7.1.7.1.7.1", 7, "-p-ps", 3);
+        const auto call = std::find_if(line.calls.begin(), line.calls.end(), [&](auto& c) {
+            return c.kind == kind && !c.words.isEmpty();
+        });
+        ASSERT_NE(call, line.calls.end());
+        const DiagramLayout layout(line, {}, A4);
+        const auto column = std::find_if(
+            layout.columns().begin(), layout.columns().end(), [&](const DiagramColumn& c) {
+                return c.firstRow <= call->leadEndRow && call->leadEndRow < c.lastRow;
+            });
+        ASSERT_NE(column, layout.columns().end());
+        const QRectF mark = layout.callMarkRect(*column, call->leadEndRow);
+        const QImage withWords = renderPage(layout, column->page, Scale);
+        call->words.clear();
+        const QImage markOnly = renderPage(DiagramLayout(line, {}, A4), column->page, Scale);
+        // Page points a pixel apart from the mark's rectangle on: where the mark's ink ends,
+        // and where ink that is not the mark's begins.
+        const auto inkAt = [&](const QImage& image, double x) {
+            return hasInk(image, QRectF(x, mark.top(), 0.5 / Scale, mark.height()), Scale);
+        };
+        double x = mark.left();
+        while (x < mark.right() && !inkAt(markOnly, x))
+            x += 0.5 / Scale;
+        while (x < mark.right() + 20 && inkAt(markOnly, x))
+            x += 0.5 / Scale;
+        const double markRight = x;
+        while (x < markRight + 20 && !inkAt(withWords, x))
+            x += 0.5 / Scale;
+        ASSERT_LT(x, markRight + 20) << callName(kind) << ": no words";
+        EXPECT_GE(x - markRight, 2.0) << callName(kind) << ": the words touch the mark";
+    }
+}
+
 // Grandsire's 2nd is a hunt bell: "hunt bell" over its leads, no place bell; the treble's
 // leads are the treble's path.
 TEST(DiagramLayout, NamesAHuntBellsLeadsSo)

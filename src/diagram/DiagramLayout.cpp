@@ -192,6 +192,18 @@ QPointF DiagramLayout::cellCentre(const DiagramColumn& column, int row, int plac
             column.cells.top() + (row - column.firstRow + 0.5) * m_cell};
 }
 
+QString DiagramLayout::columnLabel(const DiagramColumn& column) const
+{
+    if (column.placeBell <= 0 || !m_line.sixEnds.empty() || m_line.noDivisions)
+        return {};
+    const bool hunt = m_line.huntPlaces != 0
+                          ? (m_line.huntPlaces >> (column.placeBell - 1) & 1U) != 0
+                          : m_line.huntBell;
+    if (!hunt)
+        return QString::fromStdString(placeName(column.placeBell));
+    return column.placeBell == 1 ? QStringLiteral("treble's path") : QStringLiteral("hunt bell");
+}
+
 QRectF DiagramLayout::callMarkRect(const DiagramColumn& column, int leadEndRow) const
 {
     const double rule = column.cells.top() + (leadEndRow - column.firstRow + 1) * m_cell;
@@ -269,12 +281,9 @@ void DiagramLayout::paintColumn(QPainter& painter, const DiagramColumn& column) 
     const double s = m_cell;
 
     // Over each lead its place bell; a hunt bell has none, and a principle no leads.
-    if (column.placeBell > 0 && m_line.sixEnds.empty() && !m_line.noDivisions) {
+    if (const QString label = columnLabel(column); !label.isEmpty()) {
         painter.setPen(Ink);
         painter.setFont(fontOf(painter, labelSize(s), true));
-        const QString label = !m_line.huntBell ? QString::fromStdString(placeName(column.placeBell))
-                              : m_line.workingBell == 1 ? QStringLiteral("treble's path")
-                                                        : QStringLiteral("hunt bell");
         painter.drawText(column.label, Qt::AlignHCenter | Qt::AlignBottom, label);
     }
 
@@ -356,14 +365,19 @@ void DiagramLayout::paintColumn(QPainter& painter, const DiagramColumn& column) 
         if (call.leadEndRow < column.firstRow || call.leadEndRow >= column.lastRow)
             continue;
         const QRectF where = callMarkRect(column, call.leadEndRow);
+        const QString symbol =
+            call.kind == CallKind::Single ? QStringLiteral("s") : QStringLiteral("-");
         painter.setFont(mark);
-        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter,
-                         call.kind == CallKind::Single ? QStringLiteral("s") : QStringLiteral("-"));
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter, symbol);
         if (!call.words.isEmpty()) {
+            // After the mark as wide as it is drawn, and a space: an "s" is wider than a "-".
+            const double after =
+                QFontMetricsF(mark, painter.device()).horizontalAdvance(symbol) +
+                QFontMetricsF(words, painter.device()).horizontalAdvance(QLatin1Char(' '));
             painter.setFont(words);
-            painter.drawText(QRectF(where.left() + labelSize(s) * 0.9, where.top(),
-                                    columnGap(s, m_wideGap), where.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, call.words);
+            painter.drawText(
+                QRectF(where.left() + after, where.top(), columnGap(s, m_wideGap), where.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, call.words);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
 
     // The centre of Place's cell (1-based) at Row in Column, in page points.
     QPointF cellCentre(const DiagramColumn& column, int row, int place) const;
+    // What is written over Column: its place bell ("4ths"), "hunt bell" or "treble's path"
+    // for a lead the bell starts in a hunt bell's place; empty mid-lead, over a principle's
+    // columns, and without a method's shape (DiagramLine::huntPlaces) for a hunt bell.
+    QString columnLabel(const DiagramColumn& column) const;
     // Where a call at a lead end is written: beside the column, at the lead-end rule.
     QRectF callMarkRect(const DiagramColumn& column, int leadEndRow) const;
 

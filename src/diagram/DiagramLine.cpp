@@ -23,9 +23,14 @@ namespace {
 void divide(DiagramLine& line, const MethodShape& shape)
 {
     switch (shape.kind) {
-    case DivisionKind::Leads:
-        line.huntBell = shape.isHuntBell(line.workingBell);
+    case DivisionKind::Leads: {
+        line.huntPlaces = shape.huntBells;
+        const int length = line.leadLength > 0 ? line.leadLength : line.rows.changes;
+        line.huntBell = length > 0;
+        for (int head = 0; head < line.rows.changes && line.huntBell; head += length)
+            line.huntBell = shape.isHuntBell(line.rows.placeOf(head, line.workingBell));
         break;
+    }
     case DivisionKind::Sixes:
         for (int end = shape.sixes.first; end < line.rows.changes; end += 6)
             line.sixEnds.push_back({end, shape.sixes.kindAt(end)});

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace tellaby {
@@ -36,9 +37,13 @@ struct DiagramLine {
     int leadLength = 0;  // lead heads at multiples of it from rounds; 0 or less: one lead
     int workingBell = 0; // 1-based
     std::vector<DiagramCall> calls; // in row order
-    // The working bell is a hunt bell: no place bells over its leads ("hunt bell", or the
-    // treble's "treble's path").
+    // The working bell is a hunt bell in every lead: no place bells over its leads ("hunt
+    // bell", or the treble's "treble's path").
     bool huntBell = false;
+    // The places of the method's hunt bells (bit p - 1 for place p, where they stand at every
+    // lead head of the plain course): a lead that the working bell starts in one of them is a
+    // hunt bell's work, as in a touch of Grandsire after a call. 0: not known, HuntBell says.
+    std::uint32_t huntPlaces = 0;
     // A principle with sixes: rules under these rows instead of the lead ends, "quick" or
     // "slow" beside each six, and no place bells. A principle without sixes has neither
     // (NoDivisions).

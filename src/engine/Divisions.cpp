@@ -44,10 +44,15 @@ LineDivisions::LineDivisions(const RowBlock& rows, const MethodShape& shape, int
     if (m_kind == DivisionKind::Leads) {
         const int length =
             shape.leadLength > 0 && shape.leadLength <= changes ? shape.leadLength : changes;
-        m_huntBell = shape.isHuntBell(bell);
-        for (int head = 0, number = 1; head < changes; head += length, ++number)
-            m_divisions.push_back({number, head, std::min(head + length, changes), head,
-                                   rows.placeOf(head, bell), SixKind::Other});
+        // A hunt bell stands in its own place at every lead head of the plain course: the
+        // bell in that place at a lead head does its work for the lead.
+        m_huntBell = true;
+        for (int head = 0, number = 1; head < changes; head += length, ++number) {
+            const int place = rows.placeOf(head, bell);
+            m_divisions.push_back({number, head, std::min(head + length, changes), head, place,
+                                   shape.isHuntBell(place), SixKind::Other});
+            m_huntBell = m_huntBell && m_divisions.back().huntBell;
+        }
         m_count = static_cast<int>(m_divisions.size());
         return;
     }
@@ -57,18 +62,18 @@ LineDivisions::LineDivisions(const RowBlock& rows, const MethodShape& shape, int
         const bool wraps = cyclic && changes % 6 == 0;
         for (int end = sixes.first; end < changes; end += 6)
             m_divisions.push_back({static_cast<int>(m_divisions.size()) + 1, end,
-                                   wraps ? end + 6 : std::min(end + 6, changes), end + 1, 0,
+                                   wraps ? end + 6 : std::min(end + 6, changes), end + 1, 0, false,
                                    sixes.kindAt(end)});
         m_count = static_cast<int>(m_divisions.size());
         if (sixes.first > 0 && !wraps)
             m_divisions.insert(m_divisions.begin(), {m_count, 0, std::min(sixes.first, changes), 0,
-                                                     0, sixes.kindBeforeFirst()});
+                                                     0, false, sixes.kindBeforeFirst()});
         if (m_count == 0)
             m_count = 1;
         return;
     }
     m_kind = DivisionKind::None;
-    m_divisions.push_back({1, 0, changes, 0, 0, SixKind::Other});
+    m_divisions.push_back({1, 0, changes, 0, 0, false, SixKind::Other});
     m_count = 1;
 }
 
@@ -90,7 +95,7 @@ std::string LineDivisions::label(const Division& division) const
 {
     switch (m_kind) {
     case DivisionKind::Leads:
-        return m_huntBell ? std::string() : placeName(division.placeBell);
+        return division.huntBell ? std::string() : placeName(division.placeBell);
     case DivisionKind::Sixes:
         return std::string(sixKindName(division.six));
     case DivisionKind::None:
@@ -103,8 +108,8 @@ std::string LineDivisions::heading(const Division& division) const
 {
     switch (m_kind) {
     case DivisionKind::Leads:
-        return m_huntBell ? std::string("hunt bell")
-                          : placeName(division.placeBell) + " place bell";
+        return division.huntBell ? std::string("hunt bell")
+                                 : placeName(division.placeBell) + " place bell";
     case DivisionKind::Sixes: {
         std::string text = "Six " + std::to_string(division.number);
         if (division.six != SixKind::Other)
@@ -141,11 +146,10 @@ StartOffer LineDivisions::startOffer() const
             break;
         }
         for (std::size_t i = 0; i < m_divisions.size(); ++i) {
-            const int placeBell = m_divisions[i].placeBell;
-            if (std::none_of(offer.choices.begin(), offer.choices.end(), [&](const StartChoice& c) {
-                    return m_divisions[static_cast<std::size_t>(c.division)].placeBell == placeBell;
-                }))
-                offer.choices.push_back({static_cast<int>(i), heading(m_divisions[i])});
+            std::string label = heading(m_divisions[i]);
+            if (std::none_of(offer.choices.begin(), offer.choices.end(),
+                             [&](const StartChoice& c) { return c.label == label; }))
+                offer.choices.push_back({static_cast<int>(i), std::move(label)});
         }
         break;
     case DivisionKind::Sixes:

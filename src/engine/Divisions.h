@@ -11,8 +11,10 @@ namespace tellaby {
 
 // How a method's line is divided, as ringers learn it:
 // - Leads: a method with a hunt bell (treble-dominated, Grandsire, plain hunt): each bell is a
-//   place bell lead by lead (its place at the lead head), except the hunt bells, which do the
-//   same work every lead and have no place bells;
+//   place bell lead by lead (its place at the lead head), except in a lead it starts in a hunt
+//   bell's place, where it does the hunt bell's work and has no place bell (in a plain course
+//   the hunt bells are always there; in a touch of Grandsire a call moves bells into and out
+//   of the 2nd's place);
 // - Sixes: a principle whose sixes are found in its notation (Stedman, Erin): sixes, quick or
 //   slow, and no place bells;
 // - None: any other principle (Original, Stedman on even stages): its line has neither leads
@@ -46,11 +48,12 @@ MethodShape leadShapeOf(const RowBlock& rows, int leadLength, bool cyclic);
 // starts from its lead head; a six's first change is its six end, so that the bell going in
 // at a six end does so in the six it enters.
 struct Division {
-    int number = 0;    // 1-based, as told ("Lead 3", "Six 5")
-    int firstStep = 0; // its first change
-    int endStep = 0;   // one past its last; may pass the line's end in a plain course (below)
-    int headRow = 0;   // the row its label stands at: the lead head, the six's first row
-    int placeBell = 0; // Leads: the working bell's place at the lead head
+    int number = 0;        // 1-based, as told ("Lead 3", "Six 5")
+    int firstStep = 0;     // its first change
+    int endStep = 0;       // one past its last; may pass the line's end in a plain course (below)
+    int headRow = 0;       // the row its label stands at: the lead head, the six's first row
+    int placeBell = 0;     // Leads: the working bell's place at the lead head
+    bool huntBell = false; // Leads: that place is a hunt bell's, so the lead is its work
     SixKind six = SixKind::Other;
 };
 
@@ -84,7 +87,7 @@ public:
     DivisionKind kind() const { return m_kind; }
     int bell() const { return m_bell; }
     int changes() const { return m_changes; }
-    // The working bell is a hunt bell: leads without place bells.
+    // The working bell is a hunt bell in every lead: leads without place bells.
     bool huntBell() const { return m_huntBell; }
     // In row order; at least one for a line with changes.
     const std::vector<Division>& divisions() const { return m_divisions; }
@@ -95,7 +98,7 @@ public:
     // a row at or past the end, -1 for a line without changes.
     int divisionFrom(int row) const;
     // The margin's label at a division's head row: "4ths" (its place bell), "quick", "slow";
-    // empty for a hunt bell, a six of another kind, and None.
+    // empty for a hunt bell's lead, a six of another kind, and None.
     std::string label(const Division& division) const;
     // The heading of a division's work: "4ths place bell", "hunt bell", "Six 5, slow"
     // ("Six 5" for another kind); empty for None.
@@ -104,8 +107,9 @@ public:
     // bell", "Six 5 of 14, slow"; empty for None.
     std::string status(int row) const;
 
-    // What Start At offers: each place bell once, in the order the bell meets them (a hunt
-    // bell: nothing), or each six; nothing for None. One Lead Only traces one lead or one six.
+    // What Start At offers: each place bell once, and a touch's hunt bell's lead once, in the
+    // order the bell meets them (a hunt bell in every lead: nothing), or each six; nothing for
+    // None. One Lead Only traces one lead or one six.
     StartOffer startOffer() const;
     // The rows to trace from a division (an index; out of range: the first): its first step's
     // row, to the end of the line or, with One, the end of the division.

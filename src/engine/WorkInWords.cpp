@@ -237,7 +237,7 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& div
         LeadWork& lead = work[i];
         lead.lead = static_cast<int>(i);
         lead.placeBell = parts[i].placeBell;
-        lead.huntBell = divisions.huntBell();
+        lead.huntBell = parts[i].huntBell;
         lead.heading = divisions.heading(parts[i]);
     }
     const auto divisionOf = [&](int step) {

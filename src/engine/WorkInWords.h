@@ -28,10 +28,10 @@ struct WorkPiece {
 // One division's work (a lead, a six, or the whole line of a principle without sixes): the
 // pieces whose first step lies in it, in order.
 struct LeadWork {
-    int lead = 0;      // 0-based: the division's index
-    int placeBell = 0; // leads: the bell's place (1-based) in the lead's lead head
-    bool huntBell = false;
-    std::string heading; // "2nds place bell", "hunt bell", "Six 5, slow"; empty for none
+    int lead = 0;          // 0-based: the division's index
+    int placeBell = 0;     // leads: the bell's place (1-based) in the lead's lead head
+    bool huntBell = false; // leads: the bell starts it in a hunt bell's place, and does its work
+    std::string heading;   // "2nds place bell", "hunt bell", "Six 5, slow"; empty for none
     std::vector<WorkPiece> pieces;
 
     // "2nds place bell: lead, hunt up, lie behind, hunt down, dodge 3-4 down"; the words

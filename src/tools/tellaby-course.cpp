@@ -936,9 +936,11 @@ int main(int Argc, char** Argv)
         shape = methodShapeOf(lead, bells);
         rows = &touch->rows;
         pieces = &touch->pieces;
-        ruleUnder = [&ends = touch->leadEnds, &sixes = touch->sixes](int row) {
+        // A principle without sixes (Original) has neither leads nor six ends to rule.
+        ruleUnder = [&ends = touch->leadEnds, &sixes = touch->sixes,
+                     divided = shape.kind != DivisionKind::None](int row) {
             return sixes.any() ? sixes.isSixEnd(row)
-                               : std::binary_search(ends.begin(), ends.end(), row);
+                               : divided && std::binary_search(ends.begin(), ends.end(), row);
         };
     } else {
         CourseSummary summary;
@@ -951,10 +953,11 @@ int main(int Argc, char** Argv)
         // The methods file writes out one whole lead, element by element, as a touch of it
         // rings; its LeadLength only places the drawn rules.
         leadLength = standard ? summary.leadLength : leadElementCount(notation);
-        // A principle's rules are under its six ends.
+        // A principle's rules are under its six ends; one without sixes has none.
         shape = lineShape(notation, bells, standard, *rows, leadLength, false);
-        ruleUnder = [leadEnds, sixes = shape.sixes](int row) {
-            return sixes.any() ? sixes.isSixEnd(row) : leadEnds.under(row);
+        ruleUnder = [leadEnds, sixes = shape.sixes,
+                     divided = shape.kind != DivisionKind::None](int row) {
+            return sixes.any() ? sixes.isSixEnd(row) : divided && leadEnds.under(row);
         };
     }
 

@@ -310,7 +310,7 @@ TEST(DiagramLayout, DrawsAPrinciplesSixEndsAndWhatCallsDo)
     ASSERT_FALSE(line.sixEnds.empty());
     EXPECT_EQ(line.sixEnds.front().row, 2);
     EXPECT_EQ(line.sixEnds.front().kind, SixKind::Slow);
-    ASSERT_EQ(line.calls.size(), 30u); // ten parts of three
+    ASSERT_EQ(line.calls.size(), 30u);            // ten parts of three
     EXPECT_EQ(line.calls.front().leadEndRow, 20); // the fourth six end
     const DiagramLayout layout(line, {}, A4);
     const QImage image = renderPage(layout, 0, Scale);
@@ -336,7 +336,48 @@ TEST(DiagramLayout, DrawsAPrinciplesSixEndsAndWhatCallsDo)
     EXPECT_GT(words, 0);
 }
 
-// Grandsire's 2nd is a hunt bell: "hunt bell" over its leads, no place bell.
+// The words after a call's mark stand clear of it, for a single's "s" as for a bob's "-":
+// the ink of the mark alone ends before the words' ink begins, with room between.
+TEST(DiagramLayout, WritesWhatACallDoesClearOfItsMark)
+{
+    // Grandsire Triples -p-ps: bell 3 runs out at the bob of the first lead and at the
+    // single of the fifth.
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
+        DiagramLine line = shapedTouch("3,1.7.1.7.1.7.1", 7, "-p-ps", 3);
+        const auto call = std::find_if(line.calls.begin(), line.calls.end(), [&](auto& c) {
+            return c.kind == kind && !c.words.isEmpty();
+        });
+        ASSERT_NE(call, line.calls.end());
+        const DiagramLayout layout(line, {}, A4);
+        const auto column = std::find_if(
+            layout.columns().begin(), layout.columns().end(), [&](const DiagramColumn& c) {
+                return c.firstRow <= call->leadEndRow && call->leadEndRow < c.lastRow;
+            });
+        ASSERT_NE(column, layout.columns().end());
+        const QRectF mark = layout.callMarkRect(*column, call->leadEndRow);
+        const QImage withWords = renderPage(layout, column->page, Scale);
+        call->words.clear();
+        const QImage markOnly = renderPage(DiagramLayout(line, {}, A4), column->page, Scale);
+        // Page points a pixel apart from the mark's rectangle on: where the mark's ink ends,
+        // and where ink that is not the mark's begins.
+        const auto inkAt = [&](const QImage& image, double x) {
+            return hasInk(image, QRectF(x, mark.top(), 0.5 / Scale, mark.height()), Scale);
+        };
+        double x = mark.left();
+        while (x < mark.right() && !inkAt(markOnly, x))
+            x += 0.5 / Scale;
+        while (x < mark.right() + 20 && inkAt(markOnly, x))
+            x += 0.5 / Scale;
+        const double markRight = x;
+        while (x < markRight + 20 && !inkAt(withWords, x))
+            x += 0.5 / Scale;
+        ASSERT_LT(x, markRight + 20) << callName(kind) << ": no words";
+        EXPECT_GE(x - markRight, 2.0) << callName(kind) << ": the words touch the mark";
+    }
+}
+
+// Grandsire's 2nd is a hunt bell: "hunt bell" over its leads, no place bell; the treble's
+// leads are the treble's path.
 TEST(DiagramLayout, NamesAHuntBellsLeadsSo)
 {
     std::vector<PlaceSet> lead;
@@ -347,6 +388,27 @@ TEST(DiagramLayout, NamesAHuntBellsLeadsSo)
     const MethodShape shape = methodShapeOf(lead, 5);
     EXPECT_TRUE(diagramLineOf(rows, shape, 2, QStringLiteral("Grandsire Doubles")).huntBell);
     EXPECT_FALSE(diagramLineOf(rows, shape, 3, QStringLiteral("Grandsire Doubles")).huntBell);
+    using Labels = std::vector<std::string>;
+    const auto labels = [](const DiagramLine& line) {
+        Labels texts;
+        const DiagramLayout layout(line, {}, A4);
+        for (const DiagramColumn& column : layout.columns())
+            texts.push_back(layout.columnLabel(column).toStdString());
+        return texts;
+    };
+    const std::string hunt = "hunt bell";
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 2, QStringLiteral("Grandsire Doubles"))),
+              Labels(3, hunt));
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 3, QStringLiteral("Grandsire Doubles"))),
+              (Labels{"3rds", "4ths", "5ths"}));
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 1, QStringLiteral("Grandsire Doubles"))),
+              Labels(3, "treble's path"));
+    // In a touch the bell that starts a lead in 2nds does the hunt bell's work: Grandsire
+    // Doubles -p, whose 4th leads 4 2 2 4 5 3 and whose 2nd leads 2 4 5 3 4 2.
+    EXPECT_EQ(labels(shapedTouch("3,1.5.1.5.1", 5, "-p", 4)),
+              (Labels{"4ths", hunt, hunt, "4ths", "5ths", "3rds"}));
+    EXPECT_EQ(labels(shapedTouch("3,1.5.1.5.1", 5, "-p", 2)),
+              (Labels{hunt, "4ths", "5ths", "3rds", "4ths", hunt}));
 }
 
 } // namespace tellaby::test

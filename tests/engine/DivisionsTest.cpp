@@ -146,6 +146,49 @@ TEST(LineDivisions, OfferWhatTheLineCanStartAt)
     EXPECT_FALSE(none.unitWhy.empty());
 }
 
+// In a touch of Grandsire a call moves bells into and out of the hunt bell's place: the lead
+// a bell starts in 2nds is the hunt bell's work, whichever bell it is, and the 2nd that a bob
+// has moved is a place bell. Grandsire Doubles -p, lead heads worked out by hand: the 2nd
+// leads 2 4 5 3 4 2, the 4th 4 2 2 4 5 3; the treble stays a hunt bell throughout.
+TEST(LineDivisions, InATouchTheHuntBellIsTheBellInAHuntBellsPlace)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    ASSERT_TRUE(expandPlaceNotation("3,1.5.1.5.1", 5, lead, error)) << error;
+    Touch touch;
+    ASSERT_TRUE(buildTouch(lead, 5, defaultCalls(lead, 5), "-p", touch, error)) << error;
+    const MethodShape shape = methodShapeOf(lead, 5);
+    const auto headings = [&](int bell) {
+        const LineDivisions divisions(touch.rows, shape, bell, false);
+        std::vector<std::string> texts;
+        for (const Division& d : divisions.divisions())
+            texts.push_back(divisions.heading(d));
+        return texts;
+    };
+    const std::string hunt = "hunt bell";
+    EXPECT_EQ(headings(2), (std::vector<std::string>{hunt, "4ths place bell", "5ths place bell",
+                                                     "3rds place bell", "4ths place bell", hunt}));
+    EXPECT_EQ(headings(4),
+              (std::vector<std::string>{"4ths place bell", hunt, hunt, "4ths place bell",
+                                        "5ths place bell", "3rds place bell"}));
+    EXPECT_EQ(headings(1), std::vector<std::string>(6, hunt));
+
+    const LineDivisions second(touch.rows, shape, 2, false);
+    EXPECT_FALSE(second.huntBell());
+    EXPECT_EQ(second.status(12), "Lead 2 of 6, 4ths place bell");
+    EXPECT_EQ(second.label(second.divisions()[1]), "4ths");
+    EXPECT_EQ(second.label(second.divisions()[0]), "");
+
+    // Start At offers the hunt bell's lead once, with the place bells, in the order met.
+    const StartOffer offer = LineDivisions(touch.rows, shape, 4, false).startOffer();
+    std::vector<std::string> labels;
+    for (const StartChoice& choice : offer.choices)
+        labels.push_back(choice.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"4ths place bell", hunt, "5ths place bell",
+                                                "3rds place bell"}));
+    EXPECT_TRUE(LineDivisions(touch.rows, shape, 1, false).huntBell());
+}
+
 // A touch of Stedman: the rows before the first six end are the rest of its last six, which
 // comes round at its fourth row; they are a division of their own, numbered with it.
 TEST(LineDivisions, ATouchOfSixesCountsItsSixEnds)

@@ -507,6 +507,27 @@ TEST(WorkInWords, TheCallsOfATouchInWords)
     EXPECT_EQ(work[5].line(), "3rds place bell: hunt up, lie behind, hunt down, lead, make 2nds");
 }
 
+// Grandsire Doubles -p for the 4th, worked out by hand from its places: it makes the bob in
+// 3rds and goes in to 2nds, and then does the hunt bell's work for two leads (running out at
+// the second bob) before it is a place bell again.
+TEST(WorkInWords, ABellInTheHuntBellsPlaceOfATouchDoesTheHuntBellsWork)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    ASSERT_TRUE(expandPlaceNotation("3,1.5.1.5.1", 5, lead, error)) << error;
+    Touch touch;
+    ASSERT_TRUE(buildTouch(lead, 5, defaultCalls(lead, 5), "-p", touch, error)) << error;
+    const LineDivisions divisions(touch.rows, methodShapeOf(lead, 5), 4, false);
+    EXPECT_EQ(workLines(workInWords(touch.rows, divisions, false, &touch)),
+              (std::vector<std::string>{
+                  "4ths place bell: snap behind, hunt down, lead, hunt up, make the bob",
+                  "hunt bell: lead, hunt up, lie behind, hunt down",
+                  "hunt bell: lead, hunt up, lie behind, run out at the bob",
+                  "4ths place bell: snap behind, hunt down, lead, hunt up, dodge 4-5 up",
+                  "5ths place bell: lie behind, hunt down, lead, hunt up",
+                  "3rds place bell: make 3rds, hunt down, lead, hunt up, lie behind"}));
+}
+
 TEST(WorkInWords, TheWorkDueAtARow)
 {
     const Course course = plainCourse("x16x16x16,12", 6);

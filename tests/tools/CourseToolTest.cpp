@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -282,6 +283,27 @@ TEST_F(CourseTool, RingsTouchesAsRingersCallThem)
     EXPECT_EQ(drawn[3], "-------");
     EXPECT_EQ(drawn[10], "-------");
     EXPECT_NE(drawn[12], "-------");
+}
+
+// A principle without sixes has neither leads nor six ends to rule, in a plain course or a
+// touch (Original Minor leads every two changes: a rule there would cut every other row),
+// as its diagram and its work in words have none.
+TEST_F(CourseTool, RulesNothingInAPrincipleWithoutSixes)
+{
+    writeFile(m_folder / "original.xml",
+              tellaby::test::libraryXml(tellaby::test::methodXml("Original Minor", "-16"), 6)
+                  .toStdString());
+    const std::vector<std::vector<std::string>> lines = {
+        {"--library", (m_folder / "original.xml").string(), "--bell", "1", "Original Minor"},
+        {"--bell", "1", "--touch", "-p", "--pn", "-16", "--stage", "6"}};
+    const std::size_t rows[] = {13, 17};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ProcessResult r = run(lines[i]);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto drawn = r.outLines();
+        EXPECT_EQ(drawn.size(), rows[i]) << lines[i].back();
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "------"), 0) << lines[i].back();
+    }
 }
 
 TEST_F(CourseTool, ListsTheBuiltinMethodsWithStageAndChanges)

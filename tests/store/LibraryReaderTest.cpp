@@ -3,11 +3,15 @@
 #include "store/LibraryReader.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
+#include "store/ZipEntry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <map>
 #include <vector>
@@ -427,6 +431,19 @@ TEST(LibraryReader, KeepsAHugeTitleBounded)
     EXPECT_GT(result.records[0].title.size(), 200);
     EXPECT_LT(result.records[0].title.size(), huge.size());
     EXPECT_EQ(result.records[1].title, QStringLiteral("Plain Bob Minor"));
+}
+
+// The zip library the game loads is the one the build linked and compiled against: its
+// name comes from the build, not from a guess at its version.
+TEST(LibraryReader, LoadsTheZipLibraryTheBuildLinked)
+{
+    // This program links libzip itself, for writing the tests' zips.
+    void* function = dlsym(RTLD_DEFAULT, "zip_open");
+    ASSERT_NE(function, nullptr);
+    Dl_info info{};
+    ASSERT_NE(dladdr(function, &info), 0);
+    EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName(),
+              ZipEntry::libraryName());
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
+
 namespace tellaby {
 
 namespace {
@@ -218,12 +220,18 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         LibraryReadThread reader(file);
         std::vector<LibraryRecord> batch;
         bool stopped = false;
-        while (!stopped && reader.next(batch)) {
-            for (const LibraryRecord& r : batch)
-                if (!onRecord(r)) {
-                    stopped = true;
-                    break;
-                }
+        // Progress is told after every batch, and at least this often while none comes.
+        constexpr std::chrono::milliseconds ProgressInterval{50};
+        while (!stopped) {
+            const LibraryReadThread::Next got = reader.next(batch, ProgressInterval);
+            if (got == LibraryReadThread::Next::End)
+                break;
+            if (got == LibraryReadThread::Next::Batch)
+                for (const LibraryRecord& r : batch)
+                    if (!onRecord(r)) {
+                        stopped = true;
+                        break;
+                    }
             if (!stopped && progress && !progress(reader.done(), reader.total()))
                 stopped = cancelled = true;
         }

@@ -475,6 +475,11 @@ std::optional<StoredMethod> MethodDatabase::findByTitle(const QString& title) co
     return method({MethodSource::Own, title});
 }
 
+bool MethodDatabase::libraryHasTitle(const QString& title) const
+{
+    return m_open && exists({MethodSource::Library, title});
+}
+
 bool MethodDatabase::exists(const MethodRef& ref) const
 {
     QSqlQuery query(connectionOf(m_connection));

@@ -72,6 +72,10 @@ public:
     std::optional<StoredMethod> method(const MethodRef& ref) const;
     // A library method of that title, else an own one; case-insensitively.
     std::optional<StoredMethod> findByTitle(const QString& title) const;
+    // Whether the imported library has a method of that title, case-insensitively: an own
+    // method may take the title, but the ringer should be told, since the two then look
+    // alike in every list.
+    bool libraryHasTitle(const QString& title) const;
 
     // The user's own methods. Each checks the title (not empty, at most MaxTitleLength,
     // not the title of another own method), the stage and that the notation builds a

@@ -229,9 +229,12 @@ std::vector<MethodProgress> PracticeHistory::progress() const
         }
         MethodProgress& p = list[*found];
         ++p.attempts;
+        if (a.finished)
+            ++p.finished;
         // Oldest first: a later attempt of equal figures and length wins the tie.
-        if (a.changes > 0 && (p.best.id == 0 || comparePer100(a, p.best) < 0 ||
-                              (comparePer100(a, p.best) == 0 && a.changes >= p.best.changes)))
+        if (a.finished && a.changes > 0 &&
+            (p.best.id == 0 || comparePer100(a, p.best) < 0 ||
+             (comparePer100(a, p.best) == 0 && a.changes >= p.best.changes)))
             p.best = a;
         p.method = a.method;
         p.stage = a.stage;

@@ -46,8 +46,10 @@ struct MethodProgress {
     MethodRef method;
     int stage = 0;
     int attempts = 0;
-    // The lowest mistakes per 100 changes among the attempts with at least one change
-    // traced; of equal ones the longer, then the later. id 0 when no attempt traced a change.
+    int finished = 0; // of the attempts, those rung to the end of the line
+    // The lowest mistakes per 100 changes among the finished attempts with at least one
+    // change traced; of equal ones the longer, then the later. A line abandoned after a few
+    // changes, however clean, is never best. id 0 when no attempt was finished.
     Attempt best;
     Attempt latest;
 };

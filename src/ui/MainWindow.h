@@ -305,7 +305,7 @@ private:
     QString m_restoredChosen; // the Chosen Method value read at start
 
     std::unique_ptr<MethodDatabase> m_database;
-    std::unique_ptr<MethodFinder> m_finder;
+    std::shared_ptr<MethodFinder> m_finder; // shared with the Find dialog
     bool m_finderStale = true;
     std::vector<MethodRef> m_recent;
     // The stored method being traced; empty for a methods-file line.

@@ -194,7 +194,7 @@ std::vector<QString> MainWindow::recentTitles() const
 void MainWindow::refreshFinder()
 {
     if (!m_finder)
-        m_finder = std::make_unique<MethodFinder>();
+        m_finder = std::make_shared<MethodFinder>();
     // Each entry's tag is its index: the methods file's methods first, by their index in
     // the list, then the stored ones.
     std::vector<FindEntry> entries;
@@ -228,7 +228,7 @@ void MainWindow::findMethodClicked()
         refreshFinder();
     m_finder->setCurrentStage(m_trace.hasLine() ? m_trace.bells() : 0);
     if (m_findDialog == nullptr) {
-        m_findDialog = new FindMethodDialog(*m_finder, this);
+        m_findDialog = new FindMethodDialog(m_finder, this);
         connect(m_findDialog, &FindMethodDialog::methodChosen, this,
                 [this](int tag) { findChosen(tag); });
     }

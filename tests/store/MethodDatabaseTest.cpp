@@ -479,6 +479,10 @@ TEST_F(OwnMethods, FindByTitleLooksInTheLibraryFirst)
     ASSERT_TRUE(own.has_value());
     EXPECT_EQ(own->ref.source, MethodSource::Own);
     EXPECT_FALSE(db->findByTitle(QStringLiteral("Absent Bob Minor")).has_value());
+    // What the New Method window asks before an own method takes a library title.
+    EXPECT_TRUE(db->libraryHasTitle(QStringLiteral("plain BOB minor")));
+    EXPECT_FALSE(db->libraryHasTitle(QStringLiteral("Mine Bob Minor")));
+    EXPECT_FALSE(db->libraryHasTitle(QStringLiteral("Plain Bob")));
     EXPECT_FALSE(db->method({MethodSource::File, QStringLiteral("Plain Bob Minor")}).has_value());
 
     // Both appear in the list for Find, by title, the library's before an own one of the

@@ -191,13 +191,15 @@ TEST_F(History, RefusesAnAttemptItCannotName)
     EXPECT_EQ(valueOf(*db, QStringLiteral("SELECT count(*) FROM attempt")).toInt(), 0);
 }
 
-// Attempts of one method, oldest first, as changes and mistakes; what progress() makes of
-// them: the best and the latest by their place in the list (-1: no best).
+// Attempts of one method, oldest first, as changes and mistakes (and whether the line
+// was rung to its end); what progress() makes of them: the best and the latest by their
+// place in the list (-1: no best).
 TEST_F(History, ProgressNamesTheBestAndTheLatest)
 {
     struct Figures {
         int changes;
         int mistakes;
+        bool finished = true;
     };
     struct Case {
         const char* what;
@@ -213,14 +215,23 @@ TEST_F(History, ProgressNamesTheBestAndTheLatest)
         {"a line with no change traced is never best", {{0, 0}, {60, 5}}, 1, 1},
         {"no change traced at all: no best", {{0, 0}, {0, 1}}, -1, 1},
         {"no mistakes beats any", {{120, 1}, {12, 0}, {240, 1}}, 1, 2},
+        {"a line abandoned after a few changes is never best",
+         {{60, 3}, {6, 0, false}, {200, 0, false}},
+         0,
+         2},
+        {"nothing finished: no best", {{6, 0, false}, {40, 1, false}}, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString error;
         ASSERT_TRUE(history->clear(&error)) << error.toStdString();
         std::vector<qint64> ids;
+        int finished = 0;
         for (const Figures& f : c.attempts) {
-            record(attempt(Kent, f.changes, f.mistakes));
+            Attempt a = attempt(Kent, f.changes, f.mistakes);
+            a.finished = f.finished;
+            finished += f.finished ? 1 : 0;
+            record(a);
             ids.push_back(history->attempts(Kent).back().id);
         }
         const auto progress = history->progress();
@@ -228,6 +239,7 @@ TEST_F(History, ProgressNamesTheBestAndTheLatest)
         EXPECT_EQ(progress[0].method, Kent);
         EXPECT_EQ(progress[0].stage, 6);
         EXPECT_EQ(progress[0].attempts, static_cast<int>(c.attempts.size()));
+        EXPECT_EQ(progress[0].finished, finished);
         EXPECT_EQ(progress[0].best.id, c.best < 0 ? 0 : ids[c.best]);
         EXPECT_EQ(progress[0].latest.id, ids[c.latest]);
         if (c.best >= 0) {

@@ -797,12 +797,12 @@ TEST_P(CourseToolFind, RanksAsFindMethodDoes)
 INSTANTIATE_TEST_SUITE_P(
     Table, CourseToolFind,
     testing::Values(
-        // The standard Cambridge Surprise on every stage, alphabetically, the methods
-        // file's "Suprise" among them, before an own method that is not standard.
+        // The standard Cambridge Surprise on every stage, by the stage's number, the
+        // methods file's "Suprise" among them, before an own method that is not standard.
         FindCase{"Cambridge",
                  "cambridge",
-                 {"Cambridge Surprise Major", "Cambridge Surprise Maximus",
-                  "Cambridge Suprise Minor", "Cambridge Surprise Minor", "Cambridge Surprise Royal",
+                 {"Cambridge Suprise Minor", "Cambridge Surprise Minor", "Cambridge Surprise Major",
+                  "Cambridge Surprise Royal", "Cambridge Surprise Maximus",
                   "Cambridge Surprise Sixteen", "Cambridge Delight Minor"}},
         // Own methods are found too.
         FindCase{"Own", "cambridge delight minor", {"Cambridge Delight Minor"}},

@@ -265,6 +265,11 @@ void AllocationCounter::start()
     counting = true;
 }
 
+void AllocationCounter::countThisThread(bool on)
+{
+    counting = on;
+}
+
 AllocationCount AllocationCounter::stop()
 {
     counting = false;

@@ -34,6 +34,11 @@ class AllocationCounter {
 public:
     static void start();
     static AllocationCount stop();
+    // Counts (or no longer counts) the calling thread's allocations from now on, into the
+    // count that Start began, without starting afresh: for the stretches of another thread
+    // (an audio callback) that are to be counted. Stop is called once that thread has
+    // stopped.
+    static void countThisThread(bool on);
 };
 
 } // namespace tellaby::bench

@@ -1,6 +1,8 @@
 // Finding a method: the index built over the Central Council's library (and the methods
 // file's 29), and one keystroke's query while "cambridge surprise maximus" and
-// "bristol 12" are typed letter by letter. Prints figures only; nothing asserts a time.
+// "bristol 12" are typed letter by letter; and the worst case of the matching, an own
+// method of 20 words each started by every word of a query of 8 or 10 one-letter words.
+// Prints figures only; nothing asserts a time.
 //
 // The library comes from TELLABY_LIBRARY_ZIP, else ../shared/data/methods-library.xml.zip
 // from the repository; without it the benchmarks are skipped.
@@ -75,6 +77,36 @@ const MethodFinder& builtFinder()
         return finder;
     }();
     return Finder;
+}
+
+// The library with one own method whose 20 words all start with "a" ("Aa Ab ... At"):
+// each query word "a" can take any of them, so that trying every pairing of query words
+// with title words would take 20 x 19 x ... tries for each keystroke.
+const MethodFinder& worstFinder()
+{
+    static const MethodFinder Finder = [] {
+        std::vector<FindEntry> entries = allEntries();
+        QString title;
+        for (int i = 0; i < 20; ++i)
+            title += QStringLiteral("A%1 ").arg(QChar(u'a' + i));
+        entries.push_back({title.trimmed(), 8, 0, FindEntry::Own, int(entries.size())});
+        MethodFinder finder;
+        finder.setEntries(std::move(entries));
+        return finder;
+    }();
+    return Finder;
+}
+
+void bmWorstCase(benchmark::State& state, int words)
+{
+    const MethodFinder& finder = worstFinder();
+    const QString query = QStringLiteral("a ").repeated(words).trimmed();
+    std::vector<int> results;
+    for (auto _ : state) {
+        finder.find(query, results);
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.counters["found"] = double(results.size());
 }
 
 // The bytes the entries themselves take: each title's characters, and the entry.
@@ -155,6 +187,10 @@ void summarise(const bench::CollectingReporter& reporter)
                                                  r.counters.at("entries_KiB")) < 10 * 1024));
         }
     }
+    for (const auto& r : reporter.results())
+        if (!r.failed && r.name.rfind("Worst/", 0) == 0)
+            bench::addSummaryRow("Find: worst case, " + r.name.substr(6), bench::formatNs(r.realNs),
+                                 "< 1 ms", bench::verdict(r.realNs < TargetKeystrokeNs));
     if (keystrokes.empty())
         return;
     std::sort(keystrokes.begin(), keystrokes.end());
@@ -198,6 +234,11 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Other/s", bmKeystroke, QStringLiteral("s"))
         ->Unit(benchmark::kMicrosecond);
+    for (const int words : {8, 10})
+        benchmark::RegisterBenchmark(
+            ("Worst/" + std::to_string(words) + " words \"a\" over a 20-word title").c_str(),
+            bmWorstCase, words)
+            ->Unit(benchmark::kMicrosecond);
     bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,9 +1,11 @@
-// Builds touches of the built-in methods from any calling, in either form, with the default
-// calls or the ringer's own, and checks what every touch keeps: it runs from rounds to the
-// first rounds within the longest touch, each change only swaps neighbours, its pieces are
-// those of its rows, its lead ends and call marks are where its leads end, and the same
-// touch written lead by lead gives the same rows. A refused calling has a message of plain
-// text. The first byte picks the method, the second the calls; the rest is the calling.
+// Builds touches of the built-in methods and of Stedman and Erin from Triples up, from any
+// calling, in either form, with the default calls or the ringer's own, and checks what every
+// touch keeps: it runs from rounds to the first rounds within the longest touch, each change
+// only swaps neighbours, its pieces are those of its rows, its lead ends and call marks are
+// where its leads (or for a principle with sixes, its six ends) end, and the same touch
+// written lead by lead (six end by six end) gives the same rows. A refused calling has a
+// message of plain text. The first byte picks the method, the second the calls; the rest is
+// the calling.
 #include "engine/Calls.h"
 #include "engine/Pieces.h"
 #include "engine/PlaceNotation.h"
@@ -57,14 +59,26 @@ const std::vector<Subject>& subjects()
                 list.push_back(subject);
         }
         require(list.size() == BuiltinMethodLines.size() - 1, "a built-in method does not expand");
+        // Principles with sixes, whose calls come at the six ends.
+        for (const auto& [notation, stage] :
+             {std::pair{"3.1.7.3.1.3,1", 7}, std::pair{"3.1.9.3.1.3,1", 9},
+              std::pair{"3.1.E.3.1.3,1", 11}, std::pair{"7,3.1.3", 7}}) {
+            Subject subject;
+            subject.stage = stage;
+            std::string error;
+            require(expandPlaceNotation(notation, stage, subject.lead, error),
+                    "a principle does not expand");
+            list.push_back(subject);
+        }
         return list;
     }();
     return List;
 }
 
 // Calls a ringer might set; index 0 keeps the default.
-constexpr std::array<const char*, 12> OwnCalls = {"",    "14",  "16",  "1234",  "3.1", "3.123",
-                                                  "145", "123", "147", "12347", "x",   "x.14"};
+constexpr std::array<const char*, 16> OwnCalls = {"",    "14",  "16",  "1234",  "3.1", "3.123",
+                                                  "145", "123", "147", "12347", "x",   "x.14",
+                                                  "5",   "567", "789", "12"};
 
 bool isRounds(const RowBlock& rows, int row)
 {
@@ -83,7 +97,8 @@ void checkTouch(const Touch& touch, const std::vector<PlaceSet>& lead, const Met
     require(changes >= 1 && changes <= MaxTouchChanges, "the length is outside 1..10,080");
     require(touch.parts >= 1 && touch.parts <= MaxTouchParts, "the parts are outside 1..12");
     require(touch.leadLength == leadLength, "the lead length is not the method's");
-    require(changes % leadLength == 0, "the touch ends in mid-lead");
+    const SixEnds& sixes = touch.sixes;
+    // Sixes come round where they come round; a positions part runs on into plain leads.
     require(isRounds(rows, 0) && isRounds(rows, changes), "the touch is not rounds to rounds");
     for (int r = 1; r < changes; ++r)
         require(!isRounds(rows, r), "the touch goes on after rounds");
@@ -117,12 +132,20 @@ void checkTouch(const Touch& touch, const std::vector<PlaceSet>& lead, const Met
         require(mark.kind != CallKind::Plain, "a plain lead is marked as a call");
         const auto& call = calls.call(mark.kind);
         require(call.has_value(), "a call the method does not have");
-        const int leadStart = mark.effectRow / leadLength * leadLength;
         require(mark.effectRow > previous, "the marks are not in row order");
-        require(mark.effectRow >= leadStart + leadLength - static_cast<int>(call->changes.size()),
-                "a call takes effect before its changes");
         require(mark.calledRow == std::max(0, mark.effectRow - 2),
                 "a call is not called a whole pull before it");
+        if (sixes.any()) {
+            require(stage >= 7 && call->changes.size() == 1, "a call in sixes below Triples");
+            require(sixes.isSixEnd(mark.effectRow) && mark.lastRow == mark.effectRow,
+                    "a call in sixes is not at a six end");
+            previous = mark.effectRow;
+            continue;
+        }
+        const int leadStart = mark.effectRow / leadLength * leadLength;
+        require(mark.effectRow >= leadStart + leadLength - static_cast<int>(call->changes.size()),
+                "a call takes effect before its changes");
+        require(mark.lastRow == leadStart + leadLength - 1, "a call does not end at a lead end");
         previous = leadStart + leadLength - 1;
     }
 }
@@ -167,10 +190,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(error.empty(), "a touch that builds has an error");
     checkTouch(touch, subject.lead, calls);
 
-    // The same touch lead by lead, as one part: the same rows and marks.
-    std::string leadByLead(static_cast<std::size_t>(touch.changes() / leadLength), 'p');
+    // The same touch lead by lead (six end by six end), as one part: the same rows and marks.
+    // A part run on into plain leads that come round in mid-lead has no such form.
+    const SixEnds& sixes = touch.sixes;
+    if (!sixes.any() && touch.changes() % leadLength != 0)
+        return 0;
+    const int symbols =
+        sixes.any() ? (touch.changes() - sixes.first + 5) / 6 : touch.changes() / leadLength;
+    std::string leadByLead(static_cast<std::size_t>(symbols), 'p');
     for (const CallMark& mark : touch.calls)
-        leadByLead[static_cast<std::size_t>(mark.effectRow / leadLength)] =
+        leadByLead[static_cast<std::size_t>(sixes.any() ? (mark.effectRow - sixes.first) / 6
+                                                        : mark.effectRow / leadLength)] =
             mark.kind == CallKind::Bob ? '-' : 's';
     static Touch again;
     require(buildTouch(subject.lead, subject.stage, calls, leadByLead, again, error),

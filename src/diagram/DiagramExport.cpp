@@ -175,6 +175,14 @@ bool exportDiagram(const DiagramLine& line, const DiagramOptions& options, const
         }
     }
 
+    // Flushed before any commit: a commit lets a failed last write (a full disk) pass and
+    // puts the short file in place.
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        if (!saves[i]->flush()) {
+            setError(error, cannotWrite(files[static_cast<int>(i)], saves[i]->errorString()));
+            return false;
+        }
+    }
     for (std::size_t i = 0; i < saves.size(); ++i) {
         if (!saves[i]->commit()) {
             setError(error, cannotWrite(files[static_cast<int>(i)], saves[i]->errorString()));

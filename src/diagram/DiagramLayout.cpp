@@ -39,9 +39,10 @@ double labelHeight(double cell)
 {
     return labelSize(cell) * 1.5;
 }
-double columnGap(double cell)
+// Wide: room for a call's words after its mark and a six's kind before the next column.
+double columnGap(double cell, bool wide)
 {
-    return std::max(2.0 * cell, 14.0);
+    return wide ? std::max(6.5 * cell, 62.0) : std::max(2.0 * cell, 14.0);
 }
 double bandGap(double cell)
 {
@@ -74,21 +75,23 @@ DiagramLayout::DiagramLayout(const DiagramLine& line, const DiagramOptions& opti
     : m_line(line), m_options(options), m_pageSize(pageSizePoints)
 {
     const int changes = std::max(0, m_line.rows.changes);
-    m_leadLength = m_line.leadLength > 0 ? m_line.leadLength : std::max(1, changes);
-    // Fewest pages first; on one page, the fewest bands of columns, so that the leads stand
-    // side by side as in a book; then the largest cells.
+    // A principle without sixes has no leads to set side by side: its line runs on whole.
+    m_leadLength =
+        m_line.leadLength > 0 && !m_line.noDivisions ? m_line.leadLength : std::max(1, changes);
+    m_wideGap = !m_line.sixEnds.empty() ||
+                std::any_of(m_line.calls.begin(), m_line.calls.end(),
+                            [](const DiagramCall& call) { return !call.words.isEmpty(); });
+    // Fewest pages first, then the largest cells (the cells are tried largest first, and a
+    // smaller one is taken only for fewer pages).
     Fit best;
     best.pages = INT_MAX;
-    int bestBands = INT_MAX;
     // Figures in a cell must stay readable: with them the cells are larger, at the cost of
     // pages.
     const double smallest = m_options.numbers ? MinNumbersCell : MinCell;
     for (double cell = MaxCell; cell >= smallest - 1e-9; cell -= CellStep) {
         const Fit fit = fitFor(cell);
-        const int bands = fit.pages == 1 ? ceilDiv(fit.segments, fit.columnsPerBand) : 0;
-        if (fit.pages < best.pages || (fit.pages == best.pages && bands < bestBands)) {
+        if (fit.pages < best.pages) {
             best = fit;
-            bestBands = bands;
             m_cell = cell;
         }
     }
@@ -114,7 +117,7 @@ DiagramLayout::Fit DiagramLayout::fitFor(double cell) const
     if (maxRows < 2)
         return fit;
     const int rows = std::min(std::min(m_leadLength, changes) + 1, maxRows);
-    const double gap = columnGap(cell);
+    const double gap = columnGap(cell, m_wideGap);
     const int columns = static_cast<int>(std::floor((width + gap) / (stage * cell + gap) + 1e-9));
     if (columns < 1)
         return fit;
@@ -144,7 +147,7 @@ void DiagramLayout::place(const Fit& fit)
     const int stage = std::max(1, m_line.stage);
     const int changes = std::max(0, m_line.rows.changes);
     const double label = labelHeight(m_cell);
-    const double gap = columnGap(m_cell);
+    const double gap = columnGap(m_cell, m_wideGap);
     const double columnWidth = stage * m_cell;
     const double bandHeight = label + fit.rowsPerColumn * m_cell + bandGap(m_cell);
     const int chunk = std::max(1, fit.rowsPerColumn - 1);
@@ -189,11 +192,23 @@ QPointF DiagramLayout::cellCentre(const DiagramColumn& column, int row, int plac
             column.cells.top() + (row - column.firstRow + 0.5) * m_cell};
 }
 
+QString DiagramLayout::columnLabel(const DiagramColumn& column) const
+{
+    if (column.placeBell <= 0 || !m_line.sixEnds.empty() || m_line.noDivisions)
+        return {};
+    const bool hunt = m_line.huntPlaces != 0
+                          ? (m_line.huntPlaces >> (column.placeBell - 1) & 1U) != 0
+                          : m_line.huntBell;
+    if (!hunt)
+        return QString::fromStdString(placeName(column.placeBell));
+    return column.placeBell == 1 ? QStringLiteral("treble's path") : QStringLiteral("hunt bell");
+}
+
 QRectF DiagramLayout::callMarkRect(const DiagramColumn& column, int leadEndRow) const
 {
     const double rule = column.cells.top() + (leadEndRow - column.firstRow + 1) * m_cell;
     const double height = labelHeight(m_cell);
-    return {column.cells.right() + m_cell * 0.4, rule - height / 2, columnGap(m_cell) * 0.5,
+    return {column.cells.right() + m_cell * 0.4, rule - height / 2, columnGap(m_cell, false) * 0.5,
             height};
 }
 
@@ -265,11 +280,11 @@ void DiagramLayout::paintColumn(QPainter& painter, const DiagramColumn& column) 
     const int working = m_line.workingBell;
     const double s = m_cell;
 
-    if (column.placeBell > 0) {
+    // Over each lead its place bell; a hunt bell has none, and a principle no leads.
+    if (const QString label = columnLabel(column); !label.isEmpty()) {
         painter.setPen(Ink);
         painter.setFont(fontOf(painter, labelSize(s), true));
-        painter.drawText(column.label, Qt::AlignHCenter | Qt::AlignBottom,
-                         QString::fromStdString(placeName(column.placeBell)));
+        painter.drawText(column.label, Qt::AlignHCenter | Qt::AlignBottom, label);
     }
 
     // Behind the lines: a light guide down each place, or the rows in figures.
@@ -294,14 +309,35 @@ void DiagramLayout::paintColumn(QPainter& painter, const DiagramColumn& column) 
         }
     }
 
-    // The lead-end rule, under the row the lead's last change starts from.
+    // The lead-end rule, under the row the lead's last change starts from; a principle's
+    // under its six ends, the kind of the six that follows before it.
     painter.setPen(QPen(Rule, std::max(0.5, s * 0.06)));
-    for (int row = column.firstRow; row < column.lastRow; ++row) {
-        if ((row + 1) % m_leadLength != 0)
-            continue;
+    const auto rule = [&](int row) {
         const double y = column.cells.top() + (row - column.firstRow + 1) * s;
         painter.drawLine(QPointF(column.cells.left() - s * 0.3, y),
                          QPointF(column.cells.right() + s * 0.3, y));
+    };
+    if (!m_line.sixEnds.empty()) {
+        const QFont small = fontOf(painter, labelSize(s) * 0.85);
+        for (const DiagramSixEnd& end : m_line.sixEnds) {
+            if (end.row < column.firstRow || end.row >= column.lastRow)
+                continue;
+            painter.setPen(QPen(Rule, std::max(0.5, s * 0.06)));
+            rule(end.row);
+            const QString kind = QString::fromUtf8(sixKindName(end.kind).data(),
+                                                   static_cast<int>(sixKindName(end.kind).size()));
+            if (kind.isEmpty())
+                continue;
+            painter.setPen(Figures);
+            painter.setFont(small);
+            const double y = column.cells.top() + (end.row - column.firstRow + 1) * s;
+            painter.drawText(QRectF(column.cells.left() - s * 0.5 - 40.0, y, 40.0, s),
+                             Qt::AlignRight | Qt::AlignVCenter, kind);
+        }
+    } else if (!m_line.noDivisions) {
+        for (int row = column.firstRow; row < column.lastRow; ++row)
+            if ((row + 1) % m_leadLength == 0)
+                rule(row);
     }
 
     if (m_options.grid) {
@@ -320,14 +356,29 @@ void DiagramLayout::paintColumn(QPainter& painter, const DiagramColumn& column) 
         QPen(m_options.line, std::max(1.2, s * 0.2), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     paintBellLine(painter, column, working);
 
-    // Calls beside the lead ends they change: "-" for a bob, "s" for a single.
+    // Calls beside the lead ends they change: "-" for a bob, "s" for a single, and what the
+    // call does to the working bell after it.
     painter.setPen(Ink);
-    painter.setFont(fontOf(painter, labelSize(s) * 1.6, true));
+    const QFont mark = fontOf(painter, labelSize(s) * 1.6, true);
+    const QFont words = fontOf(painter, labelSize(s) * 0.85);
     for (const DiagramCall& call : m_line.calls) {
         if (call.leadEndRow < column.firstRow || call.leadEndRow >= column.lastRow)
             continue;
-        painter.drawText(callMarkRect(column, call.leadEndRow), Qt::AlignLeft | Qt::AlignVCenter,
-                         call.kind == CallKind::Single ? QStringLiteral("s") : QStringLiteral("-"));
+        const QRectF where = callMarkRect(column, call.leadEndRow);
+        const QString symbol =
+            call.kind == CallKind::Single ? QStringLiteral("s") : QStringLiteral("-");
+        painter.setFont(mark);
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter, symbol);
+        if (!call.words.isEmpty()) {
+            // After the mark as wide as it is drawn, and a space: an "s" is wider than a "-".
+            const double after =
+                QFontMetricsF(mark, painter.device()).horizontalAdvance(symbol) +
+                QFontMetricsF(words, painter.device()).horizontalAdvance(QLatin1Char(' '));
+            painter.setFont(words);
+            painter.drawText(
+                QRectF(where.left() + after, where.top(), columnGap(s, m_wideGap), where.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, call.words);
+        }
     }
 }
 

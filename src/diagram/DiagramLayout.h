@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <vector>
 
@@ -26,10 +27,11 @@ struct DiagramColumn {
 
 // Lays a diagram out over pages of a given size, in points: a heading (title, stage, bell,
 // plain course or touch), then leads side by side as columns, rows downwards, in bands
-// across the page and on over as many pages as it takes. The cell size, between MinCell
-// and MaxCell points, is chosen for the fewest pages; on one page, for the fewest bands;
-// then for the largest cells. Painting is
-// page by page, so a long touch costs one page at a time.
+// across the page and on over as many pages as it takes (a principle without sixes runs on
+// whole). The cell size, between MinCell and MaxCell points, is chosen for the fewest pages,
+// then for the largest cells: a plain course of Major fills its page in two bands of about
+// 10-point cells rather than one band of small ones. Painting is page by page, so a long
+// touch costs one page at a time.
 class DiagramLayout {
 public:
     static constexpr double MinCell = 5.0;
@@ -47,6 +49,10 @@ public:
 
     // The centre of Place's cell (1-based) at Row in Column, in page points.
     QPointF cellCentre(const DiagramColumn& column, int row, int place) const;
+    // What is written over Column: its place bell ("4ths"), "hunt bell" or "treble's path"
+    // for a lead the bell starts in a hunt bell's place; empty mid-lead, over a principle's
+    // columns, and without a method's shape (DiagramLine::huntPlaces) for a hunt bell.
+    QString columnLabel(const DiagramColumn& column) const;
     // Where a call at a lead end is written: beside the column, at the lead-end rule.
     QRectF callMarkRect(const DiagramColumn& column, int leadEndRow) const;
 
@@ -72,6 +78,7 @@ private:
     DiagramOptions m_options;
     QSizeF m_pageSize;
     int m_leadLength = 1;
+    bool m_wideGap = false; // room between columns for calls' words and sixes' kinds
     double m_cell = MinCell;
     int m_pages = 1;
     std::vector<DiagramColumn> m_columns;

@@ -1,5 +1,9 @@
 #include "Calls.h"
 
+#include "engine/Sixes.h"
+
+#include <algorithm>
+
 namespace tellaby {
 
 std::string_view callName(CallKind kind)
@@ -41,8 +45,16 @@ MethodCalls defaultCalls(const std::vector<PlaceSet>& lead, int stage)
     auto set = [&](std::string bob, std::string single) {
         calls.bob = tableCall(std::move(bob), stage);
         calls.single = tableCall(std::move(single), stage);
+        // A default that would change nothing is no call.
+        for (std::optional<Call>* call : {&calls.bob, &calls.single})
+            if (*call && changesNothing(**call, lead, stage))
+                call->reset();
     };
-    if (stage % 2 == 0) {
+    if (findSixEnds(lead, stage).any()) {
+        if (stage >= 7)
+            set(std::string(1, placeSymbol(stage - 2)),
+                std::string{placeSymbol(stage - 2), placeSymbol(stage - 1), placeSymbol(stage)});
+    } else if (stage % 2 == 0) {
         if (leadEnd == (placeBit(1) | placeBit(2)) || leadEnd == (placeBit(1) | last))
             set("14", "1234");
     } else if (stage >= 7 && leadEnd == (placeBit(1) | placeBit(2) | last)) {
@@ -73,6 +85,68 @@ bool parseCall(std::string_view notation, CallKind kind, int stage, int leadLeng
     }
     call.notation = std::string(notation);
     return true;
+}
+
+bool changesNothing(const Call& call, const std::vector<PlaceSet>& lead, int stage)
+{
+    const PlaceSet every = stage >= 32 ? ~PlaceSet{0} : (PlaceSet{1} << stage) - 1;
+    for (const PlaceSet change : call.changes)
+        if ((change & every) == every)
+            return true;
+    if (call.changes.empty() || call.changes.size() > lead.size())
+        return false;
+    const SixEnds sixes = findSixEnds(lead, stage);
+    if (sixes.any())
+        return call.changes.size() == 1 &&
+               call.changes.front() == lead[static_cast<std::size_t>(sixes.first)];
+    return std::equal(call.changes.begin(), call.changes.end(),
+                      lead.end() - static_cast<std::ptrdiff_t>(call.changes.size()));
+}
+
+std::string changesNothingError(CallKind kind)
+{
+    return "the " + std::string(callName(kind)) + " changes nothing here";
+}
+
+namespace {
+
+// What is wrong with a call of a method, once it has expanded; empty when nothing is.
+std::string problemOf(const Call& call, CallKind kind, const std::vector<PlaceSet>& lead, int stage)
+{
+    const std::string name(callName(kind));
+    if (call.changes.empty())
+        return "the " + name + " has no changes";
+    if (call.changes.size() > lead.size())
+        return "the " + name + " is longer than the lead";
+    if (findSixEnds(lead, stage).any()) {
+        if (stage < 7)
+            return std::string(DoublesSixesError);
+        if (call.changes.size() != 1)
+            return "the " + name + " at a six end is one change";
+    }
+    if (changesNothing(call, lead, stage))
+        return changesNothingError(kind);
+    return {};
+}
+
+} // namespace
+
+bool parseCall(std::string_view notation, CallKind kind, int stage,
+               const std::vector<PlaceSet>& lead, Call& call, std::string& error)
+{
+    if (!parseCall(notation, kind, stage, static_cast<int>(lead.size()), call, error))
+        return false;
+    error = problemOf(call, kind, lead, stage);
+    return error.empty();
+}
+
+std::string callProblem(const MethodCalls& calls, const std::vector<PlaceSet>& lead, int stage)
+{
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single})
+        if (const std::optional<Call>& call = calls.call(kind))
+            if (std::string problem = problemOf(*call, kind, lead, stage); !problem.empty())
+                return problem;
+    return {};
 }
 
 } // namespace tellaby

@@ -48,6 +48,9 @@ StartSpan startSpan(const std::vector<LeadWork>& work, const LineLeads& leads, i
 
 bool isHuntBell(const std::vector<LeadWork>& work)
 {
+    if (!work.empty() &&
+        std::all_of(work.begin(), work.end(), [](const LeadWork& lead) { return lead.huntBell; }))
+        return true;
     return work.size() > 1 && std::all_of(work.begin(), work.end(), [&](const LeadWork& lead) {
                return lead.placeBell == work.front().placeBell;
            });

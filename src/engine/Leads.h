@@ -42,8 +42,10 @@ struct StartSpan {
 StartSpan startSpan(const std::vector<LeadWork>& work, const LineLeads& leads, int startPlaceBell,
                     bool oneLead);
 
-// The bell is the same place bell in every lead, and there are two leads or more: a hunt
-// bell, which has no place bells to learn.
+// The work is a hunt bell's in every lead (LeadWork::huntBell), or the bell is the same place
+// bell in every lead of two or more: a hunt bell, which has no place bells to learn.
+// LineDivisions (engine/Divisions.h) knows it exactly, and has the rest of what a line's leads
+// or sixes offer.
 bool isHuntBell(const std::vector<LeadWork>& work);
 
 } // namespace tellaby

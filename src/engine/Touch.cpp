@@ -100,11 +100,12 @@ int positionPlace(char letter, int stage, bool leadEndMakesSeconds)
     }
 }
 
-bool hasCall(const MethodCalls& calls, CallKind kind, std::string& error)
+bool hasCall(const MethodCalls& calls, CallKind kind, bool doublesSixes, std::string& error)
 {
     if (kind == CallKind::Plain || calls.call(kind).has_value())
         return true;
-    error = "this method has no " + std::string(callName(kind));
+    error = doublesSixes ? std::string(DoublesSixesError)
+                         : "this method has no " + std::string(callName(kind));
     return false;
 }
 
@@ -129,6 +130,7 @@ bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int 
         error = "the calling is empty";
         return false;
     }
+    const bool doublesSixes = stage < 7 && findSixEnds(lead, stage).any();
 
     if (!positions) {
         calling.form = CallingForm::LeadByLead;
@@ -161,7 +163,7 @@ bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int 
                 return false;
             }
             }
-            if (!hasCall(calls, kind, error))
+            if (!hasCall(calls, kind, doublesSixes, error))
                 return false;
             calling.steps.push_back({kind, 0, 0});
         }
@@ -169,6 +171,10 @@ bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int 
     }
 
     calling.form = CallingForm::Positions;
+    if (huntBellsOf(lead, stage) == 0) {
+        error = PrinciplePositionsError;
+        return false;
+    }
     const bool leadEndMakesSeconds = !lead.empty() && (lead.back() & placeBit(2)) != 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -204,14 +210,87 @@ bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int 
                     std::to_string(stage) + " places";
             return false;
         }
-        if (!hasCall(calls, kind, error))
+        if (!hasCall(calls, kind, doublesSixes, error))
             return false;
         calling.steps.push_back({kind, static_cast<std::uint8_t>(target), letter});
     }
     return true;
 }
 
+std::string callEffectWords(CallEffect effect, CallKind kind)
+{
+    const std::string call(callName(kind));
+    switch (effect) {
+    case CallEffect::RunIn:
+        return "run in at the " + call;
+    case CallEffect::RunOut:
+        return "run out at the " + call;
+    case CallEffect::Make:
+        return "make the " + call;
+    case CallEffect::None:
+        break;
+    }
+    return {};
+}
+
+CallEffect Touch::effectOn(const CallMark& mark, int bell) const
+{
+    if (mark.kind == CallKind::Plain || mark.effectRow > rows.changes)
+        return CallEffect::None;
+    const int place = rows.placeOf(mark.effectRow, bell);
+    if (place == 0)
+        return CallEffect::None;
+    return callEffects[static_cast<std::size_t>(mark.kind) - 1]
+                      [static_cast<std::size_t>(place - 1)];
+}
+
 namespace {
+
+// Where a bell in Place (0-based) goes over Change.
+int placeAfter(int place, PlaceSet change, int stage)
+{
+    for (int q = 0; q < stage;) {
+        if ((change & (PlaceSet{1} << q)) != 0 || q + 1 == stage) {
+            if (q == place)
+                return place;
+            ++q;
+            continue;
+        }
+        if (q == place)
+            return q + 1;
+        if (q + 1 == place)
+            return q;
+        q += 2;
+    }
+    return place;
+}
+
+// What Call, over the changes it replaces (as many from Replaced), does to the bell in each
+// place where it first differs from them.
+void prepareEffects(const PlaceSet* replaced, const std::vector<PlaceSet>& call, int stage,
+                    std::array<CallEffect, 16>& effects)
+{
+    effects.fill(CallEffect::None);
+    std::size_t first = 0;
+    while (first < call.size() && call[first] == replaced[first])
+        ++first;
+    for (int start = 0; start < stage; ++start) {
+        int plain = start;
+        int called = start;
+        bool makes = false;
+        for (std::size_t i = first; i < call.size(); ++i) {
+            const int plainNext = placeAfter(plain, replaced[i], stage);
+            const int calledNext = placeAfter(called, call[i], stage);
+            makes = makes || (calledNext == called && plainNext != plain);
+            plain = plainNext;
+            called = calledNext;
+        }
+        effects[static_cast<std::size_t>(start)] = makes            ? CallEffect::Make
+                                                   : called < plain ? CallEffect::RunIn
+                                                   : called > plain ? CallEffect::RunOut
+                                                                    : CallEffect::None;
+    }
+}
 
 // One kind of lead as the builder rings it: its changes as masks, where each place's bell
 // ends the lead, and where a call first differs from the plain lead.
@@ -274,39 +353,12 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
     return buildTouch(lead, stage, calls, calling, touch, error);
 }
 
-bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
-                const Calling& calling, Touch& touch, std::string& error)
+namespace {
+
+// The storage of a touch made ready for its rows, and rounds stored as its first.
+void startTouch(Touch& touch, int stage, int leadLength)
 {
-    error.clear();
-    touch.rows.changes = 0;
-    if (stage < MinStage || stage > MaxStage || lead.empty()) {
-        error = lead.empty() ? "no changes" : "the stage must be 3 to 16 bells";
-        return false;
-    }
-    if (calling.steps.empty()) {
-        error = "the calling is empty";
-        return false;
-    }
-    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
-        const std::optional<Call>& call = calls.call(kind);
-        if (call && (call->changes.empty() || call->changes.size() > lead.size())) {
-            error = "the " + std::string(callName(kind)) +
-                    (call->changes.empty() ? " has no changes" : " is longer than the lead");
-            return false;
-        }
-    }
-
-    // The three kinds of lead, indexed by CallKind.
-    thread_local std::array<LeadKind, 3> kinds;
-    prepareLead(lead, nullptr, stage, kinds[0]);
-    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
-        const std::optional<Call>& call = calls.call(kind);
-        prepareLead(lead, call ? &*call : nullptr, stage, kinds[static_cast<std::size_t>(kind)]);
-    }
-    const int period = leadHeadPeriod(kinds[0].to, stage);
-
     const auto width = static_cast<std::size_t>(stage);
-    const int leadLength = static_cast<int>(lead.size());
     const std::size_t size = (static_cast<std::size_t>(MaxTouchChanges) + 1) * width + RowBytes;
     if (touch.rows.bells.size() < size)
         touch.rows.bells.resize(size);
@@ -320,24 +372,141 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
     touch.rows.stage = stage;
     touch.leadLength = leadLength;
     touch.parts = 0;
+    storeRow(touch.rows.bells.data(), roundsRow(stage));
+}
 
+// The touch of a principle with sixes: one calling symbol per six end, the call in place of
+// the six end's change.
+bool ringSixes(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
+               const Calling& calling, Touch& touch, std::string& error)
+{
+    const SixEnds& sixes = touch.sixes;
+    const int leadLength = static_cast<int>(lead.size());
+    thread_local std::vector<ChangeMasks> plain;
+    plain.resize(lead.size());
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        plain[i] = changeMasks(lead[i], stage);
+    std::array<ChangeMasks, 3> sixEnd{}; // by CallKind; the plain six end is the lead's own
+    const PlaceSet* replaced = &lead[static_cast<std::size_t>(sixes.first)];
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single})
+        if (const std::optional<Call>& call = calls.call(kind)) {
+            sixEnd[static_cast<std::size_t>(kind)] = changeMasks(call->changes.front(), stage);
+            prepareEffects(replaced, call->changes, stage,
+                           touch.callEffects[static_cast<std::size_t>(kind) - 1]);
+        }
+
+    const auto width = static_cast<std::size_t>(stage);
     const Row128 rounds = roundsRow(stage);
     std::uint8_t* next = touch.rows.bells.data();
     std::uint8_t* codes = touch.pieces.data();
-    storeRow(next, rounds);
+    Row128 row = rounds;
+    Row128 entries = loadRow(std::array<std::uint8_t, RowBytes>{}.data());
+    const std::size_t steps = calling.steps.size();
+    std::size_t used = 0; // the symbols of the part rung so far
+    touch.parts = 1;
+    for (int change = 0; change < MaxTouchChanges; ++change) {
+        const int index = change % leadLength;
+        const ChangeMasks* masks = &plain[static_cast<std::size_t>(index)];
+        if (sixes.isSixEnd(change)) {
+            if (used == steps) {
+                if (touch.parts == MaxTouchParts)
+                    break;
+                ++touch.parts;
+                used = 0;
+            }
+            const CallKind kind = calling.steps[used++].call;
+            if (kind != CallKind::Plain) {
+                masks = &sixEnd[static_cast<std::size_t>(kind)];
+                touch.calls.push_back({kind, change, change >= 2 ? change - 2 : 0, change});
+            }
+        }
+        if (index == leadLength - 1)
+            touch.leadEnds.push_back(change);
+        storeRow(codes, addCodes(entries, masks->exits));
+        codes += width;
+        entries = masks->entries;
+        row = applyChange(row, masks->left);
+        next += width;
+        storeRow(next, row);
+        touch.rows.changes = change + 1;
+        if (sameRow(row, rounds)) {
+            if (used != steps) {
+                error = ComesRoundEarlyError;
+                return false;
+            }
+            storeRow(codes, entries);
+            return true;
+        }
+    }
+    error = NotRoundError;
+    return false;
+}
+
+} // namespace
+
+bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
+                const Calling& calling, Touch& touch, std::string& error)
+{
+    error.clear();
+    touch.rows.changes = 0;
+    if (stage < MinStage || stage > MaxStage || lead.empty()) {
+        error = lead.empty() ? "no changes" : "the stage must be 3 to 16 bells";
+        return false;
+    }
+    if (calling.steps.empty()) {
+        error = "the calling is empty";
+        return false;
+    }
+    if (error = callProblem(calls, lead, stage); !error.empty())
+        return false;
+
+    const int leadLength = static_cast<int>(lead.size());
+    startTouch(touch, stage, leadLength);
+    const SixEnds sixes = findSixEnds(lead, stage);
+    touch.sixes.first = sixes.first;
+    touch.sixes.kinds.assign(sixes.kinds.begin(), sixes.kinds.end());
+    for (auto& effects : touch.callEffects)
+        effects.fill(CallEffect::None);
+    if (sixes.any()) {
+        if (calling.form == CallingForm::Positions) {
+            error = PrinciplePositionsError;
+            return false;
+        }
+        return ringSixes(lead, stage, calls, calling, touch, error);
+    }
+
+    // The three kinds of lead, indexed by CallKind.
+    thread_local std::array<LeadKind, 3> kinds;
+    prepareLead(lead, nullptr, stage, kinds[0]);
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
+        const std::optional<Call>& call = calls.call(kind);
+        prepareLead(lead, call ? &*call : nullptr, stage, kinds[static_cast<std::size_t>(kind)]);
+        if (call)
+            prepareEffects(lead.data() + (lead.size() - call->changes.size()), call->changes, stage,
+                           touch.callEffects[static_cast<std::size_t>(kind) - 1]);
+    }
+    const int period = leadHeadPeriod(kinds[0].to, stage);
+
+    const auto width = static_cast<std::size_t>(stage);
+    const Row128 rounds = roundsRow(stage);
+    std::uint8_t* next = touch.rows.bells.data();
+    std::uint8_t* codes = touch.pieces.data();
     Row128 row = rounds;
     Row128 entries = loadRow(std::array<std::uint8_t, RowBytes>{}.data());
     int changes = 0;
     int observation = stage - 1; // the heaviest bell's place, 0-based, at the lead head
 
+    // How a lead may come round: not at all (before a part's last call), only at its end (the
+    // lead of a part's last call), or anywhere (the plain leads a part runs on into).
+    enum class Round { Never, AtEnd, Anywhere };
     enum class Rung { On, Round, Early, TooLong };
-    // Rings one lead; Last: the lead that ends the part, the only one allowed to come round.
-    auto ringLead = [&](CallKind kind, bool last) {
+    auto ringLead = [&](CallKind kind, Round round) {
         const LeadKind& leadKind = kinds[static_cast<std::size_t>(kind)];
         const int start = changes;
         if (kind != CallKind::Plain) {
             const int effect = start + leadKind.firstDifference;
-            touch.calls.push_back({kind, effect, effect >= 2 ? effect - 2 : 0});
+            touch.calls.push_back(
+                {kind, effect, effect >= 2 ? effect - 2 : 0, start + leadLength - 1});
         }
         touch.leadEnds.push_back(start + leadLength - 1);
         const ChangeMasks* change = leadKind.masks.data();
@@ -351,8 +520,13 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
             next += width;
             storeRow(next, row);
             ++changes;
-            if (sameRow(row, rounds))
-                return last && i == leadLength - 1 ? Rung::Round : Rung::Early;
+            if (sameRow(row, rounds)) {
+                const bool allowed =
+                    round == Round::Anywhere || (round == Round::AtEnd && i == leadLength - 1);
+                if (allowed && i < leadLength - 1)
+                    touch.leadEnds.pop_back(); // the touch ends in mid-lead
+                return allowed ? Rung::Round : Rung::Early;
+            }
         }
         observation = leadKind.to[static_cast<std::size_t>(observation)];
         return Rung::On;
@@ -368,36 +542,55 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
     };
 
     const std::size_t steps = calling.steps.size();
-    for (int part = 1; part <= MaxTouchParts; ++part) {
+    for (int part = 1; part <= MaxTouchParts + 1; ++part) {
         touch.parts = part;
         for (std::size_t s = 0; s < steps; ++s) {
             const CallingStep step = calling.steps[s];
             const bool lastStep = s + 1 == steps;
             if (calling.form == CallingForm::Positions) {
                 // The plain leads before the lead end where the call brings the observation
-                // bell to its place; past a whole period the lead heads only repeat.
+                // bell to its place; past a whole period the lead heads only repeat. Those
+                // before a part's first call are the last part's, run on: rounds may come
+                // there.
                 const auto& to = kinds[static_cast<std::size_t>(step.call)].to;
                 const auto& plainTo = kinds[0].to;
                 const int target = step.place - 1;
                 int plain = 0;
-                for (int p = observation; to[static_cast<std::size_t>(p)] != target;
-                     p = plainTo[static_cast<std::size_t>(p)]) {
-                    if (++plain == period) {
-                        touch.rows.changes = changes;
-                        error = "position " + std::string(1, step.letter) + " does not come up";
-                        return false;
+                for (int p = observation;
+                     to[static_cast<std::size_t>(p)] != target && plain < period;
+                     p = plainTo[static_cast<std::size_t>(p)])
+                    ++plain;
+                const bool runOn = s == 0 && part > 1;
+                const auto comesUpNot = [&] {
+                    touch.rows.changes = changes;
+                    error = part > MaxTouchParts
+                                ? std::string(NotRoundError)
+                                : "position " + std::string(1, step.letter) + " does not come up";
+                    return false;
+                };
+                if (plain == period && !runOn)
+                    return comesUpNot();
+                for (int i = 0; i < plain; ++i) {
+                    const Rung rung =
+                        ringLead(CallKind::Plain, runOn ? Round::Anywhere : Round::Never);
+                    if (rung != Rung::On) {
+                        if (rung == Rung::Round)
+                            touch.parts = part - 1;
+                        return finish(rung);
                     }
                 }
-                for (int i = 0; i < plain; ++i) {
-                    const Rung rung = ringLead(CallKind::Plain, false);
-                    if (rung != Rung::On)
-                        return finish(rung);
-                }
+                if (plain == period)
+                    return comesUpNot();
             }
-            const Rung rung = ringLead(step.call, lastStep);
+            if (part > MaxTouchParts)
+                break;
+            const Rung rung = ringLead(step.call, lastStep ? Round::AtEnd : Round::Never);
             if (rung != Rung::On)
                 return finish(rung);
         }
+        if (part > MaxTouchParts ||
+            (calling.form == CallingForm::LeadByLead && part == MaxTouchParts))
+            break;
     }
     return finish(Rung::TooLong);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/Calls.h"
 #include "engine/PlainCourse.h"
+#include "engine/Sixes.h"
+
+#include <array>
 
 #include <cstdint>
 #include <string>
@@ -17,8 +20,10 @@ inline constexpr int MaxTouchParts = 12;
 // How a calling is written.
 //
 // Lead by lead: one symbol per lead, p or . plain, - or b bob, s single; white space is
-// ignored. Positions: tokens between white space, each a position letter (H W M I B O T F V
-// X S E N, either case), with s or S before it for a single or - for a bob (the default).
+// ignored. For a principle with sixes (Stedman, Erin) one symbol per six end instead,
+// counted from the first six end after rounds. Positions: tokens between white space, each a
+// position letter (H W M I B O T F V X S E N, either case), with s or S before it for a single or -
+// for a bob (the default).
 //
 // The calling is read as positions when it holds a position letter that is not also a
 // lead-by-lead symbol: any of H W M I O T F V X E N in either case, or a capital B or S.
@@ -43,8 +48,9 @@ struct Calling {
 
 // Reads a calling for a method (its lead and calls) on Stage bells. Fails, with Error in a
 // ringer's words, for an empty calling, a symbol or token that is not part of its form, a
-// position beyond the stage, or a call the method has no notation for ("this method has no
-// single").
+// position beyond the stage, a call the method has no notation for ("this method has no
+// single"; DoublesSixesError for a principle with sixes on five bells), or positions for a
+// principle (PrinciplePositionsError), which has no hunt bell for them to be reckoned by.
 bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int stage,
                   const MethodCalls& calls, Calling& calling, std::string& error);
 
@@ -55,7 +61,16 @@ struct CallMark {
                        // starts from: where it takes effect, the lead end for a one-change call
     int calledRow = 0; // where the conductor calls it: a whole pull (two changes) earlier,
                        // row 0 at the earliest
+    int lastRow = 0;   // the row its last change starts from: the lead end, or the six end
 };
+
+// What a call does to a bell, against the plain lead end (or six end) it replaces: nothing,
+// or it leaves the bell lower (nearer the front) or higher than the plain one would, or it
+// makes the bell make a place that the plain one does not.
+enum class CallEffect : std::uint8_t { None, RunIn, RunOut, Make };
+
+// "run in at the bob", "run out at the single", "make the bob"; empty for None.
+std::string callEffectWords(CallEffect effect, CallKind kind);
 
 // A touch as built: its rows from rounds to the first rounds and their path pieces (as
 // buildPlainCourse gives them), and where the calls and lead ends are.
@@ -68,8 +83,16 @@ struct Touch {
     // The row each lead's last change starts from, under which its lead-end line is drawn:
     // leadLength - 1, 2 x leadLength - 1, ...
     std::vector<int> leadEnds;
+    // A principle's six ends (none for other methods): its rules go under them, not under
+    // the lead ends, and its calls are made there.
+    SixEnds sixes;
+    // What each call does to the bell standing in place p + 1 where it takes effect
+    // (effectRow), by CallKind - 1.
+    std::array<std::array<CallEffect, 16>, 2> callEffects{};
 
     int changes() const { return rows.changes; }
+    // What Mark does to Bell (1-based).
+    CallEffect effectOn(const CallMark& mark, int bell) const;
 };
 
 // The messages of a touch that cannot be rung, as the ringer reads them.
@@ -77,20 +100,29 @@ inline constexpr std::string_view ComesRoundEarlyError =
     "comes round before the calling is complete";
 inline constexpr std::string_view NotRoundError =
     "does not come round within 10,080 changes or 12 parts";
+inline constexpr std::string_view PrinciplePositionsError =
+    "calling positions belong to methods with a hunt bell: write a principle's calling one "
+    "symbol per lead, or per six end for Stedman and Erin (p, - or s)";
 
 // Builds a touch: from rounds, the method's lead again and again, each lead whose step is a
 // call ending with that call's changes in place of its own last ones. The calling is one
 // part, repeated until rounds comes; the touch ends at the first rounds. In the positions
 // form each token is made at the first lead end, from where the previous one was made, at
 // which its call brings the observation bell (the stage's heaviest bell) to its place; the
-// leads in between are plain.
+// leads in between are plain. A part runs on to where the next part's first call comes up:
+// the plain leads after its last call belong to it, and rounds in them ends the touch (Plain
+// Bob Major's W is -pppppp). Lead by lead, a part ends with its last lead.
 //
-// Fails, with Error in a ringer's words, for what parseCalling refuses, and for a touch
-// that comes round before the end of a part (ComesRoundEarlyError), a position that does not
-// come up within as many plain leads as it takes the lead heads to repeat ("position I does
-// not come up"), or no rounds within MaxTouchChanges changes or MaxTouchParts parts
-// (NotRoundError). The touch is then meaningless, but for changes(): the changes rung
-// before the touch was refused.
+// A principle with sixes rings its calling one symbol per six end, the call in place of the
+// six end's change; rounds may come anywhere after a part's last six end and before the next
+// part's first.
+//
+// Fails, with Error in a ringer's words, for what parseCalling refuses, for calls that
+// callProblem refuses, and for a touch that comes round before the end of a part
+// (ComesRoundEarlyError), a position that does not come up within as many plain leads as it
+// takes the lead heads to repeat ("position I does not come up"), or no rounds within
+// MaxTouchChanges changes or MaxTouchParts parts (NotRoundError). The touch is then
+// meaningless, but for changes(): the changes rung before the touch was refused.
 //
 // Reuses Touch's storage: building again into the same touch allocates nothing once it is
 // large enough, except the calling's steps.

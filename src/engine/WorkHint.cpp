@@ -19,9 +19,15 @@ std::string hintForPiece(const std::string& words)
 {
     if (words.empty())
         return words;
-    // A place is something the ringer does: "make", "lead", "lie behind".
-    if (startsWith(words, "lead") || startsWith(words, "lie behind") || startsWith(words, "make "))
+    // A place is something the ringer does: "make", "lead", "lie behind"; so is a call.
+    if (startsWith(words, "lead") || startsWith(words, "lie behind") ||
+        startsWith(words, "make ") || startsWith(words, "run "))
         return "Here you " + words;
+    // Going in and coming out, told as "goes in quick", are the ringer's own here.
+    if (startsWith(words, "goes in "))
+        return "Here you go in " + words.substr(8);
+    if (startsWith(words, "comes out "))
+        return "Here you come out " + words.substr(10);
     if (startsWith(words, "long "))
         return "Here you make " + words;
     if (std::isdigit(static_cast<unsigned char>(words[0])))

@@ -15,7 +15,8 @@ namespace tellaby {
 // outside 1..changes.
 std::string workDueAt(const std::vector<LeadWork>& work, const RowBlock& rows, int bell, int row);
 
-// The words of one piece as a ringer is told them: places as "Here you …", the rest
+// The words of one piece as a ringer is told them: places and calls as "Here you …" ("Here
+// you run out at the bob"), going in and coming out as "Here you go in quick", the rest
 // capitalised.
 std::string hintForPiece(const std::string& words);
 

@@ -1,12 +1,15 @@
 #include "engine/WorkInWords.h"
 
+#include "engine/Touch.h"
+
+#include <algorithm>
 #include <cstddef>
 
 namespace tellaby {
 
 namespace {
 
-// A piece found in the steps, before it is given to a lead: its first and last step.
+// A piece found in the steps, before it is given to a division: its first and last step.
 struct FoundPiece {
     int firstStep = 0;
     int lastStep = 0;
@@ -40,41 +43,47 @@ std::string pointWords(int place, int stage)
     return place == 1 ? "snap lead" : place == stage ? "snap behind" : "point " + placeName(place);
 }
 
-// Splits Steps (each -1, 0 or +1) into pieces. Place(t) is the bell's place at the blow
-// before step t. Runs of 0 are places; a maximal run of steps that turn at every blow is a
-// dodge of as many times as it holds whole d, -d, d's, with a point for a last turn left
-// over (or a point alone for a single turn); the lone steps in between are hunting.
-template <typename PlaceAt>
-std::vector<FoundPiece> splitSteps(const std::vector<int>& steps, int stage, PlaceAt placeAt)
+std::string fishtailWords(int low, int stage)
 {
-    std::vector<FoundPiece> pieces;
-    const int count = static_cast<int>(steps.size());
+    if (low == 1 || low + 1 == stage)
+        return "fishtails";
+    return "fishtails " + std::to_string(low) + '-' + std::to_string(low + 1);
+}
+
+// Splits the steps First..End - 1 (each -1, 0 or +1) into pieces. Place(t) is the bell's
+// place at the blow before step t. Runs of 0 are places. A maximal run of steps that turn at
+// every blow is a dodge while the bell travels through it (an odd number of steps: it
+// leaves one place on from where it came in), of as many times as it holds d, -d, d's;
+// otherwise the bell swings and returns (an even number), and its turns are points: one a
+// point, three or more fishtails. The lone steps in between are hunting.
+template <typename PlaceAt>
+void splitSteps(const std::vector<int>& steps, int first, int end, int stage, PlaceAt placeAt,
+                std::vector<FoundPiece>& pieces)
+{
     int huntFirst = -1;
     int huntLast = -1;
+    const auto step = [&](int t) { return steps[static_cast<std::size_t>(t)]; };
     const auto flushHunt = [&] {
         if (huntFirst >= 0 && huntLast > huntFirst)
-            pieces.push_back(
-                {huntFirst, huntLast,
-                 steps[static_cast<std::size_t>(huntFirst)] > 0 ? "hunt up" : "hunt down"});
+            pieces.push_back({huntFirst, huntLast, step(huntFirst) > 0 ? "hunt up" : "hunt down"});
         huntFirst = -1;
     };
-    const auto step = [&](int t) { return steps[static_cast<std::size_t>(t)]; };
 
-    int t = 0;
-    while (t < count) {
+    int t = first;
+    while (t < end) {
         if (step(t) == 0) {
             flushHunt();
-            int end = t;
-            while (end < count && step(end) == 0)
-                ++end;
-            pieces.push_back({t, end - 1, placeWords(placeAt(t), end - t + 1, stage)});
-            t = end;
+            int stop = t;
+            while (stop < end && step(stop) == 0)
+                ++stop;
+            pieces.push_back({t, stop - 1, placeWords(placeAt(t), stop - t + 1, stage)});
+            t = stop;
             continue;
         }
-        int end = t + 1;
-        while (end < count && step(end) != 0 && step(end) == -step(end - 1))
-            ++end;
-        const int length = end - t;
+        int stop = t + 1;
+        while (stop < end && step(stop) != 0 && step(stop) == -step(stop - 1))
+            ++stop;
+        const int length = stop - t;
         if (length == 1) {
             if (huntFirst < 0)
                 huntFirst = t;
@@ -83,18 +92,44 @@ std::vector<FoundPiece> splitSteps(const std::vector<int>& steps, int stage, Pla
             continue;
         }
         flushHunt();
-        const int times = (length - 1) / 2;
-        if (times >= 1) {
-            const int from = placeAt(t);
-            const int to = placeAt(t + 1);
-            pieces.push_back(
-                {t, t + 2 * times, dodgeWords(from < to ? from : to, times, step(t) > 0)});
-        }
-        if (length % 2 == 0)
-            pieces.push_back({end - 2, end - 1, pointWords(placeAt(end - 1), stage)});
-        t = end;
+        const int from = placeAt(t);
+        const int to = placeAt(t + 1);
+        const int low = std::min(from, to);
+        if (length % 2 == 1)
+            pieces.push_back({t, stop - 1, dodgeWords(low, (length - 1) / 2, step(t) > 0)});
+        else if (length == 2)
+            pieces.push_back({t, stop - 1, pointWords(to, stage)});
+        else
+            pieces.push_back({t, stop - 1, fishtailWords(low, stage)});
+        t = stop;
     }
     flushHunt();
+}
+
+// Splits the steps into pieces around the steps that are told in words of their own (a call,
+// going in or coming out at a six end): Special(t) gives those words, or null.
+template <typename PlaceAt, typename Special>
+std::vector<FoundPiece> findPieces(const std::vector<int>& steps, int stage, PlaceAt placeAt,
+                                   Special special)
+{
+    std::vector<FoundPiece> pieces;
+    const int count = static_cast<int>(steps.size());
+    int from = 0;
+    int t = 0;
+    while (t < count) {
+        const std::string* words = special(t);
+        if (words == nullptr) {
+            ++t;
+            continue;
+        }
+        splitSteps(steps, from, t, stage, placeAt, pieces);
+        int stop = t + 1;
+        while (stop < count && special(stop) == words)
+            ++stop;
+        pieces.push_back({t, stop - 1, *words});
+        from = t = stop;
+    }
+    splitSteps(steps, from, count, stage, placeAt, pieces);
     return pieces;
 }
 
@@ -102,9 +137,13 @@ std::vector<FoundPiece> splitSteps(const std::vector<int>& steps, int stage, Pla
 
 std::string LeadWork::line() const
 {
-    std::string text = placeName(placeBell) + " place bell:";
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        text += (i == 0 ? " " : ", ") + pieces[i].words;
+    std::string text = heading.empty() ? std::string() : heading + ":";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        text += i > 0 ? ", " : text.empty() ? "" : " ";
+        if (pieces[i].continued)
+            text += "...";
+        text += pieces[i].words;
+    }
     return text;
 }
 
@@ -116,59 +155,147 @@ int placeBellOf(const RowBlock& rows, int leadLength, int bell, int lead)
     return rows.placeOf(static_cast<int>(row), bell);
 }
 
-std::vector<LeadWork> workInWords(const RowBlock& rows, int leadLength, int bell, bool cyclic)
+std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& divisions, bool cyclic,
+                                  const Touch* touch)
 {
     std::vector<LeadWork> work;
     const int changes = rows.changes;
-    if (changes <= 0 || bell < 1 || bell > rows.stage ||
+    const int bell = divisions.bell();
+    if (changes <= 0 || bell < 1 || bell > rows.stage || divisions.divisions().empty() ||
         rows.bells.size() < static_cast<std::size_t>(changes + 1) * rows.stage)
         return work;
-    if (leadLength <= 0)
-        leadLength = changes;
+    const std::vector<Division>& parts = divisions.divisions();
 
     std::vector<int> places(static_cast<std::size_t>(changes) + 1);
     for (int r = 0; r <= changes; ++r)
         places[static_cast<std::size_t>(r)] = rows.placeOf(r, bell);
+    const auto placeOf = [&](int row) { return places[static_cast<std::size_t>(row)]; };
+
+    // The steps told in words of their own, by step within the rows.
+    std::vector<std::string> specialWords;
+    std::vector<int> specialAt(static_cast<std::size_t>(changes), -1);
+    const auto mark = [&](int first, int last, std::string words) {
+        if (words.empty())
+            return;
+        specialWords.push_back(std::move(words));
+        for (int t = std::max(first, 0); t <= last && t < changes; ++t)
+            specialAt[static_cast<std::size_t>(t)] = static_cast<int>(specialWords.size()) - 1;
+    };
+    if (divisions.kind() == DivisionKind::Sixes) {
+        // The six a six end leaves is the one before it; the first's is the line's last.
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const int end = parts[i].firstStep;
+            if (end == 0 && parts[i].headRow == 0)
+                continue; // the rows before the first six end
+            const SixKind entered = parts[i].six;
+            const SixKind left = parts[i > 0 ? i - 1 : parts.size() - 1].six;
+            if (end >= changes || entered == SixKind::Other)
+                continue;
+            if (placeOf(end) == 4 && placeOf(end + 1) == 3)
+                mark(end, end, "goes in " + std::string(sixKindName(entered)));
+            else if (placeOf(end) == 3 && placeOf(end + 1) == 4 && left != SixKind::Other)
+                mark(end, end, "comes out " + std::string(sixKindName(left)));
+        }
+    }
+    if (touch != nullptr)
+        for (const CallMark& call : touch->calls)
+            mark(call.effectRow, call.lastRow,
+                 callEffectWords(touch->effectOn(call, bell), call.kind));
 
     // A plain course is read three times round, and only the pieces that start in the middle
     // lap kept: each of those then sees whatever runs into it and out of it across the ends.
+    // A principle's last six runs on over the end, so the lap kept starts at its first six.
     const int laps = cyclic ? 3 : 1;
-    int offset = cyclic ? changes : 0; // the first step of the lap the pieces are kept from
+    const int start = cyclic ? std::min(parts.front().firstStep, changes - 1) : 0;
+    int offset = cyclic ? changes : 0;
     std::vector<int> steps;
     steps.reserve(static_cast<std::size_t>(changes) * laps);
     for (int lap = 0; lap < laps; ++lap)
         for (int r = 0; r < changes; ++r)
-            steps.push_back(places[static_cast<std::size_t>(r) + 1] -
-                            places[static_cast<std::size_t>(r)]);
-    const auto placeAt = [&](int t) { return places[static_cast<std::size_t>(t % changes)]; };
+            steps.push_back(placeOf(r + 1) - placeOf(r));
+    const auto placeAt = [&](int t) { return placeOf(t % changes); };
+    const auto special = [&](int t) -> const std::string* {
+        const int at = specialAt[static_cast<std::size_t>(t % changes)];
+        return at < 0 ? nullptr : &specialWords[static_cast<std::size_t>(at)];
+    };
 
-    std::vector<FoundPiece> found = splitSteps(steps, rows.stage, placeAt);
+    std::vector<FoundPiece> found = findPieces(steps, rows.stage, placeAt, special);
     std::vector<FoundPiece> kept;
     for (FoundPiece& piece : found)
-        if (piece.firstStep >= offset && piece.firstStep < offset + changes)
+        if (piece.firstStep >= offset + start && piece.firstStep < offset + start + changes)
             kept.push_back(std::move(piece));
     // A bell that turns at every blow, or never moves, has no piece that starts in the middle
     // lap: its work is then told as if the course were not a cycle.
     if (cyclic && kept.empty()) {
         steps.resize(static_cast<std::size_t>(changes));
-        kept = splitSteps(steps, rows.stage, placeAt);
+        kept = findPieces(steps, rows.stage, placeAt, special);
         offset = 0;
     }
 
-    const int leads = (changes + leadLength - 1) / leadLength;
-    work.resize(static_cast<std::size_t>(leads));
-    for (int lead = 0; lead < leads; ++lead) {
-        work[static_cast<std::size_t>(lead)].lead = lead;
-        work[static_cast<std::size_t>(lead)].placeBell =
-            places[static_cast<std::size_t>(lead) * static_cast<std::size_t>(leadLength)];
+    work.resize(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        LeadWork& lead = work[i];
+        lead.lead = static_cast<int>(i);
+        lead.placeBell = parts[i].placeBell;
+        lead.huntBell = parts[i].huntBell;
+        lead.heading = divisions.heading(parts[i]);
     }
+    const auto divisionOf = [&](int step) {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if ((step >= parts[i].firstStep && step < parts[i].endStep) ||
+                (step + changes >= parts[i].firstStep && step + changes < parts[i].endStep))
+                return i;
+        return parts.size() - 1;
+    };
+    std::vector<WorkPiece> all;
     for (FoundPiece& piece : kept) {
         const int first = piece.firstStep - offset;
-        const int lead = first / leadLength;
-        work[static_cast<std::size_t>(lead)].pieces.push_back(
-            {first, piece.lastStep + 1 - offset, std::move(piece.words)});
+        WorkPiece told{first, piece.lastStep + 1 - offset, std::move(piece.words), false};
+        all.push_back(told);
+        work[divisionOf(first % changes)].pieces.push_back(std::move(told));
+    }
+    // A division in which no piece starts is told the one under way there.
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!work[i].pieces.empty())
+            continue;
+        const int step = parts[i].firstStep;
+        for (const WorkPiece& piece : all)
+            if ((piece.firstRow <= step && step < piece.lastRow) ||
+                (piece.firstRow <= step + changes && step + changes < piece.lastRow)) {
+                work[i].pieces.push_back(piece);
+                work[i].pieces.back().continued = true;
+                break;
+            }
+        if (work[i].pieces.empty() && step < changes) {
+            // A lone step, which no piece names.
+            const int from = placeOf(step);
+            const int to = placeOf(step + 1);
+            work[i].pieces.push_back({step, step + 1,
+                                      to == from  ? placeWords(to, 2, rows.stage)
+                                      : to > from ? "hunt up"
+                                                  : "hunt down",
+                                      false});
+        }
     }
     return work;
+}
+
+std::vector<LeadWork> workInWords(const RowBlock& rows, int leadLength, int bell, bool cyclic)
+{
+    return workInWords(
+        rows, LineDivisions(rows, leadShapeOf(rows, leadLength, cyclic), bell, cyclic), cyclic);
+}
+
+std::vector<std::string> workLines(const std::vector<LeadWork>& work)
+{
+    std::vector<std::string> lines;
+    for (const LeadWork& lead : work)
+        lines.push_back(lead.line());
+    if (!work.empty() && work.front().huntBell &&
+        std::all_of(lines.begin(), lines.end(),
+                    [&](const std::string& line) { return line == lines.front(); }))
+        lines.resize(1);
+    return lines;
 }
 
 const WorkPiece* pieceDueAt(const std::vector<LeadWork>& work, int row, int changes)
@@ -177,7 +304,7 @@ const WorkPiece* pieceDueAt(const std::vector<LeadWork>& work, int row, int chan
     for (const LeadWork& lead : work)
         for (const WorkPiece& piece : lead.pieces) {
             const auto covers = [&](int s) { return s >= piece.firstRow && s < piece.lastRow; };
-            if (covers(step) || covers(step + changes))
+            if (!piece.continued && (covers(step) || covers(step + changes)))
                 return &piece;
         }
     return nullptr;

@@ -85,7 +85,36 @@ bool LineSession::buildPlainCourse(const LineSource& source, LineProblem* proble
     m_calling.clear();
     m_callAtRow.clear();
     m_calledAtRow.clear();
+    updateShape();
     return true;
+}
+
+void LineSession::updateShape()
+{
+    // From the method's lead where its notation reads as one; else leads from the rows.
+    std::vector<PlaceSet> lead;
+    std::string why;
+    if (!m_source.touchNotation.empty() && m_source.stage >= MinStage &&
+        m_source.stage <= MaxStage &&
+        expandPlaceNotation(m_source.touchNotation, m_source.stage, lead, why) &&
+        static_cast<int>(lead.size()) == m_source.leadLength)
+        m_shape = methodShapeOf(lead, m_source.stage);
+    else
+        m_shape = leadShapeOf(rows(), m_source.leadLength, !m_isTouch);
+}
+
+bool LineSession::ruleUnder(int row) const
+{
+    if (m_shape.sixes.any())
+        return m_isTouch ? m_touch.sixes.isSixEnd(row) : m_shape.sixes.isSixEnd(row);
+    if (m_shape.kind == DivisionKind::None)
+        return false;
+    if (m_isTouch)
+        return std::binary_search(m_touch.leadEnds.begin(), m_touch.leadEnds.end(), row);
+    const LeadRules& rules = m_source.leadRules;
+    // In 64 bits: the offset may be any 32-bit number.
+    return rules.interval != 0 &&
+           (std::int64_t{row} - rules.offset) % std::int64_t{rules.interval} == 0;
 }
 
 bool LineSession::touchLead(std::vector<PlaceSet>& lead, LineProblem* problem) const
@@ -168,6 +197,7 @@ bool LineSession::ringTouch(const QString& calling, const MethodCallTexts& given
         m_calledAtRow[static_cast<std::size_t>(mark.calledRow)] =
             static_cast<std::uint8_t>(mark.kind);
     }
+    updateShape();
     return true;
 }
 
@@ -197,6 +227,7 @@ void LineSession::setSource(const LineSource& source)
 {
     m_rows = RowBlock{};
     m_pieces.clear();
+    m_shape = MethodShape{};
     m_source = source;
     m_hasSource = true;
     m_isTouch = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Course.h"
+#include "engine/Divisions.h"
 #include "engine/Leads.h"
 #include "engine/Touch.h"
 #include "engine/Trace.h"
@@ -97,6 +98,11 @@ public:
         return m_isTouch ? m_touch.pieces : m_pieces;
     }
     bool isTouch() const { return m_isTouch; }
+    // What divides the line: leads (with place bells or a hunt bell), sixes, or neither.
+    const MethodShape& shape() const { return m_shape; }
+    // Whether a rule is drawn under Row: a touch's lead ends, a plain course's where its
+    // source draws them; a principle's six ends; none in a principle without sixes.
+    bool ruleUnder(int row) const;
     const Touch& touch() const { return m_touch; }
     // The touch's calling ("W H H"), empty for a plain course.
     const QString& calling() const { return m_calling; }
@@ -162,6 +168,7 @@ private:
     bool touchLead(std::vector<PlaceSet>& lead, LineProblem* problem) const;
     bool buildTouch(const QString& calling, const MethodCallTexts& given,
                     const MethodCallTexts& own, LineProblem* problem);
+    void updateShape();
     void startAids();
     void updateProgress(int row);
     int placeBellAtRow(int row) const;
@@ -175,6 +182,7 @@ private:
     Touch m_touch;
     Touch m_scratchTouch; // built aside, and the Touch dialog's checks
     bool m_isTouch = false;
+    MethodShape m_shape;
     QString m_calling;
     std::vector<std::uint8_t> m_callAtRow; // a CallKind a row
     std::vector<std::uint8_t> m_calledAtRow;

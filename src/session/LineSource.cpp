@@ -3,6 +3,7 @@
 #include "engine/PlaceNotation.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
+#include "library/PlainHunt.h"
 
 #include <vector>
 
@@ -60,6 +61,15 @@ LineSource LineSource::fromStored(const StoredMethod& method)
                                               : standardLeadLength(source.notation, method.stage);
     source.leadRules = {StoredLeadEndOffset, source.leadLength};
     return source;
+}
+
+LineSource LineSource::fromPlainHunt(int stage)
+{
+    StoredMethod method;
+    method.ref = {MethodSource::BuiltIn, fromUtf8(plainHuntTitle(stage))};
+    method.stage = stage;
+    method.notation = fromUtf8(plainHuntNotation(stage));
+    return fromStored(method);
 }
 
 LineSource LineSource::fromNotation(Notation kind, const std::string& notation, int stage)

@@ -43,6 +43,8 @@ struct LineSource {
     static LineSource fromMethodsFile(const Method& method);
     // A library or own method: a rule under each lead's last change.
     static LineSource fromStored(const StoredMethod& method);
+    // Plain Hunt on Stage bells (3 to 16), built in: one lead, every bell a hunt bell.
+    static LineSource fromPlainHunt(int stage);
     // Notation given without a method (the companion's --notation or --pn): no rules, and
     // the notation as the title.
     static LineSource fromNotation(Notation kind, const std::string& notation, int stage);

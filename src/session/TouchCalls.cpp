@@ -8,7 +8,6 @@ bool chooseCalls(const std::vector<PlaceSet>& lead, int stage, const MethodCallT
                  const MethodCallTexts& own, MethodCalls& calls, CallsProblem* problem)
 {
     calls = defaultCalls(lead, stage);
-    const int leadLength = static_cast<int>(lead.size());
     for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
         const QString& givenText = kind == CallKind::Bob ? given.bob : given.single;
         const QString ownText = (kind == CallKind::Bob ? own.bob : own.single).trimmed();
@@ -18,7 +17,7 @@ bool chooseCalls(const std::vector<PlaceSet>& lead, int stage, const MethodCallT
         Call call;
         std::string why;
         const std::string text = (isOwn ? ownText : givenText.trimmed()).toStdString();
-        if (!parseCall(text, kind, stage, leadLength, call, why)) {
+        if (!parseCall(text, kind, stage, lead, call, why)) {
             if (problem != nullptr)
                 *problem = {std::move(why), kind, isOwn};
             return false;

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
+
 namespace tellaby {
 
 namespace {
@@ -173,7 +175,7 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         if (!began || !begin.exec(QStringLiteral("DROP INDEX library_method_title")) ||
             !begin.exec(QStringLiteral("DELETE FROM library_method"))) {
             report.error = QStringLiteral("The methods library could not be replaced: %1.")
-                               .arg(begin.lastError().text());
+                               .arg(MethodDatabase::describe(begin.lastError()));
             if (began)
                 QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return report;
@@ -218,12 +220,18 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         LibraryReadThread reader(file);
         std::vector<LibraryRecord> batch;
         bool stopped = false;
-        while (!stopped && reader.next(batch)) {
-            for (const LibraryRecord& r : batch)
-                if (!onRecord(r)) {
-                    stopped = true;
-                    break;
-                }
+        // Progress is told after every batch, and at least this often while none comes.
+        constexpr std::chrono::milliseconds ProgressInterval{50};
+        while (!stopped) {
+            const LibraryReadThread::Next got = reader.next(batch, ProgressInterval);
+            if (got == LibraryReadThread::Next::End)
+                break;
+            if (got == LibraryReadThread::Next::Batch)
+                for (const LibraryRecord& r : batch)
+                    if (!onRecord(r)) {
+                        stopped = true;
+                        break;
+                    }
             if (!stopped && progress && !progress(reader.done(), reader.total()))
                 stopped = cancelled = true;
         }
@@ -247,7 +255,7 @@ ImportReport importLibrary(MethodDatabase& database, const QString& file,
         return report;
     }
     if (read)
-        sqlProblem = end.lastError().text();
+        sqlProblem = MethodDatabase::describe(end.lastError());
     end.exec(QStringLiteral("ROLLBACK"));
     report.imported = 0;
     if (!sqlProblem.isEmpty())

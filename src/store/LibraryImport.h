@@ -29,7 +29,8 @@ struct ImportReport {
 
 // Replaces the database's methods library with the methods of File (the Council's zip or
 // its XML) in one transaction: on any error, or when Progress returns false, the earlier
-// library stays exactly as it was.
+// library stays exactly as it was. Progress is called after each batch of methods and at
+// least every 50 ms whatever the file holds, so that a window can repaint and cancel.
 ImportReport importLibrary(MethodDatabase& database, const QString& file,
                            const std::function<bool(qint64 done, qint64 total)>& progress = {});
 

@@ -94,12 +94,15 @@ std::vector<LibraryRecord> LibraryReadThread::spentBatch()
     return batch;
 }
 
-bool LibraryReadThread::next(std::vector<LibraryRecord>& batch)
+LibraryReadThread::Next LibraryReadThread::next(std::vector<LibraryRecord>& batch,
+                                                std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_queue.empty() || m_finished || m_stopping; });
+    if (!m_changed.wait_for(lock, wait,
+                            [this] { return !m_queue.empty() || m_finished || m_stopping; }))
+        return Next::Waiting;
     if (m_queue.empty() || m_stopping)
-        return false;
+        return Next::End;
     // The batch the caller has finished with goes back to the reader.
     if (!batch.empty())
         m_spent.push_back(std::move(batch));
@@ -107,7 +110,7 @@ bool LibraryReadThread::next(std::vector<LibraryRecord>& batch)
     m_queue.pop_front();
     lock.unlock();
     m_changed.notify_all();
-    return true;
+    return Next::Batch;
 }
 
 } // namespace tellaby

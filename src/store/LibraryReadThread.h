@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -26,10 +27,12 @@ public:
     LibraryReadThread(const LibraryReadThread&) = delete;
     LibraryReadThread& operator=(const LibraryReadThread&) = delete;
 
+    enum class Next { Batch, Waiting, End };
     // The next batch of records, in file order, in place of the last one (whose records go
-    // back to the reader's thread to be freed); false once every record has been handed
-    // over or the read has ended early.
-    bool next(std::vector<LibraryRecord>& batch);
+    // back to the reader's thread to be freed). Waiting when none came within Wait, however
+    // long the reader takes over what it is reading, so that the caller can repaint and
+    // hear a Cancel; End once every record has been handed over or the read has ended early.
+    Next next(std::vector<LibraryRecord>& batch, std::chrono::milliseconds wait);
     // Asks the reader to stop; it ends at its next record or chunk.
     void stop();
 
@@ -37,7 +40,7 @@ public:
     qint64 done() const { return m_done.load(std::memory_order_relaxed); }
     qint64 total() const { return m_total.load(std::memory_order_relaxed); }
 
-    // After next() returned false: whether the reader delivered every method, and if not
+    // After next() returned End: whether the reader delivered every method, and if not
     // what went wrong (empty when it was stopped).
     bool readWhole() const { return m_whole; }
     QString errorString() const { return m_error; }

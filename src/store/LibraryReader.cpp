@@ -1,5 +1,6 @@
 #include "LibraryReader.h"
 
+#include "store/BoundedXmlFilter.h"
 #include "store/ZipEntry.h"
 
 #include <QFile>
@@ -24,6 +25,8 @@ QString quoted(QStringView name)
 }
 
 constexpr qint64 ChunkBytes = 64 * 1024;
+const QString DocumentTypeRefused =
+    QStringLiteral("it declares a document type, which the library never does; it was not read");
 // No value the game uses comes near this; a longer text is kept only this far, still
 // too long to pass the importer's checks, so that a huge element cannot fill memory.
 constexpr qsizetype MaxFieldChars = 64 * 1024;
@@ -68,6 +71,25 @@ bool looksLikeXml(const QByteArray& head)
            (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n'))
         ++i;
     return i < head.size() && head[i] == '<' && !head.contains('\0');
+}
+
+// Why the filter stopped, in the words of the reader's other messages.
+QString refusal(BoundedXmlFilter::Outcome outcome)
+{
+    switch (outcome) {
+    case BoundedXmlFilter::Outcome::DocumentType:
+        break;
+    case BoundedXmlFilter::Outcome::LongTag:
+        return QStringLiteral("it holds a tag of more than %1 characters, which the library "
+                              "never does")
+            .arg(BoundedXmlFilter::MaxTagUnits);
+    case BoundedXmlFilter::Outcome::DeepNesting:
+        return QStringLiteral("its elements nest more than %1 deep, which the library never does")
+            .arg(BoundedXmlFilter::MaxDepth);
+    case BoundedXmlFilter::Outcome::Ok:
+        return {};
+    }
+    return DocumentTypeRefused;
 }
 
 bool isTrue(QStringView value)
@@ -138,8 +160,7 @@ Parser::Step Parser::run()
                 return Step::NeedData;
             return Step::Failed; // the caller words the reader's error
         case QXmlStreamReader::DTD:
-            return failWith(QStringLiteral(
-                "it declares a document type, which the library never does; it was not read"));
+            return failWith(DocumentTypeRefused);
         case QXmlStreamReader::EntityReference:
             return failWith(QStringLiteral("it uses the entity &%1;, which the library never does")
                                 .arg(quoted(m_xml.name())));
@@ -347,25 +368,37 @@ bool LibraryReader::read(const QString& path, const RecordHandler& onRecord,
     QXmlStreamReader xml;
     xml.setNamespaceProcessing(true);
     Parser parser(xml, onRecord);
+    // Between the file and the XML reader: whatever the file holds, the reader's tokens
+    // stay small, so that reading is linear in the file's size and memory stays bounded.
+    BoundedXmlFilter filter;
+    QByteArray filtered;
     std::array<char, ChunkBytes> buffer;
     qint64 done = 0;
     bool atEnd = false;
     while (true) {
+        BoundedXmlFilter::Outcome refused = BoundedXmlFilter::Outcome::Ok;
         if (!atEnd) {
             const qint64 n = source->read(buffer.data(), ChunkBytes);
             if (n < 0)
                 return fail(path,
                             QStringLiteral("it cannot be read (%1)").arg(source->errorString()));
+            filtered.clear();
             if (n == 0) {
                 atEnd = true;
+                filter.finish(filtered);
             } else {
                 done += n;
                 if (done > m_maxXmlBytes)
                     return fail(path, QStringLiteral("its XML is larger than %1").arg(maxSize));
-                xml.addData(QByteArray(buffer.data(), static_cast<qsizetype>(n)));
+                refused = filter.filter(buffer.data(), n, filtered);
             }
+            xml.addData(filtered);
         }
         Parser::Step step = parser.run();
+        // What came before the filter's refusal speaks first.
+        if (refused != BoundedXmlFilter::Outcome::Ok && step != Parser::Step::Failed &&
+            step != Parser::Step::Cancelled)
+            return fail(path, refusal(refused));
         // Once the root has closed, only comments may follow; the reader waits for them.
         if (atEnd && step == Parser::Step::NeedData && parser.rootClosed())
             step = Parser::Step::Done;

@@ -10,7 +10,8 @@
 namespace tellaby {
 
 // Reads the Central Council's methods library, zipped or as plain XML, and hands each
-// method to a callback as it is read. The file is streamed: never held whole in memory.
+// method to a callback as it is read. The file is streamed: never held whole in memory,
+// and read in a time linear in its size, whatever it holds (BoundedXmlFilter).
 // Anything that is not the library, or is damaged, ends the read with one message in the
 // program's own words. Document type declarations and entity references are refused, so
 // that no file can make the reader expand entities or fetch anything.
@@ -23,8 +24,9 @@ public:
 
     static constexpr const char* Namespace =
         "http://www.cccbr.org.uk/methods/schemas/2007/05/methods";
-    // The library is a few megabytes of XML; anything past this is not the library.
-    static constexpr qint64 MaxXmlBytes = qint64{512} * 1024 * 1024;
+    // The library is some 4.4 MB of XML (23,796 methods); anything past this, room for
+    // many times as many methods, is not the library.
+    static constexpr qint64 MaxXmlBytes = qint64{64} * 1024 * 1024;
 
     // True when every method was delivered; false on an error or when cancelled.
     bool read(const QString& path, const RecordHandler& onRecord,

@@ -186,22 +186,41 @@ MethodDatabase::MethodDatabase(QString path)
 
 MethodDatabase::~MethodDatabase()
 {
+    closeConnection();
+    if (QSqlDatabase::contains(m_connection))
+        QSqlDatabase::removeDatabase(m_connection);
+}
+
+void MethodDatabase::closeConnection()
+{
     {
         QSqlDatabase db = connectionOf(m_connection);
         if (db.isValid())
             db.close();
     }
-    if (QSqlDatabase::contains(m_connection))
-        QSqlDatabase::removeDatabase(m_connection);
+    // SQLite gives any reader of a file in write-ahead-log mode the log and its index, and
+    // only a connection that may write removes them, as the last one to close the file. A
+    // connection of our own that reads and closes does that when no other program has the
+    // file open; the empty log holds nothing to copy into the file, which is not written.
+    if (!m_readerMadeLog)
+        return;
+    m_readerMadeLog = false;
+    const QString name = m_connection + QStringLiteral("-tidy");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_path);
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool MethodDatabase::failOpen(const QString& why)
 {
     m_error = QStringLiteral("The methods database %1 cannot be used: %2.")
                   .arg(QDir::toNativeSeparators(m_path), why);
-    QSqlDatabase db = connectionOf(m_connection);
-    if (db.isValid())
-        db.close();
+    closeConnection();
     m_open = false;
     return false;
 }
@@ -251,13 +270,20 @@ bool MethodDatabase::openConnection(bool readOnly)
     db.setConnectOptions(readOnly
                              ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000;QSQLITE_OPEN_READONLY")
                              : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    const QString log = m_path + QStringLiteral("-wal");
+    const QString logIndex = m_path + QStringLiteral("-shm");
+    const bool logBeside = QFileInfo::exists(log) || QFileInfo::exists(logIndex);
     if (!db.open())
         return failOpen(describe(db.lastError()));
 
     QSqlQuery query(db);
     // The history's mistakes go with their attempt. Outside a transaction, or it does nothing.
     execAll(query, "PRAGMA foreign_keys = ON");
-    if (!execAll(query, "PRAGMA user_version") || !query.next())
+    const bool versionRead = execAll(query, "PRAGMA user_version") && query.next();
+    // The first read made them, if the file is in write-ahead-log mode.
+    m_readerMadeLog =
+        readOnly && !logBeside && (QFileInfo::exists(log) || QFileInfo::exists(logIndex));
+    if (!versionRead)
         return failOpen(describe(query.lastError()));
     const int version = query.value(0).toInt();
     query.finish();
@@ -445,13 +471,18 @@ std::optional<StoredMethod> MethodDatabase::findByTitle(const QString& title) co
 
 QString MethodDatabase::methodThereSql(const QString& row)
 {
-    // The methods file's titles are the game's to check.
-    return QStringLiteral("(%1.source = 0"
+    // The methods file's titles and the built-in methods are the game's to check.
+    return QStringLiteral("(%1.source IN (0, 3)"
                           " OR (%1.source = 1 AND EXISTS (SELECT 1 FROM library_method l"
                           " WHERE l.title = %1.title))"
                           " OR (%1.source = 2 AND EXISTS (SELECT 1 FROM own_method o"
                           " WHERE o.title = %1.title)))")
         .arg(row);
+}
+
+bool MethodDatabase::libraryHasTitle(const QString& title) const
+{
+    return m_open && exists({MethodSource::Library, title});
 }
 
 bool MethodDatabase::exists(const MethodRef& ref) const
@@ -724,11 +755,20 @@ std::vector<QString> MethodDatabase::recentTouches(const MethodRef& ref) const
     return list;
 }
 
-bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling)
+bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling, QString* error)
 {
-    const QString text = calling.trimmed();
-    if (!m_open || !m_hasFormat2 || text.isEmpty() || text.size() > MaxCallingLength)
+    auto fail = [error](const QString& why) {
+        if (error != nullptr)
+            *error = QStringLiteral("The touch could not be saved: %1.").arg(why);
         return false;
+    };
+    const QString text = calling.trimmed();
+    if (!m_open || !m_hasFormat2)
+        return fail(m_error.isEmpty() ? QStringLiteral("the database is not open") : m_error);
+    if (text.isEmpty())
+        return fail(QStringLiteral("the calling is empty"));
+    if (text.size() > MaxCallingLength)
+        return fail(QStringLiteral("the calling is over %1 characters long").arg(MaxCallingLength));
     QSqlDatabase db = connectionOf(m_connection);
     WriteTransaction transaction(db);
     QSqlQuery query(db);
@@ -755,7 +795,11 @@ bool MethodDatabase::noteTouch(const MethodRef& ref, const QString& calling)
         query.addBindValue(MaxRecentTouches);
         ok = query.exec();
     }
-    return ok && transaction.commit();
+    if (ok && transaction.commit())
+        return true;
+    return fail(describe(!transaction.began() ? transaction.error()
+                         : ok                 ? transaction.error()
+                                              : query.lastError()));
 }
 
 } // namespace tellaby

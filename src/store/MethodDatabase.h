@@ -44,8 +44,8 @@ public:
     // (no folder, no tables, no write lock). Fails as open() does, and for a file that is
     // not there or holds no tables yet; the methods can then be read, but not changed.
     // A file in write-ahead-log mode is read as well while the game writes it; when the
-    // game is not running SQLite makes its empty -wal and -shm files beside it, which the
-    // game's next close removes.
+    // game is not running, the empty -wal and -shm files SQLite makes beside it for the
+    // read are removed again on closing.
     bool openReadOnly();
     bool isOpen() const { return m_open; }
     QString errorString() const { return m_error; }
@@ -78,6 +78,10 @@ public:
     std::optional<StoredMethod> method(const MethodRef& ref) const;
     // A library method of that title, else an own one; case-insensitively.
     std::optional<StoredMethod> findByTitle(const QString& title) const;
+    // Whether the imported library has a method of that title, case-insensitively: an own
+    // method may take the title, but the ringer should be told, since the two then look
+    // alike in every list.
+    bool libraryHasTitle(const QString& title) const;
 
     // The user's own methods. Each checks the method by OwnMethodCheck first; Error gets the
     // reason when it fails.
@@ -106,11 +110,13 @@ public:
     // The callings of the method's touches chosen last, newest first, at most
     // MaxRecentTouches.
     std::vector<QString> recentTouches(const MethodRef& ref) const;
-    // Puts a calling at the front of the method's recent touches.
-    bool noteTouch(const MethodRef& ref, const QString& calling);
+    // Puts a calling at the front of the method's recent touches; Error gets the reason
+    // when it fails.
+    bool noteTouch(const MethodRef& ref, const QString& calling, QString* error = nullptr);
 
 private:
     bool failOpen(const QString& why);
+    void closeConnection();
     bool openConnection(bool readOnly);
     bool checkSchema(bool readOnly, int version);
     bool upgradeSchema(int version);
@@ -127,6 +133,7 @@ private:
     bool m_hasFormat2 = false; // the calls and touches tables are there
     bool m_hasFormat3 = false; // the practice history's tables are there
     bool m_wal = false;
+    bool m_readerMadeLog = false; // opened read-only, SQLite made the log beside the file
 };
 
 } // namespace tellaby

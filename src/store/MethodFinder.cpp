@@ -5,7 +5,9 @@
 #include <QChar>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <compare>
+#include <iterator>
 #include <numeric>
 
 namespace tellaby {
@@ -14,6 +16,7 @@ namespace {
 
 constexpr std::uint8_t StageWordFlag = 1;
 constexpr std::uint8_t TracedFlag = 2;
+constexpr std::uint8_t SharedTitleFlag = 4;
 
 bool isApostrophe(char32_t c)
 {
@@ -282,9 +285,12 @@ void MethodFinder::setEntries(std::vector<FindEntry> entries)
             spans.push_back(std::uint32_t(base + starts[w]));
             spans.push_back(starts[w + 1] - starts[w] - 1);
         }
-        if (words > 0 && stageOfName(title.substr(starts[words - 1],
-                                                  starts[words] - starts[words - 1] - 1)) != 0)
-            m_flags[e] |= StageWordFlag;
+        if (words > 0) {
+            const std::string_view last =
+                title.substr(starts[words - 1], starts[words] - starts[words - 1] - 1);
+            if (stageOfName(last) != 0 || stageNumber(last) == m_entries[e].stage)
+                m_flags[e] |= StageWordFlag;
+        }
     }
     const std::uint32_t total = std::uint32_t(spans.size() / 2);
     m_titleStart[count] = total;
@@ -354,7 +360,9 @@ void MethodFinder::setEntries(std::vector<FindEntry> entries)
         }
     }
 
-    // Alphabetical order: by the words, which are numbered in byte order.
+    m_surprise = wordNumber("surprise");
+
+    // Alphabetical order: by the words, which are numbered in byte order, then the stage.
     m_alphabetical.resize(count);
     std::iota(m_alphabetical.begin(), m_alphabetical.end(), 0u);
     std::sort(m_alphabetical.begin(), m_alphabetical.end(),
@@ -366,6 +374,29 @@ void MethodFinder::setEntries(std::vector<FindEntry> entries)
     for (std::uint32_t i = 0; i < count; ++i)
         m_alphabeticalPlace[m_alphabetical[i]] = i;
 
+    // Titles alike in words and stage are neighbours in that order; of those, the ones the
+    // same but for case share a title.
+    std::vector<std::uint32_t> alike;
+    for (std::uint32_t i = 0; i < count;) {
+        std::uint32_t end = i + 1;
+        while (end < count && compareTitles(m_alphabetical[i], m_alphabetical[end]) == 0)
+            ++end;
+        if (end - i > 1) {
+            alike.assign(m_alphabetical.begin() + i, m_alphabetical.begin() + end);
+            auto caseless = [this](std::uint32_t a, std::uint32_t b) {
+                return m_entries[a].title.compare(m_entries[b].title, Qt::CaseInsensitive);
+            };
+            std::sort(alike.begin(), alike.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return caseless(a, b) < 0; });
+            for (std::size_t k = 1; k < alike.size(); ++k)
+                if (caseless(alike[k - 1], alike[k]) == 0) {
+                    m_flags[alike[k - 1]] |= SharedTitleFlag;
+                    m_flags[alike[k]] |= SharedTitleFlag;
+                }
+        }
+        i = end;
+    }
+
     m_placeClass.assign(count, 0);
     m_matched.clear();
     m_matched.reserve(count);
@@ -374,12 +405,34 @@ void MethodFinder::setEntries(std::vector<FindEntry> entries)
 
 int MethodFinder::compareTitles(std::uint32_t a, std::uint32_t b) const
 {
+    // The words before the stage name, then the stage by its number, then whether the
+    // title names it.
+    const bool aNamed = (m_flags[a] & StageWordFlag) != 0;
+    const bool bNamed = (m_flags[b] & StageWordFlag) != 0;
     const auto ab = m_titleWords.begin() + m_titleStart[a];
-    const auto ae = m_titleWords.begin() + m_titleStart[a + 1];
+    const auto ae = m_titleWords.begin() + m_titleStart[a + 1] - (aNamed ? 1 : 0);
     const auto bb = m_titleWords.begin() + m_titleStart[b];
-    const auto be = m_titleWords.begin() + m_titleStart[b + 1];
+    const auto be = m_titleWords.begin() + m_titleStart[b + 1] - (bNamed ? 1 : 0);
     const auto c = std::lexicographical_compare_three_way(ab, ae, bb, be);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    const int aStage = m_entries[a].stage;
+    const int bStage = m_entries[b].stage;
+    if (aStage != bStage)
+        return aStage < bStage ? -1 : 1;
+    return aNamed == bNamed ? 0 : (aNamed ? 1 : -1);
+}
+
+bool MethodFinder::sameWords(std::uint32_t e, const std::vector<std::uint32_t>& words) const
+{
+    return std::equal(m_titleWords.begin() + m_titleStart[e],
+                      m_titleWords.begin() + m_titleStart[e + 1], words.begin(), words.end());
+}
+
+bool MethodFinder::sharesTitle(int entry) const
+{
+    return entry >= 0 && std::size_t(entry) < m_flags.size() &&
+           (m_flags[std::size_t(entry)] & SharedTitleFlag) != 0;
 }
 
 void MethodFinder::setTraced(const std::vector<QString>& titles)
@@ -398,21 +451,10 @@ void MethodFinder::setTraced(const std::vector<QString>& titles)
                 std::string_view(text).substr(starts[w], starts[w + 1] - starts[w] - 1)));
         if (numbers.empty() || std::find(numbers.begin(), numbers.end(), NoWord) != numbers.end())
             continue;
-        // Every entry with these words: a run of the alphabetical order.
-        auto less = [this, &numbers](std::uint32_t e) {
-            return std::lexicographical_compare(m_titleWords.begin() + m_titleStart[e],
-                                                m_titleWords.begin() + m_titleStart[e + 1],
-                                                numbers.begin(), numbers.end());
-        };
-        auto it = std::partition_point(m_alphabetical.begin(), m_alphabetical.end(), less);
-        for (; it != m_alphabetical.end(); ++it) {
-            const std::uint32_t e = *it;
-            if (!std::equal(m_titleWords.begin() + m_titleStart[e],
-                            m_titleWords.begin() + m_titleStart[e + 1], numbers.begin(),
-                            numbers.end()))
-                break;
-            m_flags[e] |= TracedFlag;
-        }
+        // Every entry with these words holds the first of them.
+        for (std::uint32_t p = m_postingStart[numbers[0]]; p < m_postingStart[numbers[0] + 1]; ++p)
+            if (sameWords(m_postings[p], numbers))
+                m_flags[m_postings[p]] |= TracedFlag;
     }
     buildOrder();
 }
@@ -428,13 +470,14 @@ void MethodFinder::setCurrentStage(int stage)
 void MethodFinder::buildOrder()
 {
     const std::size_t count = m_entries.size();
-    // One key per entry: standard, untraced, other stage, alphabetical place.
+    // One key per entry: not built in, standard, untraced, other stage, alphabetical place.
     std::vector<std::uint64_t> keys(count);
     for (std::uint32_t e = 0; e < count; ++e) {
+        const std::uint64_t notBuiltIn = m_entries[e].source != FindEntry::BuiltIn ? 1 : 0;
         const std::uint64_t untraced = (m_flags[e] & TracedFlag) == 0 ? 1 : 0;
         const std::uint64_t otherStage = m_entries[e].stage != m_currentStage ? 1 : 0;
-        keys[e] = std::uint64_t(m_standard[e]) << 40 | untraced << 33 | otherStage << 32 |
-                  m_alphabeticalPlace[e];
+        keys[e] = notBuiltIn << 48 | std::uint64_t(m_standard[e]) << 40 | untraced << 33 |
+                  otherStage << 32 | m_alphabeticalPlace[e];
     }
     std::sort(keys.begin(), keys.end());
     m_order.resize(count);
@@ -468,57 +511,110 @@ bool MethodFinder::parseQuery(QStringView query) const
     return true;
 }
 
+namespace {
+
+// Whether each vertex of Required (a mask of one side's vertices) can have a vertex of the
+// other side to itself, Edges[v] being the mask of v's neighbours there (at most 32):
+// Kuhn's augmenting paths, a polynomial time in the vertices. A vertex takes a free
+// neighbour where it has one, so that the usual query costs one pass.
+class Matching {
+public:
+    explicit Matching(const std::uint32_t* edges) : m_edges(edges) {}
+
+    bool saturates(std::uint32_t required)
+    {
+        for (; required != 0; required &= required - 1) {
+            std::uint32_t seen = 0;
+            if (!augment(std::countr_zero(required), seen))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool augment(int v, std::uint32_t& seen)
+    {
+        if (const std::uint32_t open = m_edges[v] & ~m_taken; open != 0) {
+            const int w = std::countr_zero(open);
+            m_taken |= 1u << w;
+            m_owner[w] = v;
+            return true;
+        }
+        for (std::uint32_t next = m_edges[v] & ~seen; next != 0; next = m_edges[v] & ~seen) {
+            const int w = std::countr_zero(next);
+            seen |= 1u << w;
+            if (augment(m_owner[w], seen)) {
+                m_owner[w] = v;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const std::uint32_t* m_edges;
+    std::uint32_t m_taken = 0; // the neighbours given to a vertex
+    int m_owner[32];           // of each taken neighbour, its vertex
+};
+
+} // namespace
+
 int MethodFinder::matchClass(std::uint32_t entry) const
 {
     const std::uint32_t* words = m_titleWords.data() + m_titleStart[entry];
     const int wordCount = int(m_titleStart[entry + 1] - m_titleStart[entry]);
     const std::uint32_t all = wordCount >= 32 ? ~0u : (1u << wordCount) - 1;
 
-    std::uint32_t masks[MaxQueryWords] = {};
-    std::uint32_t exactMasks[MaxQueryWords] = {};
-    bool optional[MaxQueryWords] = {};
+    // The title words each query word may use (by its start, and spelt out), and the
+    // query words that must use one: a stage number on its own stage needs none.
+    std::uint32_t starts[MaxQueryWords] = {};
+    std::uint32_t whole[MaxQueryWords] = {};
+    std::uint32_t required = 0;
     for (int i = 0; i < m_queryCount; ++i) {
         const QueryWord& q = m_query[i];
-        std::uint32_t mask = 0;
-        std::uint32_t exact = 0;
-        optional[i] = false;
         if (q.stage != 0 && q.stage == m_entries[entry].stage) {
-            // The number stands for the stage name; a title without one needs no word.
-            optional[i] = true;
             if ((m_flags[entry] & StageWordFlag) != 0)
-                mask = exact = 1u << (wordCount - 1);
-        } else {
-            for (int w = 0; w < wordCount; ++w)
-                if (words[w] >= q.first && words[w] < q.last) {
-                    mask |= 1u << w;
-                    if (q.exact && words[w] == q.first)
-                        exact |= 1u << w;
-                }
-            if (mask == 0)
-                return -1;
+                starts[i] = whole[i] = 1u << (wordCount - 1);
+            continue;
         }
-        masks[i] = mask;
-        exactMasks[i] = exact;
+        for (int w = 0; w < wordCount; ++w)
+            if (words[w] >= q.first && words[w] < q.last) {
+                starts[i] |= 1u << w;
+                if (q.exact && words[w] == q.first)
+                    whole[i] |= 1u << w;
+            }
+        if (starts[i] == 0)
+            return -1;
+        required |= 1u << i;
     }
 
-    // Gives each query word a title word of its own, looking for the best class.
-    int best = -1;
-    auto search = [&](auto& self, int i, std::uint32_t used, bool spelt) -> void {
-        if (i == m_queryCount) {
-            const int cls = used == all ? (spelt ? 0 : 1) : 2;
-            if (best < 0 || cls < best)
-                best = cls;
-            return;
+    // The title words that must be matched for the whole title: all but "Surprise".
+    std::uint32_t needed = all;
+    int neededCount = wordCount;
+    for (int w = 0; w < wordCount; ++w)
+        if (words[w] == m_surprise) {
+            needed &= ~(1u << w);
+            --neededCount;
         }
-        for (std::uint32_t free = masks[i] & ~used; free != 0 && best != 0; free &= free - 1) {
-            const std::uint32_t bit = free & (~free + 1);
-            self(self, i + 1, used | bit, spelt && (exactMasks[i] & bit) != 0);
-        }
-        if (optional[i] && best != 0)
-            self(self, i + 1, used, spelt);
+    // The same edges seen from the title's words.
+    auto coversTitle = [&](const std::uint32_t* edges) {
+        if (neededCount > m_queryCount)
+            return false;
+        std::uint32_t reverse[MaxTitleWords] = {};
+        for (int i = 0; i < m_queryCount; ++i)
+            for (std::uint32_t b = edges[i]; b != 0; b &= b - 1)
+                reverse[std::countr_zero(b)] |= 1u << i;
+        return Matching(reverse).saturates(needed);
     };
-    search(search, 0, 0, true);
-    return best;
+
+    // A matching that gives every required query word a title word and one that matches
+    // every needed title word make one that does both (Mendelsohn and Dulmage), so each
+    // side is asked on its own.
+    const bool allWhole = Matching(whole).saturates(required);
+    if (!allWhole && !Matching(starts).saturates(required))
+        return -1;
+    if (allWhole)
+        return coversTitle(whole) ? 0 : 1;
+    return coversTitle(starts) ? 2 : 3;
 }
 
 std::vector<int> MethodFinder::find(QStringView query) const
@@ -553,7 +649,7 @@ void MethodFinder::find(QStringView query, std::vector<int>& results) const
         }
     }
 
-    std::uint32_t classCount[3] = {0, 0, 0};
+    std::uint32_t classCount[ClassCount] = {};
     m_matched.clear();
     auto consider = [&](std::uint32_t e) {
         const std::uint32_t place = m_orderPlace[e];
@@ -577,7 +673,9 @@ void MethodFinder::find(QStringView query, std::vector<int>& results) const
 
     const std::size_t total = m_matched.size();
     results.resize(total);
-    std::size_t next[3] = {0, classCount[0], classCount[0] + classCount[1]};
+    std::size_t next[ClassCount] = {};
+    for (int c = 1; c < ClassCount; ++c)
+        next[c] = next[c - 1] + classCount[c - 1];
     if (total * 16 < count) {
         // Few: sort their places.
         std::sort(m_matched.begin(), m_matched.end());

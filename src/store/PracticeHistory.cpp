@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -26,6 +27,7 @@ MethodSource sourceOf(int number)
 {
     return number == 1   ? MethodSource::Library
            : number == 2 ? MethodSource::Own
+           : number == 3 ? MethodSource::BuiltIn
                          : MethodSource::File;
 }
 
@@ -78,6 +80,8 @@ const char* sourceWord(MethodSource source)
         return "library";
     case MethodSource::Own:
         return "own";
+    case MethodSource::BuiltIn:
+        return "built in";
     case MethodSource::File:
         break;
     }
@@ -161,7 +165,8 @@ bool PracticeHistory::record(const Attempt& attempt, QString* error)
     return true;
 }
 
-std::vector<Attempt> PracticeHistory::readAttempts(const MethodRef* method, bool withMarks) const
+std::vector<Attempt> PracticeHistory::readAttempts(const MethodRef* method, bool withMarks,
+                                                   QString* error) const
 {
     std::vector<Attempt> list;
     if (!isAvailable())
@@ -179,15 +184,23 @@ std::vector<Attempt> PracticeHistory::readAttempts(const MethodRef* method, bool
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM attempt%2 ORDER BY id")
                       .arg(QLatin1String(AttemptColumns), where));
+    // A query fails at its start or at any row (a damaged page).
+    auto failed = [&query, error] {
+        if (error != nullptr && query.lastError().isValid())
+            *error = MethodDatabase::describe(query.lastError());
+        return query.lastError().isValid();
+    };
     bindMethod(query);
-    if (!query.exec())
+    if (!query.exec()) {
+        failed();
         return list;
+    }
     QHash<qint64, std::size_t> index;
     while (query.next()) {
         list.push_back(readAttempt(query));
         index.insert(list.back().id, list.size() - 1);
     }
-    if (!withMarks || list.empty())
+    if (failed() || !withMarks || list.empty())
         return list;
     query.prepare(QStringLiteral("SELECT attempt_id, row, place_bell FROM attempt_mistake "
                                  "WHERE attempt_id IN (SELECT id FROM attempt%1) "
@@ -202,6 +215,7 @@ std::vector<Attempt> PracticeHistory::readAttempts(const MethodRef* method, bool
                     {query.value(1).toInt(), query.value(2).toInt()});
         }
     }
+    failed();
     return list;
 }
 
@@ -218,9 +232,12 @@ std::vector<MethodProgress> PracticeHistory::progress() const
         }
         MethodProgress& p = list[*found];
         ++p.attempts;
+        if (a.finished)
+            ++p.finished;
         // Oldest first: a later attempt of equal figures and length wins the tie.
-        if (a.changes > 0 && (p.best.id == 0 || comparePer100(a, p.best) < 0 ||
-                              (comparePer100(a, p.best) == 0 && a.changes >= p.best.changes)))
+        if (a.finished && a.changes > 0 &&
+            (p.best.id == 0 || comparePer100(a, p.best) < 0 ||
+             (comparePer100(a, p.best) == 0 && a.changes >= p.best.changes)))
             p.best = a;
         p.method = a.method;
         p.stage = a.stage;
@@ -282,10 +299,15 @@ bool PracticeHistory::exportCsv(const QString& path, QString* error) const
     };
     if (!isAvailable())
         return fail(unavailableReason());
+    // A history that cannot be read whole is not written as if it were.
+    QString readError;
+    const std::vector<Attempt> all = readAttempts(nullptr, true, &readError);
+    if (!readError.isEmpty())
+        return fail(readError);
     QString text = QStringLiteral(
         "Date,Method,Source,Stage,Bell,Touch,Start place bell,One lead,Changes,Mistakes,"
         "Mistakes per 100,Seconds,Result,Mistakes (row@place bell)\r\n");
-    for (const Attempt& a : readAttempts(nullptr, true)) {
+    for (const Attempt& a : all) {
         QStringList marks;
         for (const MistakeMark& m : a.mistakeMarks)
             marks << QStringLiteral("%1@%2").arg(m.row).arg(m.placeBell);
@@ -309,7 +331,10 @@ bool PracticeHistory::exportCsv(const QString& path, QString* error) const
     }
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Flushed before the commit: the commit itself lets a failed last write (a full disk)
+    // pass and puts the short file in place.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit())
         return fail(file.errorString());
     return true;
 }

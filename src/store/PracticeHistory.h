@@ -46,8 +46,10 @@ struct MethodProgress {
     MethodRef method;
     int stage = 0;
     int attempts = 0;
-    // The lowest mistakes per 100 changes among the attempts with at least one change
-    // traced; of equal ones the longer, then the later. id 0 when no attempt traced a change.
+    int finished = 0; // of the attempts, those rung to the end of the line
+    // The lowest mistakes per 100 changes among the finished attempts with at least one
+    // change traced; of equal ones the longer, then the later. A line abandoned after a few
+    // changes, however clean, is never best. id 0 when no attempt was finished.
     Attempt best;
     Attempt latest;
 };
@@ -104,8 +106,10 @@ public:
 private:
     // Why the history cannot be written, for a message.
     QString unavailableReason() const;
-    // Every attempt, or the method's; oldest first.
-    std::vector<Attempt> readAttempts(const MethodRef* method, bool withMarks) const;
+    // Every attempt, or the method's; oldest first. When a query fails, Error (if given)
+    // gets the reason and the list may lack some or all of them.
+    std::vector<Attempt> readAttempts(const MethodRef* method, bool withMarks,
+                                      QString* error = nullptr) const;
 
     MethodDatabase& m_database;
 };

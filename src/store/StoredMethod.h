@@ -6,7 +6,8 @@ namespace tellaby {
 
 // Where a method comes from. File: the game's methods file, which the database does not
 // hold; its titles are remembered only in the recent list. The numbers are stored.
-enum class MethodSource { File = 0, Library = 1, Own = 2 };
+// BuiltIn: the plain hunts, which every copy of the game has.
+enum class MethodSource { File = 0, Library = 1, Own = 2, BuiltIn = 3 };
 
 // Names a method: titles identify library and own methods, case-insensitively.
 struct MethodRef {

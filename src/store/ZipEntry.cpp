@@ -34,19 +34,15 @@ template <typename F> void resolve(QLibrary& library, const char* name, F& funct
     function = reinterpret_cast<F>(library.resolve(name));
 }
 
-// The soname's version of the libzip this program is built against (libzip.so.4), which
-// libzip keeps while its interface stays compatible.
-constexpr int LibZipSoVersion = 4;
-
 const LibZip& libZip()
 {
     static const LibZip api = [] {
         LibZip z;
-        static QLibrary library(QStringLiteral("zip"), LibZipSoVersion);
+        static QLibrary library(ZipEntry::libraryName());
         if (!library.load()) {
-            z.problem = QStringLiteral("the zip library (libzip.so.%1) is not installed; "
+            z.problem = QStringLiteral("the zip library (%1) is not installed; "
                                        "unzip the file and give its .xml instead")
-                            .arg(LibZipSoVersion);
+                            .arg(ZipEntry::libraryName());
             return z;
         }
         resolve(library, "zip_open", z.open);
@@ -88,6 +84,12 @@ QString zipErrorText(zip_error_t* error)
 }
 
 } // namespace
+
+QString ZipEntry::libraryName()
+{
+    // The SONAME of the libzip whose headers this file was built with, read by CMake.
+    return QStringLiteral(TELLABY_LIBZIP_SONAME);
+}
 
 ZipEntry::~ZipEntry()
 {

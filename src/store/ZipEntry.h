@@ -18,6 +18,10 @@ public:
     ZipEntry(const ZipEntry&) = delete;
     ZipEntry& operator=(const ZipEntry&) = delete;
 
+    // The file name libzip is loaded by when the first zip is opened: the SONAME of the
+    // library the build found with libzip's headers ("libzip.so.4").
+    static QString libraryName();
+
     enum class OpenResult { Opened, NoSuchEntry, Failed };
     // Opens Path as a zip archive and its first member whose name ends in Suffix,
     // case-insensitively. On Failed, errorString() says why in libzip's words.

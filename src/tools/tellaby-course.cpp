@@ -1,17 +1,25 @@
 // tellaby-course: prints the plain course or a touch of a ringing method, its path pieces,
 // a picture of one bell's line, or that bell's work in words, from the same engine as the
-// game; writes the line's diagram as PDF, SVG or PNG; lists and finds methods.
+// game; writes the line's diagram as PDF, SVG or PNG, or the line rung as a WAV file; lists
+// and finds methods.
 // It reads the game's methods file, the Council's methods library and the game's methods
 // database, but never writes any of them.
 #include "diagram/DiagramExport.h"
 #include "diagram/DiagramLine.h"
+#include "engine/BellTuning.h"
 #include "engine/Course.h"
+#include "engine/Divisions.h"
+#include "engine/LinePlayer.h"
 #include "engine/PlaceNotation.h"
+#include "engine/Rhythm.h"
+#include "engine/Touch.h"
+#include "engine/WavFile.h"
 #include "engine/WorkInWords.h"
 #include "library/BuiltinMethods.h"
 #include "library/IntConv.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
+#include "library/PlainHunt.h"
 #include "library/TextDecoding.h"
 #include "session/LineSession.h"
 #include "session/LineSource.h"
@@ -25,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -46,16 +55,17 @@ using namespace tellaby;
 
 constexpr const char* Usage =
     "usage: tellaby-course [--methods FILE] [--library FILE] [TOUCH]\n"
-    "                      [--pieces | --bell N [--work | DIAGRAM]] METHOD-NAME\n"
+    "                      [--pieces | --bell N [--work | DIAGRAM] | SOUND] METHOD-NAME\n"
     "       tellaby-course --notation NOTATION --bells N [TOUCH]\n"
-    "                      [--pieces | --bell N [--work | DIAGRAM]]\n"
+    "                      [--pieces | --bell N [--work | DIAGRAM] | SOUND]\n"
     "       tellaby-course --pn NOTATION --stage N [TOUCH]\n"
-    "                      [--pieces | --bell N [--work | DIAGRAM]]\n"
+    "                      [--pieces | --bell N [--work | DIAGRAM] | SOUND]\n"
     "       tellaby-course [--methods FILE] [--library FILE] --list\n"
     "       tellaby-course [--methods FILE] [--library FILE] --find WORDS\n"
     "\n"
     "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
-    "  [--single NOTATION], and DIAGRAM is --diagram FILE [--numbers] [--grid]\n"
+    "  [--single NOTATION], DIAGRAM is --diagram FILE [--numbers] [--grid], and SOUND is\n"
+    "  --wav FILE [--tenor-hz HZ] [--peal-speed H:MM]\n"
     "\n"
     "Prints the plain course of a method, or a touch of it, one row per line from rounds\n"
     "to rounds. A method is looked up by its title in the methods file, then in the\n"
@@ -94,7 +104,15 @@ constexpr const char* Usage =
     "                   .png (one file a page: FILE-1.png, FILE-2.png ... when there\n"
     "                   are more); prints the files written\n"
     "  --numbers        with --diagram: the rows' figures behind the line\n"
-    "  --grid           with --diagram: every bell's line, thin, behind bell N's\n";
+    "  --grid           with --diagram: every bell's line, thin, behind bell N's\n"
+    "  --wav FILE       write the rows, rung on bells, to FILE as a WAV file (16-bit\n"
+    "                   PCM, mono, 44.1 kHz) instead of printing them: the first\n"
+    "                   blow of rounds at its first sample, the last row's bells dying\n"
+    "                   away at its end; prints the file written\n"
+    "  --tenor-hz HZ    with --wav: the tenor's nominal in hertz, 100 to 2000\n"
+    "                   (default 440); the bells are a major scale above it\n"
+    "  --peal-speed H:MM  with --wav: the speed, as the time a peal of 5,040 changes\n"
+    "                   would take, 2:00 to 6:00 (default 3:00)\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -111,6 +129,9 @@ struct Options {
     std::optional<std::string> bob;
     std::optional<std::string> single;
     std::optional<std::string> diagram;
+    std::optional<std::string> wav;
+    std::optional<std::string> tenorHz;
+    std::optional<std::string> pealSpeed;
     bool list = false;
     bool numbers = false;
     bool grid = false;
@@ -174,6 +195,12 @@ Options parseArguments(int Argc, char** argv)
             o.single = value(i, a);
         } else if (a == "--diagram") {
             o.diagram = value(i, a);
+        } else if (a == "--wav") {
+            o.wav = value(i, a);
+        } else if (a == "--tenor-hz") {
+            o.tenorHz = value(i, a);
+        } else if (a == "--peal-speed") {
+            o.pealSpeed = value(i, a);
         } else if (a == "--numbers") {
             o.numbers = true;
         } else if (a == "--grid") {
@@ -475,19 +502,6 @@ int lookUpIn(const std::vector<StoreMethod>& methods, MethodSource source, const
     return found < 0 ? -1 : index[static_cast<std::size_t>(found)];
 }
 
-// Where the rules go under a drawn line: under each row r with (r - Offset) a multiple of
-// Length, none when Length is 0.
-struct LeadEnds {
-    std::int64_t offset = 0;
-    std::int64_t length = 0;
-
-    bool under(int row) const
-    {
-        // In 64 bits: the offset may be any 32-bit number, and INT_MIN % -1 traps.
-        return length != 0 && (std::int64_t{row} - offset) % length == 0;
-    }
-};
-
 // Prints the rows (or their pieces, or one bell's line with a rule under each row for which
 // RuleUnder holds), rounds to rounds: a plain course and a touch alike.
 void print(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, const Options& o,
@@ -535,6 +549,11 @@ void list(const MethodTable& methods, int count, StoreMethods& store)
             std::printf("%s %d bells  %3d changes\n", name.c_str(), m.bells,
                         session.rows().changes);
     }
+    // Built in like the methods file, and what a beginner rings first: after its methods,
+    // before the library.
+    for (int stage = PlainHuntFirstStage; stage <= PlainHuntLastStage; ++stage)
+        std::printf("%s %d bells  %3d changes\n", listTitle(plainHuntTitle(stage)).c_str(), stage,
+                    2 * stage);
     for (const StoreMethod& m : store.methods())
         std::printf("%s %d bells  %3d changes\n", listTitle(utf8(m.title)).c_str(), m.stage,
                     m.changes);
@@ -554,6 +573,9 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
         entries.push_back(
             {QString::fromStdString(m.name), m.bells, changes, FindEntry::MethodsFile, i});
     }
+    for (int stage = PlainHuntFirstStage; stage <= PlainHuntLastStage; ++stage)
+        entries.push_back({QString::fromStdString(plainHuntTitle(stage)), stage, 2 * stage,
+                           FindEntry::MethodsFile, count + stage});
     const std::vector<StoreMethod>& stored = store.methods();
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const StoreMethod& m = stored[i];
@@ -569,12 +591,64 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
     return titles;
 }
 
+// --work: the bell's work in words, a line a lead or six, a hunt bell's once when every lead
+// reads the same; through a touch, what its calls do to the bell.
+void printWork(const RowBlock& rows, const MethodShape& shape, int bell, const Touch* touch)
+{
+    const bool cyclic = touch == nullptr;
+    const LineDivisions divisions(rows, shape, bell, cyclic);
+    for (const std::string& line : workLines(workInWords(rows, divisions, cyclic, touch)))
+        std::printf("%s\n", line.c_str());
+}
+
 // Drops Qt's own diagnostics (the SQL driver's, for one): the companion says what went
 // wrong in one line of its own.
 void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg)
         std::fprintf(stderr, "tellaby-course: %s\n", message.toLocal8Bit().constData());
+}
+
+// Writes Rows rung on bells to the file of --wav, at the tenor and speed of --tenor-hz and
+// --peal-speed (checked before): 16-bit PCM, mono, 44.1 kHz, from the first blow of rounds
+// at the first sample until the last row's bells have died away. Written as it is rung,
+// through a temporary file, so that a failed write leaves no part of a file.
+void writeWav(const RowBlock& rows, const Options& o)
+{
+    if (rows.stage < MinStage || rows.stage > MaxStage)
+        fail("--wav rings 3 to 16 bells, not " + std::to_string(rows.stage), 2);
+    BellVoicing voicing;
+    if (o.tenorHz)
+        voicing.tenorHz = std::strtod(o.tenorHz->c_str(), nullptr);
+    int minutes = DefaultPealMinutes;
+    std::string error;
+    if (o.pealSpeed)
+        parsePealTime(*o.pealSpeed, minutes, error);
+    const double blowSeconds = Rhythm::forPealTime(rows.stage, minutes * 60.0).blowSeconds;
+    constexpr int SampleRate = 44100;
+
+    QSaveFile file(QString::fromLocal8Bit(o.wav->c_str()));
+    auto failed = [&] {
+        fail("cannot write \"" + *o.wav + "\": " + file.errorString().toLocal8Bit().toStdString());
+    };
+    std::string bytes = wavHeader(0, 1, SampleRate);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) < 0)
+        failed();
+    std::uint64_t samples = 0;
+    renderLine(rows, {SampleRate, 1}, voicing, blowSeconds,
+               [&](const float* block, std::size_t count) {
+                   samples += count;
+                   if (samples > MaxWavSamples)
+                       fail("the line is too long for a WAV file at this speed");
+                   bytes.clear();
+                   appendPcm16(block, count, bytes);
+                   if (file.write(bytes.data(), qint64(bytes.size())) < 0)
+                       failed();
+               });
+    bytes = wavHeader(samples, 1, SampleRate);
+    if (!file.seek(0) || file.write(bytes.data(), qint64(bytes.size())) < 0 || !file.commit())
+        failed();
+    std::printf("%s\n", o.wav->c_str());
 }
 
 } // namespace
@@ -610,6 +684,23 @@ int main(int Argc, char** Argv)
         fail("give either --work or --diagram", 2);
     if ((o.numbers || o.grid) && !o.diagram)
         fail(std::string(o.numbers ? "--numbers" : "--grid") + " goes with --diagram", 2);
+    if (o.wav && (o.pieces || o.bell || o.list || o.find))
+        fail("--wav takes no --pieces, --bell, --list or --find", 2);
+    if ((o.tenorHz || o.pealSpeed) && !o.wav)
+        fail(std::string(o.tenorHz ? "--tenor-hz" : "--peal-speed") + " goes with --wav", 2);
+    if (o.tenorHz) {
+        char* end = nullptr;
+        const double hz = std::strtod(o.tenorHz->c_str(), &end);
+        if (o.tenorHz->empty() || *end != '\0' || !(hz >= MinTenorHz && hz <= MaxTenorHz))
+            fail("--tenor-hz must be a frequency from 100 to 2000 (hertz), not \"" + *o.tenorHz +
+                     "\"",
+                 2);
+    }
+    if (int minutes = 0; o.pealSpeed) {
+        std::string error;
+        if (!parsePealTime(*o.pealSpeed, minutes, error))
+            fail("--peal-speed " + error, 2);
+    }
     if (o.diagram && !diagramFormatOf(QString::fromLocal8Bit(o.diagram->c_str())))
         fail("cannot tell the format of \"" + *o.diagram +
                  "\": give a name ending .pdf, .svg or .png",
@@ -705,6 +796,8 @@ int main(int Argc, char** Argv)
         const QString title = QString::fromStdString(name);
         if (const int i = lookUp(fileTitles(*methods, count), title); i >= 0) {
             line = LineSource::fromMethodsFile((*methods)[static_cast<std::size_t>(i)]);
+        } else if (const int stage = plainHuntStageOf(name); stage > 0) {
+            line = LineSource::fromPlainHunt(stage);
         } else {
             std::vector<StoreMethod>& stored = store.methods();
             int found = lookUpIn(stored, MethodSource::Library, title);
@@ -753,20 +846,11 @@ int main(int Argc, char** Argv)
         fail(f->message);
     }
     const RowBlock& rows = session.rows();
-    // The changes of one lead, for --work: a methods file writes out one whole lead, element
-    // by element, as a touch of it rings; its LeadLength only places the drawn rules.
-    const int leadLength = o.touch ? session.touch().leadLength : line.leadLength;
-    // A rule under each lead end: a touch's own, or where the method draws them.
-    std::function<bool(int)> ruleUnder;
-    if (o.touch)
-        ruleUnder = [&ends = session.touch().leadEnds](int row) {
-            return std::binary_search(ends.begin(), ends.end(), row);
-        };
-    else
-        ruleUnder = [rules = LeadEnds{line.leadRules.offset, line.leadRules.interval}](int row) {
-            return rules.under(row);
-        };
 
+    if (o.wav) {
+        writeWav(rows, o);
+        return 0;
+    }
     int bell = 0;
     if (o.bell) {
         bell = toNumber(*o.bell, "--bell");
@@ -774,9 +858,10 @@ int main(int Argc, char** Argv)
             fail("--bell must be 1 to " + std::to_string(rows.stage) + ", not " + *o.bell, 2);
     }
     if (o.diagram) {
-        const DiagramLine diagram = o.touch ? diagramLineOf(session.touch(), bell, heading,
-                                                            QString::fromStdString(*o.touch))
-                                            : diagramLineOf(rows, leadLength, bell, heading);
+        const DiagramLine diagram =
+            o.touch ? diagramLineOf(session.touch(), session.shape(), bell, heading,
+                                    QString::fromStdString(*o.touch))
+                    : diagramLineOf(rows, session.shape(), bell, heading);
         DiagramOptions options;
         options.numbers = o.numbers;
         options.grid = o.grid;
@@ -791,10 +876,9 @@ int main(int Argc, char** Argv)
     }
     if (o.work) {
         // A plain course is a cycle, its last lead running on into its first; a touch ends.
-        for (const LeadWork& lead : workInWords(rows, leadLength, bell, !o.touch))
-            std::printf("%s\n", lead.line().c_str());
+        printWork(rows, session.shape(), bell, o.touch ? &session.touch() : nullptr);
         return 0;
     }
-    print(rows, session.pieces(), o, bell, ruleUnder);
+    print(rows, session.pieces(), o, bell, [&session](int row) { return session.ruleUnder(row); });
     return 0;
 }

@@ -29,7 +29,7 @@ DiagramDialog::DiagramDialog(Purpose purpose, const QString& description, QWidge
     m_scale->setRange(1, 8);
     m_scale->setValue(2);
     m_scale->setSuffix(tr(" pixels a point"));
-    m_scaleLabel = new QLabel(tr("&Scale:"), this);
+    m_scaleLabel = new QLabel(tr("Sc&ale:"), this); // Alt+S is Save
     m_scaleLabel->setBuddy(m_scale);
     form->addRow(m_scaleLabel, m_scale);
     column->addLayout(form);

@@ -28,7 +28,7 @@ void FindCommand::setTraced(const std::vector<QString>& titles)
 void FindCommand::rebuild(const std::vector<QString>& traced)
 {
     if (!m_finder)
-        m_finder = std::make_unique<MethodFinder>();
+        m_finder = std::make_shared<MethodFinder>();
     // Each entry's tag is its index: the methods file's methods first, by their index in
     // the list, then the stored ones.
     const int fileCount = m_sources.fileMethodCount();
@@ -58,7 +58,7 @@ void FindCommand::open(int currentStage, const std::vector<QString>& traced)
         rebuild(traced);
     m_finder->setCurrentStage(currentStage);
     if (m_dialog == nullptr) {
-        m_dialog = new FindMethodDialog(*m_finder, m_window);
+        m_dialog = new FindMethodDialog(m_finder, m_window);
         connect(m_dialog, &FindMethodDialog::methodChosen, this, &FindCommand::chosen);
     }
     m_dialog->refresh();

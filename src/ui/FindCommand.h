@@ -41,7 +41,7 @@ private:
 
     const LineSources& m_sources;
     QWidget* m_window;
-    std::unique_ptr<MethodFinder> m_finder;
+    std::shared_ptr<MethodFinder> m_finder; // shared with the Find dialog and its model
     bool m_stale = true;
     QPointer<FindMethodDialog> m_dialog; // reads the finder: made after it, gone before it
 };

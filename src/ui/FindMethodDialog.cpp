@@ -34,8 +34,8 @@ QString countText(int count)
 
 } // namespace
 
-FindMethodDialog::FindMethodDialog(const MethodFinder& finder, QWidget* parent)
-    : QDialog(parent), m_finder(finder)
+FindMethodDialog::FindMethodDialog(std::shared_ptr<const MethodFinder> finder, QWidget* parent)
+    : QDialog(parent), m_finder(std::move(finder))
 {
     setWindowTitle(tr("Find Method"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -125,7 +125,7 @@ void FindMethodDialog::chooseRow(const QModelIndex& index)
     const int entry = m_model->entryAt(index.row());
     if (entry < 0)
         return;
-    m_chosenTag = m_finder.entries()[std::size_t(entry)].tag;
+    m_chosenTag = m_finder->entries()[std::size_t(entry)].tag;
     emit methodChosen(m_chosenTag);
     QDialog::accept();
 }

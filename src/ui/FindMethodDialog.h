@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -18,11 +20,13 @@ class MethodFinder;
 // with what it finds below, best first. The results follow each keystroke; Up, Down
 // and the page keys in the box move through them; Enter or a double click chooses one
 // (the dialog is accepted and methodChosen carries its tag); Escape closes. It reads
-// the finder only, never the database, and keeps no entry of its own.
+// the finder only, never the database, and keeps no entry of its own; it shares the
+// finder with its owner, so that either may go first.
 class FindMethodDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FindMethodDialog(const MethodFinder& finder, QWidget* parent = nullptr);
+    explicit FindMethodDialog(std::shared_ptr<const MethodFinder> finder,
+                              QWidget* parent = nullptr);
 
     // The tag of the chosen entry, or -1 while none is chosen.
     int chosenTag() const { return m_chosenTag; }
@@ -46,7 +50,7 @@ private:
     void search(const QString& query);
     void chooseRow(const QModelIndex& index);
 
-    const MethodFinder& m_finder;
+    std::shared_ptr<const MethodFinder> m_finder;
     FindResultsModel* m_model;
     QLineEdit* m_search;
     QTableView* m_results;

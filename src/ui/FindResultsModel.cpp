@@ -1,19 +1,19 @@
 #include "FindResultsModel.h"
 
-#include "engine/PlaceNotation.h"
 #include "store/MethodFinder.h"
+#include "ui/MethodWords.h"
 
 namespace tellaby {
 
-FindResultsModel::FindResultsModel(const MethodFinder& finder, QObject* parent)
-    : QAbstractTableModel(parent), m_finder(finder)
+FindResultsModel::FindResultsModel(std::shared_ptr<const MethodFinder> finder, QObject* parent)
+    : QAbstractTableModel(parent), m_finder(std::move(finder))
 {
 }
 
 void FindResultsModel::setQuery(const QString& query)
 {
     beginResetModel();
-    m_finder.find(query, m_found);
+    m_finder->find(query, m_found);
     endResetModel();
 }
 
@@ -37,18 +37,17 @@ QVariant FindResultsModel::data(const QModelIndex& index, int role) const
     const int entry = entryAt(index.row());
     // Rows found before the finder's entries were replaced show nothing until the next
     // query.
-    if (entry < 0 || std::size_t(entry) >= m_finder.entries().size())
+    if (entry < 0 || std::size_t(entry) >= m_finder->entries().size())
         return {};
-    const FindEntry& e = m_finder.entries()[std::size_t(entry)];
+    const FindEntry& e = m_finder->entries()[std::size_t(entry)];
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case TitleColumn:
-            return e.title;
-        case StageColumn: {
-            const std::string_view name = stageName(e.stage);
-            return name.empty() ? QString::number(e.stage)
-                                : QString::fromLatin1(name.data(), qsizetype(name.size()));
-        }
+            return m_finder->sharesTitle(entry)
+                       ? titleWithSource(e.title, sourceWords(FindEntry::Source(e.source)))
+                       : e.title;
+        case StageColumn:
+            return stageWords(e.stage);
         case ChangesColumn:
             return e.changes > 0 ? QVariant(e.changes) : QVariant();
         default:
@@ -66,6 +65,8 @@ QVariant FindResultsModel::data(const QModelIndex& index, int role) const
             return tr("%1\nFrom the Central Council's library").arg(e.title);
         case FindEntry::Own:
             return tr("%1\nOne of your own methods").arg(e.title);
+        case FindEntry::BuiltIn:
+            return tr("%1\nBuilt into Tellaby").arg(e.title);
         default:
             return e.title;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <memory>
 #include <vector>
 
 namespace tellaby {
@@ -8,13 +9,16 @@ namespace tellaby {
 class MethodFinder;
 
 // The methods a query found, as rows of title, stage and changes. It holds only the
-// finder's indices, best first; the titles stay in the finder.
+// finder's indices, best first; the titles stay in the finder, which it shares with its
+// owner so that neither outlives it. A title that another entry shares says where it
+// comes from: "Plain Bob Minor (methods file)", "Plain Bob Minor (library)".
 class FindResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { TitleColumn, StageColumn, ChangesColumn, ColumnCount };
 
-    explicit FindResultsModel(const MethodFinder& finder, QObject* parent = nullptr);
+    explicit FindResultsModel(std::shared_ptr<const MethodFinder> finder,
+                              QObject* parent = nullptr);
 
     // Runs the query and shows what it finds.
     void setQuery(const QString& query);
@@ -28,7 +32,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    const MethodFinder& m_finder;
+    std::shared_ptr<const MethodFinder> m_finder;
     std::vector<int> m_found;
 };
 

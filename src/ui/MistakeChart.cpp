@@ -1,9 +1,11 @@
 #include "MistakeChart.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +94,11 @@ double MistakeChart::findAxisMaximum() const
 QRectF MistakeChart::plotArea() const
 {
     const QFontMetrics metrics(font());
-    const int labelWidth = metrics.horizontalAdvance(axisText(axisMaximum()));
+    // The widest figure of the axis ("0.5" is wider than the "1" at the top).
+    int labelWidth = 0;
+    const double step = axisStep();
+    for (double v = 0; v <= axisMaximum() + step / 2; v += step)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(axisText(v)));
     const double left = Gap + labelWidth + Gap;
     const double top = Gap + metrics.height() / 2.0;
     const double right = width() - Gap - metrics.horizontalAdvance(QLatin1Char('0')) * 2;
@@ -114,6 +120,29 @@ QPointF MistakeChart::pointPosition(int index) const
                          : area.left() + inset + (area.width() - 2 * inset) * index / (count - 1);
     const double y = area.bottom() - area.height() * (m_points[index].value / axisMaximum());
     return {x, y};
+}
+
+bool MistakeChart::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    int nearest = -1;
+    double distance = PointRadius + 4;
+    for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
+        const QPointF d = pointPosition(i) - QPointF(at);
+        const double length = std::hypot(d.x(), d.y());
+        if (length <= distance) {
+            distance = length;
+            nearest = i;
+        }
+    }
+    if (nearest >= 0 && !m_points[std::size_t(nearest)].detail.isEmpty())
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           m_points[std::size_t(nearest)].detail, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void MistakeChart::paintEvent(QPaintEvent*)

@@ -12,7 +12,8 @@ namespace tellaby {
 // value axis from 0 to a round figure with a few labels, the first and last attempts'
 // labels under the ends (and the middle one where there is room), a filled point for a
 // line rung to its end and a hollow one for a line abandoned. With no points it shows
-// the empty text instead. It paints only from what it was given.
+// the empty text instead. It paints only from what it was given; a point's detail is its
+// tool tip.
 class MistakeChart : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
         double value = 0;   // mistakes per 100 changes
         QString label;      // under the axis, e.g. the date
         bool filled = true; // false: the line was abandoned
+        QString detail;     // the point's tool tip
     };
 
     explicit MistakeChart(QWidget* parent = nullptr);
@@ -42,6 +44,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -2,12 +2,14 @@
 
 #include "engine/PlaceNotation.h"
 #include "ui/Dialogs.h"
+#include "ui/MethodWords.h"
 #include "ui/MistakeChart.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -29,13 +31,35 @@ QString shortDate(const QDateTime& when)
                : locale.toString(date, QStringLiteral("d MMM yyyy"));
 }
 
-// "2.5 per 100 (3 Dec)"
-QString figures(const Attempt& attempt)
+// "2.5 per 100 over 448 changes"
+QString perHundred(const Attempt& attempt)
+{
+    return QStringLiteral("%1 per 100 over %2")
+        .arg(QString::number(attempt.mistakesPer100(), 'f', 1),
+             attempt.changes == 1 ? QStringLiteral("1 change")
+                                  : QStringLiteral("%1 changes").arg(attempt.changes));
+}
+
+QString outcome(const Attempt& attempt)
+{
+    return attempt.finished ? QStringLiteral("finished") : QStringLiteral("abandoned");
+}
+
+// The best: "2.5 per 100 over 448 changes (3 Dec)", of finished lines only.
+QString bestFigures(const MethodProgress& progress)
+{
+    if (progress.best.id == 0)
+        return progress.attempts > 0 ? QStringLiteral("None finished") : QStringLiteral("\u2014");
+    return QStringLiteral("%1 (%2)").arg(perHundred(progress.best), shortDate(progress.best.when));
+}
+
+// The latest: "0.0 per 100 over 6 changes, abandoned (3 Dec)"
+QString latestFigures(const Attempt& attempt)
 {
     if (attempt.id == 0)
         return QStringLiteral("\u2014");
-    return QStringLiteral("%1 per 100 (%2)")
-        .arg(QString::number(attempt.mistakesPer100(), 'f', 1), shortDate(attempt.when));
+    return QStringLiteral("%1, %2 (%3)")
+        .arg(perHundred(attempt), outcome(attempt), shortDate(attempt.when));
 }
 
 QString placeBellWords(int placeBell)
@@ -78,6 +102,12 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
     auto* chartLayout = new QVBoxLayout(chartFrame);
     chartLayout->setContentsMargins(1, 1, 1, 1);
     chartLayout->addWidget(m_chart);
+    auto* chartKey =
+        new QLabel(QStringLiteral("A filled point is a line rung to its end; a hollow one, a line "
+                                  "abandoned. Best counts finished lines only."),
+                   this);
+    chartKey->setWordWrap(true);
+    chartKey->setForegroundRole(QPalette::PlaceholderText);
 
     m_practiseLabel = new QLabel(this);
     m_practiseLabel->setWordWrap(true);
@@ -99,11 +129,12 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_methods, 3);
     layout->addWidget(m_chartTitle);
     layout->addWidget(chartFrame, 2);
+    layout->addWidget(chartKey);
     layout->addLayout(practiseRow);
     layout->addWidget(buttons);
 
     setMinimumSize(480, 380);
-    resize(760, 500);
+    resize(900, 520);
     setHistory(nullptr);
 }
 
@@ -131,18 +162,25 @@ void ProgressDialog::refresh()
     m_next = available ? m_history->practiseNext() : std::nullopt;
     m_clear->setEnabled(available && !m_progress.empty());
 
+    // Titles that more than one source gives say where each comes from.
+    QHash<QString, int> titleCount;
+    for (const MethodProgress& p : m_progress)
+        ++titleCount[p.method.title.toCaseFolded()];
+
     const QSignalBlocker blocker(m_methods);
     m_methods->clear();
     QTreeWidgetItem* current = nullptr;
     for (const MethodProgress& p : m_progress) {
         auto* item = new QTreeWidgetItem(m_methods);
-        item->setText(MethodColumn, p.method.title);
-        item->setText(StageColumn, QString::number(p.stage));
+        item->setText(MethodColumn,
+                      titleCount.value(p.method.title.toCaseFolded()) > 1
+                          ? titleWithSource(p.method.title, sourceWords(p.method.source))
+                          : p.method.title);
+        item->setText(StageColumn, stageWords(p.stage));
         item->setText(AttemptsColumn, QString::number(p.attempts));
-        item->setText(BestColumn, figures(p.best));
-        item->setText(LatestColumn, figures(p.latest));
-        for (int c : {StageColumn, AttemptsColumn})
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(BestColumn, bestFigures(p));
+        item->setText(LatestColumn, latestFigures(p.latest));
+        item->setTextAlignment(AttemptsColumn, Qt::AlignRight | Qt::AlignVCenter);
         if (p.method.source == chosen.source &&
             p.method.title.compare(chosen.title, Qt::CaseInsensitive) == 0)
             current = item;
@@ -181,10 +219,13 @@ void ProgressDialog::showChosenMethod()
         return;
     }
     const MethodProgress& p = m_progress[static_cast<std::size_t>(row)];
-    m_chartTitle->setText(QStringLiteral("Mistakes per 100 changes: %1").arg(p.method.title));
+    m_chartTitle->setText(
+        QStringLiteral("Mistakes per 100 changes: %1").arg(item->text(MethodColumn)));
     std::vector<MistakeChart::Point> points;
     for (const Attempt& a : m_history->attempts(p.method))
-        points.push_back({a.mistakesPer100(), shortDate(a.when), a.finished});
+        points.push_back(
+            {a.mistakesPer100(), shortDate(a.when), a.finished,
+             QStringLiteral("%1: %2, %3").arg(shortDate(a.when), perHundred(a), outcome(a))});
     m_chart->setPoints(std::move(points));
 }
 

@@ -16,6 +16,9 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
     m_calling = new QComboBox(this);
     m_calling->setEditable(true);
     m_calling->setInsertPolicy(QComboBox::NoInsert);
+    // The recent touches are in the list only: completing from them rewrote what was typed
+    // ("H H" became "H H H", and Enter rang that).
+    m_calling->setCompleter(nullptr);
     m_calling->lineEdit()->setPlaceholderText(QStringLiteral("W H H  or  sH sH  or  -p-p"));
     m_calling->setMinimumContentsLength(24);
     m_bob = new QLineEdit(this);

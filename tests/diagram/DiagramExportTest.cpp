@@ -1,6 +1,7 @@
 // The exported files, read back by other programs' readers: the PDF by poppler's pdfinfo and
 // pdftotext, the SVG as XML, the PNG by Qt's image reader; and what an export refuses.
 #include "DiagramLines.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 #include "diagram/DiagramExport.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -96,16 +98,17 @@ TEST(DiagramExport, ThePdfHoldsTheTitleStageAndPlaceBellsInOrder)
     EXPECT_TRUE(text.contains("Cambridge Surprise Major")) << text.toStdString();
     EXPECT_TRUE(text.contains("8 bells (Major)")) << text.toStdString();
     EXPECT_TRUE(text.contains("plain course of 224 changes")) << text.toStdString();
-    // The place bells side by side, lead after lead, as the rows give them.
+    // The place bells side by side, lead after lead, as the rows give them, band after band.
     QString labels;
     for (int lead = 0; lead < 7; ++lead)
         labels += QString::fromStdString(placeName(line.rows.placeOf(lead * 32, bell))) + ' ';
-    const QStringList lines = text.split('\n');
-    const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
-        return l.simplified() + ' ' == labels;
-    });
-    EXPECT_NE(found, lines.end()) << "no line \"" << labels.toStdString() << "\" in\n"
-                                  << text.toStdString();
+    QString found;
+    for (const QString& l : text.split('\n'))
+        if (l.simplified().endsWith(QStringLiteral("ths")) ||
+            l.simplified().endsWith(QStringLiteral("nds")) ||
+            l.simplified().endsWith(QStringLiteral("rds")))
+            found += l.simplified() + ' ';
+    EXPECT_EQ(found, labels) << text.toStdString();
 }
 
 TEST(DiagramExport, ThePdfIsOnThePaperAsked)
@@ -256,6 +259,7 @@ struct BadCase {
     const char* file; // in a temporary folder; "!" stands for a file used as a folder
     double scale;
     const char* fragment;
+    std::int64_t fileSizeLimit = 0; // as on a full disk, no file may grow past it; 0: none
 };
 
 class DiagramExportRefuses : public testing::TestWithParam<BadCase> {};
@@ -273,8 +277,15 @@ TEST_P(DiagramExportRefuses, SaysWhyAndWritesNothing)
     const DiagramLine line = courseLine("x16x16x16,12", 6, 2, "Plain Bob Minor");
     QString error;
     QStringList written{QStringLiteral("untouched")};
-    EXPECT_FALSE(
-        exportDiagram(line, {}, path, &error, c.scale, QPageSize(QPageSize::A4), &written));
+    {
+        std::optional<FileSizeLimit> limit;
+        if (c.fileSizeLimit > 0) {
+            limit.emplace(c.fileSizeLimit);
+            ASSERT_TRUE(limit->isSet());
+        }
+        EXPECT_FALSE(
+            exportDiagram(line, {}, path, &error, c.scale, QPageSize(QPageSize::A4), &written));
+    }
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.fragment))) << error.toStdString();
     EXPECT_EQ(written, QStringList{QStringLiteral("untouched")});
     if (existing) {
@@ -296,6 +307,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"PdfUnderAFile", "!/line.pdf", 2.0, "cannot write"},
                     BadCase{"SvgUnderAFile", "!/line.svg", 2.0, "cannot write"},
                     BadCase{"PngUnderAFile", "!/line.png", 2.0, "cannot write"},
+                    // A write that fails part way, as on a full disk (no PNG: Qt 6.4's PNG
+                    // writer leaks memory when a write fails, which the sanitizers report).
+                    BadCase{"PdfOnAFullDisk", "line.pdf", 2.0, "cannot write", 1000},
+                    BadCase{"SvgOnAFullDisk", "line.svg", 2.0, "cannot write", 1000},
                     BadCase{"PngScaleZero", "line.png", 0.0, "PNG scale"},
                     BadCase{"PngScaleHuge", "line.png", 100.0, "PNG scale"},
                     BadCase{"PngScaleNotANumber", "line.png",

@@ -4,7 +4,10 @@
 #include "DiagramLines.h"
 
 #include "diagram/DiagramLayout.h"
+#include "engine/Calls.h"
+#include "engine/Divisions.h"
 #include "engine/PlaceNotation.h"
+#include "engine/Touch.h"
 
 #include <QPageSize>
 
@@ -175,16 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ColumnCase{"Small", Small, true}),
     [](const testing::TestParamInfo<ColumnCase>& info) { return std::string(info.param.name); });
 
-TEST(DiagramLayout, PutsAWholeMajorCourseOnOnePageInOneBand)
+// The largest cells on the fewest pages: a plain course of Major on one page, in two bands
+// of about 10-point cells that fill the page, not one band of small ones filling a third.
+TEST(DiagramLayout, FillsTheFewestPagesWithTheLargestCells)
 {
     const DiagramLine line =
         courseLine("x38x14x1258x36x14x58x16x78,12", 8, 2, "Cambridge Surprise Major");
     for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter}) {
-        const DiagramLayout layout(line, {}, QPageSize(id).size(QPageSize::Point));
+        const QSizeF page = QPageSize(id).size(QPageSize::Point);
+        const DiagramLayout layout(line, {}, page);
         EXPECT_EQ(layout.pageCount(), 1);
         ASSERT_EQ(layout.columns().size(), 7u);
+        EXPECT_GE(layout.cellSize(), 9.0);
+        double bottom = 0;
         for (const DiagramColumn& column : layout.columns())
-            EXPECT_EQ(column.cells.top(), layout.columns().front().cells.top());
+            bottom = std::max(bottom, column.cells.bottom());
+        EXPECT_GT(bottom, page.height() * 2 / 3);
+        EXPECT_LE(bottom, page.height() - DiagramLayout::Margin);
     }
 }
 
@@ -195,9 +205,7 @@ TEST(DiagramLayout, KeepsTheFiguresReadable)
         courseLine("x38x14x1258x36x14x58x16x78,12", 8, 2, "Cambridge Surprise Major");
     DiagramOptions numbers;
     numbers.numbers = true;
-    const DiagramLayout plain(line, {}, A4);
     const DiagramLayout figures(line, numbers, A4);
-    EXPECT_LT(plain.cellSize(), DiagramLayout::MinNumbersCell);
     EXPECT_GE(figures.cellSize(), DiagramLayout::MinNumbersCell);
     EXPECT_EQ(figures.pageCount(), 1);
     EXPECT_EQ(figures.columns().size(), 7u);
@@ -254,3 +262,153 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace tellaby::test {
+namespace {
+
+// A touch drawn with the method's shape: calls marked with what they do to the bell.
+DiagramLine shapedTouch(const char* notation, int stage, const char* calling, int bell)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    EXPECT_TRUE(expandPlaceNotation(notation, stage, lead, error)) << error;
+    Touch touch;
+    EXPECT_TRUE(buildTouch(lead, stage, defaultCalls(lead, stage), calling, touch, error)) << error;
+    return diagramLineOf(touch, methodShapeOf(lead, stage), bell, QStringLiteral("Touch"),
+                         QString::fromUtf8(calling));
+}
+
+// Where only the rule under Row would be drawn in Column: the short stretch it runs on past
+// the cells on the right, before any call mark.
+QRectF ruleEnd(const DiagramLayout& layout, const DiagramColumn& column, int row)
+{
+    const double s = layout.cellSize();
+    const double y = column.cells.top() + (row - column.firstRow + 1) * s;
+    return {column.cells.right() + s * 0.05, y - 0.5, s * 0.2, 1.0};
+}
+
+// Whether anything is drawn in Rect: the rule is thin and grey, antialiased to lighter pixels.
+bool drawnIn(const QImage& image, const QRectF& rect)
+{
+    const QRect pixels = QRectF(rect.topLeft() * Scale, rect.bottomRight() * Scale)
+                             .toAlignedRect()
+                             .intersected(image.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 230)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// Stedman: rules under the six ends, not the lead ends; no place bells over the columns;
+// each call at its six end, with what it does to the bell beside it.
+TEST(DiagramLayout, DrawsAPrinciplesSixEndsAndWhatCallsDo)
+{
+    const DiagramLine line = shapedTouch("3.1.7.3.1.3,1", 7, "ppp-pp-s", 2);
+    ASSERT_FALSE(line.sixEnds.empty());
+    EXPECT_EQ(line.sixEnds.front().row, 2);
+    EXPECT_EQ(line.sixEnds.front().kind, SixKind::Slow);
+    ASSERT_EQ(line.calls.size(), 30u);            // ten parts of three
+    EXPECT_EQ(line.calls.front().leadEndRow, 20); // the fourth six end
+    const DiagramLayout layout(line, {}, A4);
+    const QImage image = renderPage(layout, 0, Scale);
+    int words = 0;
+    for (const DiagramColumn& column : layout.columns()) {
+        if (column.page != 0)
+            continue;
+        EXPECT_FALSE(hasInk(image, column.label, Scale)) << "column from row " << column.firstRow;
+        for (int row = column.firstRow; row < column.lastRow; ++row) {
+            const bool sixEnd = (row - 2) % 6 == 0;
+            EXPECT_EQ(drawnIn(image, ruleEnd(layout, column, row)), sixEnd) << "row " << row;
+        }
+        for (const DiagramCall& call : line.calls) {
+            if (call.leadEndRow < column.firstRow || call.leadEndRow >= column.lastRow)
+                continue;
+            const QRectF mark = layout.callMarkRect(column, call.leadEndRow);
+            const QRectF after(mark.right(), mark.top(), mark.width() * 2, mark.height());
+            EXPECT_EQ(hasInk(image, after, Scale), !call.words.isEmpty())
+                << "call at row " << call.leadEndRow;
+            words += !call.words.isEmpty();
+        }
+    }
+    EXPECT_GT(words, 0);
+}
+
+// The words after a call's mark stand clear of it, for a single's "s" as for a bob's "-":
+// the ink of the mark alone ends before the words' ink begins, with room between.
+TEST(DiagramLayout, WritesWhatACallDoesClearOfItsMark)
+{
+    // Grandsire Triples -p-ps: bell 3 runs out at the bob of the first lead and at the
+    // single of the fifth.
+    for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
+        DiagramLine line = shapedTouch("3,1.7.1.7.1.7.1", 7, "-p-ps", 3);
+        const auto call = std::find_if(line.calls.begin(), line.calls.end(), [&](auto& c) {
+            return c.kind == kind && !c.words.isEmpty();
+        });
+        ASSERT_NE(call, line.calls.end());
+        const DiagramLayout layout(line, {}, A4);
+        const auto column = std::find_if(
+            layout.columns().begin(), layout.columns().end(), [&](const DiagramColumn& c) {
+                return c.firstRow <= call->leadEndRow && call->leadEndRow < c.lastRow;
+            });
+        ASSERT_NE(column, layout.columns().end());
+        const QRectF mark = layout.callMarkRect(*column, call->leadEndRow);
+        const QImage withWords = renderPage(layout, column->page, Scale);
+        call->words.clear();
+        const QImage markOnly = renderPage(DiagramLayout(line, {}, A4), column->page, Scale);
+        // Page points a pixel apart from the mark's rectangle on: where the mark's ink ends,
+        // and where ink that is not the mark's begins.
+        const auto inkAt = [&](const QImage& image, double x) {
+            return hasInk(image, QRectF(x, mark.top(), 0.5 / Scale, mark.height()), Scale);
+        };
+        double x = mark.left();
+        while (x < mark.right() && !inkAt(markOnly, x))
+            x += 0.5 / Scale;
+        while (x < mark.right() + 20 && inkAt(markOnly, x))
+            x += 0.5 / Scale;
+        const double markRight = x;
+        while (x < markRight + 20 && !inkAt(withWords, x))
+            x += 0.5 / Scale;
+        ASSERT_LT(x, markRight + 20) << callName(kind) << ": no words";
+        EXPECT_GE(x - markRight, 2.0) << callName(kind) << ": the words touch the mark";
+    }
+}
+
+// Grandsire's 2nd is a hunt bell: "hunt bell" over its leads, no place bell; the treble's
+// leads are the treble's path.
+TEST(DiagramLayout, NamesAHuntBellsLeadsSo)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    ASSERT_TRUE(expandPlaceNotation("3,1.5.1.5.1", 5, lead, error)) << error;
+    RowBlock rows;
+    ASSERT_TRUE(buildPlainCourse(lead, 5, rows, error)) << error;
+    const MethodShape shape = methodShapeOf(lead, 5);
+    EXPECT_TRUE(diagramLineOf(rows, shape, 2, QStringLiteral("Grandsire Doubles")).huntBell);
+    EXPECT_FALSE(diagramLineOf(rows, shape, 3, QStringLiteral("Grandsire Doubles")).huntBell);
+    using Labels = std::vector<std::string>;
+    const auto labels = [](const DiagramLine& line) {
+        Labels texts;
+        const DiagramLayout layout(line, {}, A4);
+        for (const DiagramColumn& column : layout.columns())
+            texts.push_back(layout.columnLabel(column).toStdString());
+        return texts;
+    };
+    const std::string hunt = "hunt bell";
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 2, QStringLiteral("Grandsire Doubles"))),
+              Labels(3, hunt));
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 3, QStringLiteral("Grandsire Doubles"))),
+              (Labels{"3rds", "4ths", "5ths"}));
+    EXPECT_EQ(labels(diagramLineOf(rows, shape, 1, QStringLiteral("Grandsire Doubles"))),
+              Labels(3, "treble's path"));
+    // In a touch the bell that starts a lead in 2nds does the hunt bell's work: Grandsire
+    // Doubles -p, whose 4th leads 4 2 2 4 5 3 and whose 2nd leads 2 4 5 3 4 2.
+    EXPECT_EQ(labels(shapedTouch("3,1.5.1.5.1", 5, "-p", 4)),
+              (Labels{"4ths", hunt, hunt, "4ths", "5ths", "3rds"}));
+    EXPECT_EQ(labels(shapedTouch("3,1.5.1.5.1", 5, "-p", 2)),
+              (Labels{hunt, "4ths", "5ths", "3rds", "4ths", hunt}));
+}
+
+} // namespace tellaby::test

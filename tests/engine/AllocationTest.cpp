@@ -1,8 +1,10 @@
 // Building a course and its pieces, and checking a move, must not touch the heap: every
 // global operator new is counted meanwhile.
 #include "engine/Course.h"
+#include "engine/LinePlayer.h"
 #include "engine/Pieces.h"
 #include "engine/PlaceNotation.h"
+#include "engine/RingJudge.h"
 #include "engine/Touch.h"
 #include "engine/Trace.h"
 #include "library/BuiltinMethods.h"
@@ -164,6 +166,44 @@ TEST(Allocation, SayingWhyACourseFailsAllocatesNothing)
     EXPECT_EQ(allocations.exchange(0), 0);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(problems[i].fault, cases[i].fault) << cases[i].notation;
+}
+
+// The audio callback's work (the line rung, the ringer's strikes played, pause, speed, stop)
+// and judging the ringer's blows.
+TEST(Allocation, RingingAndJudgingAllocateNothing)
+{
+    RowBlock rows;
+    std::string error;
+    ASSERT_TRUE(buildPlainCourse("x1D", 16, rows, error)) << error;
+    const Rhythm rhythm = Rhythm::forPealTime(16, 2 * 3600);
+    LinePlayer player;
+    player.prepare(rows, {48000, 2}, {}, rhythm.blowSeconds);
+    player.setSilentBell(5);
+    RingJudge judge;
+    judge.start(rows, 5, rhythm, 0, rows.changes);
+    std::vector<float> block(2 * 256);
+
+    allocations = 0;
+    counting = true;
+    int judged = 0;
+    for (int i = 0; i < 4000 && !player.isFinished(); ++i) {
+        if (i % 40 == 0) {
+            const double position = player.positionAt(0);
+            player.strikeSilentBell(position);
+            judged += static_cast<int>(judge.strike(position * rhythm.blowSeconds).size());
+            judged += static_cast<int>(judge.advance(position * rhythm.blowSeconds).size());
+        }
+        player.setPaused(i % 500 > 480);
+        if (i == 2000)
+            player.setBlowSeconds(rhythm.blowSeconds * 1.5);
+        if (i == 3500)
+            player.stop();
+        player.render(block.data(), 256, 1'000'000 + i);
+    }
+    counting = false;
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_GT(judged, 20);
+    EXPECT_EQ(allocations.exchange(0), 0);
 }
 
 } // namespace

@@ -49,49 +49,86 @@ TEST(BuildCourse, PlainBobDoublesFollowsTheNotationLeadByLead)
     EXPECT_EQ(c.rows[40], "12345");
 }
 
-TEST(BuildCourse, EveryBuiltinMethodHasItsNumberOfChanges)
+// The built-in methods against a source of their own: the notation the Central Council's
+// methods library gives each (under its spellings: Stedman, Surprise, St Hilary, Reverse
+// Canterbury Pleasure Place Doubles), written in the standard form, not element by element
+// as the methods file writes it. The course the game builds from the file must be the
+// course of that notation, row for row. Winchendon Place and Shipway Place are not in the
+// library: their leads must at least read the same forwards and backwards to the
+// half-lead, as every other Bob Doubles lead here does, so that one element mistyped shows.
+TEST(BuildCourse, EveryBuiltinMethodRingsAsTheCouncilsLibraryHasIt)
 {
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"Plain Bob Doubles", 40},
-        {"New Bob Doubles", 40},
-        {"Winchendon Place Bob Doubles", 40},
-        {"St Hilary's Bob Doubles", 40},
-        {"Steadman Bob Doubles", 40},
-        {"Union Bob Doubles", 40},
-        {"St Martin's Bob Doubles", 40},
-        {"Shipway Place Bob Doubles", 40},
-        {"St Simon's Bob Doubles", 40},
-        {"Reverse Canterbury Pleasure Place Bob Doubles", 40},
-        {"Grandsire Doubles", 30},
-        {"Steadman Doubles", 60},
-        {"Erin Doubles", 30},
-        {"Plain Bob Minor", 60},
-        {"Little Bob Minor", 40},
-        {"Double Oxford Bob Minor", 60},
-        {"St Clement's College Bob Minor", 60},
-        {"Double Court Bob Minor", 60},
-        {"Single Oxford Bob Minor", 60},
-        {"Kent Treble Bob Minor", 120},
-        {"Oxford Treble Bob Minor", 120},
-        {"Norwich Suprise Minor", 120},
-        {"Cambridge Suprise Minor", 120},
-        {"Beverley Suprise Minor", 120},
-        {"Surfleet Suprise Minor", 120},
-        {"Carlisle Suprise Minor", 120},
-        {"London Suprise Minor", 120},
-        {"Ipswich Suprise Minor", 120},
-        {"Bourne Suprise Minor", 120}};
-    ASSERT_EQ(BuiltinMethodLines.size(), expected.size() + 1);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    struct Builtin {
+        const char* name;
+        int changes;
+        const char* council; // null: not in the library
+    };
+    const Builtin expected[] = {
+        {"Plain Bob Doubles", 40, "5.1.5.1.5,125"},
+        {"New Bob Doubles", 40, "3.1.5.3.5,125"},
+        {"Winchendon Place Bob Doubles", 40, nullptr},
+        {"St Hilary's Bob Doubles", 40, "3.145.125.3.5,125"},
+        {"Steadman Bob Doubles", 40, "5.1.5.3.125,1"},
+        {"Union Bob Doubles", 40, "3.1.5.1.345,1"},
+        {"St Martin's Bob Doubles", 40, "5.1.5.123.5,125"},
+        {"Shipway Place Bob Doubles", 40, nullptr},
+        {"St Simon's Bob Doubles", 40, "5.1.5.3.5,125"},
+        {"Reverse Canterbury Pleasure Place Bob Doubles", 40, "345.1.5.1.5,125"},
+        {"Grandsire Doubles", 30, "3,1.5.1.5.1"},
+        {"Steadman Doubles", 60, "3.1.5.3.1.3,1"},
+        {"Erin Doubles", 30, "5,3.1.3"},
+        {"Plain Bob Minor", 60, "-16-16-16,12"},
+        {"Little Bob Minor", 40, "-16-14,12"},
+        {"Double Oxford Bob Minor", 60, "-14-36-56,12"},
+        {"St Clement's College Bob Minor", 60, "-16-36-36,12"},
+        {"Double Court Bob Minor", 60, "-14-36-16,16"},
+        {"Single Oxford Bob Minor", 60, "-14-16-16,12"},
+        {"Kent Treble Bob Minor", 120, "34-34.16-12-16-12-16,16"},
+        {"Oxford Treble Bob Minor", 120, "-34-16-12-16-12-16,16"},
+        {"Norwich Suprise Minor", 120, "-34-14-12-36-34-16,16"},
+        {"Cambridge Suprise Minor", 120, "-36-14-12-36-14-56,12"},
+        {"Beverley Suprise Minor", 120, "-36-14-12-36.14-34.56,12"},
+        {"Surfleet Suprise Minor", 120, "-36-14-12-36.14-12.56,12"},
+        {"Carlisle Suprise Minor", 120, "34-36.14-12-36-14-56,12"},
+        {"London Suprise Minor", 120, "36-36.14-12-36.14-14.36,12"},
+        {"Ipswich Suprise Minor", 120, "-36-14-12-36-14-16,12"},
+        {"Bourne Suprise Minor", 120, "-36-14-12-36-34-36,12"}};
+    ASSERT_EQ(BuiltinMethodLines.size(), std::size(expected) + 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Builtin& b = expected[i];
+        SCOPED_TRACE(b.name);
         Method m;
         ASSERT_TRUE(parseMethodLine(BuiltinMethodLines[i + 1], m));
-        EXPECT_EQ(m.name, expected[i].first);
+        EXPECT_EQ(m.name, b.name);
         const Course c = build(m.notation, m.bells);
-        EXPECT_TRUE(c.status.ok()) << m.name;
-        EXPECT_EQ(c.changes, expected[i].second) << m.name;
+        ASSERT_TRUE(c.status.ok());
+        EXPECT_EQ(c.changes, b.changes);
         // Rounds only at the two ends.
         for (int r = 1; r < c.changes; ++r)
-            EXPECT_NE(c.rows[r], c.rows[0]) << m.name << " row " << r;
+            EXPECT_NE(c.rows[r], c.rows[0]) << "row " << r;
+        if (b.council == nullptr) {
+            std::vector<std::string> elements;
+            std::string element;
+            for (char ch : m.notation + "/") {
+                if (ch != '/') {
+                    element += ch;
+                    continue;
+                }
+                elements.push_back(element);
+                element.clear();
+            }
+            ASSERT_EQ(elements.size(), 10u);
+            for (std::size_t e = 0; e < 4; ++e)
+                EXPECT_EQ(elements[e], elements[8 - e]) << "element " << e + 1;
+            continue;
+        }
+        RowBlock council;
+        std::string error;
+        ASSERT_TRUE(buildPlainCourse(b.council, m.bells, council, error)) << error;
+        std::vector<std::string> councilRows;
+        for (int r = 0; r <= council.changes; ++r)
+            councilRows.push_back(council.rowText(r));
+        EXPECT_EQ(c.rows, councilRows);
     }
 }
 

@@ -30,7 +30,14 @@ constexpr Notation GrandsireDoubles{"Grandsire Doubles", "3,1.5.1.5.1", 5};
 constexpr Notation GrandsireTriples{"Grandsire Triples", "3,1.7.1.7.1.7.1", 7};
 constexpr Notation CambridgeMajor{"Cambridge Surprise Major", "x38x14x1258x36x14x58x16x78,12", 8};
 constexpr Notation StedmanTriples{"Stedman Triples", "3.1.7.3.1.3,1", 7};
+constexpr Notation StedmanCaters{"Stedman Caters", "3.1.9.3.1.3,1", 9};
+constexpr Notation StedmanDoubles{"Stedman Doubles", "3.1.5.3.1.3,1", 5};
 constexpr Notation ErinDoubles{"Erin Doubles", "5.3.1.3.1.3", 5};
+constexpr Notation ErinTriples{"Erin Triples", "7,3.1.3", 7};
+constexpr Notation OriginalMinor{"Original Minor", "-16", 6};
+constexpr Notation PlainBobMinimus{"Plain Bob Minimus", "-14-14,12", 4};
+constexpr Notation ReverseBobMinimus{"Reverse Bob Minimus", "-14-14,14", 4};
+constexpr Notation PlainHuntOnThree{"Plain Hunt on 3", "3.1.3.1.3.1", 3};
 
 std::vector<PlaceSet> leadOf(const Notation& method)
 {
@@ -84,9 +91,79 @@ INSTANTIATE_TEST_SUITE_P(EachRowOfTheTable, DefaultCalls,
                              // Grandsire: over the last two changes.
                              DefaultCase{GrandsireDoubles, "3.1", "3.123", "3.1", "3.123"},
                              DefaultCase{GrandsireTriples, "3.1", "3.123", "3.1", "3.123"},
-                             // Anything else: none.
-                             DefaultCase{StedmanTriples, "", "", "", ""},
-                             DefaultCase{ErinDoubles, "", "", "", ""}));
+                             // Sixes from Triples up: n-2 for n, and n-2 n-1 n.
+                             DefaultCase{StedmanTriples, "5", "567", "5", "567"},
+                             DefaultCase{ErinTriples, "5", "567", "5", "567"},
+                             DefaultCase{StedmanCaters, "7", "789", "7", "789"},
+                             // Calls that would change nothing are none: 1234 makes every
+                             // place on four; a lead end 14 is the bob itself; on three bells
+                             // Grandsire's bob is the lead's own end and 123 every place.
+                             DefaultCase{PlainBobMinimus, "14", "", "14", ""},
+                             DefaultCase{ReverseBobMinimus, "", "", "", ""},
+                             DefaultCase{PlainHuntOnThree, "", "", "", ""},
+                             // A principle without sixes goes by its lead end like any other.
+                             DefaultCase{OriginalMinor, "14", "1234", "14", "1234"},
+                             // Anything else: none; Doubles' sixes have their calls inside a six.
+                             DefaultCase{ErinDoubles, "", "", "", ""},
+                             DefaultCase{StedmanDoubles, "", "", "", ""}));
+
+// ---- Calls that change nothing, and calls at six ends ---------------------------------
+
+struct LeadCallCase {
+    Notation method;
+    const char* notation;
+    CallKind kind;
+    const char* error; // "" when the call is taken
+};
+
+class CallsOfALead : public testing::TestWithParam<LeadCallCase> {};
+
+TEST_P(CallsOfALead, AreRefusedWhenTheyChangeNothingOrCannotBeRung)
+{
+    const LeadCallCase& c = GetParam();
+    const std::vector<PlaceSet> lead = leadOf(c.method);
+    Call call;
+    std::string error;
+    EXPECT_EQ(parseCall(c.notation, c.kind, c.method.stage, lead, call, error), *c.error == '\0')
+        << c.method.name << " " << c.notation;
+    EXPECT_EQ(error, c.error) << c.method.name << " " << c.notation;
+    // The touch builder refuses the same calls in the same words.
+    MethodCalls calls;
+    (c.kind == CallKind::Bob ? calls.bob : calls.single) =
+        Call{[&] {
+                 std::vector<PlaceSet> changes;
+                 std::string ignored;
+                 expandPlaceNotation(c.notation, c.method.stage, changes, ignored);
+                 return changes;
+             }(),
+             c.notation};
+    Touch touch;
+    if (*c.error != '\0') {
+        EXPECT_FALSE(buildTouch(lead, c.method.stage, calls, c.kind == CallKind::Bob ? "-" : "s",
+                                touch, error));
+        EXPECT_EQ(error, c.error) << c.method.name << " " << c.notation;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, CallsOfALead,
+    testing::Values(
+        LeadCallCase{PlainBobMinor, "12", CallKind::Bob, "the bob changes nothing here"},
+        LeadCallCase{PlainBobMinor, "x.12", CallKind::Single, "the single changes nothing here"},
+        LeadCallCase{PlainBobMinor, "123456", CallKind::Single, "the single changes nothing here"},
+        LeadCallCase{PlainBobMinimus, "1234", CallKind::Single, "the single changes nothing here"},
+        LeadCallCase{ReverseBobMinimus, "14", CallKind::Bob, "the bob changes nothing here"},
+        LeadCallCase{GrandsireTriples, "7.1", CallKind::Bob, "the bob changes nothing here"},
+        LeadCallCase{PlainHuntOnThree, "3.123", CallKind::Single,
+                     "the single changes nothing here"},
+        LeadCallCase{StedmanTriples, "7", CallKind::Bob, "the bob changes nothing here"},
+        LeadCallCase{StedmanTriples, "3.5", CallKind::Bob, "the bob at a six end is one change"},
+        LeadCallCase{StedmanDoubles, "3", CallKind::Single, DoublesSixesError.data()},
+        // Taken: another bob, a far bob, Stedman's own.
+        LeadCallCase{PlainBobMinor, "16", CallKind::Bob, ""},
+        LeadCallCase{PlainBobMinimus, "14", CallKind::Bob, ""},
+        LeadCallCase{StedmanTriples, "5", CallKind::Bob, ""},
+        LeadCallCase{StedmanCaters, "789", CallKind::Single, ""}));
 
 // ---- The ringer's own calls ----------------------------------------------------------
 
@@ -316,7 +393,64 @@ INSTANTIATE_TEST_SUITE_P(
         // Of Grandsire Doubles, 14523: two swaps.
         TouchCase{GrandsireDoubles, "-", 20, 2}, TouchCase{GrandsireDoubles, "H", 60, 3},
         TouchCase{GrandsireDoubles, "sH", 40, 2}, TouchCase{PlainBobDoubles, "H", 120, 3},
-        TouchCase{PlainBobDoubles, "sH", 20, 2}));
+        TouchCase{PlainBobDoubles, "sH", 20, 2},
+        // A part runs on to where the next part's first call comes up, and rounds in its
+        // plain leads ends the touch (lengths from a simulation of the rows kept apart from
+        // this code). W on Plain Bob Major is -pppppp, M is ppppp-p.
+        TouchCase{PlainBobMajor, "W", 336, 3}, TouchCase{PlainBobMajor, "M", 336, 3},
+        TouchCase{CambridgeMajor, "W", 672, 3}, TouchCase{CambridgeMajor, "sW", 448, 2},
+        TouchCase{CambridgeMajor, "M W", 1120, 5}, TouchCase{PlainBobMinor, "W W W", 180, 1},
+        TouchCase{PlainBobMinor, "W", 180, 3}, TouchCase{GrandsireTriples, "M", 168, 3},
+        // Sixes, one symbol per six end from the first after rounds: the plain course is 14
+        // sixes (18 on Caters), and rounds comes after a part's last six end.
+        TouchCase{StedmanTriples, "pppppppppppppp", 84, 1}, TouchCase{StedmanTriples, "-", 60, 10},
+        TouchCase{StedmanTriples, "s", 60, 10}, TouchCase{StedmanTriples, "pp-", 180, 10},
+        TouchCase{StedmanTriples, "ppppppp-", 336, 7}, TouchCase{StedmanTriples, "pppppps", 252, 6},
+        TouchCase{StedmanTriples, "-p-pp", 120, 4},
+        TouchCase{StedmanCaters, "pppppppppppppppppp", 108, 1},
+        TouchCase{StedmanCaters, "--", 84, 7}, TouchCase{StedmanCaters, "ps", 96, 8},
+        TouchCase{StedmanCaters, "-spp", 144, 6}, TouchCase{ErinTriples, "-", 30, 5},
+        TouchCase{ErinTriples, "p", 42, 7}));
+
+// The rows a six-end call gives, worked out by hand from rounds: 3 then 1 make 2314567, and
+// the six end's change becomes 5 (12 34 67 cross) or 567 (12 34 cross).
+TEST(Touches, SixEndCallsChangeTheSixEnd)
+{
+    struct Case {
+        Notation method;
+        const char* calling;
+        int row;
+        const char* text;
+        std::vector<int> marks; // effect rows, each its six end
+    };
+    const Case cases[] = {
+        {StedmanTriples, "-", 3, "3241576", {2, 8, 14, 20, 26, 32, 38, 44, 50, 56}},
+        {StedmanTriples, "s", 3, "3241567", {2, 8, 14, 20, 26, 32, 38, 44, 50, 56}},
+        {StedmanTriples, "pppppps", 39, "1762435", {38, 80, 122, 164, 206, 248}},
+        {StedmanCaters,
+         "--",
+         3,
+         "324165798",
+         {2, 8, 14, 20, 26, 32, 38, 44, 50, 56, 62, 68, 74, 80}},
+        {StedmanCaters, "ps", 21, "845376291", {8, 20, 32, 44, 56, 68, 80, 92}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PlaceSet> lead = leadOf(c.method);
+        Touch touch;
+        std::string error;
+        ASSERT_TRUE(buildTouch(lead, c.method.stage, defaultCalls(lead, c.method.stage), c.calling,
+                               touch, error))
+            << c.method.name << " " << c.calling << ": " << error;
+        EXPECT_EQ(touch.rows.rowText(c.row), c.text) << c.method.name << " " << c.calling;
+        std::vector<int> marks;
+        for (const CallMark& mark : touch.calls) {
+            marks.push_back(mark.effectRow);
+            EXPECT_EQ(mark.lastRow, mark.effectRow);
+            EXPECT_TRUE(touch.sixes.isSixEnd(mark.effectRow));
+        }
+        EXPECT_EQ(marks, c.marks) << c.method.name << " " << c.calling;
+    }
+}
 
 struct ErrorCase {
     Notation method;
@@ -369,10 +503,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "for a bob, s for a single"},
         ErrorCase{PlainBobMinor, "S", "position S is 7ths place, and Minor has only 6 places"},
         ErrorCase{PlainBobMajor, "W n", "position N is 9ths place, and Major has only 8 places"},
-        ErrorCase{ErinDoubles, "-", "this method has no bob"},
-        ErrorCase{ErinDoubles, "pps", "this method has no single"},
-        ErrorCase{ErinDoubles, "sH", "this method has no single"},
-        ErrorCase{ErinDoubles, "H", "this method has no bob"},
+        // Principles: Doubles' calls fall inside a six; positions need a hunt bell.
+        ErrorCase{ErinDoubles, "-", DoublesSixesError.data()},
+        ErrorCase{StedmanDoubles, "pps", DoublesSixesError.data()},
+        ErrorCase{ErinDoubles, "sH", PrinciplePositionsError.data()},
+        ErrorCase{StedmanTriples, "H", PrinciplePositionsError.data()},
+        ErrorCase{OriginalMinor, "W", PrinciplePositionsError.data()},
+        // Fourteen parts of a plain six end; rounds in the third part, before its last six end.
+        ErrorCase{StedmanTriples, "p", "does not come round within 10,080 changes or 12 parts"},
+        ErrorCase{StedmanTriples, "p-p-", "comes round before the calling is complete"},
         // Grandsire's 2nd is a hunt bell, so a bob never leaves the 5th in 2nds.
         ErrorCase{GrandsireDoubles, "I", "position I does not come up"},
         ErrorCase{GrandsireDoubles, "sI", "position I does not come up"},
@@ -552,7 +691,7 @@ TEST(CallMarks, StartAtTheFirstChangeThatDiffers)
     // Called in the first lead, two changes from the start: the conductor calls at rounds.
     ASSERT_TRUE(buildTouch(lead, 6, calls, "-", touch, error)) << error;
     EXPECT_EQ(touch.calls[0].effectRow, 11);
-    const std::vector<PlaceSet> shortLead = {0, PlaceSet{1} | PlaceSet{8}};
+    const std::vector<PlaceSet> shortLead = {0, PlaceSet{1} | PlaceSet{2}};
     MethodCalls shortCalls = defaultCalls(shortLead, 4);
     ASSERT_TRUE(shortCalls.bob.has_value());
     ASSERT_TRUE(buildTouch(shortLead, 4, shortCalls, "-", touch, error)) << error;

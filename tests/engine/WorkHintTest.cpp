@@ -35,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                     HintCase{"dodge 3-4 down", "Dodge 3-4 down"},
                     HintCase{"double dodge 5-6 up", "Double dodge 5-6 up"},
                     HintCase{"snap lead", "Snap lead"}, HintCase{"point 2nds", "Point 2nds"},
-                    HintCase{"hunt up", "Hunt up"}, HintCase{"", ""}));
+                    HintCase{"hunt up", "Hunt up"}, HintCase{"fishtails", "Fishtails"},
+                    HintCase{"run out at the bob", "Here you run out at the bob"},
+                    HintCase{"run in at the single", "Here you run in at the single"},
+                    HintCase{"make the bob", "Here you make the bob"},
+                    HintCase{"goes in quick", "Here you go in quick"},
+                    HintCase{"comes out slow", "Here you come out slow"}, HintCase{"", ""}));
 
 // Bell 4 of Cambridge Surprise Minor, 4ths place bell, in its first lead:
 // rows 0-5 in 4 3 3 4 4 3 (3rds then 4ths for two blows each), rows 20-25 in 3 4 5 6 5 6

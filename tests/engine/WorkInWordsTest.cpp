@@ -1,5 +1,6 @@
 #include "engine/WorkInWords.h"
 #include "engine/Calls.h"
+#include "engine/Divisions.h"
 #include "engine/PlaceNotation.h"
 #include "engine/PlainCourse.h"
 #include "engine/Touch.h"
@@ -140,14 +141,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "dodge 3-4 up, dodge 5-6 up, lie behind, dodge 5-6 down",
                     "4ths place bell: make 4ths, make 3rds, hunt down, lead, hunt up, dodge 3-4 "
                     "up, dodge 5-6 up, lie behind, dodge 5-6 down, make 4ths, make 3rds"}},
-        // The 2 is a hunt bell: the same plain hunt every lead.
+        // The 2 is a hunt bell: the same plain hunt every lead, and no place bells.
         MethodCase{"Grandsire Doubles",
                    "3,1.5.1.5.1",
                    5,
                    2,
-                   {"2nds place bell: lead, hunt up, lie behind, hunt down",
-                    "2nds place bell: lead, hunt up, lie behind, hunt down",
-                    "2nds place bell: lead, hunt up, lie behind, hunt down"}},
+                   {"hunt bell: lead, hunt up, lie behind, hunt down",
+                    "hunt bell: lead, hunt up, lie behind, hunt down",
+                    "hunt bell: lead, hunt up, lie behind, hunt down"}},
+        MethodCase{"Grandsire Triples",
+                   "3,1.7.1.7.1.7.1",
+                   7,
+                   1,
+                   {"hunt bell: hunt up, lie behind, hunt down, lead",
+                    "hunt bell: hunt up, lie behind, hunt down, lead",
+                    "hunt bell: hunt up, lie behind, hunt down, lead",
+                    "hunt bell: hunt up, lie behind, hunt down, lead",
+                    "hunt bell: hunt up, lie behind, hunt down, lead"}},
+        // Plain hunt is one lead: every bell a hunt bell.
+        MethodCase{"Plain Hunt on 6",
+                   "x16x16x16x16x16x16",
+                   6,
+                   4,
+                   {"hunt bell: lead, hunt up, lie behind, hunt down"}},
         MethodCase{
             "Grandsire Doubles",
             "3,1.5.1.5.1",
@@ -161,6 +177,20 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// Fishtails: the first lead of Bristol's 2nd (places 2 1 2 1 1 2 1 2 1 1 2 3 4 3 2 1 1 ...)
+// and of London's 3rd (3 3 4 5 6 5 6 5 4 4 ... 7 8 8 7 8 7 8 8 7 ...), worked out blow by blow
+// from their rows.
+TEST(WorkInWords, FishtailsInBristolAndLondon)
+{
+    EXPECT_EQ(courseLines("-58-14.58-58.36.14-14.58-14-18,18", 8, 2).front(),
+              "2nds place bell: dodge 1-2 down, lead, fishtails, lead, hunt up, point 4ths, hunt "
+              "down, lead, hunt up, point 4ths, hunt down, lead, fishtails, lead, dodge 1-2 up");
+    EXPECT_EQ(
+        courseLines("38-38.14-12-38.14-14.58.16-16.58,12", 8, 3).front(),
+        "3rds place bell: make 3rds, hunt up, fishtails 5-6, make 4ths, hunt down, lead, hunt "
+        "up, make 6ths, dodge 7-8 up, lie behind, fishtails, lie behind, hunt down");
+}
 
 // ---- Every kind of piece ---------------------------------------------------------------
 
@@ -222,10 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"SnapLead", 6, {4, 3, 2, 1, 2, 3, 4}, "hunt down, snap lead, hunt up"},
         PieceCase{"SnapBehind", 6, {3, 4, 5, 6, 5, 4, 3}, "hunt up, snap behind, hunt down"},
         PieceCase{"Point", 6, {5, 4, 3, 2, 3, 4, 5}, "hunt down, point 2nds, hunt up"},
-        PieceCase{"DodgeThenTurn",
-                  6,
-                  {1, 2, 3, 4, 3, 4, 3, 2, 1},
-                  "hunt up, dodge 3-4 up, point 4ths, hunt down"},
+        // Each blow in one piece: a swing that returns where it came from is points, three or
+        // more of them fishtails, never a dodge and a point sharing a blow.
+        PieceCase{
+            "DodgeThenTurn", 6, {1, 2, 3, 4, 3, 4, 3, 2, 1}, "hunt up, fishtails 3-4, hunt down"},
+        PieceCase{"FishtailsInFront", 8, {1, 1, 2, 1, 2, 1, 1}, "lead, fishtails, lead"},
+        PieceCase{"FishtailsBehind", 8, {8, 8, 7, 8, 7, 8, 8}, "lie behind, fishtails, lie behind"},
+        PieceCase{
+            "FishtailsElsewhere", 8, {3, 3, 4, 3, 4, 3, 3}, "make 3rds, fishtails 3-4, make 3rds"},
+        PieceCase{"TwoPointsAreNoFishtails", 6, {2, 1, 2, 2}, "snap lead, make 2nds"},
         PieceCase{"PlaceThenDodge", 6, {3, 3, 4, 3, 4, 4}, "make 3rds, dodge 3-4 up, make 4ths"},
         PieceCase{"LoneStepsUnnamed", 6, {1, 1, 2, 2, 3, 3}, "lead, make 2nds, make 3rds"}),
     [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
@@ -314,7 +349,8 @@ TEST(WorkInWords, ATouchIsNotACycle)
 
 // A bell with no piece that starts inside the course read round (one that never moves, or
 // turns at every blow) is told as the rows stand, from row 0: each piece in the lead it
-// starts in, never before the first.
+// starts in, never before the first; a lead in which no piece starts is told the one under
+// way there ("...").
 TEST(WorkInWords, ABellThatNeverSettlesIsToldAsTheRowsStand)
 {
     struct Case {
@@ -324,38 +360,172 @@ TEST(WorkInWords, ABellThatNeverSettlesIsToldAsTheRowsStand)
         int bell;
         std::vector<std::string> lines;
     };
-    // Plain Bob Doubles on six: the 6 covers, in 6ths at all 41 rows.
+    // Plain Bob Doubles on six: the 6 covers, in 6ths at all 41 rows, the same place at every
+    // lead head: a hunt bell.
     const Course covered = plainCourse("5.1.5.1.5,125", 6);
     const Case cases[] = {
         {"Cover",
          covered.rows,
          covered.leadLength,
          6,
-         {"6ths place bell: 41 blows in 6ths",
-          "6ths place bell:", "6ths place bell:", "6ths place bell:"}},
+         {"hunt bell: 41 blows in 6ths", "hunt bell: ...41 blows in 6ths",
+          "hunt bell: ...41 blows in 6ths", "hunt bell: ...41 blows in 6ths"}},
         {"TurnsAtEveryBlow",
          blockOfPlaces({1, 2, 1, 2, 1}, 2),
          2,
          1,
-         // 1 2 1 2 | 1: the last turn starts in the second lead.
-         {"1sts place bell: dodge 1-2 up", "1sts place bell: snap behind"}},
+         // 1 2 1 2 | 1: three turns between the same places, which the second lead only ends.
+         {"hunt bell: fishtails", "hunt bell: ...fishtails"}},
         {"TurnsOnce",
          blockOfPlaces({1, 2, 1}, 2),
          1,
          1,
-         {"1sts place bell: snap behind", "2nds place bell:"}},
+         {"1sts place bell: snap behind", "2nds place bell: ...snap behind"}},
+    };
+    const auto wordsOf = [](const std::vector<LeadWork>& work) {
+        std::vector<std::string> words;
+        for (const LeadWork& lead : work)
+            for (const WorkPiece& piece : lead.pieces)
+                words.push_back(piece.words);
+        return words;
     };
     for (const Case& c : cases) {
         const std::vector<LeadWork> work = workInWords(c.rows, c.leadLength, c.bell, true);
         EXPECT_EQ(linesOf(work), c.lines) << c.name;
-        EXPECT_EQ(linesOf(work), linesOf(workInWords(c.rows, c.leadLength, c.bell, false)))
+        EXPECT_EQ(wordsOf(work), wordsOf(workInWords(c.rows, c.leadLength, c.bell, false)))
             << c.name;
         for (const LeadWork& lead : work)
             for (const WorkPiece& piece : lead.pieces) {
-                EXPECT_GE(piece.firstRow, lead.lead * c.leadLength) << c.name;
+                if (!piece.continued) {
+                    EXPECT_GE(piece.firstRow, lead.lead * c.leadLength) << c.name;
+                }
                 EXPECT_LE(piece.lastRow, c.rows.changes) << c.name;
             }
     }
+}
+
+// ---- Methods as ringers divide them: hunt bells, sixes, principles without either ------
+
+struct Line {
+    std::vector<PlaceSet> lead;
+    RowBlock rows;
+    MethodShape shape;
+};
+
+Line plainLine(const char* notation, int stage)
+{
+    Line line;
+    std::string error;
+    EXPECT_TRUE(expandPlaceNotation(notation, stage, line.lead, error)) << error;
+    EXPECT_TRUE(buildPlainCourse(line.lead, stage, line.rows, error)) << error;
+    line.shape = methodShapeOf(line.lead, stage);
+    return line;
+}
+
+std::vector<std::string> plainWork(const Line& line, int bell)
+{
+    return workLines(
+        workInWords(line.rows, LineDivisions(line.rows, line.shape, bell, true), true));
+}
+
+// Stedman Triples' 2, six by six round the plain course, from its rows: the slow work it
+// starts in, out slow, double dodges on the back (lying behind at the six end between), in
+// quick and out again, back work, in slow. Rounds falls at the fourth row of a quick six, so
+// the last six runs on into the first rows.
+TEST(WorkInWords, AStedmanBellGoesInAndComesOutSixBySix)
+{
+    EXPECT_EQ(
+        plainWork(plainLine("3.1.7.3.1.3,1", 7), 2),
+        (std::vector<std::string>{
+            "Six 1, slow: point 2nds, lead, hunt up, make 3rds",
+            "Six 2, quick: comes out slow, double dodge 4-5 up", "Six 3, slow: double dodge 6-7 up",
+            "Six 4, quick: lie behind, double dodge 6-7 down", "Six 5, slow: double dodge 4-5 down",
+            "Six 6, quick: goes in quick, hunt down, lead, hunt up",
+            "Six 7, slow: comes out quick, double dodge 4-5 up",
+            "Six 8, quick: double dodge 6-7 up", "Six 9, slow: lie behind, double dodge 6-7 down",
+            "Six 10, quick: double dodge 4-5 down",
+            "Six 11, slow: goes in slow, make 3rds, hunt down, lead, point 2nds",
+            "Six 12, quick: lead, hunt up, make 3rds",
+            "Six 13, slow: snap lead, make 3rds, snap lead",
+            "Six 14, quick: make 3rds, hunt down, lead"}));
+}
+
+TEST(WorkInWords, APrincipleWithoutSixesIsToldWhole)
+{
+    // Original Minor is plain hunting in leads of two changes: no place bell, no six, and
+    // never an empty line.
+    EXPECT_EQ(plainWork(plainLine("-16", 6), 3),
+              (std::vector<std::string>{"lie behind, hunt down, lead, hunt up"}));
+    // Plain hunt is one lead, every bell a hunt bell, told once.
+    EXPECT_EQ(plainWork(plainLine("5.1.5.1.5.1.5.1.5.1", 5), 5),
+              (std::vector<std::string>{"hunt bell: lie behind, hunt down, lead, hunt up"}));
+    // Grandsire's hunt bells read the same every lead: once.
+    EXPECT_EQ(plainWork(plainLine("3,1.5.1.5.1", 5), 2),
+              (std::vector<std::string>{"hunt bell: lead, hunt up, lie behind, hunt down"}));
+}
+
+// The calls in words of Plain Bob Minor's H H H, for every bell, at the three bobbed leads
+// (the fifth, tenth and fifteenth): at a bob the bell that would make 2nds runs out, the one
+// that would go from 3rds to 4ths runs in, and the one in 4ths makes the bob; the bells
+// behind and the treble are left alone. Worked out by hand from the place bells (2 4 6 5 3).
+TEST(WorkInWords, TheCallsOfATouchInWords)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    ASSERT_TRUE(expandPlaceNotation("x16x16x16,12", 6, lead, error)) << error;
+    Touch touch;
+    ASSERT_TRUE(buildTouch(lead, 6, defaultCalls(lead, 6), "H H H", touch, error)) << error;
+    const MethodShape shape = methodShapeOf(lead, 6);
+    const std::string out =
+        "3rds place bell: hunt up, lie behind, hunt down, lead, run out at the bob";
+    const std::string in =
+        "2nds place bell: lead, hunt up, lie behind, hunt down, run in at the bob";
+    const std::string make = "5ths place bell: lie behind, hunt down, lead, hunt up, make the bob";
+    const std::string sixths = "6ths place bell: hunt down, lead, hunt up, dodge 5-6 up";
+    const std::string fourths =
+        "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down";
+    const std::string treble = "hunt bell: hunt up, lie behind, hunt down, lead";
+    const std::vector<std::vector<std::string>> expected = {
+        {treble, treble, treble},
+        {out, make, in},
+        {make, in, out},
+        {in, out, make},
+        // The touch stops in rounds: the last dodge behind is only its first turn.
+        {sixths, sixths, "6ths place bell: hunt down, lead, hunt up, snap behind"},
+        {fourths, fourths, "4ths place bell: hunt down, lead, hunt up, lie behind, point 5ths"},
+    };
+    for (int bell = 1; bell <= 6; ++bell) {
+        const std::vector<LeadWork> work =
+            workInWords(touch.rows, LineDivisions(touch.rows, shape, bell, false), false, &touch);
+        ASSERT_EQ(work.size(), 15u);
+        const std::vector<std::string> bobbed = {work[4].line(), work[9].line(), work[14].line()};
+        EXPECT_EQ(bobbed, expected[static_cast<std::size_t>(bell - 1)]) << "bell " << bell;
+    }
+    // A plain lead keeps its plain words.
+    const std::vector<LeadWork> work =
+        workInWords(touch.rows, LineDivisions(touch.rows, shape, 2, false), false, &touch);
+    EXPECT_EQ(work[5].line(), "3rds place bell: hunt up, lie behind, hunt down, lead, make 2nds");
+}
+
+// Grandsire Doubles -p for the 4th, worked out by hand from its places: it makes the bob in
+// 3rds and goes in to 2nds, and then does the hunt bell's work for two leads (running out at
+// the second bob) before it is a place bell again.
+TEST(WorkInWords, ABellInTheHuntBellsPlaceOfATouchDoesTheHuntBellsWork)
+{
+    std::vector<PlaceSet> lead;
+    std::string error;
+    ASSERT_TRUE(expandPlaceNotation("3,1.5.1.5.1", 5, lead, error)) << error;
+    Touch touch;
+    ASSERT_TRUE(buildTouch(lead, 5, defaultCalls(lead, 5), "-p", touch, error)) << error;
+    const LineDivisions divisions(touch.rows, methodShapeOf(lead, 5), 4, false);
+    EXPECT_EQ(workLines(workInWords(touch.rows, divisions, false, &touch)),
+              (std::vector<std::string>{
+                  "4ths place bell: snap behind, hunt down, lead, hunt up, make the bob",
+                  "hunt bell: lead, hunt up, lie behind, hunt down",
+                  "hunt bell: lead, hunt up, lie behind, run out at the bob",
+                  "4ths place bell: snap behind, hunt down, lead, hunt up, dodge 4-5 up",
+                  "5ths place bell: lie behind, hunt down, lead, hunt up",
+                  "3rds place bell: make 3rds, hunt down, lead, hunt up, lie behind"}));
 }
 
 TEST(WorkInWords, TheWorkDueAtARow)
@@ -366,9 +536,12 @@ TEST(WorkInWords, TheWorkDueAtARow)
         int row;
         const char* words; // null: a lone hunting step
     };
-    for (const Due due : {Due{1, "dodge 3-4 down"}, Due{2, "hunt down"}, Due{3, "hunt down"},
-                          Due{4, "lead"}, Due{5, "hunt up"}, Due{10, "lie behind"},
-                          Due{11, "dodge 5-6 down"}, Due{60, "dodge 3-4 down"}}) {
+    // Bell 4 makes 2nds at the fourth lead end (places 1 2 2 1 in rows 46 to 49): the steps
+    // into 2nds and out to lead are lone steps, which no piece names.
+    for (const Due due :
+         {Due{1, "dodge 3-4 down"}, Due{2, "hunt down"}, Due{3, "hunt down"}, Due{4, "lead"},
+          Due{5, "hunt up"}, Due{10, "lie behind"}, Due{11, "dodge 5-6 down"}, Due{47, nullptr},
+          Due{48, "make 2nds"}, Due{49, nullptr}, Due{60, "dodge 3-4 down"}}) {
         const WorkPiece* piece = pieceDueAt(work, due.row, course.rows.changes);
         if (due.words == nullptr) {
             EXPECT_EQ(piece, nullptr) << due.row;

@@ -157,8 +157,12 @@ run_course() {
         "$course" "$@")
 }
 
-# Through its bin/ link it lists the methods of the installed file, in order.
-run_course --list >"$work/list.txt" || fail "tellaby-course --list failed"
+# Through its bin/ link it lists the methods of the installed file, in order, then the
+# fourteen built-in plain hunts, which are left aside here.
+file_methods() { grep -v '^Plain Hunt on ' "$work/all.txt" >"$work/list.txt"; }
+run_course --list >"$work/all.txt" || fail "tellaby-course --list failed"
+file_methods
+[ "$(wc -l <"$work/all.txt")" -eq 43 ] || { cat "$work/all.txt" >&2; fail "tellaby-course did not list 14 plain hunts"; }
 [ "$(wc -l <"$work/list.txt")" -eq 29 ] || { cat "$work/list.txt" >&2; fail "tellaby-course did not list 29 methods"; }
 ! grep -q 'error:' "$work/list.txt" || { cat "$work/list.txt" >&2; fail "a built-in method does not build"; }
 listed_names() { sed -E 's/ +[0-9] bells .*$//' "$@"; }
@@ -168,7 +172,8 @@ file_names() { tail -n +2 "$methods" | tr -d '\r' | cut -d '^' -f 1; }
 # A method added to the installed file appears: the companion read that file, not its
 # own built-in table.
 printf 'Install Check Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n' >>"$methods"
-run_course --list >"$work/list.txt" || fail "tellaby-course --list failed on the extended file"
+run_course --list >"$work/all.txt" || fail "tellaby-course --list failed on the extended file"
+file_methods
 if [ "$(wc -l <"$work/list.txt")" -ne 30 ] ||
     [ "$(tail -n 1 "$work/list.txt" | listed_names)" != "Install Check Doubles" ]; then
     cat "$work/list.txt" >&2

@@ -62,9 +62,9 @@ for name in Depends Pre-Depends Recommends; do
         fail "$name pulls in QML or Qt Quick: $value"
     fi
 done
-# The SQLite driver is a plug-in and libzip is loaded on demand: no shared-library scan
-# finds either.
-for needed in libqt6sql6-sqlite libzip4; do
+# The SQLite driver is a plug-in, and libzip and PortAudio are loaded on demand: no
+# shared-library scan finds them.
+for needed in libqt6sql6-sqlite libzip4 libportaudio2; do
     grep -q -E "(^|[ ,|])$needed([ ,|(]|\$)" <<<"$(field Depends)" ||
         fail "Depends does not name $needed, which the game loads at run time: $(field Depends)"
 done

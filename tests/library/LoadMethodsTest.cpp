@@ -18,7 +18,10 @@ using tellaby::test::readFile;
 using tellaby::test::TempFolder;
 using tellaby::test::writeFile;
 
-// The exact bytes of a new methods file.
+// The exact bytes of a new methods file: the file the game has always written, which
+// ringers' own files grew from and keep working beside, written out here so that any
+// change to them shows. What they ring is checked apart from them, against the Council's
+// methods library, in tests/engine/CourseTest.cpp.
 const std::string BuiltinBytes =
     "Version 1.2\r\n"
     "Plain Bob Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n"

@@ -256,6 +256,31 @@ TEST_F(LibraryImport, CancellingRollsBack)
     EXPECT_EQ(db->libraryCount(), 3000);
 }
 
+// A file that keeps the reader busy without a method for a long while (one comment of
+// 48 MiB, zipped to some 50 KiB): the import is heard from while the reader is still in
+// the comment, so that a window repaints, and a Cancel then ends it.
+TEST_F(LibraryImport, ReportsProgressAndCancelsWhileTheReaderIsBusy)
+{
+    ASSERT_TRUE(importLibrary(*db, zip).ok);
+    const std::vector<StoredMethod> before = everything();
+    const QString busy = pathIn(folder, "busy.xml.zip");
+    {
+        QByteArray xml = test::fixtureXml();
+        const qsizetype start = xml.indexOf('>', xml.indexOf("<collection")) + 1;
+        xml.insert(start, "<!--" + QByteArray(48 * 1024 * 1024, 'x') + "-->");
+        test::writeZip(busy, {{"CCCBR_methods.xml", xml}});
+    }
+    std::vector<std::pair<qint64, qint64>> calls;
+    const ImportReport report = importLibrary(*db, busy, [&](qint64 done, qint64 total) {
+        calls.emplace_back(done, total);
+        return false;
+    });
+    EXPECT_TRUE(report.cancelled);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_LT(calls[0].first, calls[0].second) << "heard from before the reader was through";
+    EXPECT_TRUE(same(everything(), before));
+}
+
 TEST(ImportReport, SummaryInAUsersWords)
 {
     struct Case {

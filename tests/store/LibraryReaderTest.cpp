@@ -3,12 +3,19 @@
 #include "store/LibraryReader.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
+#include "store/ZipEntry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -427,6 +434,160 @@ TEST(LibraryReader, KeepsAHugeTitleBounded)
     EXPECT_GT(result.records[0].title.size(), 200);
     EXPECT_LT(result.records[0].title.size(), huge.size());
     EXPECT_EQ(result.records[1].title, QStringLiteral("Plain Bob Minor"));
+}
+
+// The zip library the game loads is the one the build linked and compiled against: its
+// name comes from the build, not from a guess at its version.
+TEST(LibraryReader, LoadsTheZipLibraryTheBuildLinked)
+{
+    // This program links libzip itself, for writing the tests' zips.
+    void* function = dlsym(RTLD_DEFAULT, "zip_open");
+    ASSERT_NE(function, nullptr);
+    Dl_info info{};
+    ASSERT_NE(dladdr(function, &info), 0);
+    EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName(),
+              ZipEntry::libraryName());
+}
+
+// What a file holds besides the methods never changes what is read: comments and
+// instructions are passed over (their line breaks still count in messages), and text and
+// CDATA of any length arrive whole, in any encoding the reader takes.
+TEST(LibraryReader, ReadsEverythingBesideTheMethodsAsBefore)
+{
+    TempFolder folder;
+    const QString path = pathIn(folder, "input.xml");
+    const QByteArray longAmpersands = QByteArray("&amp;").repeated(20000);
+    const QByteArray longAccents = QByteArray("é").repeated(40000);
+    test::writeBytes(
+        path, test::libraryXml(
+                  test::methodXml("Plain<!-- a\n-- b -->Bob<?note x\n?> Minor", "x16x16x16,12") +
+                  "<!--" + QByteArray("- ").repeated(100000) + "-->\n<?pi " +
+                  QByteArray(200000, '?') + "x?>\n" + test::methodXml(longAmpersands, "x") +
+                  test::methodXml(longAccents, "<![CDATA[" + longAccents + "]]>") +
+                  test::methodXml("<![CDATA[" + QByteArray(100000, ']') + "]]>", "x")));
+    const ReadResult result = readAll(path);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(result.records.size(), 4u);
+    EXPECT_EQ(result.records[0].title, QStringLiteral("PlainBob Minor"));
+    // A title is kept only so far (MaxFieldChars), but never cut inside a reference.
+    EXPECT_GT(result.records[1].title.size(), 200);
+    EXPECT_EQ(result.records[1].title, QString(result.records[1].title.size(), u'&'));
+    EXPECT_EQ(result.records[2].title, QString::fromUtf8(longAccents));
+    EXPECT_EQ(result.records[2].notation, QString::fromUtf8(longAccents));
+    EXPECT_EQ(result.records[3].title, QString(result.records[3].title.size(), u']'));
+    EXPECT_GT(result.records[3].title.size(), 200);
+
+    // Line breaks inside comments and instructions still count.
+    test::writeBytes(path, "<collection xmlns=\"" + Ns +
+                               "\">\n<!--\n\n\n-->\n<?pi\n?>\n<methodSet>\n<method>\n</methodSet>");
+    const ReadResult broken = readAll(path);
+    EXPECT_FALSE(broken.ok);
+    EXPECT_TRUE(broken.error.contains(QStringLiteral("not well formed at line 10 (")))
+        << broken.error.toStdString();
+
+    // UTF-16, either way round, with its byte order mark.
+    QString fixture = QString::fromUtf8(test::fixtureXml());
+    fixture.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+    for (const auto endian : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encode(endian, QStringConverter::Flag::WriteBom);
+        const QByteArray utf16 = encode(fixture);
+        test::writeBytes(path, utf16);
+        SCOPED_TRACE(endian == QStringConverter::Utf16LE ? "UTF-16LE" : "UTF-16BE");
+        expectFixtureRecords(readAll(path));
+    }
+}
+
+TEST(LibraryReader, RefusesTagsAndNestingNoLibraryHas)
+{
+    TempFolder folder;
+    const QString path = pathIn(folder, "input.xml");
+    QByteArray nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<a>";
+    const struct {
+        QByteArray xml;
+        const char* message;
+    } cases[] = {
+        {test::libraryXml("<junk value=\"" + QByteArray(70000, 'x') + "\"/>"),
+         "it holds a tag of more than 65536 characters, which the library never does."},
+        {test::libraryXml(nested), "its elements nest more than 256 deep, which the library "
+                                   "never does."},
+    };
+    for (const auto& c : cases) {
+        test::writeBytes(path, c.xml);
+        const ReadResult result = readAll(path);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.endsWith(QString::fromUtf8(c.message)))
+            << result.error.toStdString();
+    }
+}
+
+// Resident memory of this process, from the kernel.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryIsMeasured = false; // the sanitizer keeps what is freed for a while
+#else
+constexpr bool MemoryIsMeasured = true;
+#endif
+
+// Whatever the file holds between its methods (a comment, an unknown element's text or
+// CDATA, an instruction, each of 16 MiB and zipped to a few dozen kilobytes), it is read
+// whole in little memory.
+TEST(LibraryReader, HugeContentKeepsMemoryBounded)
+{
+    constexpr qsizetype Huge = 16 * 1024 * 1024;
+    const struct {
+        const char* what;
+        QByteArray open;
+        QByteArray close;
+    } cases[] = {
+        {"a comment", "<!--", "-->"},
+        {"an unknown element's text", "<junk>", "</junk>"},
+        {"CDATA", "<junk><![CDATA[", "]]></junk>"},
+        {"an instruction", "<?junk ", "?>"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString zip = pathIn(folder, "huge.zip");
+        {
+            QByteArray body(Huge, 'x');
+            for (qsizetype i = 80; i < body.size(); i += 81)
+                body[i] = '\n';
+            test::writeZip(
+                zip, {{"library.xml",
+                       test::libraryXml(test::methodXml("Plain Bob Minor", "x") + c.open + body +
+                                        c.close + test::methodXml("Little Bob Minor", "x"))}});
+        }
+        const qint64 before = residentBytes();
+        qint64 most = before;
+        LibraryReader reader;
+        std::vector<QString> titles;
+        const bool ok = reader.read(
+            zip,
+            [&](const LibraryRecord& r) {
+                titles.push_back(r.title);
+                return true;
+            },
+            [&](qint64, qint64) {
+                most = std::max(most, residentBytes());
+                return true;
+            });
+        ASSERT_TRUE(ok) << reader.errorString().toStdString();
+        EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Plain Bob Minor"),
+                                                QStringLiteral("Little Bob Minor")}));
+        if (MemoryIsMeasured && before > 0) {
+            EXPECT_LT(most - before, 8 * 1024 * 1024) << "bytes more than before the read";
+        }
+    }
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,12 @@ using test::TempFolder;
 QString pathIn(const TempFolder& folder, const char* name)
 {
     return QString::fromStdString((folder / name).string());
+}
+
+// The names of the files in the folder, sorted.
+QStringList filesIn(const TempFolder& folder)
+{
+    return QDir(QString::fromStdString(folder.path().string())).entryList(QDir::Files, QDir::Name);
 }
 
 TEST(MethodDatabase, CreatesTheFileAndItsFolderAndOpensItAgain)
@@ -149,6 +157,31 @@ TEST(MethodDatabase, RefusesFilesItCannotUseAndLeavesThemAlone)
              other.exec(QStringLiteral("PRAGMA user_version = 1"));
          },
          "its tables are not the ones Tellaby writes"},
+        // Each format's tables are checked, not only the first's.
+        {"format 3 without the mistakes' table",
+         [&](const QString& path) {
+             test::writeBytes(path, goodBytes);
+             OtherConnection other(path);
+             EXPECT_TRUE(other.exec(QStringLiteral("DROP TABLE attempt_mistake")));
+         },
+         "its tables are not the ones Tellaby writes"},
+        {"format 3 whose attempts lack a column",
+         [&](const QString& path) {
+             test::writeBytes(path, goodBytes);
+             OtherConnection other(path);
+             EXPECT_TRUE(other.exec(QStringLiteral("ALTER TABLE attempt DROP COLUMN finished")));
+         },
+         "its tables are not the ones Tellaby writes"},
+        {"format 2 whose calls lack a column",
+         [&](const QString& path) {
+             test::writeBytes(path, goodBytes);
+             OtherConnection other(path);
+             for (const char* sql :
+                  {"DROP TABLE attempt_mistake", "DROP TABLE attempt",
+                   "ALTER TABLE method_call DROP COLUMN single", "PRAGMA user_version = 2"})
+                 EXPECT_TRUE(other.exec(QString::fromLatin1(sql))) << sql;
+         },
+         "its tables are not the ones Tellaby writes"},
         {"a folder", [](const QString& path) { QDir().mkpath(path); }, "it is not a file"},
     };
     for (const Case& c : cases) {
@@ -220,6 +253,17 @@ TEST(MethodDatabase, ReadOnlyCreatesAndChangesNothing)
                                     QStringLiteral("x16x16x16,12"), nullptr));
     }
     const QByteArray before = test::readBytes(path);
+    const QStringList files = filesIn(folder);
+    ASSERT_EQ(files, QStringList({"empty.sqlite", "tellaby.sqlite"}));
+    {
+        // The game closed: the file is in write-ahead-log mode with no log beside it, and
+        // the reader leaves none (nor the log's index, nor a journal).
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.openReadOnly()) << db.errorString().toStdString();
+        EXPECT_EQ(db.libraryCount(), 24);
+    }
+    EXPECT_EQ(filesIn(folder), files);
+    EXPECT_EQ(test::readBytes(path), before);
     // The game in the middle of a write: a reader still reads, where open() would wait
     // for the write lock and give up.
     OtherConnection other(path);
@@ -239,7 +283,8 @@ TEST(MethodDatabase, ReadOnlyCreatesAndChangesNothing)
         EXPECT_FALSE(db.noteChosen({MethodSource::Own, QStringLiteral("Mine Bob Minor")}));
     }
     EXPECT_EQ(test::readBytes(path), before);
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    // The log and its index are the other program's, still open: the reader leaves them.
+    EXPECT_EQ(filesIn(folder), files + QStringList({"tellaby.sqlite-shm", "tellaby.sqlite-wal"}));
 }
 
 TEST(MethodDatabase, RefusesADatabaseAnotherProgramHolds)
@@ -434,6 +479,10 @@ TEST_F(OwnMethods, FindByTitleLooksInTheLibraryFirst)
     ASSERT_TRUE(own.has_value());
     EXPECT_EQ(own->ref.source, MethodSource::Own);
     EXPECT_FALSE(db->findByTitle(QStringLiteral("Absent Bob Minor")).has_value());
+    // What the New Method window asks before an own method takes a library title.
+    EXPECT_TRUE(db->libraryHasTitle(QStringLiteral("plain BOB minor")));
+    EXPECT_FALSE(db->libraryHasTitle(QStringLiteral("Mine Bob Minor")));
+    EXPECT_FALSE(db->libraryHasTitle(QStringLiteral("Plain Bob")));
     EXPECT_FALSE(db->method({MethodSource::File, QStringLiteral("Plain Bob Minor")}).has_value());
 
     // Both appear in the list for Find, by title, the library's before an own one of the
@@ -612,6 +661,152 @@ TEST_F(CallsAndTouches, FollowAnOwnMethodsRenameAndGoWithIt)
     ASSERT_EQ(add(ours.title, 6, QStringLiteral("x16x16x16,12")), "");
     EXPECT_EQ(db->calls(ours), MethodCallTexts{});
     EXPECT_TRUE(db->recentTouches(ours).empty());
+}
+
+// ---- Writes under another program's lock ----------------------------------------------
+
+// Every row of every table, and the format: what a write may have changed.
+QString contentsOf(const QString& connection)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    QSqlQuery query(db);
+    QString dump;
+    QStringList tables;
+    if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY "
+                                  "name")))
+        while (query.next())
+            tables << query.value(0).toString();
+    for (const QString& table : tables) {
+        dump += table + u'\n';
+        if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+            return QStringLiteral("cannot read ") + table;
+        while (query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                dump += query.value(i).toString() + u'|';
+            dump += u'\n';
+        }
+    }
+    if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+        dump += QStringLiteral("format ") + query.value(0).toString();
+    return dump;
+}
+
+// Each write the game makes after the file was opened, while another program holds the
+// file: it fails within the busy timeout, says why, leaves nothing half done, and leaves
+// the connection out of any transaction, so that the same write works once the other
+// program is gone. Two ways of holding it: the write lock itself, and, where the rollback
+// journal keeps the file, a read that lets the write begin but not commit.
+TEST(MethodDatabase, WritesUnderAnotherProgramsLockFailAndLeaveNothingHalfDone)
+{
+    struct Write {
+        const char* what;
+        std::function<bool(MethodDatabase&, QString*)> write;
+        const char* message; // how the error starts; null: the function gives no reason
+    };
+    const MethodRef mine{MethodSource::Own, QStringLiteral("Mine Bob Minor")};
+    const MethodRef other{MethodSource::Own, QStringLiteral("Other Bob Minor")};
+    // In an order in which each works once the other program is gone.
+    const Write writes[] = {
+        {"adding an own method",
+         [](MethodDatabase& db, QString* error) {
+             return db.addOwnMethod(QStringLiteral("New Bob Minor"), 6,
+                                    QStringLiteral("x16x16x16,12"), error);
+         },
+         "The method could not be saved: another program is using it"},
+        {"deleting",
+         [&other](MethodDatabase& db, QString* error) {
+             return db.deleteOwnMethod(other.title, error);
+         },
+         "The method could not be deleted: another program is using it"},
+        {"saving calls",
+         [&mine](MethodDatabase& db, QString* error) {
+             return db.setCalls(mine, {QStringLiteral("16"), QString()}, error);
+         },
+         "The calls could not be saved: another program is using it"},
+        {"noting a touch",
+         [&mine](MethodDatabase& db, QString* error) {
+             return db.noteTouch(mine, QStringLiteral("W H"), error);
+         },
+         "The touch could not be saved: another program is using it"},
+        {"noting a choice", [&mine](MethodDatabase& db, QString*) { return db.noteChosen(mine); },
+         nullptr},
+        {"importing the library",
+         [](MethodDatabase& db, QString* error) {
+             const ImportReport report = importLibrary(db, test::fixtureXmlPath());
+             *error = report.error;
+             return report.ok;
+         },
+         "The methods library could not be replaced: another program is using it"},
+        {"renaming",
+         [&mine](MethodDatabase& db, QString* error) {
+             return db.updateOwnMethod(mine.title, QStringLiteral("Renamed Bob Minor"), 6,
+                                       QStringLiteral("x16x16x16,12"), error);
+         },
+         "The method could not be saved: another program is using it"},
+    };
+    struct Hold {
+        const char* what;
+        bool wal;                  // the game writes in the write-ahead log
+        const char* programBegins; // what the other program holds the file with
+    };
+    const Hold holds[] = {{"the write lock", true, "BEGIN IMMEDIATE"},
+                          {"a read under the rollback journal", false, "BEGIN"}};
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.what);
+        TempFolder folder;
+        const QString path = pathIn(folder, "tellaby.sqlite");
+        {
+            MethodDatabase db(path);
+            ASSERT_TRUE(db.open()) << db.errorString().toStdString();
+            // A smaller library than the fixture, so that an import changes it.
+            const QString small = pathIn(folder, "small.xml");
+            test::writeBytes(small,
+                             test::libraryXml(test::methodXml("Plain Bob Minor", "-16-16-16,12")));
+            ASSERT_TRUE(importLibrary(db, small).ok);
+            QString error;
+            for (const MethodRef& own : {mine, other})
+                ASSERT_TRUE(db.addOwnMethod(own.title, 6, QStringLiteral("x16x16x16,12"), &error));
+            ASSERT_TRUE(db.setCalls(mine, {QStringLiteral("14"), QString()}, &error));
+            ASSERT_TRUE(db.noteTouch(mine, QStringLiteral("H H H")));
+            ASSERT_TRUE(db.noteChosen({MethodSource::Library, QStringLiteral("Plain Bob Minor")}));
+        }
+        OtherConnection program(path);
+        if (!hold.wal) {
+            // Read in the old journal mode while the game opens: it keeps the journal.
+            ASSERT_TRUE(program.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            ASSERT_TRUE(program.exec(QStringLiteral("BEGIN")));
+            ASSERT_EQ(program.value(QStringLiteral("SELECT count(*) FROM own_method")).toInt(), 2);
+        }
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open()) << db.errorString().toStdString();
+        ASSERT_EQ(db.usesWriteAheadLog(), hold.wal);
+        if (!hold.wal) {
+            ASSERT_TRUE(program.exec(QStringLiteral("COMMIT")));
+        }
+        // The busy timeout is the game's second; shortened here only to keep the suite quick.
+        QSqlQuery(QSqlDatabase::database(db.connectionName(), false))
+            .exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.what);
+            const QString before = contentsOf(db.connectionName());
+            ASSERT_TRUE(program.exec(QString::fromLatin1(hold.programBegins)));
+            // A read takes its lock at its first statement.
+            ASSERT_TRUE(program.value(QStringLiteral("SELECT count(*) FROM own_method")).isValid());
+            QString error;
+            EXPECT_FALSE(w.write(db, &error));
+            if (w.message != nullptr) {
+                EXPECT_TRUE(error.startsWith(QString::fromLatin1(w.message)))
+                    << error.toStdString();
+            }
+            // What the game's own connection sees: nothing of the write, committed or not.
+            EXPECT_EQ(contentsOf(db.connectionName()), before);
+            ASSERT_TRUE(program.exec(QStringLiteral("ROLLBACK")));
+            EXPECT_EQ(contentsOf(db.connectionName()), before);
+            // Once the other program is gone, the write works.
+            EXPECT_TRUE(w.write(db, &error)) << error.toStdString();
+            EXPECT_NE(contentsOf(db.connectionName()), before);
+        }
+    }
 }
 
 TEST(MethodDatabase, AFormatOneFileIsUpgradedKeepingItsMethods)

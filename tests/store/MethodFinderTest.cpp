@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
             FindCase{"maj surprise major",
                      {"Majestic Surprise Major", "Major Minor Surprise Major"}},
             FindCase{"bob",
-                     {"Plain Bob Major", "Plain Bob Minor", "Kent Treble Bob Major",
+                     {"Plain Bob Minor", "Plain Bob Major", "Kent Treble Bob Major",
                       "Little Bob Major", "St Clement's College Bob Minor", "Bob Bob Minor",
                       "Clementine Bob Major", "College Bob Minor"}},
             // nothing begins so
@@ -195,10 +196,11 @@ TEST(Find, EmptyQueryListsEverythingStandardFirst)
         EXPECT_EQ(
             first,
             (std::vector<std::string>{
-                "Plain Bob Major", "Plain Bob Minor", "Grandsire Doubles", "Steadman Doubles",
+                // each standard method on its stages by their number
+                "Plain Bob Minor", "Plain Bob Major", "Grandsire Doubles", "Steadman Doubles",
                 "Stedman Triples", "Kent Treble Bob Major", "Little Bob Major",
-                "St Clement's College Bob Minor", "Cambridge Surprise Major",
-                "Cambridge Surprise Maximus", "Cambridge Surprise Minor", "Cambridge Suprise Minor",
+                "St Clement's College Bob Minor", "Cambridge Surprise Minor",
+                "Cambridge Suprise Minor", "Cambridge Surprise Major", "Cambridge Surprise Maximus",
                 "Yorkshire Surprise Major", "Bristol Surprise Major", "Bristol Surprise Maximus",
                 // then the rest in alphabetical order of their folded words
                 "Bob Bob Minor"}))
@@ -243,8 +245,8 @@ TEST(Find, TiesGoToTracedThenCurrentStage)
         {{},
          12,
          "cambridge surprise",
-         {"Cambridge Surprise Maximus", "Cambridge Surprise Major", "Cambridge Surprise Minor",
-          "Cambridge Suprise Minor", "Cambridgeshire Surprise Major"}},
+         {"Cambridge Surprise Maximus", "Cambridge Surprise Minor", "Cambridge Suprise Minor",
+          "Cambridge Surprise Major", "Cambridgeshire Surprise Major"}},
         // standard before traced; among the others traced before the stage
         {{QStringLiteral("Camborne Surprise Major"), QStringLiteral("Plain Bob Minor")},
          8,
@@ -354,6 +356,135 @@ TEST(Find, EachKeystrokeStandsAlone)
             EXPECT_EQ(typed.find(query.left(n)), fresh.find(query.left(n)))
                 << query.left(n).toStdString();
     }
+}
+
+// Ranking beyond the fixture's titles: whole words above starts of words, the stage by
+// its number, "Surprise" left out as ringers do, and the built-in methods first.
+TEST(Find, RanksWholeWordsStagesAndBuiltInMethods)
+{
+    std::vector<FindEntry> entries;
+    auto add = [&entries](const char* title, int stage, int source = FindEntry::Library) {
+        entries.push_back({QString::fromUtf8(title), stage, 0, source, int(entries.size())});
+    };
+    add("London No. 3 Alliance Royal", 10);
+    add("London No. 34 Alliance Royal", 10);
+    add("London No. 3 Surprise Royal", 10);
+    add("Plain Bob Caters", 9);
+    add("Plain Bob Cinques", 11);
+    add("Plain Bob Doubles", 5);
+    add("Plain Bob Minimus", 4);
+    add("Plain Bob Minor", 6);
+    add("Plain Bob Minor", 6, FindEntry::MethodsFile);
+    add("Huntsham Major", 8);
+    add("Huntingdon Surprise Major", 8);
+    add("Hunt's Delight Major", 8);
+    add("Bristol Surprise Maximus", 12);
+    add("Bristol Maximus", 12);
+    add("Bristolian Surprise Maximus", 12);
+    // Stages backwards, so that only the ranking can put them in order.
+    for (int stage = 16; stage >= 3; --stage)
+        entries.push_back({QStringLiteral("Plain Hunt on %1").arg(stage), stage, 0,
+                           FindEntry::BuiltIn, int(entries.size())});
+    MethodFinder finder;
+    finder.setEntries(std::move(entries));
+
+    const std::vector<std::string> plainHunts = [] {
+        std::vector<std::string> titles;
+        for (int stage = 3; stage <= 16; ++stage)
+            titles.push_back("Plain Hunt on " + std::to_string(stage));
+        return titles;
+    }();
+    const std::vector<std::string> all = titlesOf(finder, finder.find(QString()));
+    ASSERT_GE(all.size(), plainHunts.size());
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 14), plainHunts)
+        << "a beginner's methods open the empty list";
+    EXPECT_EQ(all[14], "Plain Bob Minimus") << "then the standard methods, by stage";
+
+    const FindCase cases[] = {
+        // every query word a whole word of the title, above starts of words; the
+        // "Surprise" left out
+        {"london no 3 royal",
+         {"London No. 3 Surprise Royal", "London No. 3 Alliance Royal",
+          "London No. 34 Alliance Royal"}},
+        // ties by the stage's number, not the name's letters
+        {"plain bob",
+         {"Plain Bob Minimus", "Plain Bob Doubles", "Plain Bob Minor", "Plain Bob Minor",
+          "Plain Bob Caters", "Plain Bob Cinques"}},
+        {"bristol max",
+         {"Bristol Surprise Maximus", "Bristol Maximus", "Bristolian Surprise Maximus"}},
+        {"bristol surprise maximus", {"Bristol Surprise Maximus", "Bristolian Surprise Maximus"}},
+        {"bristol maximus",
+         {"Bristol Surprise Maximus", "Bristol Maximus", "Bristolian Surprise Maximus"}},
+        // the built-in methods, by a number that stands for their stage
+        {"plain hunt 6", {"Plain Hunt on 6"}},
+        {"plain hunt on 6", {"Plain Hunt on 6"}},
+        {"hunt 8",
+         {"Plain Hunt on 8", "Huntingdon Surprise Major", "Huntsham Major",
+          "Hunt's Delight Major"}},
+        {"hunt 1",
+         {"Plain Hunt on 10", "Plain Hunt on 11", "Plain Hunt on 12", "Plain Hunt on 13",
+          "Plain Hunt on 14", "Plain Hunt on 15", "Plain Hunt on 16"}},
+    };
+    for (const FindCase& c : cases)
+        EXPECT_EQ(titlesOf(finder, finder.find(QString::fromUtf8(c.query))), c.titles) << c;
+}
+
+// A title of many words, each started by every word of the query: trying every pairing
+// of query words with title words would take hours; the result is as ranked.
+TEST(Find, ManyWordsStartedByEveryQueryWord)
+{
+    QString twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += QStringLiteral("A%1 ").arg(QChar(u'a' + i));
+    std::vector<FindEntry> entries{
+        {twenty.trimmed(), 8, 0, FindEntry::Own, 0},
+        {QStringLiteral("Aa Ab Ac Ad Ae Af Ag Ah Ai Aj"), 8, 0, FindEntry::Own, 1},
+        {QStringLiteral("Aa Ab Ac Ad Ae Af Ag"), 8, 0, FindEntry::Own, 2},
+        {QStringLiteral("A A A A A A A A A A"), 8, 0, FindEntry::Own, 3},
+        {QStringLiteral("A A A A A A A A A A A A"), 8, 0, FindEntry::Own, 4},
+    };
+    addFillers(entries, 50);
+    MethodFinder finder;
+    finder.setEntries(std::move(entries));
+    // Eight words: whole words (the shorter title first), then starts of words; seven
+    // title words cannot give eight query words one each. Ten: the whole title, whole
+    // words, every title word matched, the rest.
+    for (const int words : {8, 10})
+        EXPECT_EQ(titlesOf(finder, finder.find(QStringLiteral("a ").repeated(words))),
+                  (std::vector<std::string>{"A A A A A A A A A A", "A A A A A A A A A A A A",
+                                            "Aa Ab Ac Ad Ae Af Ag Ah Ai Aj",
+                                            twenty.trimmed().toStdString()}))
+            << words << " words";
+    // Every query word needs a title word of its own, a pairing that takes a few tries:
+    // "ab" can only use Ab, so "a" must give way.
+    MethodFinder small;
+    small.setEntries({{QStringLiteral("Ab Cd"), 6, 0, FindEntry::Own, 0},
+                      {QStringLiteral("Ab Ab Cd"), 6, 0, FindEntry::Own, 1}});
+    EXPECT_EQ(titlesOf(small, small.find(QStringLiteral("a ab"))),
+              std::vector<std::string>{"Ab Ab Cd"});
+    EXPECT_EQ(titlesOf(small, small.find(QStringLiteral("a ab c"))),
+              (std::vector<std::string>{"Ab Ab Cd"}));
+    EXPECT_EQ(titlesOf(small, small.find(QStringLiteral("ab a"))),
+              std::vector<std::string>{"Ab Ab Cd"});
+}
+
+TEST(Find, TitlesSharedBetweenSourcesAreMarked)
+{
+    MethodFinder finder;
+    finder.setEntries({{QStringLiteral("Plain Bob Minor"), 6, 0, FindEntry::MethodsFile, 0},
+                       {QStringLiteral("Cambridge Suprise Minor"), 6, 0, FindEntry::MethodsFile, 1},
+                       {QStringLiteral("Cambridge Surprise Minor"), 6, 0, FindEntry::Library, 2},
+                       {QStringLiteral("PLAIN BOB MINOR"), 6, 0, FindEntry::Library, 3},
+                       {QStringLiteral("Plain Bob Major"), 8, 0, FindEntry::Library, 4},
+                       {QStringLiteral("Plain Bob Major"), 6, 0, FindEntry::Own, 5},
+                       {QStringLiteral("Plain-Bob Minor"), 6, 0, FindEntry::Own, 6}});
+    std::vector<bool> shared;
+    for (int e = 0; e < 7; ++e)
+        shared.push_back(finder.sharesTitle(e));
+    // Case aside the same, on the same stage; a spelling, a stage or a mark apart is not.
+    EXPECT_EQ(shared, (std::vector<bool>{true, false, false, true, false, false, false}));
+    EXPECT_FALSE(finder.sharesTitle(-1));
+    EXPECT_FALSE(finder.sharesTitle(7));
 }
 
 struct FoldCase {

@@ -2,12 +2,14 @@
 // Practise next figures, CSV, clearing, the upgrade to format 3, and the file under a
 // killed writer, a lock, damage, and the companion's read-only connection.
 #include "store/PracticeHistory.h"
+#include "FileSizeLimit.h"
 #include "OtherConnection.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
 #include "store/MethodDatabase.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,6 +40,7 @@ void PrintTo(const PractiseNext& n, std::ostream* out)
 
 namespace {
 
+using test::FileSizeLimit;
 using test::OtherConnection;
 using test::TempFolder;
 
@@ -188,13 +191,15 @@ TEST_F(History, RefusesAnAttemptItCannotName)
     EXPECT_EQ(valueOf(*db, QStringLiteral("SELECT count(*) FROM attempt")).toInt(), 0);
 }
 
-// Attempts of one method, oldest first, as changes and mistakes; what progress() makes of
-// them: the best and the latest by their place in the list (-1: no best).
+// Attempts of one method, oldest first, as changes and mistakes (and whether the line
+// was rung to its end); what progress() makes of them: the best and the latest by their
+// place in the list (-1: no best).
 TEST_F(History, ProgressNamesTheBestAndTheLatest)
 {
     struct Figures {
         int changes;
         int mistakes;
+        bool finished = true;
     };
     struct Case {
         const char* what;
@@ -210,14 +215,23 @@ TEST_F(History, ProgressNamesTheBestAndTheLatest)
         {"a line with no change traced is never best", {{0, 0}, {60, 5}}, 1, 1},
         {"no change traced at all: no best", {{0, 0}, {0, 1}}, -1, 1},
         {"no mistakes beats any", {{120, 1}, {12, 0}, {240, 1}}, 1, 2},
+        {"a line abandoned after a few changes is never best",
+         {{60, 3}, {6, 0, false}, {200, 0, false}},
+         0,
+         2},
+        {"nothing finished: no best", {{6, 0, false}, {40, 1, false}}, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString error;
         ASSERT_TRUE(history->clear(&error)) << error.toStdString();
         std::vector<qint64> ids;
+        int finished = 0;
         for (const Figures& f : c.attempts) {
-            record(attempt(Kent, f.changes, f.mistakes));
+            Attempt a = attempt(Kent, f.changes, f.mistakes);
+            a.finished = f.finished;
+            finished += f.finished ? 1 : 0;
+            record(a);
             ids.push_back(history->attempts(Kent).back().id);
         }
         const auto progress = history->progress();
@@ -225,6 +239,7 @@ TEST_F(History, ProgressNamesTheBestAndTheLatest)
         EXPECT_EQ(progress[0].method, Kent);
         EXPECT_EQ(progress[0].stage, 6);
         EXPECT_EQ(progress[0].attempts, static_cast<int>(c.attempts.size()));
+        EXPECT_EQ(progress[0].finished, finished);
         EXPECT_EQ(progress[0].best.id, c.best < 0 ? 0 : ids[c.best]);
         EXPECT_EQ(progress[0].latest.id, ids[c.latest]);
         if (c.best >= 0) {
@@ -459,10 +474,23 @@ TEST_F(History, ExportsCsvWithAwkwardTitlesQuoted)
             marks << QStringLiteral("%1@%2").arg(m.row).arg(m.placeBell);
         EXPECT_EQ(r[13], marks.join(u';'));
     }
-    // A file that cannot be written: a message, and the old file is not touched.
-    EXPECT_FALSE(history->exportCsv(pathIn(folder, "missing/history.csv"), &error));
+    // A folder that is not there: a message, and no file.
+    const QString missing = pathIn(folder, "missing/history.csv");
+    EXPECT_FALSE(history->exportCsv(missing, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("The history could not be exported to ")))
         << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    // A write that fails part way (as on a full disk; here the process may write no file
+    // past half the export's size): a message, and the earlier export is kept whole.
+    {
+        const FileSizeLimit limit(bytes.size() / 2);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_FALSE(history->exportCsv(file, &error));
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The history could not be exported to %1: ")
+                                     .arg(QDir::toNativeSeparators(file))))
+        << error.toStdString();
+    EXPECT_EQ(test::readBytes(file), bytes);
 }
 
 TEST_F(History, ClearRemovesEveryAttemptAndNothingElse)
@@ -569,11 +597,19 @@ TEST(HistoryFiles, ADamagedDatabaseFailsCleanly)
     EXPECT_TRUE(error.startsWith(
         QStringLiteral("The practice could not be recorded: it is damaged or is not a database")))
         << error.toStdString();
-    // Reading gives what it can, or nothing.
-    for (const MethodProgress& p : kept.progress())
-        EXPECT_FALSE(p.method.title.isEmpty());
-    kept.practiseNext();
-    kept.exportCsv(pathIn(folder, "damaged.csv"), &error);
+    // Reading gives nothing, not a part taken for the whole.
+    EXPECT_TRUE(kept.progress().empty());
+    EXPECT_TRUE(kept.attempts(PlainBob).empty());
+    EXPECT_FALSE(kept.practiseNext().has_value());
+    // An export fails with the reason, and an earlier export is left as it was.
+    const QString csv = pathIn(folder, "history.csv");
+    test::writeBytes(csv, "an earlier export\r\n");
+    EXPECT_FALSE(kept.exportCsv(csv, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The history could not be exported to %1: it is "
+                                                "damaged or is not a database")
+                                     .arg(csv)))
+        << error.toStdString();
+    EXPECT_EQ(test::readBytes(csv), "an earlier export\r\n");
 }
 
 // The killed process: a writer records attempts and is killed with SIGKILL, once inside
@@ -719,7 +755,8 @@ TEST(HistoryFiles, AFormatTwoFileGainsAnEmptyHistory)
 }
 
 // The write-ahead log, and the companion's read-only connection beside it: while the game
-// holds the file open, while it writes, and after it closed (no -wal and -shm beside it).
+// holds the file open, while it writes, and after it closed (no -wal and -shm beside it,
+// before the companion or after).
 TEST(HistoryFiles, TheCompanionReadsTheLogWhileTheGameWrites)
 {
     TempFolder folder;
@@ -746,7 +783,11 @@ TEST(HistoryFiles, TheCompanionReadsTheLogWhileTheGameWrites)
     };
     {
         SCOPED_TRACE("the game open");
+        const QByteArray log = test::readBytes(path + QStringLiteral("-wal"));
         companionSees(1);
+        // The log is the game's: the companion leaves it as it was.
+        EXPECT_EQ(test::readBytes(path + QStringLiteral("-wal")), log);
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-shm")));
     }
     {
         SCOPED_TRACE("the game in the middle of a write");
@@ -765,8 +806,11 @@ TEST(HistoryFiles, TheCompanionReadsTheLogWhileTheGameWrites)
         const QByteArray before = test::readBytes(path);
         companionSees(2);
         EXPECT_EQ(test::readBytes(path), before);
+        // Nor a log or its index left beside it.
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm")));
     }
-    // The game opens the file again after the companion, whatever it left beside it.
+    // The game opens the file again after the companion.
     MethodDatabase again(path);
     ASSERT_TRUE(again.open()) << again.errorString().toStdString();
     EXPECT_EQ(PracticeHistory(again).attempts(PlainBob).size(), 2u);

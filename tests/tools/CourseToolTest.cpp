@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -118,11 +119,11 @@ protected:
         return r;
     }
 
-    // A failure: non-zero status, nothing on standard output, one line on standard error.
-    void expectOneLineError(const ProcessResult& r, const std::string& fragment)
+    // A failure: its exit status (1, or 2 for a mistake in the options), nothing on
+    // standard output, one line on standard error.
+    void expectOneLineError(const ProcessResult& r, const std::string& fragment, int status = 1)
     {
-        EXPECT_NE(r.status, 0);
-        EXPECT_GT(r.status, 0) << "exited normally, not by a signal";
+        EXPECT_EQ(r.status, status) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -213,12 +214,108 @@ TEST_F(CourseTool, FindsAMethodWhoseNameDiffersInCaseAlone)
     EXPECT_EQ(r.outLines().size(), 41u);
 }
 
+// --help (or -h) prints the usage, every option in it, and succeeds; with no method at all
+// the usage goes to standard error as a mistake in the options.
+TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
+{
+    for (const char* help : {"--help", "-h"}) {
+        const ProcessResult r = run({help});
+        EXPECT_EQ(r.status, 0) << help;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(r.out.rfind("usage: tellaby-course ", 0), 0u) << r.out;
+        for (const char* option :
+             {"--methods", "--library", "--list", "--find", "--notation", "--bells", "--pn",
+              "--stage", "--touch", "--touch-file", "--bob", "--single", "--pieces", "--bell",
+              "--work", "--diagram", "--numbers", "--grid"})
+            EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos)
+                << option << " is not explained";
+    }
+    const ProcessResult none = run({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(none.out.empty()) << none.out;
+    EXPECT_EQ(none.err.rfind("usage: tellaby-course ", 0), 0u) << none.err;
+}
+
+// A name that starts with "-" follows "--"; without it, it is taken for an option.
+TEST_F(CourseTool, ANameThatStartsWithADashFollowsTwoDashes)
+{
+    writeFile(m_folder / "dash.tby",
+              "Version 1.2\r\n-Minus Doubles^5^5/1/5/1/5/1/5/1/5/125^-1^10\r\n");
+    const std::string file = (m_folder / "dash.tby").string();
+    const ProcessResult r = run({"--methods", file, "--bell", "2", "--", "-Minus Doubles"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 45u) << "41 rows and 4 lead-end rules";
+    EXPECT_EQ(lines[0], ".2...");
+    expectOneLineError(run({"--methods", file, "--bell", "2", "-Minus Doubles"}),
+                       "unknown option -Minus Doubles", 2);
+}
+
+// Plain Hunt on 3 to 16, listed after the methods file.
+constexpr std::size_t PlainHunts = 14;
+
+// A --list line: the title padded to 46 characters, the stage and the changes.
+std::string listLine(const std::string& title, int bells, int changes)
+{
+    char tail[32];
+    std::snprintf(tail, sizeof tail, " %d bells  %3d changes", bells, changes);
+    return title + std::string(46 - std::min<std::size_t>(46, title.size()), ' ') + tail;
+}
+
+// A touch whose part runs on, a touch of Stedman at its six ends, and the rules of a line
+// of Stedman, under its six ends (the third change, then every sixth).
+TEST_F(CourseTool, RingsTouchesAsRingersCallThem)
+{
+    const ProcessResult major = run({"--touch", "W", "--pn", "x18x18x18x18,12", "--stage", "8"});
+    EXPECT_EQ(major.status, 0) << major.err;
+    EXPECT_EQ(major.outLines().size(), 337u);
+    const ProcessResult stedman = run({"--touch", "-", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    EXPECT_EQ(stedman.status, 0) << stedman.err;
+    const auto rows = stedman.outLines();
+    ASSERT_EQ(rows.size(), 61u);
+    EXPECT_EQ(rows[3], "3241576");
+    const ProcessResult line =
+        run({"--bell", "2", "--touch", "ppppppp", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    EXPECT_EQ(line.status, 0) << line.err;
+    const auto drawn = line.outLines();
+    // Rows 0 to 2, the rule, rows 3 to 8, the rule ...
+    ASSERT_GT(drawn.size(), 12u);
+    EXPECT_EQ(drawn[3], "-------");
+    EXPECT_EQ(drawn[10], "-------");
+    EXPECT_NE(drawn[12], "-------");
+}
+
+// A principle without sixes has neither leads nor six ends to rule, in a plain course or a
+// touch (Original Minor leads every two changes: a rule there would cut every other row),
+// as its diagram and its work in words have none.
+TEST_F(CourseTool, RulesNothingInAPrincipleWithoutSixes)
+{
+    writeFile(m_folder / "original.xml",
+              tellaby::test::libraryXml(tellaby::test::methodXml("Original Minor", "-16"), 6)
+                  .toStdString());
+    const std::vector<std::vector<std::string>> lines = {
+        {"--library", (m_folder / "original.xml").string(), "--bell", "1", "Original Minor"},
+        {"--bell", "1", "--touch", "-p", "--pn", "-16", "--stage", "6"}};
+    const std::size_t rows[] = {13, 17};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ProcessResult r = run(lines[i]);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto drawn = r.outLines();
+        EXPECT_EQ(drawn.size(), rows[i]) << lines[i].back();
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "------"), 0) << lines[i].back();
+    }
+}
+
 TEST_F(CourseTool, ListsTheBuiltinMethodsWithStageAndChanges)
 {
     const ProcessResult r = run({"--list"});
     EXPECT_EQ(r.status, 0) << r.err;
     const auto lines = r.outLines();
-    ASSERT_EQ(lines.size(), 29u);
+    ASSERT_EQ(lines.size(), 29u + PlainHunts);
+    // Plain hunt on 3 to 16 after the methods file: 2n changes, one lead.
+    for (int stage = 3; stage <= 16; ++stage)
+        EXPECT_EQ(lines[29 + static_cast<std::size_t>(stage) - 3],
+                  listLine("Plain Hunt on " + std::to_string(stage), stage, 2 * stage));
     EXPECT_NE(lines[0].find("Plain Bob Doubles"), std::string::npos);
     EXPECT_NE(lines[0].find("5 bells"), std::string::npos);
     EXPECT_NE(lines[0].find(" 40 changes"), std::string::npos);
@@ -283,6 +380,7 @@ struct BadCase {
     std::string_view name;
     std::vector<std::string> args;
     std::string fragment;
+    int status = 1; // 2: a mistake in the options
 };
 
 class CourseToolErrors : public CourseTool, public testing::WithParamInterface<BadCase> {};
@@ -300,7 +398,7 @@ TEST_P(CourseToolErrors, SayWhatIsWrongOnOneLine)
             a = (m_folder / "file" / a.substr(6)).string();
         }
     }
-    expectOneLineError(run(args), c.fragment);
+    expectOneLineError(run(args), c.fragment, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -326,11 +424,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingFile", {"--methods", "@missing", "Plain Bob Doubles"}, "cannot read"},
         BadCase{"NineBells", {"--notation", "x", "--bells", "9"}, "1 to 8"},
         BadCase{"NoBells", {"--notation", "x", "--bells", "0"}, "1 to 8"},
-        BadCase{"BellsNotANumber", {"--notation", "x", "--bells", "six"}, "whole number"},
-        BadCase{"BellBeyondTheStage", {"--bell", "6", "Plain Bob Doubles"}, "1 to 5"},
-        BadCase{"UnknownOption", {"--frobnicate"}, "unknown option"},
-        BadCase{"MissingValue", {"--bells"}, "needs a value"},
-        BadCase{"NotationWithoutBells", {"--notation", "x"}, "go together"},
+        BadCase{"BellsNotANumber", {"--notation", "x", "--bells", "six"}, "whole number", 2},
+        BadCase{"BellBeyondTheStage", {"--bell", "6", "Plain Bob Doubles"}, "1 to 5", 2},
+        BadCase{"UnknownOption", {"--frobnicate"}, "unknown option", 2},
+        BadCase{"MissingValue", {"--bells"}, "needs a value", 2},
+        BadCase{"NotationWithoutBells", {"--notation", "x"}, "go together", 2},
         BadCase{"StandardWrongPlace",
                 {"--pn", "x17", "--stage", "6"},
                 "cannot build the course: \"17\" names 7ths, but Minor has only 6 places"},
@@ -340,41 +438,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StandardNoRounds",
                 {"--pn", "x1Dx1Dx1Dx1Dx1Dx1Dx1Dx1Dx1D.12ET,1D", "--stage", "16"},
                 "not back in rounds within 5040 changes"},
-        BadCase{"StageOutOfRange", {"--pn", "x", "--stage", "17"}, "3 to 16, not 17"},
-        BadCase{"StageTwo", {"--pn", "12", "--stage", "2"}, "3 to 16, not 2"},
-        BadCase{"PnWithoutStage", {"--pn", "x16"}, "go together"},
-        BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of"},
-        BadCase{"WorkWithoutBell", {"--work", "Plain Bob Minor"}, "--work goes with --bell"},
-        BadCase{"WorkWithoutBellOrMethod", {"--work"}, "--work goes with --bell"},
+        BadCase{"StageOutOfRange", {"--pn", "x", "--stage", "17"}, "3 to 16, not 17", 2},
+        BadCase{"StageTwo", {"--pn", "12", "--stage", "2"}, "3 to 16, not 2", 2},
+        BadCase{"PnWithoutStage", {"--pn", "x16"}, "go together", 2},
+        BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of", 2},
+        BadCase{"WorkWithoutBell", {"--work", "Plain Bob Minor"}, "--work goes with --bell", 2},
+        BadCase{"WorkWithoutBellOrMethod", {"--work"}, "--work goes with --bell", 2},
         BadCase{"WorkBellBeyondTheStage",
                 {"--work", "--bell", "7", "--pn", "x16x16x16,12", "--stage", "6"},
-                "--bell must be 1 to 6, not 7"},
-        BadCase{"WorkBellZero", {"--work", "--bell", "0", "Plain Bob Minor"}, "1 to 6, not 0"},
+                "--bell must be 1 to 6, not 7",
+                2},
+        BadCase{"WorkBellZero", {"--work", "--bell", "0", "Plain Bob Minor"}, "1 to 6, not 0", 2},
         BadCase{"WorkBellBeyondATouch",
                 {"--touch", "H H H", "--work", "--bell", "9", "Plain Bob Minor"},
-                "--bell must be 1 to 6, not 9"},
-        BadCase{
-            "WorkBellNotANumber", {"--work", "--bell", "two", "Plain Bob Minor"}, "whole number"},
+                "--bell must be 1 to 6, not 9",
+                2},
+        BadCase{"WorkBellNotANumber",
+                {"--work", "--bell", "two", "Plain Bob Minor"},
+                "whole number",
+                2},
         BadCase{"WorkWithPieces",
                 {"--pieces", "--work", "--bell", "2", "Plain Bob Minor"},
-                "--pieces and --bell cannot be used together"},
-        BadCase{"WorkWithList", {"--list", "--work", "--bell", "2"}, "--list takes no"},
+                "--pieces and --bell cannot be used together",
+                2},
+        BadCase{"WorkWithList", {"--list", "--work", "--bell", "2"}, "--list takes no", 2},
         BadCase{"DiagramWithoutBell",
                 {"--diagram", "line.pdf", "Plain Bob Minor"},
-                "--diagram goes with --bell"},
+                "--diagram goes with --bell",
+                2},
         BadCase{"DiagramOfUnknownFormat",
                 {"--diagram", "line.gif", "--bell", "2", "Plain Bob Minor"},
-                "cannot tell the format of \"line.gif\": give a name ending .pdf, .svg or .png"},
+                "cannot tell the format of \"line.gif\": give a name ending .pdf, .svg or .png",
+                2},
         BadCase{"DiagramWithoutExtension",
                 {"--diagram", "line", "--bell", "2", "Plain Bob Minor"},
-                "cannot tell the format"},
+                "cannot tell the format",
+                2},
         BadCase{"DiagramWithWork",
                 {"--diagram", "line.pdf", "--work", "--bell", "2", "Plain Bob Minor"},
-                "give either --work or --diagram"},
+                "give either --work or --diagram",
+                2},
         BadCase{"NumbersWithoutDiagram",
                 {"--numbers", "--bell", "2", "Plain Bob Minor"},
-                "--numbers goes with --diagram"},
-        BadCase{"GridWithoutDiagram", {"--grid", "Plain Bob Minor"}, "--grid goes with --diagram"},
+                "--numbers goes with --diagram",
+                2},
+        BadCase{
+            "GridWithoutDiagram", {"--grid", "Plain Bob Minor"}, "--grid goes with --diagram", 2},
         BadCase{"DiagramUnwritablePdf",
                 {"--diagram", "@file/line.pdf", "--bell", "2", "Plain Bob Minor"},
                 "cannot write"},
@@ -402,7 +511,7 @@ TEST_F(CourseTool, ListShowsAMethodThatCannotBeBuilt)
     const ProcessResult r = run({"--methods", (m_folder / "mixed.tby").string(), "--list"});
     EXPECT_EQ(r.status, 0);
     const auto lines = r.outLines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u + PlainHunts);
     EXPECT_NE(lines[1].find("error: cannot build the course: element 1 (2) makes place 2"),
               std::string::npos)
         << lines[1];
@@ -413,7 +522,7 @@ TEST_F(CourseTool, ReadsAFileWithAByteOrderMark)
     writeFile(m_folder / "bom.tby", "\xEF\xBB\xBFVersion 1.2\r\nShort^4^x/14^-1^2\r\n");
     const ProcessResult r = run({"--methods", (m_folder / "bom.tby").string(), "--list"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines().size(), 1u);
+    EXPECT_EQ(r.outLines().size(), 1u + PlainHunts);
 }
 
 // Names print as UTF-8 whichever encoding the file uses, padded by characters, and are
@@ -428,7 +537,7 @@ TEST_F(CourseTool, NamesAreUtf8WhateverTheFileEncoding)
         const ProcessResult list = run({"--methods", file, "--list"});
         EXPECT_EQ(list.status, 0) << list.err;
         const auto lines = list.outLines();
-        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines.size(), 2u + PlainHunts);
         EXPECT_EQ(lines[1].substr(0, utf8.size()), utf8);
         // The columns line up: the name takes 46 characters, one of them two bytes long.
         EXPECT_EQ(lines[0].find(" 5 bells"), 46u) << lines[0];
@@ -451,14 +560,6 @@ TEST_F(CourseTool, AnUnknownNameIsEchoedInUtf8)
 }
 
 // --- The methods library and the ringer's own methods ---------------------------------
-
-// A --list line: the title padded to 46 characters, the stage and the changes.
-std::string listLine(const std::string& title, int bells, int changes)
-{
-    char tail[32];
-    std::snprintf(tail, sizeof tail, " %d bells  %3d changes", bells, changes);
-    return title + std::string(46 - std::min<std::size_t>(46, title.size()), ' ') + tail;
-}
 
 // The fixture's 24 methods that the import keeps, in the database's title order.
 const std::vector<std::string> FixtureTitles = {"Cambridge Surprise Major",
@@ -496,14 +597,15 @@ TEST_F(CourseTool, ListsTheLibraryFromTheFileOrTheDatabaseAlike)
     EXPECT_EQ(fromXml.status, 0) << fromXml.err;
     EXPECT_TRUE(fromXml.err.empty()) << fromXml.err;
     const auto lines = fromXml.outLines();
-    ASSERT_EQ(lines.size(), 29u + FixtureTitles.size());
+    ASSERT_EQ(lines.size(), 29u + PlainHunts + FixtureTitles.size());
     EXPECT_EQ(lines[0], listLine("Plain Bob Doubles", 5, 40)) << "the methods file comes first";
+    const std::size_t first = 29 + PlainHunts; // the library's first
     for (std::size_t i = 0; i < FixtureTitles.size(); ++i)
-        EXPECT_EQ(lines[29 + i].substr(0, FixtureTitles[i].size()), FixtureTitles[i]) << i;
-    EXPECT_EQ(lines[29], listLine("Cambridge Surprise Major", 8, 224));
-    EXPECT_EQ(lines[29 + 11], listLine("Original Singles", 3, 6));
-    EXPECT_EQ(lines[29 + 19], listLine("Plain Bob Royal", 10, 180));
-    EXPECT_EQ(lines[29 + 10], listLine("Limited Slip Differential Maximus", 12, 5040));
+        EXPECT_EQ(lines[first + i].substr(0, FixtureTitles[i].size()), FixtureTitles[i]) << i;
+    EXPECT_EQ(lines[first], listLine("Cambridge Surprise Major", 8, 224));
+    EXPECT_EQ(lines[first + 11], listLine("Original Singles", 3, 6));
+    EXPECT_EQ(lines[first + 19], listLine("Plain Bob Royal", 10, 180));
+    EXPECT_EQ(lines[first + 10], listLine("Limited Slip Differential Maximus", 12, 5040));
     // Two bytes, one character: still 46 characters of title.
     EXPECT_EQ(lines.back().find(" 8 bells"), 47u) << lines.back();
     for (const char* absent :
@@ -538,12 +640,13 @@ TEST_F(CourseTool, ListsOwnMethodsLast)
         EXPECT_EQ(r.status, 0) << r.err;
         const auto lines = r.outLines();
         const std::size_t library = ownLibrary ? 1 : FixtureTitles.size();
-        ASSERT_EQ(lines.size(), 29u + library + 2u);
+        ASSERT_EQ(lines.size(), 29u + PlainHunts + library + 2u);
+        const std::size_t first = 29 + PlainHunts; // the library's first
         if (ownLibrary) {
-            EXPECT_EQ(lines[29], listLine("Only One Minor", 6, 60));
+            EXPECT_EQ(lines[first], listLine("Only One Minor", 6, 60));
         }
-        EXPECT_EQ(lines[29 + library], listLine("Aardvark Doubles", 5, 30));
-        EXPECT_EQ(lines[30 + library], listLine("Zebra Bob Minor", 6, 60));
+        EXPECT_EQ(lines[first + library], listLine("Aardvark Doubles", 5, 30));
+        EXPECT_EQ(lines[first + library + 1], listLine("Zebra Bob Minor", 6, 60));
     }
 }
 
@@ -694,12 +797,12 @@ TEST_P(CourseToolFind, RanksAsFindMethodDoes)
 INSTANTIATE_TEST_SUITE_P(
     Table, CourseToolFind,
     testing::Values(
-        // The standard Cambridge Surprise on every stage, alphabetically, the methods
-        // file's "Suprise" among them, before an own method that is not standard.
+        // The standard Cambridge Surprise on every stage, by the stage's number, the
+        // methods file's "Suprise" among them, before an own method that is not standard.
         FindCase{"Cambridge",
                  "cambridge",
-                 {"Cambridge Surprise Major", "Cambridge Surprise Maximus",
-                  "Cambridge Suprise Minor", "Cambridge Surprise Minor", "Cambridge Surprise Royal",
+                 {"Cambridge Suprise Minor", "Cambridge Surprise Minor", "Cambridge Surprise Major",
+                  "Cambridge Surprise Royal", "Cambridge Surprise Maximus",
                   "Cambridge Surprise Sixteen", "Cambridge Delight Minor"}},
         // Own methods are found too.
         FindCase{"Own", "cambridge delight minor", {"Cambridge Delight Minor"}},
@@ -707,7 +810,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"StageNumber",
                  "12",
                  {"Plain Bob Maximus", "Cambridge Surprise Maximus",
-                  "Limited Slip Differential Maximus"}},
+                  "Limited Slip Differential Maximus", "Plain Hunt on 12"}},
+        // Plain hunt is built in, found by its words and stage.
+        FindCase{"PlainHunt", "plain hunt 6", {"Plain Hunt on 6"}},
+        FindCase{"Hunt", "hunt 8", {"Plain Hunt on 8"}},
         // The whole title first, though it is no standard method; then the standard ones
         // in their order, then the rest alphabetically.
         FindCase{"BobMinor",
@@ -732,7 +838,7 @@ TEST_F(CourseTool, NeverCreatesOrChangesTheDatabase)
 {
     const ProcessResult none = run({"--list"});
     EXPECT_EQ(none.status, 0) << none.err;
-    EXPECT_EQ(none.outLines().size(), 29u);
+    EXPECT_EQ(none.outLines().size(), 29u + PlainHunts);
     EXPECT_FALSE(std::filesystem::exists(databasePath().parent_path()));
     expectOneLineError(run({"Plain Bob Royal"}), "no method named \"Plain Bob Royal\"");
     EXPECT_FALSE(std::filesystem::exists(databasePath().parent_path()));
@@ -747,7 +853,12 @@ TEST_F(CourseTool, NeverCreatesOrChangesTheDatabase)
         EXPECT_EQ(r.status, 0) << args.front() << ": " << r.err;
     }
     EXPECT_EQ(readFile(databasePath()), before);
-    EXPECT_FALSE(std::filesystem::exists(databasePath().string() + "-journal"));
+    // Nothing beside it either: no journal, and no write-ahead log or its index, which
+    // SQLite makes for a reader of a file in that mode.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(databasePath().parent_path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"tellaby.sqlite"});
 }
 
 // A database that cannot be read: the methods file still works; a question only the
@@ -768,7 +879,7 @@ TEST_F(CourseTool, ADamagedDatabaseSpeaksOnlyWhenNeeded)
     // What can be read is listed; the database is named once on standard error.
     const ProcessResult list = run({"--list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.outLines().size(), 29u);
+    EXPECT_EQ(list.outLines().size(), 29u + PlainHunts);
     EXPECT_EQ(list.err.find('\n'), list.err.size() - 1) << list.err;
     EXPECT_NE(list.err.find("damaged"), std::string::npos) << list.err;
 
@@ -808,6 +919,7 @@ struct LibraryErrorCase {
     std::string_view name;
     std::vector<std::string> args;
     std::string fragment;
+    int status = 1; // 2: a mistake in the options
 };
 
 class CourseToolLibraryErrors : public CourseTool,
@@ -825,7 +937,7 @@ TEST_P(CourseToolLibraryErrors, SayWhatIsWrongOnOneLine)
         else if (a.starts_with('@'))
             a = (m_folder / a.substr(1)).string();
     }
-    expectOneLineError(run(args), c.fragment);
+    expectOneLineError(run(args), c.fragment, c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -854,13 +966,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "no method named \"Plain Bob Eighteen\""},
         LibraryErrorCase{"BellBeyondALibraryStage",
                          {"--library", "@fixture", "--bell", "11", "Plain Bob Royal"},
-                         "--bell must be 1 to 10, not 11"},
+                         "--bell must be 1 to 10, not 11",
+                         2},
         LibraryErrorCase{"LibraryWithPn",
                          {"--library", "@fixture", "--pn", "x16", "--stage", "6"},
-                         "give one of"},
-        LibraryErrorCase{"ListAndFind", {"--list", "--find", "bob"}, "either --list or --find"},
-        LibraryErrorCase{"FindWithAName", {"--find", "bob", "Plain Bob Doubles"}, "takes no"},
-        LibraryErrorCase{"FindWithoutWords", {"--find"}, "needs a value"}),
+                         "give one of",
+                         2},
+        LibraryErrorCase{"ListAndFind", {"--list", "--find", "bob"}, "either --list or --find", 2},
+        LibraryErrorCase{"FindWithAName", {"--find", "bob", "Plain Bob Doubles"}, "takes no", 2},
+        LibraryErrorCase{"FindWithoutWords", {"--find"}, "needs a value", 2}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 // --- Touches -----------------------------------------------------------------------------
@@ -1047,6 +1161,7 @@ struct TouchErrorCase {
     std::string_view name;
     std::vector<std::string> args;
     std::string fragment;
+    int status = 1;         // 2: a mistake in the options
     std::string input = {}; // standard input, for --touch-file -
 };
 
@@ -1056,7 +1171,7 @@ class CourseToolTouchErrors : public CourseTool,
 TEST_P(CourseToolTouchErrors, SayWhatIsWrongOnOneLine)
 {
     const TouchErrorCase& c = GetParam();
-    expectOneLineError(run(c.args, c.input), c.fragment);
+    expectOneLineError(run(c.args, c.input), c.fragment, c.status);
 }
 
 const std::string Megabyte(std::size_t{1} << 20, '-');
@@ -1070,20 +1185,34 @@ INSTANTIATE_TEST_SUITE_P(
         TouchErrorCase{"PositionBeyondTheStage",
                        {"--touch", "E", "Plain Bob Minor"},
                        "position E is 8ths place, and Minor has only 6 places"},
-        TouchErrorCase{"NoBob", {"--touch", "-", "Steadman Doubles"}, "this method has no bob"},
-        TouchErrorCase{"NoSingle",
+        // Stedman Doubles' calls fall inside a six; Triples' come at its six ends.
+        TouchErrorCase{"DoublesSixes",
+                       {"--touch", "-", "Steadman Doubles"},
+                       "calls in sixes are rung from Triples up"},
+        TouchErrorCase{"DoublesSixesSingle",
                        {"--touch", "s", "--notation", "3/1/5/3/1/3/1/3/5/1/3/1", "--bells", "5"},
-                       "this method has no single"},
+                       "calls in sixes are rung from Triples up"},
+        TouchErrorCase{"NoBob",
+                       {"--touch", "-", "--pn", "x16x16x16,34", "--stage", "6"},
+                       "this method has no bob"},
+        TouchErrorCase{"PositionsOfAPrinciple",
+                       {"--touch", "H", "--pn", "3.1.7.3.1.3,1", "--stage", "7"},
+                       "calling positions belong to methods with a hunt bell"},
+        TouchErrorCase{"ACallThatChangesNothing",
+                       {"--touch", "-", "--bob", "12", "Plain Bob Minor"},
+                       "cannot build the touch: the bob changes nothing here"},
         TouchErrorCase{"EmptyCalling", {"--touch", "", "Plain Bob Minor"}, "the calling is empty"},
         TouchErrorCase{
             "BlankCalling", {"--touch", " \t ", "Plain Bob Minor"}, "the calling is empty"},
         TouchErrorCase{"MegabyteOfBobs",
                        {"--touch-file", "-", "Plain Bob Minor"},
                        "comes round before the calling is complete",
+                       1,
                        Megabyte},
         TouchErrorCase{"MegabyteToken",
                        {"--touch-file", "-", "Plain Bob Minor"},
                        "is not a calling position",
+                       1,
                        "H " + std::string(std::size_t{1} << 20, 'Q')},
         TouchErrorCase{"CallLongerThanTheLead",
                        {"--bob", "x16x16x16x16x16x16x", "--touch", "-", "Plain Bob Minor"},
@@ -1108,11 +1237,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "cannot read the calling from \"/nonexistent/calling\""},
         TouchErrorCase{"BobWithoutTouch",
                        {"--bob", "14", "Plain Bob Minor"},
-                       "--bob and --single go with --touch"},
+                       "--bob and --single go with --touch",
+                       2},
         TouchErrorCase{"TouchAndTouchFile",
                        {"--touch", "H", "--touch-file", "-", "Plain Bob Minor"},
-                       "give either --touch or --touch-file"},
-        TouchErrorCase{"TouchWithList", {"--touch", "H", "--list"}, "takes no --touch"}),
+                       "give either --touch or --touch-file",
+                       2},
+        TouchErrorCase{"TouchWithList", {"--touch", "H", "--list"}, "takes no --touch", 2}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 // --- The work in words ---------------------------------------------------------------------
@@ -1220,12 +1351,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "4ths place bell: hunt down, lead, hunt up, lie behind for 4 blows",
                   "5ths place bell: hunt down, lead, hunt up, dodge 3-4 up",
                   "3rds place bell: lie behind, hunt down, lead, make 2nds"}},
-        // Plain Bob Doubles on six: the 6 covers, in 6ths at every row; it never moves, so
-        // its one place is told as the rows stand, in the first lead.
+        // Plain Bob Doubles on six: the 6 covers, in 6ths at every row, a hunt bell; it never
+        // moves, so its one place is told as the rows stand, in the first lead, and the
+        // leads after say it goes on.
         WorkCase{"CoverBell",
                  {"--pn", "5.1.5.1.5,125", "--stage", "6", "--work", "--bell", "6"},
-                 {"6ths place bell: 41 blows in 6ths",
-                  "6ths place bell:", "6ths place bell:", "6ths place bell:"}},
+                 {"hunt bell: 41 blows in 6ths", "hunt bell: ...41 blows in 6ths",
+                  "hunt bell: ...41 blows in 6ths", "hunt bell: ...41 blows in 6ths"}},
+        // Grandsire's 2nd is a hunt bell, its work told once; Stedman's bell six by six;
+        // Original's whole, with no place bell.
+        WorkCase{"HuntBell",
+                 {"--pn", "3,1.5.1.5.1", "--stage", "5", "--work", "--bell", "2"},
+                 {"hunt bell: lead, hunt up, lie behind, hunt down"}},
+        WorkCase{"Original",
+                 {"--pn", "-16", "--stage", "6", "--work", "--bell", "3"},
+                 {"lie behind, hunt down, lead, hunt up"}},
+        WorkCase{"PlainHunt",
+                 {"--work", "--bell", "1", "PLAIN HUNT ON 4"},
+                 {"hunt bell: hunt up, lie behind, hunt down, lead"}},
         // A bob every lead, rows 0 to 36 (36 changes); places of bell 6:
         //   6 5 4 3 2 1 1 2 3 4 5 6 | 5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6
         // The bobs' 14 makes it 5ths, then 4ths place bell, and it makes 4ths at the second
@@ -1234,7 +1377,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkCase{"TouchStopsWhereItEnds",
                  {"--touch", "-", "--work", "--bell", "6", "Plain Bob Minor"},
                  {"6ths place bell: hunt down, lead, hunt up, dodge 5-6 up",
-                  "5ths place bell: lie behind, hunt down, lead, hunt up, make 4ths",
+                  "5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
                   "4ths place bell: hunt down, lead, hunt up, lie behind, point 5ths"}},
         // The same touch called by positions (the 6 Wrong, Middle, Home), from --pn; places
         // of bell 5:
@@ -1244,28 +1387,48 @@ INSTANTIATE_TEST_SUITE_P(
         WorkCase{
             "TouchByPositionsWithPn",
             {"--touch", "W M H", "--pn", PlainBobMinorPn, "--stage", "6", "--work", "--bell", "5"},
-            {"5ths place bell: lie behind, hunt down, lead, hunt up, make 4ths",
+            {"5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
              "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down",
              "6ths place bell: hunt down, lead, hunt up, snap behind"}}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
-// The output of a poppler tool, run on File; empty when the tool is not installed.
-std::string poppler(const std::string& tool, const std::vector<std::string>& args)
+// A poppler tool's run: Installed is false when the tool is not there (a test then skips);
+// a tool that is there but fails has its status and its words on standard error.
+struct PopplerRun {
+    bool installed = false;
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+PopplerRun poppler(const TempFolder& folder, const std::string& tool,
+                   const std::vector<std::string>& args)
 {
-    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0)
-        return {};
+    PopplerRun run;
+    run.installed = std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+    if (!run.installed)
+        return run;
     std::string command = tool;
     for (const std::string& a : args)
         command += " " + quote(a);
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
+    const std::filesystem::path out = folder / "poppler.out";
+    const std::filesystem::path err = folder / "poppler.err";
+    command += " >" + quote(out.string()) + " 2>" + quote(err.string());
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
 }
+
+// The text of a PDF by pdftotext; skips the test when pdftotext is not installed, and
+// fails it when pdftotext cannot read the file or finds no text in it.
+#define PDF_TEXT(text, ...)                                                                        \
+    const PopplerRun text = poppler(m_folder, "pdftotext", {__VA_ARGS__});                         \
+    if (!text.installed)                                                                           \
+        GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";         \
+    ASSERT_EQ(text.status, 0) << text.err;                                                         \
+    ASSERT_FALSE(text.out.empty()) << "no text in the PDF"
 
 struct DiagramCase {
     std::string_view name;
@@ -1293,11 +1456,9 @@ TEST_P(CourseToolDiagram, WritesTheFormatOfItsName)
     EXPECT_EQ(r.outLines(), std::vector<std::string>{file});
     EXPECT_EQ(readFile(file).substr(0, c.magic.size()), c.magic);
     if (!c.heading.empty()) {
-        const std::string text = poppler("pdftotext", {"-layout", file, "-"});
-        if (text.empty())
-            GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";
-        EXPECT_NE(text.find(c.heading), std::string::npos) << text;
-        EXPECT_NE(text.find("2nds"), std::string::npos) << text;
+        PDF_TEXT(text, "-layout", file, "-");
+        EXPECT_NE(text.out.find(c.heading), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("2nds"), std::string::npos) << text.out;
     }
 }
 
@@ -1331,23 +1492,70 @@ INSTANTIATE_TEST_SUITE_P(
 // --numbers writes the rows' figures behind the line: the text of the page holds them.
 TEST_F(CourseTool, DiagramNumbersAddTheFigures)
 {
-    auto digits = [&](bool numbers) {
+    std::size_t digits[2] = {};
+    for (const bool numbers : {false, true}) {
         const std::string file = (m_folder / (numbers ? "numbers.pdf" : "line.pdf")).string();
         std::vector<std::string> args{"--bell", "2", "--diagram", file, "Plain Bob Minor"};
         if (numbers)
             args.push_back("--numbers");
         const ProcessResult r = run(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        const std::string text = poppler("pdftotext", {file, "-"});
-        return std::count_if(text.begin(), text.end(),
-                             [](char ch) { return ch >= '2' && ch <= '6'; });
-    };
-    const auto without = digits(false);
-    const auto with = digits(true);
-    if (without == 0)
-        GTEST_SKIP() << "pdftotext not found: install poppler-utils (scripts/setup does)";
+        ASSERT_EQ(r.status, 0) << r.err;
+        PDF_TEXT(text, file, "-");
+        digits[numbers] = static_cast<std::size_t>(std::count_if(
+            text.out.begin(), text.out.end(), [](char ch) { return ch >= '2' && ch <= '6'; }));
+    }
     // 60 rows of 6 bells, less the working bell and the treble: 240 figures.
-    EXPECT_GE(with - without, 240);
+    EXPECT_GE(digits[1], digits[0] + 240);
+}
+
+// --grid draws every bell's line behind the working bell's: more lines in the drawing.
+TEST_F(CourseTool, DiagramGridDrawsEveryBell)
+{
+    std::size_t paths[2] = {};
+    for (const bool grid : {false, true}) {
+        const std::string file = (m_folder / (grid ? "grid.svg" : "line.svg")).string();
+        std::vector<std::string> args{"--bell", "2", "--diagram", file, "Plain Bob Minor"};
+        if (grid)
+            args.push_back("--grid");
+        const ProcessResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string svg = readFile(file);
+        for (std::size_t at = 0; (at = svg.find("<path", at)) != std::string::npos; ++at)
+            ++paths[grid];
+    }
+    EXPECT_GT(paths[0], 0u);
+    // Four more bells' lines (all but the working bell and the treble) in each column.
+    EXPECT_GE(paths[1], paths[0] + 4);
+}
+
+// A diagram over several pages as SVG or PNG is one file a page, FILE-1, FILE-2 ..., each
+// listed as it is written, and nothing else is left in the folder.
+TEST_F(CourseTool, AManyPagedDiagramListsEveryFileItWrote)
+{
+    for (const std::string extension : {"svg", "png"}) {
+        SCOPED_TRACE(extension);
+        const std::filesystem::path folder = m_folder / extension;
+        std::filesystem::create_directories(folder);
+        const ProcessResult r =
+            run({"--touch", "sW sH W H", "--pn", "x1Tx1Tx1Tx1Tx1Tx1T,12", "--stage", "12", "--bell",
+                 "2", "--diagram", (folder / ("maximus." + extension)).string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        const auto lines = r.outLines();
+        ASSERT_GE(lines.size(), 2u) << "one page only: the touch is too short for this test";
+        std::vector<std::string> expected;
+        for (std::size_t page = 1; page <= lines.size(); ++page)
+            expected.push_back(
+                (folder / ("maximus-" + std::to_string(page) + "." + extension)).string());
+        EXPECT_EQ(lines, expected);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, expected);
+        for (const std::string& page : expected)
+            EXPECT_EQ(readFile(page).substr(0, 4), extension == "svg" ? "<?xm" : "\x89PNG") << page;
+    }
 }
 
 } // namespace

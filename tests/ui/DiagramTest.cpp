@@ -8,10 +8,13 @@
 #include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPrinter>
@@ -96,6 +99,42 @@ QStringList exportTo(Game& g, const QString& path, bool numbers = false, int sca
 class DiagramTest : public QObject {
     Q_OBJECT
 private slots:
+    // Each Alt key of the options dialog does one thing: Alt+S saves, the scale has its own.
+    void everyAltKeyOfTheOptionsIsItsOwn()
+    {
+        for (const auto purpose : {DiagramDialog::Purpose::Print, DiagramDialog::Purpose::Export,
+                                   DiagramDialog::Purpose::ExportPng}) {
+            DiagramDialog d(purpose, QStringLiteral("Cambridge Surprise Major"));
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QStringList keys;
+            for (QWidget* w : d.findChildren<QWidget*>()) {
+                if (!w->isVisible())
+                    continue;
+                QString text;
+                if (auto* button = qobject_cast<QAbstractButton*>(w))
+                    text = button->text();
+                else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+                    text = label->text();
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (!key.isEmpty())
+                    keys << key.toString();
+            }
+            QVERIFY(keys.contains(QStringLiteral("Alt+S")) ||
+                    purpose == DiagramDialog::Purpose::Print);
+            QStringList distinct = keys;
+            distinct.removeDuplicates();
+            QCOMPARE(keys.size(), distinct.size());
+        }
+        DiagramDialog png(DiagramDialog::Purpose::ExportPng, QString());
+        png.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&png));
+        QTest::keyClick(&png, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), png.scaleBox());
+        QTest::keyClick(&png, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(png.result(), int(QDialog::Accepted)); // the button clicks a moment later
+    }
+
     void aNewcomerExportsCambridgeMajorToPdfAndSvg()
     {
         auto g = cambridgeMajorBell2();

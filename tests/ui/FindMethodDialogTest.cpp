@@ -83,9 +83,11 @@ private slots:
     void doubleClickChooses();
     void escapeCloses();
     void refreshShowsNewEntries();
+    void sharedTitlesSayWhereTheyComeFrom();
+    void outlivesItsOwnersFinder();
 
 private:
-    std::unique_ptr<MethodFinder> m_finder;
+    std::shared_ptr<MethodFinder> m_finder;
     std::unique_ptr<FindMethodDialog> m_dialog;
 
     void open(int fillers);
@@ -93,9 +95,9 @@ private:
 
 void FindMethodDialogTest::open(int fillers)
 {
-    m_finder = std::make_unique<MethodFinder>();
+    m_finder = std::make_shared<MethodFinder>();
     m_finder->setEntries(entries(fillers));
-    m_dialog = std::make_unique<FindMethodDialog>(*m_finder);
+    m_dialog = std::make_unique<FindMethodDialog>(m_finder);
     m_dialog->show();
     m_dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
@@ -121,9 +123,9 @@ void FindMethodDialogTest::typingNarrows_data()
         << QString() << QStringList{"Plain Bob Minor",
                                     "Steadman Doubles",
                                     "St Clement's College Bob Minor",
+                                    "Cambridge Suprise Minor",
                                     "Cambridge Surprise Major",
                                     "Cambridge Surprise Maximus",
-                                    "Cambridge Suprise Minor",
                                     "Bristol Surprise Major",
                                     "Bristol Surprise Maximus",
                                     "Peter & Helen Surprise Major",
@@ -131,9 +133,9 @@ void FindMethodDialogTest::typingNarrows_data()
         << "10 methods";
     QTest::newRow("one letter") << "c"
                                 << QStringList{"St Clement's College Bob Minor",
+                                               "Cambridge Suprise Minor",
                                                "Cambridge Surprise Major",
-                                               "Cambridge Surprise Maximus",
-                                               "Cambridge Suprise Minor"}
+                                               "Cambridge Surprise Maximus"}
                                 << "4 methods";
     QTest::newRow("starts of words")
         << "cam s ma" << QStringList{"Cambridge Surprise Major", "Cambridge Surprise Maximus"}
@@ -227,7 +229,7 @@ void FindMethodDialogTest::enterChooses_data()
     QTest::addColumn<int>("tag");
     QTest::newRow("Return on the first") << "bristol 12" << 0 << int(Qt::Key_Return) << 1003;
     QTest::newRow("Enter on the first") << "st clem" << 0 << int(Qt::Key_Enter) << 1006;
-    QTest::newRow("Return after Down") << "cambridge" << 2 << int(Qt::Key_Return) << 1002;
+    QTest::newRow("Return after Down") << "cambridge" << 2 << int(Qt::Key_Return) << 1000;
 }
 
 void FindMethodDialogTest::enterChooses()
@@ -263,7 +265,7 @@ void FindMethodDialogTest::doubleClickChooses()
     QSignalSpy chosen(m_dialog.get(), &FindMethodDialog::methodChosen);
     QTest::keyClicks(m_dialog->searchBox(), QStringLiteral("surprise"));
     QTableView* view = m_dialog->resultsView();
-    // The third row: Cambridge Suprise Minor (the standard Cambridge, after Major, Maximus).
+    // The third row: Cambridge Surprise Maximus (the standard Cambridge, after Minor, Major).
     const QRect rect = view->visualRect(view->model()->index(2, 0));
     QVERIFY(!rect.isEmpty());
     // As a mouse does it: the first click selects, the second press is the double click.
@@ -272,7 +274,7 @@ void FindMethodDialogTest::doubleClickChooses()
     QVERIFY(m_dialog->isVisible());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(m_dialog->chosenTag(), 1002);
+    QCOMPARE(m_dialog->chosenTag(), 1000);
     QCOMPARE(chosen.count(), 1);
 }
 
@@ -298,6 +300,38 @@ void FindMethodDialogTest::refreshShowsNewEntries()
     QCOMPARE(m_dialog->countLabel()->text(), QStringLiteral("1 method"));
     QTest::keyClick(m_dialog->searchBox(), Qt::Key_Return);
     QCOMPARE(m_dialog->chosenTag(), 7);
+}
+
+void FindMethodDialogTest::sharedTitlesSayWhereTheyComeFrom()
+{
+    m_finder->setEntries({{QStringLiteral("Plain Bob Minor"), 6, 60, FindEntry::MethodsFile, 1},
+                          {QStringLiteral("Plain Bob Minor"), 6, 60, FindEntry::Library, 2},
+                          {QStringLiteral("plain bob minor"), 6, 60, FindEntry::Own, 3},
+                          {QStringLiteral("Plain Bob Major"), 8, 112, FindEntry::Library, 4},
+                          {QStringLiteral("Plain Hunt on 6"), 6, 12, FindEntry::BuiltIn, 5}});
+    m_dialog->refresh();
+    QCOMPARE(titles(*m_dialog), (QStringList{"Plain Hunt on 6", "Plain Bob Minor (methods file)",
+                                             "Plain Bob Minor (library)", "plain bob minor (yours)",
+                                             "Plain Bob Major"}));
+    const QAbstractItemModel* model = m_dialog->resultsView()->model();
+    QCOMPARE(model->data(model->index(0, 0), Qt::ToolTipRole).toString(),
+             QStringLiteral("Plain Hunt on 6\nBuilt into Tellaby"));
+    QCOMPARE(model->data(model->index(2, 0), Qt::ToolTipRole).toString(),
+             QStringLiteral("Plain Bob Minor\nFrom the Central Council's library"));
+}
+
+// The window's finder goes before the window's children: the dialog keeps what it shows.
+void FindMethodDialogTest::outlivesItsOwnersFinder()
+{
+    auto finder = std::make_shared<MethodFinder>();
+    finder->setEntries(entries(0));
+    FindMethodDialog dialog(finder);
+    finder.reset();
+    dialog.show();
+    QTest::keyClicks(dialog.searchBox(), QStringLiteral("bristol"));
+    QCOMPARE(titles(dialog), (QStringList{"Bristol Surprise Major", "Bristol Surprise Maximus"}));
+    QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+    QCOMPARE(dialog.chosenTag(), 1004);
 }
 
 TELLABY_REGISTER_TEST(FindMethodDialogTest);

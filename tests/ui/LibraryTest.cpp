@@ -126,7 +126,6 @@ private slots:
         }
         auto again = std::make_unique<Game>(QByteArray(), false, true);
         again->show();
-        MainWindow& w = again->window();
         QVERIFY2(again->messages.isEmpty(), qPrintable(again->messages.join('\n')));
         QCOMPARE(again->lineMethod(),
                  (MethodRef{MethodSource::Library, "Cambridge Surprise Maximus"}));

@@ -90,12 +90,15 @@ private slots:
         QTreeWidget* view = dialog.methodsView();
         QCOMPARE(column(view, ProgressDialog::MethodColumn),
                  QStringList({PlainBob.title, Cambridge.title}));
-        QCOMPARE(column(view, ProgressDialog::StageColumn), QStringList({"6", "6"}));
+        // The stage by its name, as Find gives it.
+        QCOMPARE(column(view, ProgressDialog::StageColumn), QStringList({"Minor", "Minor"}));
         QCOMPARE(column(view, ProgressDialog::AttemptsColumn), QStringList({"2", "1"}));
         QCOMPARE(column(view, ProgressDialog::BestColumn),
-                 QStringList({"1.7 per 100 (3 Nov 2020)", "0.8 per 100 (2 Nov 2020)"}));
+                 QStringList({"1.7 per 100 over 60 changes (3 Nov 2020)",
+                              "0.8 per 100 over 120 changes (2 Nov 2020)"}));
         QCOMPARE(column(view, ProgressDialog::LatestColumn),
-                 QStringList({"1.7 per 100 (3 Nov 2020)", "0.8 per 100 (2 Nov 2020)"}));
+                 QStringList({"1.7 per 100 over 60 changes, finished (3 Nov 2020)",
+                              "0.8 per 100 over 120 changes, finished (2 Nov 2020)"}));
         QVERIFY(dialog.noticeLabel()->isHidden());
         // The latest practised is chosen, and the chart shows its attempts in order.
         QCOMPARE(view->currentItem(), view->topLevelItem(0));
@@ -112,7 +115,53 @@ private slots:
         QCOMPARE(column(view, ProgressDialog::AttemptsColumn), QStringList({"3", "1"}));
         QCOMPARE(view->currentItem()->text(ProgressDialog::MethodColumn), Cambridge.title);
         QCOMPARE(column(view, ProgressDialog::LatestColumn)[0],
-                 QStringLiteral("0.0 per 100 (4 Nov 2020)"));
+                 QStringLiteral("0.0 per 100 over 60 changes, finished (4 Nov 2020)"));
+    }
+
+    // A line given up after a few changes shows as such, and is never the best.
+    void abandonedLinesShowButAreNeverBest()
+    {
+        record(attempt(PlainBob, 60, {{5, 2}, {9, 3}, {20, 4}}, 2, 1)); // 5.0 per 100
+        Attempt abandoned = attempt(PlainBob, 6, {}, 2, 2);
+        abandoned.finished = false;
+        record(abandoned);
+        Attempt one = attempt(Cambridge, 1, {}, 2, 3);
+        one.finished = false;
+        record(one);
+        ProgressDialog dialog;
+        dialog.setHistory(m_history.get());
+        QTreeWidget* view = dialog.methodsView();
+        QCOMPARE(column(view, ProgressDialog::BestColumn),
+                 QStringList({"None finished", "5.0 per 100 over 60 changes (1 Nov 2020)"}));
+        QCOMPARE(column(view, ProgressDialog::LatestColumn),
+                 QStringList({"0.0 per 100 over 1 change, abandoned (3 Nov 2020)",
+                              "0.0 per 100 over 6 changes, abandoned (2 Nov 2020)"}));
+        view->setCurrentItem(view->topLevelItem(1));
+        const std::vector<MistakeChart::Point>& points = dialog.chart()->points();
+        QCOMPARE(points.size(), std::size_t(2));
+        QVERIFY(points[0].filled);
+        QVERIFY(!points[1].filled);
+        QCOMPARE(points[0].detail,
+                 QStringLiteral("1 Nov 2020: 5.0 per 100 over 60 changes, finished"));
+        QCOMPARE(points[1].detail,
+                 QStringLiteral("2 Nov 2020: 0.0 per 100 over 6 changes, abandoned"));
+    }
+
+    // The methods file's and the library's Plain Bob Minor are two rows that say which is which.
+    void sharedTitlesSayWhereTheyComeFrom()
+    {
+        record(attempt(PlainBob, 60, {}, 2, 1));
+        record(attempt(Cambridge, 120, {}, 2, 2));
+        record(attempt({MethodSource::Library, QStringLiteral("plain bob minor")}, 60, {}, 2, 3));
+        record(attempt({MethodSource::Own, QStringLiteral("Kent Treble Bob Minor")}, 60, {}, 2, 4));
+        ProgressDialog dialog;
+        dialog.setHistory(m_history.get());
+        QCOMPARE(column(dialog.methodsView(), ProgressDialog::MethodColumn),
+                 QStringList({"Kent Treble Bob Minor", "plain bob minor (library)",
+                              "Cambridge Surprise Minor", "Plain Bob Minor (methods file)"}));
+        dialog.methodsView()->setCurrentItem(dialog.methodsView()->topLevelItem(3));
+        QCOMPARE(dialog.chartTitle()->text(),
+                 QStringLiteral("Mistakes per 100 changes: Plain Bob Minor (methods file)"));
     }
 
     void practiseStartsTheLineWithTheMostMistakes()
@@ -242,6 +291,28 @@ private slots:
         QVERIFY(!asked);
     }
 
+    // Low values: the axis runs to 1 in halves, and "0.5" is wider than the "1" at the top.
+    // Every figure is drawn whole, clear of the chart's left edge.
+    void chartFiguresAreNotClipped()
+    {
+        MistakeChart chart;
+        chart.resize(400, 160);
+        chart.setPoints(
+            {{0.2, QStringLiteral("1 Dec"), true, {}}, {0.4, QStringLiteral("2 Dec"), true, {}}});
+        QCOMPARE(chart.axisMaximum(), 1.0);
+        const QImage image = chart.grab().toImage();
+        const QRgb base = chart.palette().color(QPalette::Base).rgb();
+        auto inked = [&](int fromX, int toX) {
+            int count = 0;
+            for (int x = fromX; x < toX; ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    count += (image.pixel(x, y) & 0xFFFFFF) != (base & 0xFFFFFF) ? 1 : 0;
+            return count;
+        };
+        QVERIFY2(inked(0, int(chart.plotArea().left())) > 0, "the figures are drawn");
+        QCOMPARE(inked(0, 3), 0);
+    }
+
     // A rising series: its points are drawn in the line's colour where the chart says,
     // and the drawn line climbs from left to right.
     void chartDrawsTheSeries()
@@ -251,7 +322,7 @@ private slots:
         const std::vector<double> values{0.5, 1.2, 2.0, 3.5, 6.8};
         std::vector<MistakeChart::Point> points;
         for (std::size_t i = 0; i < values.size(); ++i)
-            points.push_back({values[i], QStringLiteral("%1 Dec").arg(i + 1), true});
+            points.push_back({values[i], QStringLiteral("%1 Dec").arg(i + 1), true, {}});
         chart.setPoints(points);
         QCOMPARE(chart.axisMaximum(), 8.0);
         const QImage image = chart.grab().toImage();

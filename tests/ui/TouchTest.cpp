@@ -147,6 +147,37 @@ private slots:
         QCOMPARE(g->window().session().touch().changes(), g->trace().changes());
     }
 
+    // The recent touches are offered in the list; what the ringer types stays as typed.
+    void theRecentTouchesNeverCompleteWhatIsTyped()
+    {
+        TouchDialog d(QStringLiteral("Plain Bob Minor"));
+        QStringList checked;
+        d.setCheck([&checked](const QString& calling, const QString&, const QString&) {
+            checked << calling;
+            return TouchDialog::Verdict{calling, !calling.isEmpty()};
+        });
+        d.setRecentCallings({QStringLiteral("H H H"), QStringLiteral("sH sH")});
+        QCOMPARE(d.calling(), QStringLiteral("H H H"));
+        QCOMPARE(d.callingBox()->count(), 2);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QLineEdit* edit = d.callingBox()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QStringLiteral("H H"));
+        QCOMPARE(edit->text(), QStringLiteral("H H"));
+        QCOMPARE(d.calling(), QStringLiteral("H H"));
+        QCOMPARE(checked.last(), QStringLiteral("H H"));
+        QCOMPARE(d.verdictLabel()->text(), QStringLiteral("H H"));
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("s"));
+        QCOMPARE(d.calling(), QStringLiteral("s"));
+        // Chosen from the list, a recent touch is the calling.
+        d.callingBox()->setCurrentIndex(1);
+        QCOMPARE(d.calling(), QStringLiteral("sH sH"));
+    }
+
     void theRingersOwnBobIsKeptWithTheMethod()
     {
         auto g = Game::withBuiltinMethods();

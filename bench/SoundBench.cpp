@@ -1,0 +1,262 @@
+// Sound: the synthesis against real time on sixteen bells, judging one of the ringer's
+// blows in Ring, and, through the real sound output playing to a PulseAudio server of the
+// program's own, the allocations made in the audio callback and the output latency the
+// library reports.
+#include "AllocationCounter.h"
+#include "BenchReporter.h"
+#include "BenchSummary.h"
+#include "PulseServer.h"
+
+#include "audio/AudioOutput.h"
+#include "engine/LinePlayer.h"
+#include "engine/PlainCourse.h"
+#include "engine/Rhythm.h"
+#include "engine/RingJudge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace tellaby;
+
+// Plain Bob Sixteen's plain course: 480 changes.
+const RowBlock& sixteen()
+{
+    static const RowBlock Rows = [] {
+        RowBlock rows;
+        std::string error;
+        if (!buildPlainCourse("x1Dx1Dx1Dx1Dx1Dx1Dx1Dx1D,12", 16, rows, error))
+            std::fprintf(stderr, "bench_sound: %s\n", error.c_str());
+        return rows;
+    }();
+    return Rows;
+}
+
+std::int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Seconds of audio rendered in one iteration.
+constexpr double RenderedSeconds = 20.0;
+
+// Renders RenderedSeconds of the line as the audio callback does, a block of 256 frames at a
+// time, the line going on from one iteration to the next (begun again, untimed, at its end).
+void bmSynthesis(benchmark::State& state, int pealMinutes, SoundFormat format)
+{
+    const RowBlock& rows = sixteen();
+    const double blow = Rhythm::forPealTime(16, pealMinutes * 60.0).blowSeconds;
+    LinePlayer player;
+    player.prepare(rows, format, {}, blow);
+    constexpr int Block = 256;
+    std::vector<float> out(static_cast<std::size_t>(Block * format.channels));
+    const auto blocks = static_cast<int>(RenderedSeconds * format.sampleRate / Block);
+    for (auto _ : state) {
+        for (int b = 0; b < blocks; ++b)
+            player.render(out.data(), Block);
+        benchmark::DoNotOptimize(out.data());
+        if (player.positionAt(0) >
+            static_cast<double>(Rhythm{16, blow}.slot(rows.changes - 40, 0))) {
+            state.PauseTiming();
+            player.prepare(rows, format, {}, blow);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["blows_per_s"] = 1.0 / blow;
+    // Seconds of audio per second of the processor's time: how much of a core ringing needs.
+    state.counters["x_realtime"] = benchmark::Counter(
+        RenderedSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// From a key press to the blow judged: the player's clock read for the time the key was
+// heard at, and the judgement. Blows on time, early, late and in the wrong place in turn.
+void bmJudgeBlow(benchmark::State& state)
+{
+    const RowBlock& rows = sixteen();
+    const Rhythm rhythm = Rhythm::forPealTime(16, 3 * 3600);
+    LinePlayer player;
+    player.prepare(rows, {48000, 2}, {}, rhythm.blowSeconds);
+    player.setSilentBell(5);
+    std::vector<float> block(2 * 256);
+    player.render(block.data(), 256, steadyNs());
+    RingJudge judge;
+    judge.start(rows, 5, rhythm, 0, rows.changes);
+    int row = 0;
+    const double offsets[] = {0.0, -0.03, 0.045, 0.14};
+    for (auto _ : state) {
+        if (row > rows.changes) {
+            judge.start(rows, 5, rhythm, 0, rows.changes);
+            row = 0;
+        }
+        const double due = rhythm.strikeTime(row, rows.placeOf(row, 5) - 1) +
+                           offsets[static_cast<std::size_t>(row % 4)];
+        const auto begin = std::chrono::steady_clock::now();
+        // The clock is read as the window reads it; the blow's time is the rows' own, so that
+        // each falls in its row.
+        benchmark::DoNotOptimize(player.positionAt(steadyNs()));
+        const std::span<const JudgedBlow> judged = judge.strike(due);
+        benchmark::DoNotOptimize(judged.data());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        ++row;
+    }
+}
+
+// The player behind the real output, counting the allocations of its callback only.
+class CountedSource : public AudioSource {
+public:
+    explicit CountedSource(LinePlayer& player) : m_player(player) {}
+    void render(float* out, int frames, std::int64_t heardAtNs) noexcept override
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        bench::AllocationCounter::countThisThread(true);
+        m_player.render(out, frames, heardAtNs);
+        bench::AllocationCounter::countThisThread(false);
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        m_slowest = std::max(m_slowest, took);
+        m_frames.fetch_add(frames, std::memory_order_relaxed);
+        m_callbacks.fetch_add(1, std::memory_order_relaxed);
+    }
+    long callbacks() const { return m_callbacks.load(); }
+    long frames() const { return m_frames.load(); }
+    double slowest() const { return m_slowest; }
+
+private:
+    LinePlayer& m_player;
+    std::atomic<long> m_callbacks{0};
+    std::atomic<long> m_frames{0};
+    double m_slowest = 0;
+};
+
+// Plays sixteen bells for a few seconds through the output, with the ringer's strikes
+// handed over, a pause and a new speed on the way, and prints what it saw.
+void measureOutput()
+{
+    std::printf(
+        "\n---- The sound output, through a PulseAudio server of its own with a null sink\n");
+    test::PulseServer server;
+    if (!server.isRunning()) {
+        std::printf("not measured: %s\n", server.problem().c_str());
+        bench::addSummaryRow("Sound: allocations in the audio callback", "not measured", "0", "-");
+        bench::addSummaryRow("Sound: output latency reported (PulseAudio null sink)",
+                             "not measured", "-", "-");
+        return;
+    }
+    server.useInThisProcess();
+    const RowBlock& rows = sixteen();
+    const Rhythm rhythm = Rhythm::forPealTime(16, 2 * 3600);
+    LinePlayer player;
+    CountedSource source(player);
+    AudioOutput output;
+    const auto opening = std::chrono::steady_clock::now();
+    if (!output.open(source, 2)) {
+        std::printf("not measured: %s\n", output.errorString().c_str());
+        bench::addSummaryRow("Sound: allocations in the audio callback", "not measured", "0",
+                             "NOT met");
+        return;
+    }
+    const double openMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening)
+            .count();
+    player.prepare(rows, {output.sampleRate(), output.channels()}, {}, rhythm.blowSeconds);
+    player.setSilentBell(5);
+
+    bench::AllocationCounter::start();
+    bench::AllocationCounter::countThisThread(false);
+    output.start();
+    const auto begin = std::chrono::steady_clock::now();
+    double last = -1;
+    while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(4)) {
+        const double position = player.positionAt(steadyNs());
+        if (position - last >= 16) { // the ringer strikes once a row
+            player.strikeSilentBell(position);
+            last = position;
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        player.setPaused(seconds > 2.0 && seconds < 2.5);
+        if (seconds > 3.0)
+            player.setBlowSeconds(rhythm.blowSeconds * 1.3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    output.stop();
+    const bench::AllocationCount count = bench::AllocationCounter::stop();
+    const double blockMs = 1e3 * static_cast<double>(source.frames()) /
+                           static_cast<double>(std::max(1L, source.callbacks())) /
+                           output.sampleRate();
+    std::printf("device \"%s\", %d Hz, %d channels, opened in %.1f ms\n",
+                output.deviceName().c_str(), output.sampleRate(), output.channels(), openMs);
+    std::printf("output latency reported: %.1f ms\n", output.outputLatency() * 1e3);
+    std::printf("callbacks: %ld of %.2f ms on average; the slowest render took %.3f ms\n",
+                source.callbacks(), blockMs, source.slowest() * 1e3);
+    std::printf("allocations in the callback: %ld (%ld new, %ld malloc, %ld bytes)\n",
+                count.total(), count.news, count.mallocs, count.bytes);
+    for (const bench::AllocationSite& site : count.sites)
+        std::printf("  %d x %s <- %s\n", site.count, site.allocator.c_str(),
+                    site.gameFrame.c_str());
+    output.close();
+
+    char latency[64];
+    std::snprintf(latency, sizeof latency, "%.1f ms", output.outputLatency() * 1e3);
+    bench::addSummaryRow("Sound: allocations in the audio callback (" +
+                             std::to_string(source.callbacks()) + " callbacks)",
+                         std::to_string(count.total()), "0", bench::verdict(count.total() == 0));
+    bench::addSummaryRow("Sound: output latency reported (PulseAudio null sink)", latency, "-",
+                         "-");
+}
+
+void summarise(const bench::CollectingReporter& reporter)
+{
+    for (const auto& r : reporter.results()) {
+        if (r.name.rfind("Synthesis/", 0) == 0) {
+            const auto cpu = r.counters.find("x_realtime");
+            const double multiple = r.failed || cpu == r.counters.end() ? 0 : cpu->second;
+            const double byClock = r.failed ? 0 : RenderedSeconds * 1e9 / r.realNs;
+            char measured[96];
+            std::snprintf(measured, sizeof measured, "%.0f x real time (%.0f x by the clock)",
+                          multiple, byClock);
+            bench::addSummaryRow("Sound: synthesis, " + r.name.substr(10), measured, ">= 100 x",
+                                 bench::verdict(multiple >= 100));
+        } else if (r.name == "JudgeBlow") {
+            bench::addSummaryRow("Sound: key press to judged blow (Ring)",
+                                 bench::formatNs(r.realNs), "< 1 ms",
+                                 bench::verdict(!r.failed && r.realNs < 1e6));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("Synthesis/16 bells at 2:00, 48 kHz stereo", bmSynthesis, 120,
+                                 SoundFormat{48000, 2})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Synthesis/16 bells at 3:00, 48 kHz stereo", bmSynthesis, 180,
+                                 SoundFormat{48000, 2})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Synthesis/16 bells at 3:00, 44.1 kHz mono (--wav)", bmSynthesis,
+                                 180, SoundFormat{44100, 1})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("JudgeBlow", bmJudgeBlow)->UseManualTime();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summarise(reporter);
+    measureOutput();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include "audio/AudioOutput.h"
+
+#include <portaudio.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+
+namespace tellaby {
+
+namespace {
+
+// PortAudio's functions, resolved from the library when it is first needed, with the types
+// of the header built against: a library of another interface fails to build.
+struct PortAudio {
+    decltype(&Pa_Initialize) initialize = nullptr;
+    decltype(&Pa_Terminate) terminate = nullptr;
+    decltype(&Pa_GetErrorText) errorText = nullptr;
+    decltype(&Pa_GetDefaultOutputDevice) defaultOutputDevice = nullptr;
+    decltype(&Pa_GetDeviceInfo) deviceInfo = nullptr;
+    decltype(&Pa_OpenStream) openStream = nullptr;
+    decltype(&Pa_StartStream) startStream = nullptr;
+    decltype(&Pa_StopStream) stopStream = nullptr;
+    decltype(&Pa_CloseStream) closeStream = nullptr;
+    decltype(&Pa_GetStreamInfo) streamInfo = nullptr;
+    std::string problem; // empty when every function is there
+};
+
+template <typename F> bool resolve(void* library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// ALSA and JACK print their every failed probe of a device to standard error; the output
+// says in one message what it could not do.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+extern "C" void quietJack(const char*) {}
+
+void quietenBackends(void* library)
+{
+    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetAlsaHandler = int (*)(AlsaHandler);
+    using JackHandler = void (*)(const char*);
+    using SetJackHandler = void (*)(JackHandler);
+    // Looked up through PortAudio's own handle, which reaches the libraries it needs.
+    if (auto set = reinterpret_cast<SetAlsaHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(quietAlsa);
+    for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
+        if (auto set = reinterpret_cast<SetJackHandler>(dlsym(library, name)))
+            set(quietJack);
+}
+
+// The library by its file name, loaded once for the program's life.
+const PortAudio& portAudio(const std::string& file)
+{
+    static std::mutex mutex;
+    static std::map<std::string, PortAudio> loaded;
+    const std::lock_guard lock(mutex);
+    auto found = loaded.find(file);
+    if (found != loaded.end())
+        return found->second;
+    PortAudio& pa = loaded[file];
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        pa.problem = "no sound: the audio library " + file + " is not installed";
+        return pa;
+    }
+    const bool all = resolve(library, "Pa_Initialize", pa.initialize) &&
+                     resolve(library, "Pa_Terminate", pa.terminate) &&
+                     resolve(library, "Pa_GetErrorText", pa.errorText) &&
+                     resolve(library, "Pa_GetDefaultOutputDevice", pa.defaultOutputDevice) &&
+                     resolve(library, "Pa_GetDeviceInfo", pa.deviceInfo) &&
+                     resolve(library, "Pa_OpenStream", pa.openStream) &&
+                     resolve(library, "Pa_StartStream", pa.startStream) &&
+                     resolve(library, "Pa_StopStream", pa.stopStream) &&
+                     resolve(library, "Pa_CloseStream", pa.closeStream) &&
+                     resolve(library, "Pa_GetStreamInfo", pa.streamInfo);
+    if (!all) {
+        pa.problem = "no sound: the audio library " + file + " lacks functions Tellaby needs";
+        return pa;
+    }
+    quietenBackends(library);
+    return pa;
+}
+
+std::int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+// An open stream, with the library's initialisation it holds.
+struct AudioOutput::Stream {
+    const PortAudio* pa = nullptr;
+    PaStream* stream = nullptr;
+    AudioSource* source = nullptr;
+    double latency = 0;
+    bool started = false;
+
+    static int callback(const void*, void* output, unsigned long frames,
+                        const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags, void* self)
+    {
+        auto* s = static_cast<Stream*>(self);
+        // When the first frame will be heard: the library's own estimate, else the latency.
+        double ahead = s->latency;
+        if (time != nullptr && time->outputBufferDacTime > 0 && time->currentTime > 0)
+            ahead = std::clamp(time->outputBufferDacTime - time->currentTime, 0.0, 1.0);
+        s->source->render(static_cast<float*>(output), static_cast<int>(frames),
+                          steadyNs() + static_cast<std::int64_t>(ahead * 1e9));
+        return paContinue;
+    }
+};
+
+const char* AudioOutput::defaultLibrary()
+{
+    return TELLABY_PORTAUDIO_SONAME;
+}
+
+AudioOutput::AudioOutput() : AudioOutput(defaultLibrary()) {}
+
+AudioOutput::AudioOutput(std::string library) : m_library(std::move(library)) {}
+
+AudioOutput::~AudioOutput()
+{
+    close();
+}
+
+bool AudioOutput::isOpen() const
+{
+    return m_stream != nullptr;
+}
+
+bool AudioOutput::open(AudioSource& source, int channels, double latency)
+{
+    close();
+    m_error.clear();
+    const PortAudio& pa = portAudio(m_library);
+    if (!pa.problem.empty()) {
+        m_error = pa.problem;
+        return false;
+    }
+    // Initialised for each stream, so that a device that has come since is found.
+    if (PaError e = pa.initialize(); e != paNoError) {
+        m_error = std::string("no sound: ") + pa.errorText(e);
+        return false;
+    }
+    auto fail = [&](const std::string& why) {
+        pa.terminate();
+        m_error = why;
+        return false;
+    };
+    const PaDeviceIndex device = pa.defaultOutputDevice();
+    const PaDeviceInfo* info = device == paNoDevice ? nullptr : pa.deviceInfo(device);
+    if (info == nullptr || info->maxOutputChannels < 1)
+        return fail("no sound device: there is no output to play on");
+    auto stream = std::make_unique<Stream>();
+    stream->pa = &pa;
+    stream->source = &source;
+    PaStreamParameters out{};
+    out.device = device;
+    out.channelCount = std::clamp(channels, 1, 2);
+    out.sampleFormat = paFloat32;
+    out.suggestedLatency = latency > 0 ? latency : info->defaultLowOutputLatency;
+    const double rate = info->defaultSampleRate > 0 ? info->defaultSampleRate : 48000.0;
+    if (PaError e =
+            pa.openStream(&stream->stream, nullptr, &out, rate, paFramesPerBufferUnspecified,
+                          paNoFlag, &Stream::callback, stream.get());
+        e != paNoError)
+        return fail(std::string("no sound device: ") + info->name + " cannot be opened (" +
+                    pa.errorText(e) + ")");
+    const PaStreamInfo* streamInfo = pa.streamInfo(stream->stream);
+    stream->latency = streamInfo != nullptr ? streamInfo->outputLatency : out.suggestedLatency;
+    m_sampleRate = static_cast<int>(streamInfo != nullptr ? streamInfo->sampleRate : rate);
+    m_channels = out.channelCount;
+    m_latency = stream->latency;
+    m_deviceName = info->name;
+    m_stream = std::move(stream);
+    return true;
+}
+
+bool AudioOutput::start()
+{
+    if (!m_stream)
+        return false;
+    if (m_stream->started)
+        return true;
+    if (PaError e = m_stream->pa->startStream(m_stream->stream); e != paNoError) {
+        m_error =
+            "no sound: " + m_deviceName + " does not start (" + m_stream->pa->errorText(e) + ")";
+        return false;
+    }
+    m_stream->started = true;
+    return true;
+}
+
+void AudioOutput::stop()
+{
+    if (m_stream && m_stream->started) {
+        m_stream->pa->stopStream(m_stream->stream);
+        m_stream->started = false;
+    }
+}
+
+void AudioOutput::close()
+{
+    if (!m_stream)
+        return;
+    stop();
+    m_stream->pa->closeStream(m_stream->stream);
+    m_stream->pa->terminate();
+    m_stream.reset();
+}
+
+} // namespace tellaby

@@ -1,0 +1,220 @@
+#include "engine/BellSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tellaby {
+
+namespace {
+
+// Each strike's nominal at this amplitude leaves room for many bells ringing at once below
+// full scale.
+constexpr double StrikeGain = 0.1;
+// A partial below the 16-bit output's last bit is inaudible and leaves.
+constexpr float SilentLevel = 1.0f / 32768.0f;
+// Partials above this share of the sample rate would alias, and are left out.
+constexpr double HighestShare = 0.45;
+// Damped bells fall by 60 dB more within this time.
+constexpr double DampSeconds = 0.03;
+
+// Per-sample factor for a fall of 60 dB in Seconds.
+double decayPerSample(double seconds, int sampleRate)
+{
+    return std::pow(10.0, -3.0 / (seconds * sampleRate));
+}
+
+} // namespace
+
+void BellSynth::configure(const SoundFormat& format, int stage, const BellVoicing& voicing,
+                          int maxStrikes)
+{
+    m_format = format;
+    m_format.channels = format.channels == 2 ? 2 : 1;
+    m_stage = stage;
+    m_capacity = std::max(1, maxStrikes) * static_cast<int>(BellPartials.size());
+    m_capacity = (m_capacity + Lanes - 1) / Lanes * Lanes;
+    m_count = 0;
+    for (auto* v : {&m_re, &m_im, &m_stepRe, &m_stepIm, &m_left, &m_right})
+        v->assign(static_cast<std::size_t>(m_capacity), 0.0f);
+
+    m_bells.assign(static_cast<std::size_t>(std::max(stage, 0)), BellSteps{});
+    for (int bell = 1; bell <= stage; ++bell) {
+        BellSteps& b = m_bells[static_cast<std::size_t>(bell - 1)];
+        const bool working = bell == voicing.workingBell;
+        const double gain = StrikeGain * (working ? voicing.workingGain : 1.0);
+        // Equal power across the two channels; a centred bell has the gain of mono.
+        const double pan = working && format.channels == 2 ? voicing.workingPan : 0.0;
+        const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
+        b.left = static_cast<float>(std::numbers::sqrt2 * std::cos(angle));
+        b.right = static_cast<float>(std::numbers::sqrt2 * std::sin(angle));
+        const double nominal = bellNominal(stage, bell, voicing.tenorHz);
+        for (const BellPartial& p : BellPartials) {
+            const double hz = nominal * p.ratio;
+            if (hz >= HighestShare * format.sampleRate)
+                continue;
+            const double turn = 2.0 * std::numbers::pi * hz / format.sampleRate;
+            const double decay = decayPerSample(partialDecaySeconds(p, nominal), format.sampleRate);
+            b.amplitude[b.count] = static_cast<float>(gain * p.amplitude);
+            b.stepRe[b.count] = static_cast<float>(decay * std::cos(turn));
+            b.stepIm[b.count] = static_cast<float>(decay * std::sin(turn));
+            ++b.count;
+        }
+    }
+}
+
+void BellSynth::removeAt(int i)
+{
+    const int last = --m_count;
+    for (auto* v : {&m_re, &m_im, &m_stepRe, &m_stepIm, &m_left, &m_right}) {
+        float* d = v->data();
+        d[i] = d[last];
+        d[last] = 0.0f;
+    }
+}
+
+void BellSynth::makeRoom(int needed)
+{
+    while (m_count > 0 && m_count + needed > m_capacity) {
+        int quietest = 0;
+        float least = 0;
+        for (int i = 0; i < m_count; ++i) {
+            const float level = (m_re[std::size_t(i)] * m_re[std::size_t(i)] +
+                                 m_im[std::size_t(i)] * m_im[std::size_t(i)]) *
+                                std::max(m_left[std::size_t(i)], m_right[std::size_t(i)]);
+            if (i == 0 || level < least) {
+                least = level;
+                quietest = i;
+            }
+        }
+        removeAt(quietest);
+    }
+}
+
+void BellSynth::strike(int bell)
+{
+    if (bell < 1 || bell > m_stage)
+        return;
+    const BellSteps& b = m_bells[static_cast<std::size_t>(bell - 1)];
+    makeRoom(b.count);
+    for (int j = 0; j < b.count && m_count < m_capacity; ++j) {
+        const auto i = static_cast<std::size_t>(m_count++);
+        m_re[i] = b.amplitude[j];
+        m_im[i] = 0.0f;
+        m_stepRe[i] = b.stepRe[j];
+        m_stepIm[i] = b.stepIm[j];
+        m_left[i] = b.left;
+        m_right[i] = b.right;
+    }
+}
+
+void BellSynth::damp()
+{
+    const auto extra =
+        static_cast<float>(decayPerSample(DampSeconds, std::max(1, m_format.sampleRate)));
+    for (int i = 0; i < m_count; ++i) {
+        m_stepRe[std::size_t(i)] *= extra;
+        m_stepIm[std::size_t(i)] *= extra;
+    }
+}
+
+void BellSynth::removeSilent()
+{
+    for (int i = m_count - 1; i >= 0; --i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float gain = std::max(m_left[k], m_right[k]);
+        const float level = (m_re[k] * m_re[k] + m_im[k] * m_im[k]) * gain * gain;
+        if (level < SilentLevel * SilentLevel)
+            removeAt(i);
+    }
+}
+
+namespace {
+
+// Adds Frames frames of Count partials (a multiple of Lanes) to Sums, lane by lane, and leaves
+// each partial's phasor where the next frame begins.
+template <int Channels, int Lanes>
+[[gnu::always_inline]] inline void mix(float* re, float* im, const float* stepRe,
+                                       const float* stepIm, const float* left, const float* right,
+                                       int count, float* __restrict sumsLeft,
+                                       float* __restrict sumsRight, int frames)
+{
+    for (int g = 0; g < count; g += Lanes) {
+        alignas(32) float pr[Lanes], pi[Lanes], sr[Lanes], si[Lanes], l[Lanes], r[Lanes];
+        std::copy_n(re + g, Lanes, pr);
+        std::copy_n(im + g, Lanes, pi);
+        std::copy_n(stepRe + g, Lanes, sr);
+        std::copy_n(stepIm + g, Lanes, si);
+        std::copy_n(left + g, Lanes, l);
+        std::copy_n(right + g, Lanes, r);
+        for (int f = 0; f < frames; ++f) {
+            float* __restrict sumLeft = sumsLeft + f * Lanes;
+            float* __restrict sumRight = sumsRight + f * Lanes;
+            for (int j = 0; j < Lanes; ++j) {
+                sumLeft[j] += pi[j] * l[j];
+                if constexpr (Channels == 2)
+                    sumRight[j] += pi[j] * r[j];
+                const float nr = pr[j] * sr[j] - pi[j] * si[j];
+                const float ni = pr[j] * si[j] + pi[j] * sr[j];
+                pr[j] = nr;
+                pi[j] = ni;
+            }
+        }
+        std::copy_n(pr, Lanes, re + g);
+        std::copy_n(pi, Lanes, im + g);
+    }
+}
+
+// Built twice, and chosen when the program starts: for processors with AVX2, which take the
+// eight lanes in one instruction, and for any other. The arithmetic is the same.
+[[gnu::target_clones("avx2", "default")]] void
+mixMono(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
+        const float* right, int count, float* sumsLeft, float* sumsRight, int frames)
+{
+    mix<1, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
+}
+
+[[gnu::target_clones("avx2", "default")]] void
+mixStereo(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
+          const float* right, int count, float* sumsLeft, float* sumsRight, int frames)
+{
+    mix<2, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
+}
+
+} // namespace
+
+template <int Channels> void BellSynth::renderChunk(float* out, int frames)
+{
+    static_assert(Lanes == 8, "the mixers take eight lanes");
+    // Each lane of each frame sums on its own, so that the inner loop has no dependence
+    // from one partial to the next; the lanes are added once at the end.
+    alignas(32) float sums[Channels * Chunk * Lanes] = {};
+    (Channels == 2 ? mixStereo : mixMono)(m_re.data(), m_im.data(), m_stepRe.data(),
+                                          m_stepIm.data(), m_left.data(), m_right.data(), m_count,
+                                          sums, sums + (Channels - 1) * Chunk * Lanes, frames);
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < Channels; ++c) {
+            const float* lanes = sums + (c * Chunk + f) * Lanes;
+            float s = 0;
+            for (int j = 0; j < Lanes; ++j)
+                s += lanes[j];
+            out[f * Channels + c] = s;
+        }
+    }
+}
+
+void BellSynth::render(float* out, int frames)
+{
+    while (frames > 0) {
+        const int n = std::min(frames, Chunk);
+        if (m_format.channels == 2)
+            renderChunk<2>(out, n);
+        else
+            renderChunk<1>(out, n);
+        removeSilent();
+        out += n * m_format.channels;
+        frames -= n;
+    }
+}
+
+} // namespace tellaby

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/BellSynth.h"
+#include "engine/PlainCourse.h"
+#include "engine/Rhythm.h"
+#include "engine/SpscQueue.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tellaby {
+
+// Rings a line in real time, a block of samples at a time, from an audio callback: every
+// bell's blows where the rhythm puts them (Rhythm), each struck by the synthesis
+// (BellSynth). For Ring, one bell can be left to the ringer: the player does not strike it,
+// and plays the ringer's own strikes as they are handed over.
+//
+// prepare allocates everything; render never allocates, locks or waits. One controlling
+// thread (the window) may pause, stop, change the speed and hand over strikes at any time;
+// they take effect at the next block rendered. The rest of the set-up (setRows,
+// setSilentBell) is for before the first block.
+//
+// Positions are in slots (Rhythm): 0 is the first blow of rounds, whatever the speed.
+class LinePlayer {
+public:
+    // Prepares Rows (3 to 16 bells) to ring at BlowSeconds a blow, from its first row to
+    // its last; the first blow sounds at the first frame rendered.
+    void prepare(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
+                 double blowSeconds);
+    // Rings only rows FirstRow to LastRow (clamped to the line), from the first blow of
+    // FirstRow.
+    void setRows(int firstRow, int lastRow);
+    // Leaves Bell to the ringer from FromRow on (0: none).
+    void setSilentBell(int bell, int fromRow = 0);
+
+    // From the controlling thread. Pausing stops the line where it is and lets the bells
+    // ring on; stopping silences them and ends the line.
+    void setPaused(bool paused) { m_paused.store(paused, std::memory_order_relaxed); }
+    void stop() { m_stopRequested.store(true, std::memory_order_relaxed); }
+    void setBlowSeconds(double seconds) { m_blowSeconds.store(seconds, std::memory_order_relaxed); }
+    double blowSeconds() const { return m_blowSeconds.load(std::memory_order_relaxed); }
+    // The ringer strikes the silent bell at Position; one in the past sounds at once. False
+    // when too many strikes are waiting to be played.
+    bool strikeSilentBell(double position) { return m_strikes.push(position); }
+
+    // The audio thread: writes the next Frames frames to Out. HeardAtNs is when the first
+    // of them will be heard, on the clock positionAt is asked about (0 when unknown).
+    void render(float* out, int frames, std::int64_t heardAtNs = 0) noexcept;
+
+    // Any thread: every blow has been struck and the last row's time is over (or the line
+    // was stopped), and the bells are silent.
+    bool isFinished() const { return m_finished.load(std::memory_order_acquire); }
+    // The position being heard at Ns, from the latest block rendered: it stands still while
+    // paused. Before the first block, the position the line starts at.
+    double positionAt(std::int64_t ns) const;
+
+    const SoundFormat& format() const { return m_synth.format(); }
+    int stage() const { return m_rows.stage; }
+
+private:
+    // A stretch of samples at one speed: position = position0 + (sample - sample0) x rate.
+    struct Segment {
+        std::int64_t sample0 = 0;
+        double position0 = 0;
+        double rate = 0; // slots per sample
+    };
+
+    std::int64_t sampleOf(double position) const;
+    double positionOf(std::int64_t sample) const;
+    std::int64_t slotOfBlow(int blow) const;
+    void skipSilentBlows();
+    void publishClock(std::int64_t heardAtNs, bool moving);
+
+    RowBlock m_rows;
+    Rhythm m_rhythm;
+    BellSynth m_synth;
+    int m_firstBlow = 0;      // index into m_rows.bells
+    int m_endBlow = 0;        // one past the last
+    double m_endPosition = 0; // where the last row's time ends: the line is over
+    int m_silentBell = 0;
+    int m_silentFrom = 0; // the first blow index left to the ringer
+
+    // The audio thread's own.
+    int m_nextBlow = 0;
+    std::int64_t m_sample = 0; // samples of the line played (not counting pauses)
+    Segment m_segment;
+    double m_segmentBlowSeconds = 0;
+    bool m_stopped = false;
+
+    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<double> m_blowSeconds{0};
+    std::atomic<bool> m_finished{false};
+    SpscQueue<double, 64> m_strikes;
+
+    // The clock: the position at the start of the latest block, when it is heard, and how
+    // fast the position moves (0 while still), written by the audio thread under a
+    // sequence count that readers check.
+    std::atomic<std::uint32_t> m_clockSequence{0};
+    std::atomic<double> m_clockPosition{0};
+    std::atomic<std::int64_t> m_clockHeardNs{0};
+    std::atomic<double> m_clockSlotsPerSecond{0};
+};
+
+// Rings the whole of Rows: the samples a LinePlayer renders from its first blow (the first
+// frame) until the last row's time is over and its bells have died away below the 16-bit
+// output's last bit, handed to Write a block at a time (Count values, whole frames).
+void renderLine(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
+                double blowSeconds,
+                const std::function<void(const float* samples, std::size_t count)>& write);
+// The same, all at once.
+std::vector<float> renderLine(const RowBlock& rows, const SoundFormat& format,
+                              const BellVoicing& voicing, double blowSeconds);
+
+} // namespace tellaby

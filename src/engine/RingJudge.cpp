@@ -1,0 +1,112 @@
+#include "engine/RingJudge.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tellaby {
+
+namespace {
+
+// Extra blows kept beside the rows' own; more are counted but not kept.
+constexpr std::size_t ExtraRoom = 256;
+
+} // namespace
+
+void RingJudge::start(const RowBlock& rows, int bell, const Rhythm& rhythm, int firstRow,
+                      int lastRow)
+{
+    m_places.resize(static_cast<std::size_t>(rows.changes) + 1);
+    for (int r = 0; r <= rows.changes; ++r)
+        m_places[static_cast<std::size_t>(r)] =
+            static_cast<std::uint8_t>(std::max(rows.placeOf(r, bell) - 1, 0));
+    m_rhythm = rhythm;
+    m_firstRow = std::clamp(firstRow, 0, rows.changes);
+    m_lastRow = std::clamp(lastRow, m_firstRow, rows.changes);
+    m_nextRow = m_firstRow;
+    m_extras = 0;
+    m_blows.clear();
+    m_blows.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow + 1) + ExtraRoom);
+}
+
+JudgedBlow RingJudge::judged(int row, double time, StrokeKey key, BlowVerdict verdict) const
+{
+    JudgedBlow b;
+    b.verdict = verdict;
+    b.row = row;
+    const bool inLine = row >= 0 && static_cast<std::size_t>(row) < m_places.size();
+    b.expectedPlace = inLine ? m_places[static_cast<std::size_t>(row)] : 0;
+    if (verdict == BlowVerdict::Missed) {
+        b.place = b.expectedPlace;
+        return b;
+    }
+    b.place = m_rhythm.placeAt(row, time / m_rhythm.blowSeconds);
+    b.errorMs = (time - m_rhythm.strikeTime(row, b.expectedPlace)) * 1000.0;
+    b.wrongStroke = key != StrokeKey::Either &&
+                    (key == StrokeKey::Hand) != (Rhythm::strokeOf(row) == Stroke::Hand);
+    return b;
+}
+
+void RingJudge::append(const JudgedBlow& blow)
+{
+    if (m_blows.size() < m_blows.capacity()) // always, for the rows' own
+        m_blows.push_back(blow);
+}
+
+void RingJudge::closeRowsBefore(int row)
+{
+    for (; m_nextRow < row && m_nextRow <= m_lastRow; ++m_nextRow)
+        append(judged(m_nextRow, 0, StrokeKey::Either, BlowVerdict::Missed));
+}
+
+std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
+{
+    if (m_places.empty() || !std::isfinite(time))
+        return {};
+    const std::size_t from = m_blows.size();
+    const double slot = time / m_rhythm.blowSeconds;
+    const int row = slot < m_rhythm.rowBegins(0) ? -1 : m_rhythm.rowAt(slot);
+    closeRowsBefore(row);
+    if (row < m_nextRow || row > m_lastRow) {
+        ++m_extras;
+        const JudgedBlow extra = judged(row, time, key, BlowVerdict::Extra);
+        if (roomForExtra()) {
+            append(extra);
+        } else {
+            m_overflow = extra;
+            return {&m_overflow, 1};
+        }
+    } else {
+        append(judged(row, time, key, BlowVerdict::Struck));
+        m_nextRow = row + 1;
+    }
+    return {m_blows.data() + from, m_blows.size() - from};
+}
+
+std::span<const JudgedBlow> RingJudge::advance(double now)
+{
+    if (m_places.empty() || !std::isfinite(now))
+        return {};
+    const std::size_t from = m_blows.size();
+    const double slot = now / m_rhythm.blowSeconds;
+    int row = m_nextRow;
+    while (row <= m_lastRow && m_rhythm.rowEnds(row) <= slot)
+        ++row;
+    closeRowsBefore(row);
+    return {m_blows.data() + from, m_blows.size() - from};
+}
+
+StrikingRecord RingJudge::record() const
+{
+    StrikingRecord record(Rhythm::strokeOf(m_firstRow));
+    for (const JudgedBlow& b : m_blows) {
+        if (b.verdict == BlowVerdict::Missed)
+            record.addMissed();
+        else if (b.verdict == BlowVerdict::Struck)
+            record.addBlow(static_cast<int>(std::lround(b.errorMs)), b.place != b.expectedPlace);
+    }
+    for (int i = 0; i < m_extras; ++i)
+        record.addExtra();
+    return record;
+}
+
+} // namespace tellaby

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/Rhythm.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellaby {
+
+// A blow within this many milliseconds of where it should fall is well struck.
+inline constexpr int WellStruckMs = 50;
+
+// What a set of blows says about the ringer's striking.
+struct StrikingFigures {
+    int blows = 0;         // blows counted
+    double meanMs = 0;     // their mean error: below 0 early, above 0 late
+    double spreadMs = 0;   // the standard deviation of their errors
+    double wellStruck = 0; // the share (0 to 1) within WellStruckMs
+};
+
+// The striking of one attempt at Ring, kept with the attempt: one entry per row rung, in
+// row order, from the first row's stroke on (the strokes alternate), and the blows that
+// belonged to no row. Errors are whole milliseconds, so that the figures read back from the
+// text are the figures shown at the end of the attempt.
+//
+// The figures count the blows struck in the right place: a blow in another place is a
+// mistake in the method, already counted as one, and its error (a blow's interval or more)
+// says nothing of the striking. Such blows and the missed ones are counted apart.
+class StrikingRecord {
+public:
+    struct Entry {
+        int errorMs = 0;
+        bool missed = false;
+        bool wrongPlace = false;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    StrikingRecord() = default;
+    explicit StrikingRecord(Stroke first) : m_first(first) {}
+
+    void addBlow(int errorMs, bool wrongPlace);
+    void addMissed();
+    void addExtra() { ++m_extras; }
+
+    Stroke firstStroke() const { return m_first; }
+    Stroke strokeOf(std::size_t entry) const
+    {
+        return (entry % 2 == 0) == (m_first == Stroke::Hand) ? Stroke::Hand : Stroke::Back;
+    }
+    const std::vector<Entry>& entries() const { return m_entries; }
+    int missed() const;
+    int wrongPlaces() const;
+    int extras() const { return m_extras; }
+
+    StrikingFigures figures() const { return figuresOf(std::nullopt); }
+    StrikingFigures figures(Stroke stroke) const { return figuresOf(stroke); }
+
+    // A compact text for the practice history: "s1", the first stroke ("H" or "B"), then
+    // one token per row: the error in milliseconds ("-12", "0", "31"), with "w" after it for
+    // a blow in the wrong place, or "m" for a missed blow; then "x" and the count of
+    // blows that belonged to no row, when there were any. "s1 H 12 -5 m 240w x1".
+    std::string toText() const;
+    // Reads what toText wrote; nothing for any other text.
+    static std::optional<StrikingRecord> fromText(std::string_view text);
+
+    friend bool operator==(const StrikingRecord&, const StrikingRecord&) = default;
+
+private:
+    // Of the blows struck in the right place, those of Stroke, or all.
+    StrikingFigures figuresOf(std::optional<Stroke> stroke) const;
+
+    Stroke m_first = Stroke::Hand;
+    std::vector<Entry> m_entries;
+    int m_extras = 0;
+};
+
+} // namespace tellaby

@@ -1,0 +1,205 @@
+// The sound output: a line played through a PulseAudio server that the test starts, recorded
+// from its null sink and read back as a listener would; and what the output says when the
+// library or a device is missing.
+#include "PulseServer.h"
+#include "SoundAnalysis.h"
+
+#include "audio/AudioOutput.h"
+#include "engine/LinePlayer.h"
+#include "engine/PlainCourse.h"
+#include "engine/Rhythm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace tellaby;
+using tellaby::test::PulseServer;
+
+std::int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class PlayerSource : public AudioSource {
+public:
+    explicit PlayerSource(LinePlayer& player) : m_player(player) {}
+    void render(float* out, int frames, std::int64_t heardAtNs) noexcept override
+    {
+        m_player.render(out, frames, heardAtNs);
+    }
+
+private:
+    LinePlayer& m_player;
+};
+
+class Silence : public AudioSource {
+public:
+    void render(float* out, int frames, std::int64_t) noexcept override
+    {
+        std::fill(out, out + 2 * frames, 0.0f);
+    }
+};
+
+// The first rows of plain hunt on six, fast: a few seconds, and each bell struck again only
+// once its last blow has died down.
+TEST(AudioOutput, ALinePlayedIsHeardOnTheSoundServer)
+{
+    PulseServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "PulseAudio cannot be started here, so nothing can be played: "
+                     << server.problem();
+    server.useInThisProcess();
+
+    RowBlock rows;
+    std::string error;
+    ASSERT_TRUE(buildPlainCourse("x16", 6, rows, error)) << error;
+    rows.changes = 4;
+    rows.bells.resize(5 * 6);
+    const Rhythm rhythm{6, 0.1};
+    LinePlayer player;
+    PlayerSource source(player);
+    AudioOutput output;
+    // A generous latency: the machine running the tests may be busy.
+    ASSERT_TRUE(output.open(source, 2, 0.1)) << output.errorString();
+    EXPECT_GT(output.sampleRate(), 0);
+    EXPECT_GT(output.outputLatency(), 0.0);
+    EXPECT_LT(output.outputLatency(), 0.5);
+    player.prepare(rows, {output.sampleRate(), output.channels()}, {}, rhythm.blowSeconds);
+
+    const int rate = 48000;
+    ASSERT_TRUE(server.startRecording(rate)) << server.problem();
+    ASSERT_TRUE(output.start()) << output.errorString();
+    // Until the last blow has been heard, by the player's clock, and a little more.
+    const double last = static_cast<double>(rhythm.slot(rows.changes, 5));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (player.positionAt(steadyNs()) < last + 5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(player.positionAt(steadyNs()), last + 5) << "the line did not play in time";
+    // The recording ends while the bells still ring: a sound cut off there is no onset.
+    const std::vector<float> recording = server.stopRecording();
+    output.stop();
+    output.close();
+
+    // Every blow, in the rhythm, each bell where the rows put it.
+    const std::vector<double> onsets = tellaby::test::findOnsets(recording, rate);
+    const int blows = (rows.changes + 1) * 6;
+    std::string heard;
+    for (double t : onsets)
+        heard += std::to_string(t) + " ";
+    ASSERT_EQ(static_cast<int>(onsets.size()), blows)
+        << "in " << recording.size() << " samples recorded, at " << heard;
+    const std::vector<double> pitches = tellaby::test::strikePitches(recording, rate, onsets);
+    const std::vector<int> bells = tellaby::test::bellsByPitch(pitches, 6);
+    std::string heardPitches;
+    for (double p : pitches)
+        heardPitches += std::to_string(static_cast<int>(p)) + " ";
+    ASSERT_EQ(static_cast<int>(bells.size()), blows) << "not six pitches: " << heardPitches;
+    for (int r = 0; r <= rows.changes; ++r) {
+        for (int p = 0; p < 6; ++p) {
+            const auto i = static_cast<std::size_t>(r * 6 + p);
+            EXPECT_EQ(bells[i], rows.bellAt(r, p)) << "row " << r << " place " << p;
+            // A server on a busy machine may slip a little; a blow out of its rhythm would
+            // be a whole interval out.
+            EXPECT_NEAR(onsets[i] - onsets[0], rhythm.strikeTime(r, p), 0.02)
+                << "row " << r << " place " << p;
+        }
+    }
+}
+
+// The library the output loads, as the build names it, and the fake one beside the tests.
+TEST(AudioOutput, TheLibraryIsNamedByTheBuild)
+{
+    EXPECT_STREQ(AudioOutput::defaultLibrary(), TELLABY_EXPECTED_PORTAUDIO);
+}
+
+struct FakeCase {
+    const char* mode;
+    bool opens;
+    const char* message;
+};
+
+class FakeLibrary : public testing::TestWithParam<FakeCase> {
+protected:
+    void TearDown() override { unsetenv("TELLABY_FAKE_PORTAUDIO"); }
+};
+
+// Whatever the library says, the output says it in a sentence and holds nothing open.
+TEST_P(FakeLibrary, OpeningSaysWhatWentWrongAndHoldsNothing)
+{
+    const FakeCase& c = GetParam();
+    setenv("TELLABY_FAKE_PORTAUDIO", c.mode, 1);
+    Silence silence;
+    {
+        AudioOutput output(TELLABY_FAKE_PORTAUDIO);
+        EXPECT_EQ(output.open(silence), c.opens) << output.errorString();
+        EXPECT_EQ(output.isOpen(), c.opens);
+        EXPECT_EQ(output.errorString(), c.message);
+        if (c.opens) {
+            EXPECT_EQ(output.sampleRate(), 44100);
+            EXPECT_DOUBLE_EQ(output.outputLatency(), 0.025);
+            EXPECT_EQ(output.deviceName(), "fake output");
+            EXPECT_TRUE(output.start());
+        }
+    }
+    // The library's own count of what is still open, once the output has gone.
+    void* fake = dlopen(TELLABY_FAKE_PORTAUDIO, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(fake, nullptr);
+    auto initialisations = reinterpret_cast<int (*)()>(dlsym(fake, "fakePortAudioInitialisations"));
+    auto streams = reinterpret_cast<int (*)()>(dlsym(fake, "fakePortAudioStreams"));
+    ASSERT_TRUE(initialisations && streams);
+    EXPECT_EQ(initialisations(), 0);
+    EXPECT_EQ(streams(), 0);
+    dlclose(fake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FakeLibrary,
+    testing::Values(FakeCase{"plays", true, ""},
+                    FakeCase{"no-device", false, "no sound device: there is no output to play on"},
+                    FakeCase{"refuses", false,
+                             "no sound device: fake output cannot be opened (Invalid device)"},
+                    FakeCase{"init-fails", false, "no sound: Internal PortAudio error"}));
+
+TEST(AudioOutput, AMissingLibraryIsNoSound)
+{
+    Silence silence;
+    AudioOutput missing("libtellaby-no-such-library.so.7");
+    EXPECT_FALSE(missing.open(silence));
+    EXPECT_EQ(missing.errorString(),
+              "no sound: the audio library libtellaby-no-such-library.so.7 is not installed");
+    EXPECT_FALSE(missing.start());
+    // A library that is not PortAudio.
+    AudioOutput other("libm.so.6");
+    EXPECT_FALSE(other.open(silence));
+    EXPECT_EQ(other.errorString(), "no sound: the audio library libm.so.6 lacks functions "
+                                   "Tellaby needs");
+}
+
+// The real library with no sound server to reach: a device or a message, never a crash or
+// a hang (the test's time limit would end a hang).
+TEST(AudioOutput, NoServerToReachIsAMessageOrADevice)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("PULSE_SERVER", "unix:/nonexistent/tellaby-no-server", 1);
+            Silence silence;
+            AudioOutput output;
+            const bool opened = output.open(silence);
+            std::fprintf(stderr, "%s\n", opened ? "opened" : output.errorString().c_str());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^(opened|no sound[^\n]*)\n");
+}
+
+} // namespace

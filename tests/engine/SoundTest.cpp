@@ -1,0 +1,417 @@
+// The bells' tuning, the rhythm of rung rows, and the synthesis, checked on rendered samples
+// by a small analysis of our own (tests/common/SoundAnalysis), as a listener would.
+#include "SoundAnalysis.h"
+
+#include "engine/BellTuning.h"
+#include "engine/LinePlayer.h"
+#include "engine/PlainCourse.h"
+#include "engine/Rhythm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tellaby;
+using tellaby::test::findOnsets;
+using tellaby::test::strikePitches;
+
+// The first Changes changes of the plain course of Notation on Stage bells.
+RowBlock firstRows(const char* notation, int stage, int changes)
+{
+    RowBlock rows;
+    std::string error;
+    EXPECT_TRUE(buildPlainCourse(notation, stage, rows, error)) << error;
+    changes = std::min(changes, rows.changes);
+    rows.changes = changes;
+    rows.bells.resize(static_cast<std::size_t>((changes + 1) * stage));
+    return rows;
+}
+
+struct TuningCase {
+    int stage;
+    int bell;
+    int semitonesAboveTenor;
+};
+
+class Tuning : public testing::TestWithParam<TuningCase> {};
+
+TEST_P(Tuning, BellsAreAMajorScaleFromTheTenor)
+{
+    const TuningCase& c = GetParam();
+    EXPECT_NEAR(bellNominal(c.stage, c.bell, 500.0),
+                500.0 * std::exp2(c.semitonesAboveTenor / 12.0), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, Tuning,
+    testing::Values(
+        // Six: do' ti la so fa mi, the tenor the third of the scale.
+        TuningCase{6, 6, 0}, TuningCase{6, 5, 1}, TuningCase{6, 4, 3}, TuningCase{6, 3, 5},
+        TuningCase{6, 2, 7}, TuningCase{6, 1, 8},
+        // Eight: the treble an octave above the tenor; a semitone from the treble to the 2nd.
+        TuningCase{8, 8, 0}, TuningCase{8, 7, 2}, TuningCase{8, 2, 11}, TuningCase{8, 1, 12},
+        // Three: do' ti la.
+        TuningCase{3, 3, 0}, TuningCase{3, 1, 3},
+        // Nine: the back eight an octave from the tenor, the treble re above it.
+        TuningCase{9, 9, 0}, TuningCase{9, 2, 12}, TuningCase{9, 1, 14},
+        // Twelve: the treble an octave and a fifth above the tenor.
+        TuningCase{12, 12, 0}, TuningCase{12, 5, 12}, TuningCase{12, 1, 19},
+        // Sixteen: two octaves and a tone.
+        TuningCase{16, 16, 0}, TuningCase{16, 1, 26}));
+
+TEST(Rhythm, APealTimeGivesTheIntervalBetweenBlows)
+{
+    // ringing.md: on eight bells a 3h 00 peal is 252 ms a blow.
+    EXPECT_NEAR(Rhythm::forPealTime(8, 3 * 3600).blowSeconds, 0.2521, 0.0001);
+    // A peal is 2,520 whole pulls of 2n + 1 blows.
+    const Rhythm six = Rhythm::forPealTime(6, 2.5 * 3600);
+    EXPECT_NEAR(six.blowSeconds * 2520 * 13, 2.5 * 3600, 1e-6);
+}
+
+TEST(Rhythm, RowsAlternateWithAGapBeforeEachHandstroke)
+{
+    const Rhythm r{6, 0.25};
+    EXPECT_EQ(Rhythm::strokeOf(0), Stroke::Hand);
+    EXPECT_EQ(Rhythm::strokeOf(1), Stroke::Back);
+    EXPECT_EQ(r.slot(0, 0), 0); // rounds' first blow
+    EXPECT_EQ(r.slot(0, 5), 5);
+    EXPECT_EQ(r.slot(1, 0), 6); // backstroke: straight on
+    EXPECT_EQ(r.slot(1, 5), 11);
+    EXPECT_EQ(r.slot(2, 0), 13); // handstroke: one blow's gap
+    EXPECT_EQ(r.slot(3, 0), 19);
+    EXPECT_EQ(r.slot(4, 0), 26);
+    EXPECT_DOUBLE_EQ(r.strikeTime(2, 0), 13 * 0.25);
+}
+
+struct RowAtCase {
+    double slot;
+    int row;
+    int place;
+};
+
+class RowAt : public testing::TestWithParam<RowAtCase> {};
+
+TEST_P(RowAt, ABlowBelongsToTheRowWhoseTimeItFallsIn)
+{
+    const Rhythm r{6, 0.25};
+    const RowAtCase& c = GetParam();
+    EXPECT_EQ(r.rowAt(c.slot), c.row) << "slot " << c.slot;
+    EXPECT_EQ(r.placeAt(c.row, c.slot), c.place) << "slot " << c.slot;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, RowAt,
+    testing::Values(RowAtCase{-3, 0, 0}, RowAtCase{-0.9, 0, 0}, RowAtCase{0, 0, 0},
+                    RowAtCase{5.4, 0, 5},
+                    // Half-way between a handstroke's last blow and the backstroke's first.
+                    RowAtCase{5.49, 0, 5}, RowAtCase{5.51, 1, 0}, RowAtCase{11, 1, 5},
+                    // The handstroke gap is split in its middle.
+                    RowAtCase{11.9, 1, 5}, RowAtCase{12.1, 2, 0}, RowAtCase{13, 2, 0},
+                    RowAtCase{18.6, 3, 0}, RowAtCase{24, 3, 5}, RowAtCase{25.2, 4, 0}));
+
+struct PealTimeCase {
+    const char* text;
+    int minutes; // -1: refused
+};
+
+class PealTime : public testing::TestWithParam<PealTimeCase> {};
+
+TEST_P(PealTime, IsReadAsHoursAndMinutes)
+{
+    const PealTimeCase& c = GetParam();
+    int minutes = 0;
+    std::string error;
+    EXPECT_EQ(parsePealTime(c.text, minutes, error), c.minutes >= 0) << error;
+    if (c.minutes >= 0)
+        EXPECT_EQ(minutes, c.minutes);
+    else
+        EXPECT_NE(error.find("2:00 to 6:00"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PealTime,
+                         testing::Values(PealTimeCase{"3:00", 180}, PealTimeCase{"2:45", 165},
+                                         PealTimeCase{"02:30", 150}, PealTimeCase{"2:00", 120},
+                                         PealTimeCase{"6:00", 360}, PealTimeCase{"6:01", -1},
+                                         PealTimeCase{"1:59", -1}, PealTimeCase{"3:60", -1},
+                                         PealTimeCase{"3.00", -1}, PealTimeCase{"300", -1},
+                                         PealTimeCase{"3:0", -1}, PealTimeCase{":30", -1},
+                                         PealTimeCase{"", -1}, PealTimeCase{"3:00 ", -1},
+                                         PealTimeCase{"-3:00", -1}, PealTimeCase{"123:00", -1}));
+
+TEST(Rhythm, ThatsAllIsCalledAWholePullBeforeTheEnd)
+{
+    EXPECT_EQ(thatsAllRow(60), 58);
+    EXPECT_EQ(thatsAllRow(1), 0);
+}
+
+// --- The synthesis, on rendered samples ----------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    const char* notation;
+    int stage;
+    int changes;
+    int pealMinutes;
+    double tenorHz;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RenderedLine : public testing::TestWithParam<LineCase> {};
+
+// Every blow of the line is heard where the rhythm puts it, as its own bell: the partial
+// that rises most at each onset is that bell's nominal.
+TEST_P(RenderedLine, EachStrikeIsItsBellsNominalWhereTheRhythmPutsIt)
+{
+    const LineCase& c = GetParam();
+    const RowBlock rows = firstRows(c.notation, c.stage, c.changes);
+    const Rhythm rhythm = Rhythm::forPealTime(c.stage, c.pealMinutes * 60.0);
+    const int rate = 44100;
+    BellVoicing voicing;
+    voicing.tenorHz = c.tenorHz;
+    const std::vector<float> samples = renderLine(rows, {rate, 1}, voicing, rhythm.blowSeconds);
+
+    const std::vector<double> onsets = findOnsets(samples, rate);
+    const int blows = (rows.changes + 1) * rows.stage;
+    ASSERT_EQ(static_cast<int>(onsets.size()), blows);
+    const std::vector<double> pitches = strikePitches(samples, rate, onsets);
+    for (int r = 0; r <= rows.changes; ++r) {
+        for (int p = 0; p < rows.stage; ++p) {
+            const auto i = static_cast<std::size_t>(r * rows.stage + p);
+            const int bell = rows.bellAt(r, p);
+            EXPECT_NEAR(onsets[i], rhythm.strikeTime(r, p), 0.001) << "row " << r << " place " << p;
+            // Nearer its own nominal than a quarter tone, so nearer than any other bell's.
+            const double nominal = bellNominal(rows.stage, bell, c.tenorHz);
+            EXPECT_NEAR(pitches[i] / nominal, 1.0, 0.02)
+                << "row " << r << " place " << p << ": bell " << bell;
+        }
+    }
+    // Nothing before the first blow; no more after the last than the bells dying away.
+    EXPECT_NE(samples[1], 0.0f);
+    const double end = static_cast<double>(samples.size()) / rate;
+    EXPECT_GT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + 1.0);
+    EXPECT_LT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + 12.0);
+    // Within full scale, with room to spare.
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::abs(s));
+    EXPECT_LT(peak, 0.9f);
+    EXPECT_GT(peak, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RenderedLine,
+    testing::Values(LineCase{"PlainBobMinor", "x16x16x16,12", 6, 8, 180, 440},
+                    LineCase{"GrandsireTriples", "3,1.7.1.7.1.7.1", 7, 5, 195, 300},
+                    LineCase{"PlainHuntOn12", "x1T", 12, 4, 150, 520},
+                    LineCase{"PlainHuntOn16Fast", "x1D", 16, 3, 120, 440},
+                    LineCase{"PlainHuntOn3HighTenor", "3.1", 3, 6, 240, 1500}));
+
+TEST(RenderedLine, TheGapBeforeEachHandstrokeIsOneBlow)
+{
+    const RowBlock rows = firstRows("x18x18x18x18,12", 8, 5);
+    const Rhythm rhythm = Rhythm::forPealTime(8, 3 * 3600);
+    const std::vector<float> samples = renderLine(rows, {44100, 1}, {}, rhythm.blowSeconds);
+    const std::vector<double> onsets = findOnsets(samples, 44100);
+    ASSERT_EQ(onsets.size(), 6u * 8u);
+    for (std::size_t i = 1; i < onsets.size(); ++i) {
+        const bool handstrokeLead = i % 16 == 0;
+        EXPECT_NEAR(onsets[i] - onsets[i - 1], (handstrokeLead ? 2 : 1) * rhythm.blowSeconds, 0.001)
+            << "blow " << i;
+    }
+}
+
+// The ringer's bell picked out: louder, and set to the right.
+TEST(RenderedLine, TheWorkingBellCanBeLouderAndToOneSide)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 1);
+    BellVoicing voicing;
+    voicing.workingBell = 3;
+    voicing.workingGain = 2.0;
+    voicing.workingPan = 1.0;
+    const double d = 0.25;
+    const std::vector<float> stereo = renderLine(rows, {44100, 2}, voicing, d);
+    const std::vector<float> plain = renderLine(rows, {44100, 2}, {}, d);
+    // The peak of each channel over the first 20 ms of Bell's blow in Row 0 (rounds).
+    auto peak = [](const std::vector<float>& s, int place, int channel) {
+        float p = 0;
+        const auto first = static_cast<std::size_t>(place * 0.25 * 44100);
+        for (std::size_t f = first; f < first + 882; ++f)
+            p = std::max(p, std::abs(s[2 * f + static_cast<std::size_t>(channel)]));
+        return p;
+    };
+    // Bell 3 strikes third in rounds, bell 1 first: no bell had rung before bell 1.
+    EXPECT_GT(peak(stereo, 2, 1), 1.8f * peak(plain, 2, 1));
+    EXPECT_LT(peak(stereo, 2, 0), peak(plain, 2, 0));        // only the others' ringing left
+    EXPECT_FLOAT_EQ(peak(stereo, 0, 0), peak(stereo, 0, 1)); // the others centred
+    EXPECT_FLOAT_EQ(peak(stereo, 0, 0), peak(plain, 0, 0));
+}
+
+// --- The player, block by block ------------------------------------------------------------
+
+// Renders Player in blocks of Frames until Seconds of output, calling Between before each.
+template <typename F>
+std::vector<float> play(LinePlayer& player, double seconds, int frames, F between)
+{
+    std::vector<float> out;
+    const int channels = player.format().channels;
+    const auto total = static_cast<std::size_t>(seconds * player.format().sampleRate);
+    std::vector<float> block(static_cast<std::size_t>(frames * channels));
+    while (out.size() / static_cast<std::size_t>(channels) < total) {
+        between(out.size() / static_cast<std::size_t>(channels));
+        player.render(block.data(), frames);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    return out;
+}
+
+TEST(LinePlayer, BlocksOfAnySizeGiveTheLineRenderedAtOnce)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 3);
+    const std::vector<float> whole = renderLine(rows, {44100, 1}, {}, 0.2);
+    LinePlayer player;
+    player.prepare(rows, {44100, 1}, {}, 0.2);
+    // Partials leave at the end of the synthesis's own chunks, which fall elsewhere: the
+    // samples differ below the 16-bit output's last bits.
+    const std::vector<float> blocks =
+        play(player, static_cast<double>(whole.size()) / 44100 + 0.5, 37, [](std::size_t) {});
+    ASSERT_TRUE(player.isFinished());
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        ASSERT_NEAR(blocks[i], whole[i], 1e-4f) << "sample " << i;
+    for (std::size_t i = whole.size(); i < blocks.size(); ++i)
+        ASSERT_EQ(blocks[i], 0.0f) << "sample " << i;
+}
+
+TEST(LinePlayer, PauseHoldsTheLineAndTheBellsRingOn)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 3);
+    const double d = 0.2;
+    LinePlayer player;
+    player.prepare(rows, {44100, 1}, {}, d);
+    // Paused from 1.0 s to 2.0 s: blows due then come a second later.
+    const std::vector<float> out = play(player, 6.0, 441, [&](std::size_t frame) {
+        player.setPaused(frame >= 44100 && frame < 88200);
+        if (frame == 44100 * 3 / 2) {
+            EXPECT_NEAR(player.positionAt(0), 1.0 / d, 1e-6) << "the line stands still";
+        }
+    });
+    const std::vector<double> onsets = findOnsets(out, 44100);
+    const Rhythm rhythm{6, d};
+    ASSERT_EQ(onsets.size(), 24u);
+    for (int r = 0; r <= 3; ++r)
+        for (int p = 0; p < 6; ++p) {
+            const double due = rhythm.strikeTime(r, p);
+            EXPECT_NEAR(onsets[static_cast<std::size_t>(r * 6 + p)], due < 1.0 ? due : due + 1.0,
+                        0.001);
+        }
+    // The ringing goes on through the pause.
+    float during = 0;
+    for (std::size_t i = 60000; i < 88000; ++i)
+        during = std::max(during, std::abs(out[i]));
+    EXPECT_GT(during, 0.01f);
+}
+
+TEST(LinePlayer, ANewSpeedGoesOnFromWhereTheLineIs)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 3);
+    LinePlayer player;
+    player.prepare(rows, {44100, 1}, {}, 0.2);
+    // At 1.0 s (slot 5), half the interval.
+    const std::vector<float> out = play(player, 5.0, 441, [&](std::size_t frame) {
+        if (frame == 44100)
+            player.setBlowSeconds(0.1);
+    });
+    const std::vector<double> onsets = findOnsets(out, 44100, 0.03);
+    const Rhythm rhythm{6, 1.0};
+    ASSERT_EQ(onsets.size(), 24u);
+    for (int r = 0; r <= 3; ++r)
+        for (int p = 0; p < 6; ++p) {
+            const double slot = static_cast<double>(rhythm.slot(r, p));
+            const double due = slot <= 5 ? slot * 0.2 : 1.0 + (slot - 5) * 0.1;
+            EXPECT_NEAR(onsets[static_cast<std::size_t>(r * 6 + p)], due, 0.001)
+                << "row " << r << " place " << p;
+        }
+}
+
+TEST(LinePlayer, StopSilencesTheBellsAndEndsTheLine)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 11);
+    LinePlayer player;
+    player.prepare(rows, {44100, 1}, {}, 0.2);
+    const std::vector<float> out = play(player, 2.0, 441, [&](std::size_t frame) {
+        if (frame == 44100)
+            player.stop();
+    });
+    EXPECT_TRUE(player.isFinished());
+    // Within a tenth of a second, silence.
+    for (std::size_t i = 44100 + 4410; i < out.size(); ++i)
+        ASSERT_EQ(out[i], 0.0f) << "sample " << i;
+}
+
+// Ring: the working bell left to the ringer, whose strikes sound when handed over.
+TEST(LinePlayer, TheRingersBellSoundsOnlyWhenTheRingerStrikes)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 3);
+    const Rhythm rhythm{6, 0.25};
+    LinePlayer player;
+    player.prepare(rows, {44100, 1}, {}, rhythm.blowSeconds);
+    player.setSilentBell(2);
+    // The ringer strikes bell 2 in rows 0 and 2 where it is due, 40 ms late in row 2, and
+    // misses rows 1 and 3.
+    const double late = 0.04 / rhythm.blowSeconds;
+    const double first = static_cast<double>(rhythm.slot(0, 1));
+    const double third = static_cast<double>(rhythm.slot(2, rows.placeOf(2, 2) - 1)) + late;
+    const std::vector<float> out = play(player, 7.0, 256, [&](std::size_t frame) {
+        // Handed over well ahead, as a window would not: the player waits for the time.
+        if (frame == 0) {
+            EXPECT_TRUE(player.strikeSilentBell(first));
+            EXPECT_TRUE(player.strikeSilentBell(third));
+        }
+    });
+    const std::vector<double> onsets = findOnsets(out, 44100);
+    std::vector<double> expected;
+    for (int r = 0; r <= 3; ++r)
+        for (int p = 0; p < 6; ++p)
+            if (rows.bellAt(r, p) != 2)
+                expected.push_back(rhythm.strikeTime(r, p));
+    expected.push_back(first * rhythm.blowSeconds);
+    expected.push_back(third * rhythm.blowSeconds);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(onsets.size(), expected.size());
+    const std::vector<double> pitches = strikePitches(out, 44100, onsets);
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+        EXPECT_NEAR(onsets[i], expected[i], 0.001) << "blow " << i;
+        const bool ringers = std::abs(expected[i] - third * rhythm.blowSeconds) < 1e-9 ||
+                             std::abs(expected[i] - first * rhythm.blowSeconds) < 1e-9;
+        EXPECT_EQ(std::abs(pitches[i] / bellNominal(6, 2, DefaultTenorHz) - 1.0) < 0.02, ringers)
+            << "blow " << i << " at " << pitches[i] << " Hz";
+    }
+}
+
+TEST(LinePlayer, TheClockSaysWhatIsBeingHeard)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 3);
+    LinePlayer player;
+    player.prepare(rows, {48000, 2}, {}, 0.25);
+    player.setRows(2, 3);
+    EXPECT_DOUBLE_EQ(player.positionAt(123), 13.0); // row 2's first blow, before any block
+    std::vector<float> block(2 * 480);
+    player.render(block.data(), 480, 5'000'000'000);
+    player.render(block.data(), 480, 5'010'000'000); // 10 ms later: 0.04 slot on
+    EXPECT_NEAR(player.positionAt(5'010'000'000), 13.04, 1e-9);
+    EXPECT_NEAR(player.positionAt(5'060'000'000), 13.24, 1e-9);
+    EXPECT_NEAR(player.positionAt(5'000'000'000), 13.0, 1e-9); // a key pressed earlier
+    player.setPaused(true);
+    player.render(block.data(), 480, 5'020'000'000);
+    EXPECT_NEAR(player.positionAt(5'500'000'000), 13.08, 1e-9);
+}
+
+} // namespace

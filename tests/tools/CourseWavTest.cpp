@@ -1,0 +1,207 @@
+// The companion's --wav, read back as anyone would read a WAV file: its header, then where
+// each blow falls and its pitch, from which the rows are recovered and compared with the rows
+// the companion prints for the same line.
+#include "SoundAnalysis.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using tellaby::test::TempFolder;
+
+struct CourseRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the companion with Args (quoted for the shell), standard error with the output.
+CourseRun course(const std::vector<std::string>& args)
+{
+    std::string command = TELLABY_COURSE_EXE;
+    for (const std::string& a : args) {
+        command += " '";
+        for (char c : a)
+            command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "'";
+    }
+    CourseRun run;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        result.push_back(l);
+    return result;
+}
+
+struct WavCase {
+    const char* name;
+    std::vector<std::string> line; // the arguments that choose the line
+    int bells;
+    int pealMinutes; // 0: the default, 3:00
+    double tenorHz;  // 0: the default, 440
+};
+
+void PrintTo(const WavCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CourseWav : public testing::TestWithParam<WavCase> {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
+{
+    const WavCase& c = GetParam();
+    const CourseRun printed = course(c.line);
+    ASSERT_EQ(printed.status, 0) << printed.out;
+    const std::vector<std::string> rows = lines(printed.out);
+
+    const std::string file = (m_folder / "line.wav").string();
+    std::vector<std::string> args = {"--wav", file};
+    if (c.pealMinutes > 0) {
+        char speed[16];
+        std::snprintf(speed, sizeof speed, "%d:%02d", c.pealMinutes / 60, c.pealMinutes % 60);
+        args.insert(args.end(), {"--peal-speed", speed});
+    }
+    if (c.tenorHz > 0)
+        args.insert(args.end(), {"--tenor-hz", std::to_string(c.tenorHz)});
+    args.insert(args.end(), c.line.begin(), c.line.end());
+    const CourseRun written = course(args);
+    ASSERT_EQ(written.status, 0) << written.out;
+    EXPECT_EQ(written.out, file + "\n");
+
+    tellaby::test::WavData wav;
+    std::string error;
+    ASSERT_TRUE(tellaby::test::readWav(tellaby::test::readFile(file), wav, error)) << error;
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.sampleRate, 44100);
+    EXPECT_EQ(wav.bitsPerSample, 16);
+
+    // The blows, as many as the rows hold, the first at the very start.
+    const std::vector<double> onsets = tellaby::test::findOnsets(wav.samples, wav.sampleRate);
+    const int blows = static_cast<int>(rows.size()) * c.bells;
+    ASSERT_EQ(static_cast<int>(onsets.size()), blows);
+    EXPECT_NEAR(onsets[0], 0.0, 0.001);
+
+    // The rhythm: evenly spaced, with a blow's gap before each handstroke row but the first.
+    const int minutes = c.pealMinutes > 0 ? c.pealMinutes : 180;
+    const double blow = minutes * 60.0 / (2520.0 * (2 * c.bells + 1));
+    for (int i = 1; i < blows; ++i) {
+        const bool handstroke = i % (2 * c.bells) == 0;
+        ASSERT_NEAR(onsets[static_cast<std::size_t>(i)] - onsets[static_cast<std::size_t>(i - 1)],
+                    (handstroke ? 2 : 1) * blow, 0.001)
+            << "blow " << i;
+    }
+
+    // The rows, from the pitches: the highest bell is the treble.
+    const std::vector<int> bells = tellaby::test::bellsByPitch(
+        tellaby::test::strikePitches(wav.samples, wav.sampleRate, onsets), c.bells);
+    ASSERT_EQ(static_cast<int>(bells.size()), blows) << "not " << c.bells << " distinct pitches";
+    const std::string symbols = "1234567890ETABCD";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string heard;
+        for (int p = 0; p < c.bells; ++p)
+            heard += symbols[static_cast<std::size_t>(bells[r * c.bells + p] - 1)];
+        EXPECT_EQ(heard, rows[r]) << "row " << r;
+    }
+    // The tenor sounds at the nominal asked for.
+    const std::size_t tenorBlow = static_cast<std::size_t>(c.bells - 1); // last in rounds
+    const double tenor =
+        tellaby::test::strikePitch(wav.samples, wav.sampleRate, onsets[tenorBlow], 0.8 * blow);
+    EXPECT_NEAR(tenor / (c.tenorHz > 0 ? c.tenorHz : 440.0), 1.0, 0.01);
+
+    // It ends as the last bells die away: a few seconds after the last blow, and quiet.
+    const double length = static_cast<double>(wav.samples.size()) / wav.sampleRate;
+    EXPECT_GT(length - onsets.back(), 1.0);
+    EXPECT_LT(length - onsets.back(), 12.0);
+    float last = 0;
+    for (std::size_t i = wav.samples.size() - 441; i < wav.samples.size(); ++i)
+        last = std::max(last, std::abs(wav.samples[i]));
+    EXPECT_LT(last, 0.001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CourseWav,
+    testing::Values(WavCase{"MethodsFileCourse", {"Grandsire Doubles"}, 5, 120, 0},
+                    WavCase{"TouchOfPlainBobMinor",
+                            {"--pn", "x16x16x16,12", "--stage", "6", "--touch", "-"},
+                            6,
+                            125,
+                            600},
+                    WavCase{"PlainHuntOnTwelve", {"--pn", "x1T", "--stage", "12"}, 12, 150, 350}));
+
+struct OptionCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class CourseWavOptions : public testing::TestWithParam<OptionCase> {};
+
+// A wrong option is one line and status 2, and no file.
+TEST_P(CourseWavOptions, AreCheckedLikeTheOthers)
+{
+    TempFolder folder;
+    const std::string file = (folder / "x.wav").string();
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& a : args)
+        if (a == "FILE")
+            a = file;
+    const CourseRun run = course(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, std::string("tellaby-course: ") + GetParam().message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CourseWavOptions,
+    testing::Values(
+        OptionCase{{"--wav", "FILE", "--peal-speed", "3.00", "Plain Bob Minor"},
+                   "--peal-speed must be written H:MM, a time from 2:00 to 6:00, not \"3.00\""},
+        OptionCase{{"--wav", "FILE", "--peal-speed", "1:30", "Plain Bob Minor"},
+                   "--peal-speed must be a time from 2:00 to 6:00, not 1:30"},
+        OptionCase{{"--wav", "FILE", "--tenor-hz", "2500", "Plain Bob Minor"},
+                   "--tenor-hz must be a frequency from 100 to 2000 (hertz), not \"2500\""},
+        OptionCase{{"--wav", "FILE", "--tenor-hz", "440Hz", "Plain Bob Minor"},
+                   "--tenor-hz must be a frequency from 100 to 2000 (hertz), not \"440Hz\""},
+        OptionCase{{"--tenor-hz", "440", "Plain Bob Minor"}, "--tenor-hz goes with --wav"},
+        OptionCase{{"--peal-speed", "3:00", "Plain Bob Minor"}, "--peal-speed goes with --wav"},
+        OptionCase{{"--wav", "FILE", "--bell", "2", "Plain Bob Minor"},
+                   "--wav takes no --pieces, --bell, --list or --find"},
+        OptionCase{{"--wav"}, "--wav needs a value (see --help)"},
+        OptionCase{{"--wav", "FILE", "--notation", "1", "--bells", "2"},
+                   "--wav rings 3 to 16 bells, not 2"}));
+
+TEST(CourseWavFile, AFileThatCannotBeWrittenIsSaidSoAndLeavesNothing)
+{
+    TempFolder folder;
+    const std::string file = (folder / "no-such-folder" / "x.wav").string();
+    const CourseRun run = course({"--wav", file, "Plain Bob Minor"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("tellaby-course: cannot write \"" + file + "\": ", 0), 0u) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace

@@ -575,7 +575,7 @@ std::vector<std::string> find(const MethodTable& methods, int count, StoreMethod
     }
     for (int stage = PlainHuntFirstStage; stage <= PlainHuntLastStage; ++stage)
         entries.push_back({QString::fromStdString(plainHuntTitle(stage)), stage, 2 * stage,
-                           FindEntry::MethodsFile, count + stage});
+                           FindEntry::BuiltIn, stage});
     const std::vector<StoreMethod>& stored = store.methods();
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const StoreMethod& m = stored[i];

@@ -806,11 +806,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Cambridge Surprise Sixteen", "Cambridge Delight Minor"}},
         // Own methods are found too.
         FindCase{"Own", "cambridge delight minor", {"Cambridge Delight Minor"}},
-        // A stage number stands for the stage: Plain Bob, then Cambridge, then the rest.
+        // A stage number stands for the stage: plain hunt, built in, then Plain Bob, then
+        // Cambridge, then the rest.
         FindCase{"StageNumber",
                  "12",
-                 {"Plain Bob Maximus", "Cambridge Surprise Maximus",
-                  "Limited Slip Differential Maximus", "Plain Hunt on 12"}},
+                 {"Plain Hunt on 12", "Plain Bob Maximus", "Cambridge Surprise Maximus",
+                  "Limited Slip Differential Maximus"}},
         // Plain hunt is built in, found by its words and stage.
         FindCase{"PlainHunt", "plain hunt 6", {"Plain Hunt on 6"}},
         FindCase{"Hunt", "hunt 8", {"Plain Hunt on 8"}},

@@ -1,6 +1,7 @@
 #include "session/LineSources.h"
 
 #include "engine/Course.h"
+#include "library/PlainHunt.h"
 #include "store/MethodDatabase.h"
 
 namespace tellaby {
@@ -47,6 +48,13 @@ MethodCallTexts LineSources::ownCalls(const MethodRef& ref) const
 
 std::optional<LineSource> LineSources::storedSource(const MethodRef& ref) const
 {
+    // The built-in methods need no database.
+    if (ref.source == MethodSource::BuiltIn) {
+        const int stage = plainHuntStageOf(ref.title.toStdString());
+        if (stage <= 0)
+            return std::nullopt;
+        return LineSource::fromPlainHunt(stage);
+    }
     std::optional<StoredMethod> method =
         m_database != nullptr ? m_database->method(ref) : std::nullopt;
     if (!method)

@@ -14,9 +14,10 @@ namespace tellaby {
 
 class MethodDatabase;
 
-// The methods the game can trace: the methods file's, read once, and the library's and the
-// ringer's own through the database (when there is one). Each is handed out as the
-// LineSource of a line; the ringer's own calls for it are read when a touch needs them.
+// The methods the game can trace: the methods file's, read once, the library's and the
+// ringer's own through the database (when there is one), and the built-in plain hunts. Each is
+// handed out as the LineSource of a line; the ringer's own calls for it are read when a touch needs
+// them.
 class LineSources {
 public:
     LineSources();
@@ -35,7 +36,7 @@ public:
     // The database of the library and own methods; null for none. Not owned.
     void setDatabase(MethodDatabase* database) { m_database = database; }
     MethodDatabase* database() const { return m_database; }
-    // A library or own method, or nothing when it is no longer there.
+    // A library, own or built-in method, or nothing when it is no longer there.
     std::optional<LineSource> storedSource(const MethodRef& ref) const;
     // The ringer's own bob and single for a method; empty without a database.
     MethodCallTexts ownCalls(const MethodRef& ref) const;

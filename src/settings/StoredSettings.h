@@ -22,9 +22,9 @@ inline constexpr const char* Show = "Show";       // integer: index of the displ
 inline constexpr const char* Formula = "Formula"; // boolean: "Show &Formula" checked
 inline constexpr const char* Sound = "Sound";     // boolean: "&Sound Off" checked
 
-// Beyond the seven values: the library or own method being traced when the game last
-// closed, as "Library:<title>" or "Own:<title>"; empty when it was a methods-file method
-// (which Method then names).
+// Beyond the seven values: the library, own or built-in method being traced when the game
+// last closed, as "Library:<title>", "Own:<title>" or "BuiltIn:<title>"; empty when it was a
+// methods-file method (which Method then names).
 inline constexpr const char* ChosenMethod = "StoredMethod";
 // The learning aids: the window's height in pixels (0 for the default), View > Work
 // checked, and Method > One Lead Only checked.

@@ -656,7 +656,7 @@ std::vector<MethodRef> MethodDatabase::recentMethods() const
         return list;
     while (query.next()) {
         const int source = query.value(0).toInt();
-        if (source < 0 || source > 2)
+        if (source < 0 || source > static_cast<int>(MethodSource::BuiltIn))
             continue;
         list.push_back({static_cast<MethodSource>(source), query.value(1).toString()});
     }

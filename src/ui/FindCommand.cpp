@@ -1,5 +1,6 @@
 #include "ui/FindCommand.h"
 
+#include "library/PlainHunt.h"
 #include "session/LineSources.h"
 #include "store/MethodDatabase.h"
 #include "store/MethodFinder.h"
@@ -30,13 +31,16 @@ void FindCommand::rebuild(const std::vector<QString>& traced)
     if (!m_finder)
         m_finder = std::make_shared<MethodFinder>();
     // Each entry's tag is its index: the methods file's methods first, by their index in
-    // the list, then the stored ones.
+    // the list, then the built-in ones, then the stored ones.
     const int fileCount = m_sources.fileMethodCount();
     std::vector<FindEntry> entries;
-    entries.reserve(static_cast<std::size_t>(fileCount));
+    entries.reserve(static_cast<std::size_t>(fileCount + PlainHuntLastStage));
     for (int i = 0; i < fileCount; ++i)
         entries.push_back({m_sources.fileTitle(i), m_sources.fileMethod(i).bells,
                            m_sources.fileCourseChanges(i), FindEntry::MethodsFile, i});
+    for (int stage = PlainHuntFirstStage; stage <= PlainHuntLastStage; ++stage)
+        entries.push_back({QString::fromStdString(plainHuntTitle(stage)), stage, 2 * stage,
+                           FindEntry::BuiltIn, static_cast<int>(entries.size())});
     if (const MethodDatabase* database = m_sources.database()) {
         // Straight into the entries: no second list of some 25,000 titles.
         entries.reserve(entries.size() + static_cast<std::size_t>(database->libraryCount()) + 64);
@@ -72,9 +76,10 @@ void FindCommand::chosen(int tag)
         emit fileMethodChosen(tag);
     } else if (m_finder && tag >= 0 && static_cast<std::size_t>(tag) < m_finder->entries().size()) {
         const FindEntry& entry = m_finder->entries()[static_cast<std::size_t>(tag)];
-        emit storedMethodChosen(
-            {entry.source == FindEntry::Own ? MethodSource::Own : MethodSource::Library,
-             entry.title});
+        emit storedMethodChosen({entry.source == FindEntry::Own       ? MethodSource::Own
+                                 : entry.source == FindEntry::BuiltIn ? MethodSource::BuiltIn
+                                                                      : MethodSource::Library,
+                                 entry.title});
     }
 }
 

@@ -33,6 +33,7 @@ public:
 
 signals:
     void fileMethodChosen(int index);
+    // A library, own or built-in method.
     void storedMethodChosen(const tellaby::MethodRef& method);
 
 private:

@@ -157,7 +157,9 @@ bool LineChooser::choose(const MethodRef& method)
         return false;
     }
     // The method just chosen heads the recent list; a failure to note it costs only that.
-    m_database->noteChosen(method);
+    // Without the database a built-in method is traced, but kept nowhere.
+    if (m_database != nullptr)
+        m_database->noteChosen(method);
     listRecent();
     m_list->setCurrentIndex(lineIndex());
     return true;

@@ -15,8 +15,8 @@ class LineSources;
 class MethodDatabase;
 class MethodList;
 
-// The line the ringer chose in the method list (a methods-file method, or a recent library
-// or own method), or by Find or Progress, built into the line session, with the game's
+// The line the ringer chose in the method list (a methods-file method, or a recent library,
+// own or built-in method), or by Find or Progress, built into the line session, with the game's
 // fallbacks: a recent method that has gone, a stored method whose entry left the list, a
 // method that does not build at start-up. It tells its messages; whoever shows the line
 // shows each line built.

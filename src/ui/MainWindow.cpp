@@ -43,9 +43,12 @@ constexpr int MinimumRows = 6;
 // Milliseconds from the end of a line to its recording.
 constexpr int RecordDelay = 100;
 
+// The stored method's source in the settings: "Library", "Own" or "BuiltIn".
 QString sourceName(MethodSource source)
 {
-    return source == MethodSource::Own ? QStringLiteral("Own") : QStringLiteral("Library");
+    return source == MethodSource::Own       ? QStringLiteral("Own")
+           : source == MethodSource::BuiltIn ? QStringLiteral("BuiltIn")
+                                             : QStringLiteral("Library");
 }
 
 } // namespace
@@ -309,9 +312,10 @@ void MainWindow::restoreSettings()
     const qsizetype colon = v.chosenMethod.indexOf(QLatin1Char(':'));
     if (colon > 0 && m_database) {
         const QString source = v.chosenMethod.left(colon);
-        const MethodRef ref{source == QLatin1String("Own") ? MethodSource::Own
-                                                           : MethodSource::Library,
-                            v.chosenMethod.mid(colon + 1)};
+        MethodRef ref{MethodSource::Library, v.chosenMethod.mid(colon + 1)};
+        for (const MethodSource s : {MethodSource::Own, MethodSource::BuiltIn})
+            if (source == sourceName(s))
+                ref.source = s;
         if (source == sourceName(ref.source) && list.indexOf(ref) >= 0)
             list.setCurrentIndex(list.indexOf(ref));
     }

@@ -135,6 +135,12 @@ void MethodEditorDialog::setTitleTaken(TitleTaken taken)
     recheck();
 }
 
+void MethodEditorDialog::setTitleClash(TitleClash clash)
+{
+    m_titleClash = std::move(clash);
+    recheck();
+}
+
 void MethodEditorDialog::setSaver(Saver saver)
 {
     m_saver = std::move(saver);
@@ -173,7 +179,13 @@ void MethodEditorDialog::recheck()
 
     // An empty title only holds OK back: telling the user so before they have typed
     // anything would be noise; so is an empty notation.
-    setMessage(m_titleMessage, typedTitle.isEmpty() ? QString() : check.titleProblem(), true);
+    // A title another source has is allowed, with a warning: the lists then tell the two
+    // apart by their source.
+    const QString problem = typedTitle.isEmpty() ? QString() : check.titleProblem();
+    const QString clash = typedTitle.isEmpty() || !problem.isEmpty() || !m_titleClash
+                              ? QString()
+                              : m_titleClash(typedTitle);
+    setMessage(m_titleMessage, problem.isEmpty() ? clash : problem, !problem.isEmpty());
     const bool builds = !typedNotation.isEmpty() && check.notationReason().empty();
     const CourseSummary& summary = check.summary();
     setMessage(m_notationMessage,

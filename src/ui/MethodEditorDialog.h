@@ -33,6 +33,10 @@ public:
     explicit MethodEditorDialog(Purpose purpose, QWidget* parent = nullptr);
 
     void setTitleTaken(TitleTaken taken);
+    // What another source has under the title, given the trimmed title: an empty string, or
+    // a warning shown under the title that leaves OK on ("The library has ...").
+    using TitleClash = std::function<QString(const QString& title)>;
+    void setTitleClash(TitleClash clash);
     void setSaver(Saver saver);
     // Fills the fields with a method to edit. A stage outside MinStage..MaxStage leaves
     // the stage as it was.
@@ -61,6 +65,7 @@ private:
     QDialogButtonBox* m_buttons;
 
     TitleTaken m_titleTaken;
+    TitleClash m_titleClash;
     Saver m_saver;
     bool m_acceptable = false;
     // Kept between checks so that checking as the user types reuses its storage.

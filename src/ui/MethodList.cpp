@@ -1,6 +1,9 @@
 #include "ui/MethodList.h"
 
 #include "ui/DropDownList.h"
+#include "ui/MethodWords.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -12,6 +15,7 @@ void MethodList::setFileTitles(const QStringList& titles)
 {
     m_list->clear();
     m_list->addItems(titles);
+    m_fileTitles = titles;
     m_fileCount = static_cast<int>(titles.size());
     m_recent.clear();
     m_list->setCurrentIndex(-1);
@@ -27,12 +31,28 @@ bool MethodList::setRecent(std::vector<MethodRef> recent)
                  recent.end());
     m_recent = std::move(recent);
 
+    // A title that two sources share (the methods file's "Plain Bob Minor" and the
+    // library's) says where each comes from; the file's lines of one title stay as they are.
+    QHash<QString, unsigned> sources; // a bit for each source of the title
+    for (const QString& title : std::as_const(m_fileTitles))
+        sources[title.toCaseFolded()] |= 1u << static_cast<int>(MethodSource::File);
+    for (const MethodRef& ref : m_recent)
+        sources[ref.title.toCaseFolded()] |= 1u << static_cast<int>(ref.source);
+    auto shown = [&sources](const QString& title, MethodSource source) {
+        const unsigned bits = sources.value(title.toCaseFolded());
+        return (bits & (bits - 1)) != 0 ? titleWithSource(title, sourceWords(source)) : title;
+    };
+    for (int i = 0; i < m_fileCount; ++i) {
+        const QString text = shown(m_fileTitles[i], MethodSource::File);
+        if (m_list->itemText(i) != text)
+            m_list->setItemText(i, text);
+    }
     while (m_list->count() > m_fileCount)
         m_list->removeItem(m_list->count() - 1);
     if (!m_recent.empty()) {
         m_list->insertSeparator(m_fileCount);
         for (const MethodRef& ref : m_recent)
-            m_list->addItem(ref.title);
+            m_list->addItem(shown(ref.title, ref.source));
     }
     if (current >= 0 && current < m_fileCount) {
         m_list->setCurrentIndex(current);
@@ -82,7 +102,9 @@ QString MethodList::text(int index) const
 
 int MethodList::findText(const QString& title) const
 {
-    return m_list->findText(title);
+    // A methods-file title is found whether or not its source is shown beside it.
+    const qsizetype file = m_fileTitles.indexOf(title);
+    return file >= 0 ? static_cast<int>(file) : m_list->findText(title);
 }
 
 } // namespace tellaby

@@ -1,5 +1,6 @@
 #include "ui/OwnMethodCommands.h"
 
+#include "library/PlainHunt.h"
 #include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
 #include "ui/Dialogs.h"
@@ -37,6 +38,17 @@ void OwnMethodCommands::openEditor(const QString& editedTitle, int stage, const 
         m_editor->setMethod(editedTitle, stage, notation);
     m_editor->setTitleTaken([this, editedTitle](const QString& title) {
         return m_database != nullptr && m_database->ownTitleTaken(title, editedTitle);
+    });
+    m_editor->setTitleClash([this](const QString& title) {
+        if (plainHuntStageOf(title.toStdString()) > 0)
+            return QStringLiteral("The game has a built-in method called \u201c%1\u201d too: "
+                                  "the lists will show which is yours.")
+                .arg(title);
+        if (m_database != nullptr && m_database->libraryHasTitle(title))
+            return QStringLiteral("The methods library has a method called \u201c%1\u201d too: "
+                                  "the lists will show which is yours.")
+                .arg(title);
+        return QString();
     });
     // Saved before the editor closes: what the database refuses stays in it, with the reason.
     m_editor->setSaver(

@@ -524,18 +524,22 @@ protected:
     {
         return {MethodSource::File, QString::fromUtf8(title)};
     }
+    static MethodRef builtIn(const char* title)
+    {
+        return {MethodSource::BuiltIn, QString::fromUtf8(title)};
+    }
 };
 
 TEST_F(RecentMethods, NewestFirstAndChoosingAgainMovesToTheFront)
 {
     ASSERT_EQ(add(QStringLiteral("Mine Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
-    for (const MethodRef& ref :
-         {library("Plain Bob Minor"), own("Mine Bob Minor"), file("Steadman Doubles"),
-          library("Cambridge Surprise Major"), library("Plain Bob Minor")})
+    for (const MethodRef& ref : {library("Plain Bob Minor"), own("Mine Bob Minor"),
+                                 builtIn("Plain Hunt on 6"), file("Steadman Doubles"),
+                                 library("Cambridge Surprise Major"), library("Plain Bob Minor")})
         ASSERT_TRUE(db->noteChosen(ref)) << ref.title.toStdString();
-    const std::vector<MethodRef> expected = {library("Plain Bob Minor"),
-                                             library("Cambridge Surprise Major"),
-                                             file("Steadman Doubles"), own("Mine Bob Minor")};
+    const std::vector<MethodRef> expected = {
+        library("Plain Bob Minor"), library("Cambridge Surprise Major"), file("Steadman Doubles"),
+        builtIn("Plain Hunt on 6"), own("Mine Bob Minor")};
     EXPECT_EQ(db->recentMethods(), expected);
     // Methods that are not there are not noted.
     EXPECT_FALSE(db->noteChosen(library("Absent Surprise Major")));
@@ -545,7 +549,7 @@ TEST_F(RecentMethods, NewestFirstAndChoosingAgainMovesToTheFront)
     // The same title from two sources is two entries.
     ASSERT_EQ(add(QStringLiteral("Plain Bob Minor"), 6, QStringLiteral("x16x16x16,12")), QString());
     ASSERT_TRUE(db->noteChosen(own("Plain Bob Minor")));
-    EXPECT_EQ(db->recentMethods().size(), 5u);
+    EXPECT_EQ(db->recentMethods().size(), 6u);
     EXPECT_EQ(db->recentMethods().front(), own("Plain Bob Minor"));
 }
 

@@ -196,6 +196,46 @@ private slots:
         again->reject();
     }
 
+    // A bob of the ringer's own, other than the default, is what the touch rings at a bob,
+    // and the single stays the single. Plain Bob Minor "-s" with the bob 1456, worked out by
+    // hand: the lead end 132546 becomes 123546 at the bob (14 would give 123564), and 132456
+    // becomes 132465 at the single (1456 there would give 132654); rounds after four leads.
+    void theRingersOwnBobRingsAtTheBobsAndTheSingleAtTheSingles()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Plain Bob Minor");
+        TouchDialog* d = openTouch(*g, "-s");
+        d->bobEdit()->setText("1456");
+        QVERIFY2(d->ringButton()->isEnabled(), qPrintable(d->verdictLabel()->text()));
+        QVERIFY2(d->verdictLabel()->text().startsWith("48 changes"),
+                 qPrintable(d->verdictLabel()->text()));
+        d->ringButton()->click();
+        QVERIFY(g->messages.isEmpty());
+        QCOMPARE(g->database().calls({MethodSource::File, "Plain Bob Minor"}).bob, QString("1456"));
+        QCOMPARE(g->trace().changes(), 48);
+        auto row = [&g](int r) {
+            QString text;
+            for (int place = 0; place < g->trace().bells(); ++place)
+                text += QString::number(g->trace().bellAt({place, r}));
+            return text;
+        };
+        const QStringList expected{"132546", "123546", "132456", "132465",
+                                   "123645", "132645", "123465", "123456"};
+        QStringList rung;
+        for (const int r : {11, 12, 23, 24, 35, 36, 47, 48})
+            rung << row(r);
+        QCOMPARE(rung, expected);
+        const std::vector<CallMark>& calls = g->window().session().touch().calls;
+        QCOMPARE(calls.size(), std::size_t(4));
+        QCOMPARE(calls[0].kind, CallKind::Bob);
+        QCOMPARE(calls[1].kind, CallKind::Single);
+        // Traced through its calls without a mistake.
+        g->chooseBell(5);
+        g->ringTo(48);
+        QCOMPARE(g->trace().mistakes(), 0);
+        QVERIFY(g->congratsShown());
+    }
+
     // Calls the database cannot keep ring in this touch, and the ringer is told that the
     // touches after it, the next game and the companion will not ring them.
     void callsThatCannotBeKeptAreToldOf()

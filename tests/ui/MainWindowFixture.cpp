@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "session/LineSession.h"
 #include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
 #include "ui/AboutDialog.h"
@@ -171,6 +172,13 @@ const Trace& Game::trace() const
 MethodRef Game::lineMethod() const
 {
     return window().session().source().method;
+}
+
+void Game::setClock(std::function<qint64()> clock)
+{
+    // The window hands its session out read-only; the clock is the one thing a test sets
+    // on it, and the session itself is not const.
+    const_cast<LineSession&>(window().session()).setClock(std::move(clock));
 }
 
 MethodDatabase& Game::database()

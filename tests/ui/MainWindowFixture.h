@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -76,6 +77,8 @@ public:
     // The line being traced, and the method it is of.
     const Trace& trace() const;
     MethodRef lineMethod() const;
+    // The clock the game's line session times attempts by, in milliseconds.
+    void setClock(std::function<qint64()> clock);
     // The game's database through a connection of the test's own, as another program would
     // open it, and the practice history in it.
     MethodDatabase& database();

@@ -83,6 +83,33 @@ private slots:
 
     // The end of a line is recorded a moment later, once it is painted; a line started in
     // that moment is not the line that ended, and is not recorded as finished.
+    // A touch is recorded with its calling, and the time from the first move to the end by
+    // the session's clock.
+    void aTouchIsRecordedWithItsCallingAndItsTime()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        qint64 now = 1'700'000'000'000;
+        g->setClock([&now] { return now; });
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        QString error;
+        QVERIFY2(g->window().ringTouch("sH sH", {}, &error), qPrintable(error));
+        QCOMPARE(g->trace().changes(), 120);
+        now += 5000; // before the first move: not counted
+        g->ringTo(1);
+        now += 83'250;
+        g->ringTo(120);
+        QVERIFY(g->congratsShown());
+        QTRY_COMPARE(g->history().attempts(PlainBob).size(), std::size_t(1));
+        const Attempt a = g->history().attempts(PlainBob).front();
+        QVERIFY(a.finished);
+        QCOMPARE(a.touch, QString("sH sH"));
+        QCOMPARE(a.changes, 120);
+        QCOMPARE(a.milliseconds, qint64(83'250));
+        QCOMPARE(a.when, QDateTime::fromMSecsSinceEpoch(now, Qt::UTC));
+    }
+
     void aLineStartedJustAfterTheEndIsNotTakenForIt()
     {
         auto g = Game::withBuiltinMethods();

@@ -197,6 +197,28 @@ private slots:
         QCOMPARE(g->window().width(), narrow);
     }
 
+    // A touch ends where it ends: its last lead is not read on into its first as a plain
+    // course's is. Plain Bob Minor "-pp" (72 changes), bell 3, by hand: its last lead goes
+    // 5 6 6 5 4 3 2 1 1 2 3 4 3, so it points 4ths at the end, where the plain course's
+    // 5ths place bell dodges 3-4 up into its first lead.
+    void theWorkPanelReadsATouchToItsEnd()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        g->action("workPanelAction")->trigger();
+        QVERIFY(g->workPanel()->toPlainText().endsWith(
+            "5ths place bell: lie behind, hunt down, lead, hunt up, dodge 3-4 up"));
+        QString error;
+        QVERIFY2(g->window().ringTouch("-pp", {}, &error), qPrintable(error));
+        QCOMPARE(g->trace().changes(), 72);
+        const QStringList lines = g->workPanel()->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.last(),
+                 QString("5ths place bell: lie behind, hunt down, lead, hunt up, point 4ths"));
+    }
+
     void theWindowsHeightThePanelAndOneLeadAreRemembered()
     {
         {

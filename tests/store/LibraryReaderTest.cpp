@@ -420,6 +420,52 @@ TEST(LibraryReader, RefusesAbsurdSizes)
     }
 }
 
+// The size is checked as the XML is read, not only from the size the file had when it was
+// opened: a file another program is still writing may pass the cap during the read.
+TEST(LibraryReader, RefusesAFileThatGrowsPastTheCapWhileItIsRead)
+{
+    TempFolder folder;
+    const QString path = pathIn(folder, "growing.xml");
+    // A method, then a comment whose end, and the library's, come later.
+    QByteArray xml = test::libraryXml(test::methodXml("Plain Bob Minor", "x16x16x16,12"));
+    const qsizetype end = xml.lastIndexOf("</collection>");
+    ASSERT_GT(end, 0);
+    const QByteArray tail = "-->" + xml.mid(end);
+    xml.truncate(end);
+    xml += "<!--" + QByteArray(200 * 1024, 'x');
+    test::writeBytes(path, xml);
+    const qint64 cap = 512 * 1024;
+
+    LibraryReader reader;
+    reader.setMaxXmlBytes(cap);
+    bool grown = false;
+    std::vector<LibraryRecord> records;
+    const bool ok = reader.read(
+        path,
+        [&records](const LibraryRecord& r) {
+            records.push_back(r);
+            return true;
+        },
+        [&](qint64, qint64) {
+            // After the first piece, the file grows to twice the cap, and ends well formed.
+            if (!grown) {
+                QFile file(path);
+                grown = file.open(QIODevice::Append) &&
+                        file.write(QByteArray(2 * cap, 'x') + tail) == 2 * cap + tail.size();
+            }
+            return true;
+        });
+    ASSERT_TRUE(grown);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(reader.cancelled());
+    EXPECT_TRUE(reader.errorString().contains(QStringLiteral("its XML is larger than 512 KiB")))
+        << reader.errorString().toStdString();
+    // The same file read whole, under a cap it fits, is the library it looks like.
+    const ReadResult whole = readAll(path, 4 * cap);
+    ASSERT_TRUE(whole.ok) << whole.error.toStdString();
+    EXPECT_EQ(whole.records.size(), 1u);
+}
+
 TEST(LibraryReader, KeepsAHugeTitleBounded)
 {
     TempFolder folder;

@@ -36,6 +36,7 @@ struct Attempt {
     qint64 milliseconds = 0;               // time taken
     QDateTime when;                        // finished or abandoned, UTC
     bool finished = false;                 // rung to the end of the line; false: abandoned
+    QString striking; // a line rung in Ring: StrikingRecord's text; empty otherwise
 
     // mistakes * 100 / changes, with at least one change.
     double mistakesPer100() const;

@@ -87,6 +87,8 @@ public:
     // attempt (not finished).
     void stop();
     bool isPlaying() const { return m_playing; }
+    // The output is still playing: a line, or the last bells of one dying away.
+    bool isSounding() const { return m_outputRunning; }
     PlaybackMode mode() const { return m_mode; }
     // Listen only: the line stands where it is while paused.
     void setPaused(bool paused);

@@ -67,7 +67,8 @@ struct PractiseNext {
     friend bool operator==(const PractiseNext&, const PractiseNext&) = default;
 };
 
-// The ringer's practice history, in the methods database (format 3): one row per line
+// The ringer's practice history, in the methods database (format 3, and from format 4 each
+// attempt's striking in Ring): one row per line
 // finished or abandoned, with its mistakes. Each record is one small transaction, so a
 // killed program loses at most the line it was tracing. Works over the database's own
 // connection; a database that is not open, or a file of an earlier format opened

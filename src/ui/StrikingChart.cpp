@@ -15,7 +15,6 @@ const QColor HandColour(0, 70, 170);
 const QColor BackColour(170, 40, 40);
 const QColor WellBand(215, 240, 215);
 const QColor Faint(150, 150, 150);
-constexpr int TextLines = 3;
 constexpr int Margin = 6;
 
 } // namespace
@@ -57,14 +56,17 @@ QStringList StrikingChart::lines() const
     QStringList result;
     result << QStringLiteral("Handstroke: %1").arg(summary(m_record.figures(Stroke::Hand)))
            << QStringLiteral("Backstroke: %1").arg(summary(m_record.figures(Stroke::Back)));
-    QString all = QStringLiteral("All %1 blows: %2")
-                      .arg(m_record.figures().blows)
-                      .arg(summary(m_record.figures()));
+    result << QStringLiteral("All %1 blows: %2")
+                  .arg(m_record.figures().blows)
+                  .arg(summary(m_record.figures()));
+    // Beside the striking, not in it: the line's mistakes.
+    QStringList apart;
     if (m_record.wrongPlaces() > 0)
-        all += QStringLiteral("; %1 in the wrong place").arg(m_record.wrongPlaces());
+        apart << QStringLiteral("%1 in the wrong place (x)").arg(m_record.wrongPlaces());
     if (m_record.missed() > 0)
-        all += QStringLiteral("; %1 missed").arg(m_record.missed());
-    result << all;
+        apart << QStringLiteral("%1 missed (o)").arg(m_record.missed());
+    if (!apart.isEmpty())
+        result << QStringLiteral("Not counted: ") + apart.join(QStringLiteral(", "));
     return result;
 }
 
@@ -110,10 +112,14 @@ void StrikingChart::paintStroke(QPainter& painter, const QRect& area, Stroke str
     painter.setPen(QPen(Faint, 1));
     painter.drawRect(plot);
     painter.drawLine(QPointF(plot.left(), middle), QPointF(plot.right(), middle));
-    painter.drawText(plot.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+    painter.drawText(plot.adjusted(3, 1, -3, 0), Qt::AlignLeft | Qt::AlignTop,
                      QStringLiteral("early"));
-    painter.drawText(plot.adjusted(3, 0, 0, -1), Qt::AlignLeft | Qt::AlignBottom,
+    painter.drawText(plot.adjusted(3, 0, -3, -1), Qt::AlignLeft | Qt::AlignBottom,
                      QStringLiteral("late"));
+    painter.drawText(plot.adjusted(3, 1, -3, 0), Qt::AlignRight | Qt::AlignTop,
+                     QStringLiteral("%1 ms").arg(scaleMs));
+    painter.drawText(plot.adjusted(3, 0, -3, -1), Qt::AlignRight | Qt::AlignBottom,
+                     QStringLiteral("%1 ms").arg(scaleMs));
 
     const auto& entries = m_record.entries();
     const int count = static_cast<int>(entries.size());

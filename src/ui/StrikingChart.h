@@ -19,10 +19,11 @@ public:
     const StrikingRecord& record() const { return m_record; }
     // "mean 12 ms late, spread 20 ms, 80% within 50 ms"; "no blows" when none counted.
     static QString summary(const StrikingFigures& figures);
-    // The chart's words, line by line: each stroke, then the whole.
+    // The chart's words, line by line: each stroke, the whole, then the blows not counted
+    // (in the wrong place, missed) when there were any.
     QStringList lines() const;
 
-    QSize sizeHint() const override { return {420, 300}; }
+    QSize sizeHint() const override { return {440, 320}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

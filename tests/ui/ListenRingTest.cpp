@@ -203,10 +203,10 @@ private slots:
         QCOMPARE(chart->record().entries().size(), 13u);
         QCOMPARE(chart->record().wrongPlaces(), 1);
         const QStringList lines = chart->lines();
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 4);
         QVERIFY2(lines[2].startsWith("All 12 blows: mean 16 ms late"), qPrintable(lines[2]));
         QVERIFY2(lines[2].contains("92% within 50 ms"), qPrintable(lines[2]));
-        QVERIFY(lines[2].endsWith("1 in the wrong place"));
+        QCOMPARE(lines[3], QString("Not counted: 1 in the wrong place (x)"));
 
         // Kept with the attempt, finished, and shown in Progress.
         QTRY_VERIFY(!g->history().attempts({MethodSource::File, "Plain Bob Minor"}).empty());

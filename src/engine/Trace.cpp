@@ -116,6 +116,22 @@ MoveResult Trace::check(Cell cell)
     return {MoveOutcome::Mistake, cell};
 }
 
+MoveResult Trace::miss(int row)
+{
+    if (!m_hasLine || row < m_firstRow || row > m_lastRow)
+        return {};
+    for (int p = 0; p < m_bells; ++p) {
+        const Cell cell{p, row};
+        if (bellAt(cell) != m_workingBell)
+            continue;
+        m_traced[static_cast<std::size_t>(row)] = 1;
+        ++m_mistakes;
+        m_flags[index(cell)] |= Marked;
+        return {MoveOutcome::Mistake, cell};
+    }
+    return {};
+}
+
 std::optional<Cell> Trace::runIn(Cell from) const
 {
     if (!m_hasLine || from.place <= 0 || from.row >= m_lastRow)

@@ -96,6 +96,9 @@ public:
 
     // The move check: the cursor arrives at a cell by a checked move.
     MoveResult check(Cell cell);
+    // Row went by without the working bell being struck (Ring): a mistake, counted and
+    // marked on the working bell's cell, which stays unshown. Ignored outside the span.
+    MoveResult miss(int row);
 
     // Where the ringer's keys lead from a cell; none where the key makes no move there
     // (the window then leaves the key to the grid).

@@ -331,6 +331,25 @@ MoveEffects LineSession::check(Cell cell)
     return effects;
 }
 
+MoveEffects LineSession::miss(int row)
+{
+    MoveEffects effects;
+    effects.result = m_trace.miss(row);
+    if (effects.result.outcome == MoveOutcome::Ignored)
+        return effects;
+    if (m_attemptStarted == 0)
+        m_attemptStarted = m_clock();
+    m_hint = QString::fromStdString(workDueAt(m_work, rows(), m_trace.workingBell(), row));
+    return effects;
+}
+
+void LineSession::setStriking(const QString& striking, bool rungToEnd)
+{
+    m_attempt.striking = striking;
+    if (rungToEnd)
+        m_attempt.finished = true;
+}
+
 void LineSession::updateProgress(int row)
 {
     // A line without leads has nothing to tell.

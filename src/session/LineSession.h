@@ -121,6 +121,12 @@ public:
     MoveEffects check(Cell cell);
     void setTrebleShown(bool shown) { m_trace.setTrebleShown(shown); }
     void setHideBellExit(bool hide) { m_trace.setHideBellExit(hide); }
+    // Ring: Row went by without the ringer's blow, a mistake as a blow in the wrong place is.
+    MoveEffects miss(int row);
+    // Ring: the striking of the attempt under way (StrikingRecord's text), kept with it.
+    // RungToEnd: every row's time has gone by, and the attempt is finished whatever its
+    // last blow was.
+    void setStriking(const QString& striking, bool rungToEnd);
 
     // ---- The span -------------------------------------------------------------------
     // The place bell the next start begins at (0: the line's start), and whether only that

@@ -66,6 +66,10 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
     v.workPanel =
         aid(S::WorkPanel, [&] { return store.boolValue(QString::fromLatin1(S::WorkPanel)); });
     v.oneLead = aid(S::OneLead, [&] { return store.boolValue(QString::fromLatin1(S::OneLead)); });
+    v.tenorHz =
+        aid(S::TenorHz, [&] { return store.integerValue(QString::fromLatin1(S::TenorHz)); });
+    v.pealMinutes =
+        aid(S::PealSpeed, [&] { return store.integerValue(QString::fromLatin1(S::PealSpeed)); });
     return stored;
 }
 
@@ -99,6 +103,10 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setBoolValue(QString::fromLatin1(S::WorkPanel), values.workPanel);
     if (worthWriting(S::OneLead, values.oneLead))
         store.setBoolValue(QString::fromLatin1(S::OneLead), values.oneLead);
+    if (worthWriting(S::TenorHz, values.tenorHz != 0))
+        store.setIntegerValue(QString::fromLatin1(S::TenorHz), values.tenorHz);
+    if (worthWriting(S::PealSpeed, values.pealMinutes != 0))
+        store.setIntegerValue(QString::fromLatin1(S::PealSpeed), values.pealMinutes);
 }
 
 } // namespace tellaby

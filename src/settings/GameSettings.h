@@ -22,6 +22,8 @@ struct GameSettings {
     int height = 0;
     bool workPanel = false;
     bool oneLead = false;
+    int tenorHz = 0;     // 0: the default
+    int pealMinutes = 0; // 0: the default
 };
 
 // What the store held at the start: the values read (a value that was missing or could not

@@ -32,6 +32,11 @@ inline constexpr const char* Height = "Height";
 inline constexpr const char* WorkPanel = "WorkPanel";
 inline constexpr const char* OneLead = "OneLead";
 
+// Sound: the tenor's nominal in hertz and the speed as a peal time in minutes (0 for the
+// defaults, 440 Hz and 3:00).
+inline constexpr const char* TenorHz = "TenorHz";
+inline constexpr const char* PealSpeed = "PealSpeed";
+
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};
 

@@ -92,6 +92,12 @@ const char* const Format3Statements[] = {
     "CREATE INDEX attempt_mistake_attempt ON attempt_mistake (attempt_id)",
 };
 
+// What format 4 adds: the striking of an attempt rung in Ring (StrikingRecord's text), NULL
+// for a line traced by keys.
+const char* const Format4Statements[] = {
+    "ALTER TABLE attempt ADD COLUMN striking TEXT",
+};
+
 // Statements that prepare only when every table has the columns this version reads.
 const char* const SchemaChecks[] = {
     "SELECT title, name, classification, stage, notation, changes, lead_length, lead_head "
@@ -107,6 +113,9 @@ const char* const Format3Checks[] = {
     "SELECT id, source, title, stage, bell, touch, start_place_bell, one_lead, changes, "
     "mistakes, milliseconds, finished_at, finished FROM attempt LIMIT 0",
     "SELECT attempt_id, row, place_bell FROM attempt_mistake LIMIT 0",
+};
+const char* const Format4Checks[] = {
+    "SELECT striking FROM attempt LIMIT 0",
 };
 
 QAtomicInteger<int> connectionCounter;
@@ -311,6 +320,7 @@ bool MethodDatabase::openConnection(bool readOnly)
     // A database of an earlier format read without writing has only that format's tables.
     m_hasFormat2 = version == 0 || version >= 2 || !readOnly;
     m_hasFormat3 = version == 0 || version >= 3 || !readOnly;
+    m_hasFormat4 = version == 0 || version >= 4 || !readOnly;
     m_wal = false;
     if (!readOnly)
         useWriteAheadLog();
@@ -350,7 +360,10 @@ bool MethodDatabase::upgradeSchema(int version)
     if (version < 2)
         for (const char* sql : Format2Statements)
             ok = ok && execAll(query, sql);
-    for (const char* sql : Format3Statements)
+    if (version < 3)
+        for (const char* sql : Format3Statements)
+            ok = ok && execAll(query, sql);
+    for (const char* sql : Format4Statements)
         ok = ok && execAll(query, sql);
     ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
     if (!ok)
@@ -369,6 +382,8 @@ bool MethodDatabase::checkSchema(bool readOnly, int version)
         checks.insert(checks.end(), std::begin(Format2Checks), std::end(Format2Checks));
     if (version >= 3)
         checks.insert(checks.end(), std::begin(Format3Checks), std::end(Format3Checks));
+    if (version >= 4)
+        checks.insert(checks.end(), std::begin(Format4Checks), std::end(Format4Checks));
     for (const char* sql : checks) {
         if (!query.prepare(QString::fromLatin1(sql))) {
             const QSqlError error = query.lastError();

@@ -19,9 +19,10 @@ namespace tellaby {
 // asked: opening only checks the file and its format.
 class MethodDatabase {
 public:
-    // Format 2 adds the ringer's calls and recent touches, format 3 the practice history;
-    // a file of an earlier format is upgraded when it is opened for writing.
-    static constexpr int SchemaVersion = 3;
+    // Format 2 adds the ringer's calls and recent touches, format 3 the practice history,
+    // format 4 the striking of attempts rung in Ring; a file of an earlier format is
+    // upgraded when it is opened for writing.
+    static constexpr int SchemaVersion = 4;
     static constexpr int MaxRecentTouches = 5;
     static constexpr int MaxCallingLength = 1000;
     static constexpr int MaxRecent = 12;
@@ -55,6 +56,8 @@ public:
     // Whether the practice history's tables are there: not in a file of an earlier format
     // opened read-only.
     bool hasHistory() const { return m_open && m_hasFormat3; }
+    // Attempts keep their striking (format 4).
+    bool hasStriking() const { return m_open && m_hasFormat4; }
     // Whether the file is in write-ahead-log mode (opened for writing, on a file system
     // that allows it); else SQLite's rollback journal keeps it safe.
     bool usesWriteAheadLog() const { return m_open && m_wal; }
@@ -132,6 +135,7 @@ private:
     bool m_open = false;
     bool m_hasFormat2 = false; // the calls and touches tables are there
     bool m_hasFormat3 = false; // the practice history's tables are there
+    bool m_hasFormat4 = false; // attempts have their striking column
     bool m_wal = false;
     bool m_readerMadeLog = false; // opened read-only, SQLite made the log beside the file
 };

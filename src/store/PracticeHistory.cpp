@@ -19,9 +19,13 @@ namespace tellaby {
 
 namespace {
 
-const char* const AttemptColumns =
-    "id, source, title, stage, bell, touch, start_place_bell, one_lead, changes, mistakes, "
-    "milliseconds, finished_at, finished";
+// The columns readAttempt reads; a file of format 3 opened read-only has no striking.
+QString attemptColumns(const MethodDatabase& database)
+{
+    return QStringLiteral("id, source, title, stage, bell, touch, start_place_bell, one_lead, "
+                          "changes, mistakes, milliseconds, finished_at, finished, %1")
+        .arg(database.hasStriking() ? QStringLiteral("striking") : QStringLiteral("NULL"));
+}
 
 MethodSource sourceOf(int number)
 {
@@ -46,6 +50,7 @@ Attempt readAttempt(const QSqlQuery& query)
     a.milliseconds = query.value(10).toLongLong();
     a.when = QDateTime::fromString(query.value(11).toString(), Qt::ISODateWithMs);
     a.finished = query.value(12).toInt() != 0;
+    a.striking = query.value(13).toString();
     return a;
 }
 
@@ -136,15 +141,17 @@ bool PracticeHistory::record(const Attempt& attempt, QString* error)
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "INSERT INTO attempt (source, title, stage, bell, touch, start_place_bell, one_lead, "
-        "changes, mistakes, milliseconds, finished_at, finished) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "changes, mistakes, milliseconds, finished_at, finished, striking) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant& v :
          {QVariant(static_cast<int>(attempt.method.source)), QVariant(attempt.method.title),
           QVariant(attempt.stage), QVariant(attempt.bell),
           QVariant(attempt.touch.isNull() ? QStringLiteral("") : attempt.touch),
           QVariant(attempt.startPlaceBell), QVariant(attempt.oneLead ? 1 : 0),
           QVariant(attempt.changes), QVariant(attempt.mistakes), QVariant(attempt.milliseconds),
-          QVariant(when.toString(Qt::ISODateWithMs)), QVariant(attempt.finished ? 1 : 0)})
+          QVariant(when.toString(Qt::ISODateWithMs)), QVariant(attempt.finished ? 1 : 0),
+          attempt.striking.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                     : QVariant(attempt.striking)})
         query.addBindValue(v);
     if (!query.exec())
         return fail(MethodDatabase::describe(query.lastError()));
@@ -183,7 +190,7 @@ std::vector<Attempt> PracticeHistory::readAttempts(const MethodRef* method, bool
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM attempt%2 ORDER BY id")
-                      .arg(QLatin1String(AttemptColumns), where));
+                      .arg(attemptColumns(m_database), where));
     // A query fails at its start or at any row (a damaged page).
     auto failed = [&query, error] {
         if (error != nullptr && query.lastError().isValid())
@@ -278,7 +285,7 @@ std::optional<PractiseNext> PracticeHistory::practiseNext(int recentAttempts) co
     const qint64 attemptId = query.value(3).toLongLong();
     query.finish();
     query.prepare(
-        QStringLiteral("SELECT %1 FROM attempt WHERE id = ?").arg(QLatin1String(AttemptColumns)));
+        QStringLiteral("SELECT %1 FROM attempt WHERE id = ?").arg(attemptColumns(m_database)));
     query.addBindValue(attemptId);
     if (!query.exec() || !query.next())
         return std::nullopt;

@@ -36,6 +36,7 @@ struct Attempt {
     qint64 milliseconds = 0;               // time taken
     QDateTime when;                        // finished or abandoned, UTC
     bool finished = false;                 // rung to the end of the line; false: abandoned
+    QString striking; // a line rung in Ring: StrikingRecord's text; empty otherwise
 
     // mistakes * 100 / changes, with at least one change.
     double mistakesPer100() const;
@@ -66,7 +67,8 @@ struct PractiseNext {
     friend bool operator==(const PractiseNext&, const PractiseNext&) = default;
 };
 
-// The ringer's practice history, in the methods database (format 3): one row per line
+// The ringer's practice history, in the methods database (format 3, and from format 4 each
+// attempt's striking in Ring): one row per line
 // finished or abandoned, with its mistakes. Each record is one small transaction, so a
 // killed program loses at most the line it was tracing. Works over the database's own
 // connection; a database that is not open, or a file of an earlier format opened

@@ -48,6 +48,15 @@ void LineGrid::centreRow()
         setTopRow(row() - half);
 }
 
+void LineGrid::showCursorAt(Cell cell)
+{
+    m_noCheck = true;
+    setCol(cell.place);
+    setRow(cell.row);
+    m_noCheck = false;
+    centreRow();
+}
+
 bool LineGrid::selectCell(int col, int row)
 {
     if (!m_noCheck)

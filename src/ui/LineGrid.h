@@ -28,6 +28,9 @@ public:
     void showStart();
     // While the ringer is on the line, the view follows the cursor.
     void centreRow();
+    // Puts the cursor on Cell without checking a move (the bell being heard, or a blow
+    // already checked), the view following it.
+    void showCursorAt(Cell cell);
     // Whether the next move of the cursor is checked: not after Shift or Ctrl.
     bool checksMoves() const { return !m_noCheck; }
 

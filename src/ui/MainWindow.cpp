@@ -17,6 +17,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/OwnMethodCommands.h"
 #include "ui/ProgressDialog.h"
+#include "ui/SoundControls.h"
 #include "ui/StartAtMenu.h"
 #include "ui/StatusPanel.h"
 #include "ui/TellabyApplication.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -80,6 +82,7 @@ MainWindow::~MainWindow()
 {
     try {
         // The line under way is kept in the history.
+        m_sound->stop();
         record(m_session.abandon(), false);
         saveSettings();
     } catch (const std::exception& e) {
@@ -107,6 +110,7 @@ void MainWindow::buildWindow()
     m_workPanel->setObjectName(QStringLiteral("workPanel"));
     m_workPanel->hide();
     m_status = new StatusPanel(client);
+    m_sound = new SoundControls(m_session, m_grid, client);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -118,6 +122,7 @@ void MainWindow::buildWindow()
     column->setSpacing(0);
     column->addWidget(m_options);
     column->addLayout(middle, 1);
+    column->addWidget(m_sound);
     column->addWidget(m_formula);
     column->addWidget(m_status);
     setCentralWidget(client);
@@ -126,9 +131,15 @@ void MainWindow::buildWindow()
     m_grid->setFocus();
 
     m_menus = new MainMenus(menuBar(), this);
+    if (auto* method = menuBar()->findChild<QMenu*>(QStringLiteral("methodMenu"))) {
+        method->addSeparator();
+        method->addAction(m_sound->listenAction());
+        method->addAction(m_sound->ringAction());
+    }
     // The width follows the stage; the height is the ringer's, from a few rows up.
     setFixedWidth(DesignWidth);
-    const int extra = menuBar()->sizeHint().height() + StatusPanel::Height + m_grid->headerHeight();
+    const int extra = menuBar()->sizeHint().height() + StatusPanel::Height +
+                      m_sound->sizeHint().height() + m_grid->headerHeight();
     setMinimumHeight(extra + ClientHeight - 12 * DrawGrid::DefaultRowHeight +
                      MinimumRows * (DrawGrid::DefaultRowHeight + DrawGrid::GridLineWidth));
     m_defaultHeight = extra + ClientHeight;
@@ -232,6 +243,12 @@ void MainWindow::wire()
         requestEnd();
     });
     connect(m_touch, &TouchCommand::touchRung, this, &MainWindow::restartLine);
+
+    // Going through the line by ear: Ring starts the line afresh and its blows are moves.
+    connect(m_sound, &SoundControls::ringStarting, this, &MainWindow::startLine);
+    connect(m_sound, &SoundControls::cursorTo, m_grid, &LineGrid::showCursorAt);
+    connect(m_sound, &SoundControls::moved, this, &MainWindow::moved);
+    connect(m_sound, &SoundControls::ringOver, this, [this] { record(m_session.abandon(), true); });
 }
 
 // ---- Start and end ---------------------------------------------------------------------
@@ -322,6 +339,10 @@ void MainWindow::restoreSettings()
     m_menus->action(Command::WorkPanel)->setChecked(v.workPanel);
     m_menus->action(Command::OneLeadOnly)->setChecked(v.oneLead);
     m_workPanel->setVisible(v.workPanel);
+    if (v.tenorHz > 0)
+        m_sound->setTenorHz(v.tenorHz);
+    if (v.pealMinutes > 0)
+        m_sound->setPealMinutes(v.pealMinutes);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
         reportError(SettingsError(m_stored.error.toStdString()));
@@ -362,6 +383,8 @@ void MainWindow::saveSettings()
         heightChanged || m_stored.held.contains(QLatin1String(StoredSettings::Height)) ? height : 0;
     v.workPanel = m_menus->isChecked(Command::WorkPanel);
     v.oneLead = m_menus->isChecked(Command::OneLeadOnly);
+    v.tenorHz = m_sound->tenorHz() == static_cast<int>(DefaultTenorHz) ? 0 : m_sound->tenorHz();
+    v.pealMinutes = m_sound->pealMinutes() == DefaultPealMinutes ? 0 : m_sound->pealMinutes();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);
 }
@@ -452,6 +475,8 @@ void MainWindow::showLine()
 
 void MainWindow::startLine()
 {
+    // A line ringing is stopped before the next starts.
+    m_sound->stop();
     // The line left behind is kept in the history before the next starts.
     record(m_session.abandon(), false);
     const bool hideBellExit = m_menus->isChecked(Command::HideBellExit);

@@ -24,6 +24,7 @@ class OptionsPanel;
 class OwnMethodCommands;
 class PracticeHistory;
 class ProgressDialog;
+class SoundControls;
 class StatusPanel;
 class TouchCommand;
 class WorkPanel;
@@ -122,6 +123,7 @@ private:
     TouchCommand* m_touch = nullptr;
     DiagramCommands* m_diagrams = nullptr;
     ProgressDialog* m_progress = nullptr;
+    SoundControls* m_sound = nullptr;
 
     bool m_terminated = false;
     // What the settings held at the start: only the values read are written back.

@@ -4,6 +4,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MethodWords.h"
 #include "ui/MistakeChart.h"
+#include "ui/StrikingChart.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
@@ -109,6 +110,26 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
     chartKey->setWordWrap(true);
     chartKey->setForegroundRole(QPalette::PlaceholderText);
 
+    m_strikingLabel = new QLabel(this);
+    m_strikingLabel->setObjectName(QStringLiteral("strikingLabel"));
+    m_strikingLabel->setWordWrap(true);
+    m_strikingButton = new QPushButton(QStringLiteral("&Striking..."), this);
+    m_strikingButton->setObjectName(QStringLiteral("strikingButton"));
+    connect(m_strikingButton, &QPushButton::clicked, this, [this] {
+        const std::optional<StrikingRecord> record =
+            StrikingRecord::fromText(m_strikingText.toStdString());
+        if (!record)
+            return;
+        auto* chart = new StrikingChart(this);
+        chart->setWindowFlag(Qt::Tool);
+        chart->setAttribute(Qt::WA_DeleteOnClose);
+        chart->setRecord(*record);
+        chart->show();
+    });
+    auto* strikingRow = new QHBoxLayout;
+    strikingRow->addWidget(m_strikingLabel, 1);
+    strikingRow->addWidget(m_strikingButton);
+
     m_practiseLabel = new QLabel(this);
     m_practiseLabel->setWordWrap(true);
     m_practise = new QPushButton(QStringLiteral("&Practise"), this);
@@ -130,6 +151,7 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_chartTitle);
     layout->addWidget(chartFrame, 2);
     layout->addWidget(chartKey);
+    layout->addLayout(strikingRow);
     layout->addLayout(practiseRow);
     layout->addWidget(buttons);
 
@@ -216,17 +238,38 @@ void ProgressDialog::showChosenMethod()
                                   : QStringLiteral("No lines practised yet. Each line you "
                                                    "finish or abandon is recorded here."));
         m_chart->setPoints({});
+        showStriking(nullptr);
         return;
     }
     const MethodProgress& p = m_progress[static_cast<std::size_t>(row)];
     m_chartTitle->setText(
         QStringLiteral("Mistakes per 100 changes: %1").arg(item->text(MethodColumn)));
     std::vector<MistakeChart::Point> points;
-    for (const Attempt& a : m_history->attempts(p.method))
-        points.push_back(
-            {a.mistakesPer100(), shortDate(a.when), a.finished,
-             QStringLiteral("%1: %2, %3").arg(shortDate(a.when), perHundred(a), outcome(a))});
+    const std::vector<Attempt> attempts = m_history->attempts(p.method);
+    const Attempt* rung = nullptr;
+    for (const Attempt& a : attempts) {
+        QString tip =
+            QStringLiteral("%1: %2, %3").arg(shortDate(a.when), perHundred(a), outcome(a));
+        if (const auto record = StrikingRecord::fromText(a.striking.toStdString())) {
+            tip += QStringLiteral("; rung, %1").arg(StrikingChart::summary(record->figures()));
+            rung = &a;
+        }
+        points.push_back({a.mistakesPer100(), shortDate(a.when), a.finished, tip});
+    }
     m_chart->setPoints(std::move(points));
+    showStriking(rung);
+}
+
+void ProgressDialog::showStriking(const Attempt* rung)
+{
+    const std::optional<StrikingRecord> record =
+        rung != nullptr ? StrikingRecord::fromText(rung->striking.toStdString()) : std::nullopt;
+    m_strikingText = record ? rung->striking : QString();
+    m_strikingButton->setEnabled(record.has_value());
+    m_strikingLabel->setText(
+        record ? QStringLiteral("Striking, latest rung (%1): %2")
+                     .arg(shortDate(rung->when), StrikingChart::summary(record->figures()))
+               : QStringLiteral("Striking: none yet. Method > Ring keeps it here."));
 }
 
 void ProgressDialog::practise()

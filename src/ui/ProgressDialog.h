@@ -15,7 +15,8 @@ namespace tellaby {
 class MistakeChart;
 
 // Progress: each method practised (attempts, the best and the latest, the latest
-// practised first), a chart of the chosen method's mistakes per 100 changes, what to
+// practised first), a chart of the chosen method's mistakes per 100 changes, the striking
+// of its latest attempt rung in Ring (with its chart on a button), what to
 // practise next with a button to start it, and Export CSV and Clear History. It is not
 // modal; the owner calls refresh() after recording an attempt. Every message and
 // question goes through Dialogs.
@@ -36,6 +37,8 @@ public:
     QTreeWidget* methodsView() const { return m_methods; }
     MistakeChart* chart() const { return m_chart; }
     QLabel* chartTitle() const { return m_chartTitle; }
+    QLabel* strikingLabel() const { return m_strikingLabel; }
+    QPushButton* strikingButton() const { return m_strikingButton; }
     QLabel* practiseLabel() const { return m_practiseLabel; }
     QPushButton* practiseButton() const { return m_practise; }
     QPushButton* exportButton() const { return m_export; }
@@ -46,6 +49,8 @@ public:
 
 private:
     void showChosenMethod();
+    // The striking of Rung (the method's latest attempt rung in Ring), or none.
+    void showStriking(const Attempt* rung);
     void practise();
     void exportCsv();
     void clearHistory();
@@ -57,6 +62,9 @@ private:
     QTreeWidget* m_methods;
     QLabel* m_chartTitle;
     MistakeChart* m_chart;
+    QLabel* m_strikingLabel;
+    QPushButton* m_strikingButton;
+    QString m_strikingText; // the striking the button shows
     QLabel* m_practiseLabel;
     QPushButton* m_practise;
     QPushButton* m_export;

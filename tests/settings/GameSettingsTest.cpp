@@ -78,7 +78,8 @@ private slots:
     void readsEveryValue()
     {
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
-              "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n");
+              "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
+              "TenorHz=330\nPealSpeed=195\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
@@ -88,7 +89,9 @@ private slots:
         QCOMPARE(QList<bool>({v.formula, v.soundOff, v.workPanel, v.oneLead}),
                  QList<bool>({true, false, true, false}));
         QCOMPARE(v.chosenMethod, QStringLiteral("Library:Bristol Surprise Major"));
-        QCOMPARE(s.read.size(), 11);
+        QCOMPARE(v.tenorHz, 330);
+        QCOMPARE(v.pealMinutes, 195);
+        QCOMPARE(s.read.size(), 13);
     }
 
     void aPositionNeedsBothValues_data()

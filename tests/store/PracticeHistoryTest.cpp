@@ -89,6 +89,7 @@ void expectSame(const Attempt& got, const Attempt& want)
     EXPECT_EQ(got.when, want.when);
     EXPECT_EQ(got.when.timeSpec(), Qt::UTC);
     EXPECT_EQ(got.finished, want.finished);
+    EXPECT_EQ(got.striking, want.striking);
 }
 
 class History : public ::testing::Test {
@@ -743,7 +744,8 @@ TEST(HistoryFiles, AFormatTwoFileGainsAnEmptyHistory)
     }
     MethodDatabase db(path);
     ASSERT_TRUE(db.open()) << db.errorString().toStdString();
-    EXPECT_EQ(valueOf(db, QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    EXPECT_EQ(valueOf(db, QStringLiteral("PRAGMA user_version")).toInt(),
+              MethodDatabase::SchemaVersion);
     EXPECT_TRUE(db.hasHistory());
     EXPECT_TRUE(db.method(mine).has_value());
     EXPECT_EQ(db.calls(mine).bob, QStringLiteral("14"));
@@ -752,6 +754,56 @@ TEST(HistoryFiles, AFormatTwoFileGainsAnEmptyHistory)
     QString error;
     ASSERT_TRUE(history.record(attempt(mine, 60, 0), &error)) << error.toStdString();
     EXPECT_EQ(history.attempts(mine).size(), 1u);
+}
+
+TEST(HistoryFiles, AFormatThreeFileKeepsItsAttemptsAndGainsTheirStriking)
+{
+    TempFolder folder;
+    const QString path = pathIn(folder, "tellaby.sqlite");
+    Attempt traced = attempt(PlainBob, 60, 2);
+    traced.mistakeMarks = {{7, 4}, {30, 6}};
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open());
+        PracticeHistory history(db);
+        QString error;
+        ASSERT_TRUE(history.record(traced, &error)) << error.toStdString();
+    }
+    {
+        // As format 3 left it: attempts without their striking.
+        OtherConnection other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral("ALTER TABLE attempt DROP COLUMN striking")));
+        ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 3")));
+    }
+    {
+        // Read-only, it is read as it is: the attempts, with no striking.
+        MethodDatabase reader(path);
+        ASSERT_TRUE(reader.openReadOnly()) << reader.errorString().toStdString();
+        EXPECT_TRUE(reader.hasHistory());
+        EXPECT_FALSE(reader.hasStriking());
+        PracticeHistory history(reader);
+        const std::vector<Attempt> read = history.attempts(PlainBob);
+        ASSERT_EQ(read.size(), 1u);
+        expectSame(read[0], traced);
+        OtherConnection other(path);
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    }
+    MethodDatabase db(path);
+    ASSERT_TRUE(db.open()) << db.errorString().toStdString();
+    EXPECT_EQ(valueOf(db, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    EXPECT_TRUE(db.hasStriking());
+    PracticeHistory history(db);
+    Attempt rung = attempt(PlainBob, 12, 1, 3);
+    rung.striking = QStringLiteral("s1 H 12 -5 m 240w x1");
+    QString error;
+    ASSERT_TRUE(history.record(rung, &error)) << error.toStdString();
+    const std::vector<Attempt> read = history.attempts(PlainBob);
+    ASSERT_EQ(read.size(), 2u);
+    expectSame(read[0], traced); // kept, and still without striking
+    expectSame(read[1], rung);
+    EXPECT_EQ(
+        valueOf(db, QStringLiteral("SELECT count(*) FROM attempt WHERE striking IS NULL")).toInt(),
+        1);
 }
 
 // The write-ahead log, and the companion's read-only connection beside it: while the game

@@ -135,8 +135,11 @@ private slots:
         // Edit and Delete are for the ringer's own method being traced.
         QCOMPARE(method,
                  (QStringList{"&New Method...", "&Edit Method... (off)", "&Delete Method (off)",
-                              "-", "&Touch...", "-", "Start &At (off)", "&One Lead Only"}));
+                              "-", "&Touch...", "-", "Start &At (off)", "&One Lead Only", "-",
+                              "&Listen", "&Ring"}));
         QCOMPARE(g->action("touchAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(g->action("listenAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QCOMPARE(g->action("ringAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
         QCOMPARE(g->action("aboutAction")->text(), QString("&About..."));
         QCOMPARE(g->action("startAgainAction")->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(g->action("exitAction")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));

@@ -1,0 +1,226 @@
+#include "session/LinePlayback.h"
+
+#include "session/SoundOutput.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tellaby {
+
+namespace {
+
+// The ringer's own bell, a little louder and a little to one side, so it can be picked out.
+constexpr double WorkingGain = 1.4;
+constexpr double WorkingPan = 0.35;
+
+std::int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+LinePlayback::LinePlayback(LineSession& session, OutputFactory openOutput)
+    : m_session(session), m_openOutput(std::move(openOutput)), m_clock(steadyNow),
+      m_tenorHz(DefaultTenorHz)
+{
+}
+
+LinePlayback::~LinePlayback()
+{
+    if (m_output && m_outputRunning)
+        m_output->stop();
+}
+
+void LinePlayback::setPealMinutes(int minutes)
+{
+    m_pealMinutes = std::clamp(minutes, FastestPeal, SlowestPeal);
+    if (m_playing && m_mode == PlaybackMode::Listen)
+        m_player.setBlowSeconds(blowMilliseconds(m_player.stage(), m_pealMinutes) / 1000.0);
+}
+
+double LinePlayback::blowMilliseconds(int stage, int pealMinutes)
+{
+    return Rhythm::forPealTime(stage, pealMinutes * 60.0).blowSeconds * 1000.0;
+}
+
+bool LinePlayback::start(PlaybackMode mode)
+{
+    stop();
+    const Trace& trace = m_session.trace();
+    if (!trace.hasLine()) {
+        m_error = QStringLiteral("There is no line to ring.");
+        return false;
+    }
+    if (!m_outputTried) {
+        m_outputTried = true;
+        m_output = m_openOutput ? m_openOutput() : nullptr;
+        if (m_output && !m_output->open()) {
+            m_error = QString::fromStdString(m_output->error());
+            m_output.reset();
+        } else if (!m_output) {
+            m_error = QStringLiteral("no sound: no output");
+        }
+    }
+    if (!m_output)
+        return false;
+    // The line left ringing from before is silenced before the player is set up again.
+    if (m_outputRunning) {
+        m_output->stop();
+        m_outputRunning = false;
+    }
+
+    const RowBlock& rows = m_session.rows();
+    m_mode = mode;
+    m_bell = trace.workingBell();
+    m_firstRow = trace.firstRow();
+    m_lastRow = trace.lastRow();
+    m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0);
+    BellVoicing voicing;
+    voicing.tenorHz = m_tenorHz;
+    voicing.workingBell = m_bell;
+    voicing.workingGain = WorkingGain;
+    voicing.workingPan = m_output->channels() > 1 ? WorkingPan : 0.0;
+    m_player.prepare(rows, SoundFormat{m_output->sampleRate(), m_output->channels()}, voicing,
+                     m_rhythm.blowSeconds);
+    m_player.setRows(m_firstRow, m_lastRow);
+    m_moves.clear();
+    m_moves.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
+    if (mode == PlaybackMode::Ring) {
+        m_player.setSilentBell(m_bell, m_firstRow);
+        m_judge.start(rows, m_bell, m_rhythm, m_firstRow, m_lastRow);
+        m_rang = true;
+    }
+    m_paused = false;
+    if (!m_output->start(m_player)) {
+        m_error = QString::fromStdString(m_output->error());
+        return false;
+    }
+    m_outputRunning = true;
+    m_playing = true;
+    return true;
+}
+
+void LinePlayback::stop()
+{
+    if (!m_playing)
+        return;
+    m_player.stop();
+    if (m_mode == PlaybackMode::Ring)
+        m_session.setStriking(QString::fromStdString(m_judge.record().toText()), false);
+    m_playing = false;
+    m_paused = false;
+}
+
+void LinePlayback::setPaused(bool paused)
+{
+    if (!m_playing || m_mode != PlaybackMode::Listen)
+        return;
+    m_paused = paused;
+    m_player.setPaused(paused);
+}
+
+double LinePlayback::positionNow() const
+{
+    return m_player.positionAt(m_clock());
+}
+
+PlaybackStep LinePlayback::strike(StrokeKey key)
+{
+    m_moves.clear();
+    if (!m_playing || m_mode != PlaybackMode::Ring)
+        return {};
+    const double position = positionNow();
+    m_player.strikeSilentBell(position);
+    appendMoves(m_judge.strike(position * m_rhythm.blowSeconds, key));
+    PlaybackStep step{m_moves, false};
+    if (m_judge.isFinished()) {
+        end(true);
+        step.ended = true;
+    }
+    return step;
+}
+
+PlaybackStep LinePlayback::poll()
+{
+    m_moves.clear();
+    if (!m_playing) {
+        // A line that has ended rings on until its bells are silent; then the output rests.
+        if (m_outputRunning && m_player.isFinished()) {
+            m_output->stop();
+            m_outputRunning = false;
+        }
+        return {};
+    }
+    const double position = positionNow();
+    PlaybackStep step;
+    if (m_mode == PlaybackMode::Ring) {
+        appendMoves(m_judge.advance(position * m_rhythm.blowSeconds));
+        step.ended = m_judge.isFinished();
+    } else {
+        step.ended = position >= m_rhythm.rowEnds(m_lastRow) || m_player.isFinished();
+    }
+    step.moves = m_moves;
+    if (step.ended)
+        end(true);
+    return step;
+}
+
+void LinePlayback::appendMoves(std::span<const JudgedBlow> blows)
+{
+    for (const JudgedBlow& blow : blows) {
+        PlaybackMove move{blow, {}};
+        if (blow.verdict == BlowVerdict::Struck)
+            move.effects = m_session.check(blow.cell());
+        else if (blow.verdict == BlowVerdict::Missed)
+            move.effects = m_session.miss(blow.row);
+        m_moves.push_back(move);
+    }
+}
+
+void LinePlayback::end(bool rungToEnd)
+{
+    m_playing = false;
+    m_paused = false;
+    if (m_mode == PlaybackMode::Ring)
+        m_session.setStriking(QString::fromStdString(m_judge.record().toText()), rungToEnd);
+}
+
+int LinePlayback::heardRow(double position) const
+{
+    // The row in which the working bell was last heard to strike.
+    int row = std::clamp(m_rhythm.rowAt(position), m_firstRow, m_lastRow);
+    const RowBlock& rows = m_session.rows();
+    if (row > m_firstRow &&
+        position < static_cast<double>(m_rhythm.slot(row, rows.placeOf(row, m_bell) - 1)))
+        --row;
+    return row;
+}
+
+std::optional<Cell> LinePlayback::heardCell() const
+{
+    if (!m_playing)
+        return std::nullopt;
+    const int row = heardRow(positionNow());
+    return Cell{m_session.rows().placeOf(row, m_bell) - 1, row};
+}
+
+QString LinePlayback::callWords() const
+{
+    if (!m_playing)
+        return {};
+    const int row = std::clamp(m_rhythm.rowAt(positionNow()), m_firstRow, m_lastRow);
+    // Each call is heard for a pull: the row it is called on and the next.
+    for (const int r : {row, row - 1}) {
+        const CallKind call = m_session.callCalledAt(r);
+        if (call != CallKind::Plain && r >= m_firstRow)
+            return call == CallKind::Single ? QStringLiteral("Single!") : QStringLiteral("Bob!");
+    }
+    if (m_lastRow > m_firstRow && row >= std::max(thatsAllRow(m_lastRow), m_firstRow))
+        return QStringLiteral("That's all");
+    return {};
+}
+
+} // namespace tellaby

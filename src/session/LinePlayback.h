@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/LinePlayer.h"
+#include "engine/RingJudge.h"
+#include "engine/StrikingRecord.h"
+#include "session/LineSession.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tellaby {
+
+class SoundOutput;
+
+enum class PlaybackMode : std::uint8_t {
+    Listen, // every bell rung, the cursor following the working bell
+    Ring    // every bell but the working bell, which the ringer strikes
+};
+
+// One of the ringer's blows in Ring (or a row gone by without one) and the move it made on
+// the line: a blow in its place traces the cell, one in another place or a missed one is a
+// mistake, counted and marked as in tracing.
+struct PlaybackMove {
+    JudgedBlow blow;
+    MoveEffects effects;
+};
+
+// What a strike or a poll did.
+struct PlaybackStep {
+    std::span<const PlaybackMove> moves;
+    bool ended = false; // the line has just ended: every row rung (Ring: and judged)
+};
+
+// Goes through the session's line by ear: rings its rows (the span being traced, of the plain
+// course or the touch) on bells through a sound output, and tells where the line is being
+// heard, so that the window's cursor can follow the working bell and show the calls. In
+// Ring, the working bell is left to the ringer: each key press, taken at the clock's time,
+// is struck on the ringer's bell and judged (RingJudge), and the judged blow is checked on
+// the session; the other bells keep the rhythm and do not wait.
+//
+// The output is opened when a line is first played, not before; when it cannot be, the
+// reason is kept and it is not tried again. The window calls poll from a timer while a line
+// plays. Starting allocates; strike and poll allocate nothing but the session's words.
+class LinePlayback {
+public:
+    using OutputFactory = std::function<std::unique_ptr<SoundOutput>()>;
+    // Nanoseconds of the clock the output's blocks are timed on (steady_clock's).
+    using Clock = std::function<std::int64_t()>;
+
+    // Peal times offered to the ringer, in minutes.
+    static constexpr int SlowestPeal = 4 * 60;
+    static constexpr int FastestPeal = 2 * 60 + 30;
+
+    LinePlayback(LineSession& session, OutputFactory openOutput);
+    ~LinePlayback();
+    LinePlayback(const LinePlayback&) = delete;
+    LinePlayback& operator=(const LinePlayback&) = delete;
+
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The tenor's nominal in hertz, from the next start.
+    void setTenorHz(double hz) { m_tenorHz = hz; }
+    double tenorHz() const { return m_tenorHz; }
+    // The speed as a peal time, clamped to FastestPeal..SlowestPeal. A line being listened
+    // to changes speed at once; Ring keeps its rhythm for the attempt, and takes the new
+    // speed at its next start.
+    void setPealMinutes(int minutes);
+    int pealMinutes() const { return m_pealMinutes; }
+    // The interval between blows at that speed on Stage bells, in milliseconds.
+    static double blowMilliseconds(int stage, int pealMinutes);
+
+    // Whether the output has been opened, or has failed to open (then error() says why).
+    bool outputTried() const { return m_outputTried; }
+    bool hasOutput() const { return m_output != nullptr; }
+    const QString& error() const { return m_error; }
+
+    // Plays the session's line, as started, from its first row traced. Opens the output the
+    // first time; false, with error(), when there is no sound or no line.
+    bool start(PlaybackMode mode);
+    // Stops the line: the bells are damped. In Ring, the striking so far is kept with the
+    // attempt (not finished).
+    void stop();
+    bool isPlaying() const { return m_playing; }
+    // The output is still playing: a line, or the last bells of one dying away.
+    bool isSounding() const { return m_outputRunning; }
+    PlaybackMode mode() const { return m_mode; }
+    // Listen only: the line stands where it is while paused.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
+
+    // Ring: the ringer's key, struck now by the clock.
+    PlaybackStep strike(StrokeKey key = StrokeKey::Either);
+    // From the window's timer: in Ring the rows gone by without a blow; the end of the line.
+    PlaybackStep poll();
+
+    // Where the line is heard now: the working bell's cell in the last row in which it has
+    // been heard to strike (from the first row traced); nothing when no line plays.
+    std::optional<Cell> heardCell() const;
+    // The conductor's words being heard: "Bob!" or "Single!" from the row a call is called
+    // on (a whole pull before it), "That's all" a pull before the end; empty otherwise.
+    QString callWords() const;
+
+    // Ring: the striking of the last attempt, from its start (allocates).
+    StrikingRecord striking() const { return m_judge.record(); }
+    bool hasStriking() const { return m_rang; }
+
+private:
+    double positionNow() const;
+    int heardRow(double position) const;
+    void appendMoves(std::span<const JudgedBlow> blows);
+    void end(bool rungToEnd);
+
+    LineSession& m_session;
+    OutputFactory m_openOutput;
+    Clock m_clock;
+    std::unique_ptr<SoundOutput> m_output;
+    bool m_outputTried = false;
+    bool m_outputRunning = false;
+    QString m_error;
+
+    double m_tenorHz = 0;
+    int m_pealMinutes = DefaultPealMinutes;
+
+    LinePlayer m_player;
+    RingJudge m_judge;
+    Rhythm m_rhythm;
+    PlaybackMode m_mode = PlaybackMode::Listen;
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_rang = false; // a Ring attempt has been started: striking() is its
+    int m_bell = 0;
+    int m_firstRow = 0;
+    int m_lastRow = 0;
+    std::vector<PlaybackMove> m_moves;
+};
+
+} // namespace tellaby

@@ -1,0 +1,306 @@
+#include "ui/SoundControls.h"
+
+#include "session/LineSession.h"
+#include "session/SoundOutput.h"
+#include "ui/Dialogs.h"
+#include "ui/PealTimeBox.h"
+#include "ui/SoundDevice.h"
+#include "ui/StrikingChart.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace tellaby {
+
+namespace {
+
+// How often the cursor and the words follow the line: about a frame.
+constexpr int TickMs = 15;
+
+QToolButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::NoFocus); // the keys stay with the grid
+    return b;
+}
+
+} // namespace
+
+SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* parent)
+    : QWidget(parent), m_session(session), m_playback(session, [] { return makeSoundOutput(); }),
+      m_keys(keys)
+{
+    setObjectName(QStringLiteral("soundControls"));
+    m_listenAction = new QAction(QStringLiteral("&Listen"), this);
+    m_listenAction->setObjectName(QStringLiteral("listenAction"));
+    m_listenAction->setStatusTip(
+        QStringLiteral("Hear the line rung, the cursor following your bell"));
+    m_listenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_ringAction = new QAction(QStringLiteral("&Ring"), this);
+    m_ringAction->setObjectName(QStringLiteral("ringAction"));
+    m_ringAction->setStatusTip(
+        QStringLiteral("Ring your bell with the space bar (or J and F) while the others ring"));
+    m_ringAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    m_listen = button(this, "listenButton", QStringLiteral("Listen"));
+    m_ring = button(this, "ringButton", QStringLiteral("Ring"));
+    m_pause = button(this, "pauseButton", QStringLiteral("Pause"));
+    m_pause->setCheckable(true);
+    m_stop = button(this, "stopButton", QStringLiteral("Stop"));
+    m_speed = new PealTimeBox(this);
+    m_speed->setObjectName(QStringLiteral("pealSpeed"));
+    m_speed->setFocusPolicy(Qt::ClickFocus);
+    m_interval = new QLabel(this);
+    m_interval->setObjectName(QStringLiteral("blowInterval"));
+    m_tenor = new QSpinBox(this);
+    m_tenor->setObjectName(QStringLiteral("tenorPitch"));
+    m_tenor->setRange(LowestTenorHz, HighestTenorHz);
+    m_tenor->setSuffix(QStringLiteral(" Hz"));
+    m_tenor->setValue(static_cast<int>(DefaultTenorHz));
+    m_tenor->setFocusPolicy(Qt::ClickFocus);
+    m_tenor->setToolTip(QStringLiteral("The tenor's pitch (its nominal), from the next line rung"));
+    m_words = new QLabel(this);
+    m_words->setObjectName(QStringLiteral("callWords"));
+    QFont bold = m_words->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    m_words->setFont(bold);
+    m_words->setAlignment(Qt::AlignCenter);
+    m_words->setMinimumHeight(QFontMetrics(bold).height());
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    for (QToolButton* b : {m_listen, m_ring, m_pause, m_stop})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 0, 0, 1, 3);
+    grid->addWidget(m_speed, 1, 0);
+    grid->addWidget(m_interval, 1, 1);
+    grid->addWidget(m_tenor, 1, 2);
+    grid->addWidget(m_words, 2, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_listenAction, &QAction::triggered, this, [this] { play(PlaybackMode::Listen); });
+    connect(m_ringAction, &QAction::triggered, this, [this] { play(PlaybackMode::Ring); });
+    connect(m_listen, &QToolButton::clicked, m_listenAction, &QAction::trigger);
+    connect(m_ring, &QToolButton::clicked, m_ringAction, &QAction::trigger);
+    connect(m_pause, &QToolButton::toggled, this, [this](bool on) {
+        m_playback.setPaused(on);
+        showState();
+    });
+    connect(m_stop, &QToolButton::clicked, this, &SoundControls::stop);
+    connect(m_speed, &QSpinBox::valueChanged, this, [this](int minutes) {
+        m_playback.setPealMinutes(minutes);
+        showInterval();
+    });
+    connect(m_tenor, &QSpinBox::valueChanged, this, [this](int hz) { m_playback.setTenorHz(hz); });
+    connect(&m_timer, &QTimer::timeout, this, &SoundControls::tick);
+
+    m_keys->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_keys))
+        area->viewport()->installEventFilter(this);
+    showInterval();
+    showState();
+}
+
+// Qt drops the filters when this goes, whichever of it and the grid goes first.
+SoundControls::~SoundControls() = default;
+
+void SoundControls::setPealMinutes(int minutes)
+{
+    m_speed->setValue(minutes);
+    m_playback.setPealMinutes(m_speed->value());
+    showInterval();
+}
+
+int SoundControls::pealMinutes() const
+{
+    return m_speed->value();
+}
+
+void SoundControls::setTenorHz(int hz)
+{
+    m_tenor->setValue(hz);
+    m_playback.setTenorHz(m_tenor->value());
+}
+
+int SoundControls::tenorHz() const
+{
+    return m_tenor->value();
+}
+
+void SoundControls::play(PlaybackMode mode)
+{
+    if (!m_session.hasLine())
+        return;
+    stop();
+    // Ring is a new attempt at the line, traced by the blows from its start.
+    if (mode == PlaybackMode::Ring)
+        emit ringStarting();
+    if (!m_playback.start(mode)) {
+        if (m_playback.outputTried() && !m_playback.hasOutput())
+            noSound();
+        else
+            showMessage(m_playback.error());
+        return;
+    }
+    showInterval();
+    showState();
+    m_keys->setFocus();
+    m_timer.start(TickMs);
+    tick();
+}
+
+void SoundControls::stop()
+{
+    if (!m_playback.isPlaying())
+        return;
+    const bool ring = m_playback.mode() == PlaybackMode::Ring;
+    m_playback.stop();
+    if (ring)
+        ended();
+    m_pause->setChecked(false);
+    m_words->clear();
+    showState();
+}
+
+void SoundControls::tick()
+{
+    const bool wasPlaying = m_playback.isPlaying();
+    if (wasPlaying && m_playback.mode() == PlaybackMode::Listen)
+        if (const std::optional<Cell> cell = m_playback.heardCell())
+            emit cursorTo(*cell);
+    if (wasPlaying)
+        m_words->setText(m_playback.callWords());
+    take(m_playback.poll());
+    // The timer runs on while the last bells die away, then rests.
+    if (!m_playback.isPlaying() && !m_playback.isSounding())
+        m_timer.stop();
+}
+
+void SoundControls::take(const PlaybackStep& step)
+{
+    for (const PlaybackMove& move : step.moves) {
+        if (move.effects.result.outcome == MoveOutcome::Ignored)
+            continue;
+        emit cursorTo(move.effects.result.repaint);
+        emit moved(move.effects);
+    }
+    if (!step.ended)
+        return;
+    m_words->clear();
+    if (m_playback.mode() == PlaybackMode::Ring)
+        ended();
+    m_pause->setChecked(false);
+    showState();
+}
+
+void SoundControls::ended()
+{
+    emit ringOver();
+    if (m_chart == nullptr) {
+        m_chart = new StrikingChart(window());
+        m_chart->setWindowFlag(Qt::Tool);
+    }
+    m_chart->setRecord(m_playback.striking());
+    m_chart->show();
+    m_chart->raise();
+}
+
+void SoundControls::noSound()
+{
+    // Told once; from then on Listen and Ring say why they are off.
+    const QString reason = m_playback.error();
+    QString sentence = reason;
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    showMessage(QStringLiteral("%1.\nListen and Ring are off; the rest of the game goes on.")
+                    .arg(sentence.endsWith(QLatin1Char('.')) ? sentence.chopped(1) : sentence));
+    showState();
+}
+
+void SoundControls::showState()
+{
+    const bool playing = m_playback.isPlaying();
+    const bool noOutput = m_playback.outputTried() && !m_playback.hasOutput();
+    for (QAction* action : {m_listenAction, m_ringAction}) {
+        action->setEnabled(!noOutput);
+        action->setToolTip(noOutput ? m_playback.error() : action->statusTip());
+    }
+    m_listen->setEnabled(!noOutput);
+    m_ring->setEnabled(!noOutput);
+    m_listen->setToolTip(m_listenAction->toolTip());
+    m_ring->setToolTip(m_ringAction->toolTip());
+    const bool listening = playing && m_playback.mode() == PlaybackMode::Listen;
+    m_pause->setEnabled(listening);
+    m_stop->setEnabled(playing);
+    // Ring keeps its rhythm for the attempt.
+    m_speed->setEnabled(!playing || listening);
+}
+
+void SoundControls::showInterval()
+{
+    const int stage = m_session.rows().stage > 0 ? m_session.rows().stage : 6;
+    m_interval->setText(QStringLiteral("%1 ms").arg(
+        std::lround(LinePlayback::blowMilliseconds(stage, pealMinutes()))));
+    m_interval->setToolTip(QStringLiteral("The interval between blows on %1 bells").arg(stage));
+}
+
+bool SoundControls::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_playback.isPlaying())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return true;
+        if (key->key() == Qt::Key_Escape) {
+            stop();
+            return true;
+        }
+        if (m_playback.mode() == PlaybackMode::Ring) {
+            switch (key->key()) {
+            case Qt::Key_Space:
+                take(m_playback.strike(StrokeKey::Either));
+                return true;
+            case Qt::Key_J:
+                take(m_playback.strike(StrokeKey::Hand));
+                return true;
+            case Qt::Key_F:
+                take(m_playback.strike(StrokeKey::Back));
+                return true;
+            default:
+                break;
+            }
+        }
+        // While the line rings, the grid's own keys wait; commands still work.
+        return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+} // namespace tellaby

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "session/LinePlayback.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QSpinBox;
+class QToolButton;
+
+namespace tellaby {
+
+class LineSession;
+class PealTimeBox;
+class StrikingChart;
+struct Cell;
+struct MoveEffects;
+
+// Going through the line by ear, below the grid: Listen and Ring (also offered as actions
+// for the Method menu), Pause and Stop while a line rings, the speed as a peal time with
+// the interval between blows, the tenor's pitch, and the conductor's words as they are
+// heard. In Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke
+// and F for backstroke; Escape stops) and the other keys wait; at the end, or on Stop, the
+// striking chart is shown.
+//
+// The sound output is opened on the first Listen or Ring; without one the ringer is told
+// once, and Listen and Ring are disabled with the reason as their tooltip.
+class SoundControls : public QWidget {
+    Q_OBJECT
+public:
+    SoundControls(LineSession& session, QWidget* keys, QWidget* parent = nullptr);
+    ~SoundControls() override;
+
+    QAction* listenAction() const { return m_listenAction; }
+    QAction* ringAction() const { return m_ringAction; }
+
+    // The stored speed (a peal time in minutes) and the tenor's nominal in hertz; values
+    // outside their ranges are brought inside.
+    void setPealMinutes(int minutes);
+    int pealMinutes() const;
+    void setTenorHz(int hz);
+    int tenorHz() const;
+
+    bool isPlaying() const { return m_playback.isPlaying(); }
+    // Stops the line ringing, as Stop does.
+    void stop();
+    // The striking chart of the last Ring, once shown.
+    StrikingChart* chart() const { return m_chart; }
+    // For tests: the clock the line is timed on.
+    LinePlayback& playback() { return m_playback; }
+
+    static constexpr int LowestTenorHz = 100;
+    static constexpr int HighestTenorHz = 1600;
+
+signals:
+    // Before Ring starts: the line is started afresh, a new attempt.
+    void ringStarting();
+    // A blow judged in Ring and the move it made on the line.
+    void moved(const tellaby::MoveEffects& effects);
+    // Where the cursor goes: the working bell as heard, or the ringer's blow.
+    void cursorTo(tellaby::Cell cell);
+    // A Ring attempt is over (rung to its end, or stopped): it can be recorded.
+    void ringOver();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void play(PlaybackMode mode);
+    void tick();
+    void take(const PlaybackStep& step);
+    void ended();
+    void noSound();
+    void showState();
+    void showInterval();
+
+    LineSession& m_session;
+    LinePlayback m_playback;
+    QWidget* m_keys;
+    QAction* m_listenAction;
+    QAction* m_ringAction;
+    QToolButton* m_listen;
+    QToolButton* m_ring;
+    QToolButton* m_pause;
+    QToolButton* m_stop;
+    PealTimeBox* m_speed;
+    QLabel* m_interval;
+    QSpinBox* m_tenor;
+    QLabel* m_words;
+    QTimer m_timer;
+    StrikingChart* m_chart = nullptr;
+};
+
+} // namespace tellaby

@@ -1,0 +1,228 @@
+// Listen and Ring in the game's window, on a fake sound output timed by the test's clock:
+// the cursor following what is heard, blows struck with the space bar traced on the grid,
+// the striking chart at the end and in Progress, and no sound device at all.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "engine/LinePlayer.h"
+#include "engine/Trace.h"
+#include "session/SoundOutput.h"
+#include "store/PracticeHistory.h"
+#include "ui/LineGrid.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgressDialog.h"
+#include "ui/SoundControls.h"
+#include "ui/SoundDevice.h"
+#include "ui/StrikingChart.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+namespace {
+
+constexpr int Rate = 8000;
+constexpr int Block = 80;
+constexpr std::int64_t Latency = 30'000'000;
+
+// The test's clock and the one output the game has opened.
+struct FakeSound {
+    std::int64_t now = 5'000'000'000;
+    std::int64_t started = 0;   // when the line started being heard
+    std::int64_t nextBlock = 0; // when the next block will be heard
+    LinePlayer* player = nullptr;
+    int made = 0;
+    bool opens = true;
+};
+FakeSound* sound = nullptr;
+
+class FakeOutput : public SoundOutput {
+public:
+    bool open() override { return sound->opens; }
+    int sampleRate() const override { return Rate; }
+    int channels() const override { return 2; }
+    double latency() const override { return Latency / 1e9; }
+    bool start(LinePlayer& p) override
+    {
+        sound->player = &p;
+        sound->started = sound->nextBlock = sound->now + Latency;
+        return true;
+    }
+    void stop() override { sound->player = nullptr; }
+    std::string error() const override { return "no sound device: the test has none"; }
+};
+
+class Sound {
+public:
+    Sound()
+    {
+        sound = &m_state;
+        m_old = setSoundOutputFactory([] {
+            ++sound->made;
+            return std::make_unique<FakeOutput>();
+        });
+    }
+    ~Sound()
+    {
+        setSoundOutputFactory(m_old);
+        sound = nullptr;
+    }
+    FakeSound& operator*() { return m_state; }
+    FakeSound* operator->() { return &m_state; }
+
+private:
+    FakeSound m_state;
+    SoundOutputFactory m_old;
+};
+
+SoundControls& controlsOf(Game& g)
+{
+    auto* controls = g.part<SoundControls>("soundControls");
+    controls->playback().setClock([] { return sound->now; });
+    return *controls;
+}
+
+// Moves the clock to when Row's blow in Place is heard (plus ErrorMs), rendering the blocks
+// the output would have asked for, and lets the window's timer run.
+void runTo(int firstRow, int row, int place, double errorMs = 0)
+{
+    const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
+    const double seconds =
+        rhythm.strikeTime(row, place) - rhythm.strikeTime(firstRow, 0) + errorMs / 1000;
+    const std::int64_t at = sound->started + std::llround(seconds * 1e9);
+    std::vector<float> samples(2 * Block);
+    while (sound->player != nullptr && sound->nextBlock <= at + Latency) {
+        sound->player->render(samples.data(), Block, sound->nextBlock);
+        sound->nextBlock += std::int64_t{Block} * 1'000'000'000 / Rate;
+    }
+    sound->now = at;
+    QTest::qWait(40);
+}
+
+int placeOf(const Game& g, int row)
+{
+    const Trace& t = g.trace();
+    for (int p = 0; p < t.bells(); ++p)
+        if (t.bellAt({p, row}) == t.workingBell())
+            return p;
+    return -1;
+}
+
+} // namespace
+
+class ListenRingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutADeviceListenAndRingAreOffWithTheReason()
+    {
+        Sound fake;
+        fake->opens = false;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        QCOMPARE(fake->made, 0); // nothing of sound at start-up
+        QVERIFY(g->action("listenAction")->isEnabled());
+        g->action("listenAction")->trigger();
+        QCOMPARE(fake->made, 1);
+        QCOMPARE(g->messages.size(), 1);
+        QVERIFY(g->messages[0].startsWith("No sound device: the test has none."));
+        for (const char* name : {"listenAction", "ringAction"}) {
+            QVERIFY(!g->action(name)->isEnabled());
+            QCOMPARE(g->action(name)->toolTip(), QString("no sound device: the test has none"));
+        }
+        QVERIFY(!g->part<QWidget>("listenButton")->isEnabled());
+        QCOMPARE(g->part<QWidget>("ringButton")->toolTip(),
+                 QString("no sound device: the test has none"));
+        // The rest of the game is untouched: tracing goes on.
+        QVERIFY(g->action("touchAction")->isEnabled());
+        g->ringTo(3);
+        QCOMPARE(g->cursor().y(), 3);
+        QCOMPARE(g->messages.size(), 1);
+    }
+
+    void listeningTheCursorFollowsTheWorkingBellAndTheSpeedShowsAsAnInterval()
+    {
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        SoundControls& controls = controlsOf(*g);
+        controls.setPealMinutes(180);
+        QCOMPARE(g->part<QLabel>("blowInterval")->text(), QString("330 ms"));
+        g->action("listenAction")->trigger();
+        QVERIFY(controls.isPlaying());
+        for (const int row : {1, 4, 9}) {
+            runTo(0, row, placeOf(*g, row), 2);
+            QCOMPARE(g->cursor(), QPoint(placeOf(*g, row), row));
+        }
+        // Listening traces nothing.
+        QCOMPARE(g->trace().mistakes(), 0);
+        QVERIFY(g->part<QWidget>("pauseButton")->isEnabled());
+        g->key(Qt::Key_Escape);
+        QVERIFY(!controls.isPlaying());
+        QVERIFY(!g->part<QWidget>("pauseButton")->isEnabled());
+        // The speed changes the interval shown, as a peal time.
+        controls.setPealMinutes(150);
+        QCOMPARE(g->part<QLabel>("blowInterval")->text(), QString("275 ms"));
+    }
+
+    void ringingALeadShowsTheStrikingAndKeepsItInProgress()
+    {
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        g->action("oneLeadAction")->setChecked(true);
+        g->window().startAt(3);
+        SoundControls& controls = controlsOf(*g);
+        controls.setPealMinutes(180);
+        g->action("ringAction")->trigger();
+        QVERIFY(controls.isPlaying());
+        const int last = g->trace().lastRow();
+        QCOMPARE(last, 12);
+        // Every row on time but row 2, struck late, and row 5, struck in the wrong place.
+        for (int row = 0; row <= last; ++row) {
+            const int place =
+                row == 5 ? placeOf(*g, row) + (placeOf(*g, row) > 0 ? -1 : 1) : placeOf(*g, row);
+            runTo(0, row, place, row == 2 ? 80 : 10);
+            g->key(Qt::Key_Space);
+        }
+        QTest::qWait(40);
+        QVERIFY(!controls.isPlaying());
+        QCOMPARE(g->trace().mistakes(), 1);
+        QVERIFY(g->trace().isMistake({placeOf(*g, 5) + (placeOf(*g, 5) > 0 ? -1 : 1), 5}));
+        StrikingChart* chart = controls.chart();
+        QVERIFY(chart != nullptr);
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chart->record().entries().size(), 13u);
+        QCOMPARE(chart->record().wrongPlaces(), 1);
+        const QStringList lines = chart->lines();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[2].startsWith("All 12 blows: mean 16 ms late"), qPrintable(lines[2]));
+        QVERIFY2(lines[2].contains("92% within 50 ms"), qPrintable(lines[2]));
+        QCOMPARE(lines[3], QString("Not counted: 1 in the wrong place (x)"));
+
+        // Kept with the attempt, finished, and shown in Progress.
+        QTRY_VERIFY(!g->history().attempts({MethodSource::File, "Plain Bob Minor"}).empty());
+        const Attempt kept = g->history().attempts({MethodSource::File, "Plain Bob Minor"}).back();
+        QVERIFY(kept.finished);
+        QCOMPARE(kept.mistakes, 1);
+        QCOMPARE(StrikingRecord::fromText(kept.striking.toStdString()), chart->record());
+        g->action("progressAction")->trigger();
+        auto* progress = g->dialog<ProgressDialog>();
+        QVERIFY(progress != nullptr);
+        QVERIFY2(progress->strikingLabel()->text().contains("mean 16 ms late"),
+                 qPrintable(progress->strikingLabel()->text()));
+        QVERIFY(progress->strikingButton()->isEnabled());
+    }
+};
+
+TELLABY_REGISTER_TEST(ListenRingTest);
+
+#include "ListenRingTest.moc"

@@ -66,6 +66,8 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
     v.workPanel =
         aid(S::WorkPanel, [&] { return store.boolValue(QString::fromLatin1(S::WorkPanel)); });
     v.oneLead = aid(S::OneLead, [&] { return store.boolValue(QString::fromLatin1(S::OneLead)); });
+    v.zoom = aid(S::Zoom,
+                 [&] { return store.integerValue(QString::fromLatin1(S::Zoom), S::DefaultZoom); });
     return stored;
 }
 
@@ -99,6 +101,8 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setBoolValue(QString::fromLatin1(S::WorkPanel), values.workPanel);
     if (worthWriting(S::OneLead, values.oneLead))
         store.setBoolValue(QString::fromLatin1(S::OneLead), values.oneLead);
+    if (worthWriting(S::Zoom, values.zoom != S::DefaultZoom))
+        store.setIntegerValue(QString::fromLatin1(S::Zoom), values.zoom);
 }
 
 } // namespace tellaby

@@ -22,6 +22,7 @@ struct GameSettings {
     int height = 0;
     bool workPanel = false;
     bool oneLead = false;
+    int zoom = 100;
 };
 
 // What the store held at the start: the values read (a value that was missing or could not

@@ -31,6 +31,9 @@ inline constexpr const char* ChosenMethod = "StoredMethod";
 inline constexpr const char* Height = "Height";
 inline constexpr const char* WorkPanel = "WorkPanel";
 inline constexpr const char* OneLead = "OneLead";
+// The grid's zoom in percent (View > Zoom In, Zoom Out, Actual Size); 100 is actual size.
+inline constexpr const char* Zoom = "Zoom";
+inline constexpr int DefaultZoom = 100;
 
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};

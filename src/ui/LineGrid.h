@@ -3,6 +3,8 @@
 #include "ui/CellPainter.h"
 #include "ui/DrawGrid.h"
 
+#include <QFont>
+
 namespace tellaby {
 
 class LineSession;
@@ -28,6 +30,10 @@ public:
     void showStart();
     // While the ringer is on the line, the view follows the cursor.
     void centreRow();
+    // The cells, their glyphs, the place numbers and the place bells at Percent of their
+    // actual size, drawn afresh at that size.
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
     // Whether the next move of the cursor is checked: not after Shift or Ctrl.
     bool checksMoves() const { return !m_noCheck; }
 
@@ -54,6 +60,8 @@ private:
     LineSession& m_session;
     CellPainter m_painter;
     bool m_noCheck = false;
+    int m_zoom = 100;
+    QFont m_actualFont; // the font at actual size, once zoomed
 };
 
 } // namespace tellaby

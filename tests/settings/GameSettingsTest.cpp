@@ -78,17 +78,18 @@ private slots:
     void readsEveryValue()
     {
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
-              "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n");
+              "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
+              "Zoom=150\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
         const GameSettings& v = s.values;
-        QCOMPARE(QList<int>({v.top, v.left, v.method, v.bell, v.show, v.height}),
-                 QList<int>({-20, 30, 5, 2, 1, 700}));
+        QCOMPARE(QList<int>({v.top, v.left, v.method, v.bell, v.show, v.height, v.zoom}),
+                 QList<int>({-20, 30, 5, 2, 1, 700, 150}));
         QCOMPARE(QList<bool>({v.formula, v.soundOff, v.workPanel, v.oneLead}),
                  QList<bool>({true, false, true, false}));
         QCOMPARE(v.chosenMethod, QStringLiteral("Library:Bristol Surprise Major"));
-        QCOMPARE(s.read.size(), 11);
+        QCOMPARE(s.read.size(), 12);
     }
 
     void aPositionNeedsBothValues_data()

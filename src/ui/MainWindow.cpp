@@ -376,7 +376,7 @@ void MainWindow::placeWindow()
 {
     const QPoint stored = restoredPosition();
     if (m_stored.hasPosition && onAScreen(stored))
-        move(stored);
+        moveFrameTo(this, stored);
     else
         centreOnDesktop(this);
 }

@@ -70,6 +70,8 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
         aid(S::TenorHz, [&] { return store.integerValue(QString::fromLatin1(S::TenorHz)); });
     v.pealMinutes =
         aid(S::PealSpeed, [&] { return store.integerValue(QString::fromLatin1(S::PealSpeed)); });
+    v.zoom = aid(S::Zoom,
+                 [&] { return store.integerValue(QString::fromLatin1(S::Zoom), S::DefaultZoom); });
     return stored;
 }
 
@@ -107,6 +109,8 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setIntegerValue(QString::fromLatin1(S::TenorHz), values.tenorHz);
     if (worthWriting(S::PealSpeed, values.pealMinutes != 0))
         store.setIntegerValue(QString::fromLatin1(S::PealSpeed), values.pealMinutes);
+    if (worthWriting(S::Zoom, values.zoom != S::DefaultZoom))
+        store.setIntegerValue(QString::fromLatin1(S::Zoom), values.zoom);
 }
 
 } // namespace tellaby

@@ -24,6 +24,7 @@ struct GameSettings {
     bool oneLead = false;
     int tenorHz = 0;     // 0: the default
     int pealMinutes = 0; // 0: the default
+    int zoom = 100;
 };
 
 // What the store held at the start: the values read (a value that was missing or could not

@@ -31,6 +31,9 @@ inline constexpr const char* ChosenMethod = "StoredMethod";
 inline constexpr const char* Height = "Height";
 inline constexpr const char* WorkPanel = "WorkPanel";
 inline constexpr const char* OneLead = "OneLead";
+// The grid's zoom in percent (View > Zoom In, Zoom Out, Actual Size); 100 is actual size.
+inline constexpr const char* Zoom = "Zoom";
+inline constexpr int DefaultZoom = 100;
 
 // Sound: the tenor's nominal in hertz and the speed as a peal time in minutes (0 for the
 // defaults, 440 Hz and 3:00).

@@ -29,7 +29,7 @@ void drawFocusRect(QPainter& painter, const QRect& rect)
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     // All the dots in one call: a call per dot cost more than drawing the rest of the cell.
-    QVarLengthArray<QPoint, DrawGrid::DefaultColWidth + DrawGrid::DefaultRowHeight> dots;
+    QVarLengthArray<QPoint, 4 * (DrawGrid::DefaultColWidth + DrawGrid::DefaultRowHeight)> dots;
     for (int x = l; x <= r; x += 2) {
         dots.append(QPoint(x, t));
         dots.append(QPoint(x, b));
@@ -42,11 +42,26 @@ void drawFocusRect(QPainter& painter, const QRect& rect)
     painter.restore();
 }
 
+// Pixels at actual size, at the cell size painted.
+int scaled(int pixels, int cellSize)
+{
+    return std::max(1, (pixels * cellSize + GlyphSize / 2) / GlyphSize);
+}
+
 } // namespace
 
 CellPainter::CellPainter()
     : m_trebleGlyphs(makeGlyphImages(Fuchsia)), m_bellGlyphs(makeGlyphImages(QColor(0, 0, 0)))
 {
+}
+
+void CellPainter::setCellSize(int size)
+{
+    if (size == m_cellSize)
+        return;
+    m_cellSize = size;
+    m_trebleGlyphs = makeGlyphImages(Fuchsia, size);
+    m_bellGlyphs = makeGlyphImages(QColor(0, 0, 0), size);
 }
 
 void CellPainter::paint(QPainter& painter, const LineSession& session, int col, int row,
@@ -59,10 +74,12 @@ void CellPainter::paint(QPainter& painter, const LineSession& session, int col, 
     if (trace.contains(c)) {
         // A black rule along the bottom edge, over the grid line below the cell and
         // as far as the grid line to its right.
-        if (trace.isLeadEnd(row))
-            painter.fillRect(
-                QRect(rect.left(), rect.top() + rect.height() - 1, rect.width() + 1, 2),
-                LeadEndColour);
+        if (trace.isLeadEnd(row)) {
+            const int inside = scaled(1, m_cellSize);
+            painter.fillRect(QRect(rect.left(), rect.top() + rect.height() - inside,
+                                   rect.width() + 1, inside + 1),
+                             LeadEndColour);
+        }
         const int code = trace.pieceAt(c);
         if (trace.isShown(c) && code > 0 && code < GlyphCount)
             painter.drawImage(rect.topLeft(), (trace.bellAt(c) == 1
@@ -89,12 +106,16 @@ void CellPainter::paintCalls(QPainter& painter, const LineSession& session, int 
         // and dashed for a single.
         const QColor colour = effect == CallKind::Single ? SingleColour : BobColour;
         // Within the cell and its grid line: the row below paints nothing of it.
-        const QRect line(rect.left(), rect.top() + rect.height() - 3, rect.width() + 1, 4);
+        const int inside = scaled(3, m_cellSize);
+        const QRect line(rect.left(), rect.top() + rect.height() - inside, rect.width() + 1,
+                         inside + 1);
         if (effect == CallKind::Bob) {
             painter.fillRect(line, colour);
         } else {
-            for (int x = line.left(); x < line.right(); x += 8)
-                painter.fillRect(QRect(x, line.top(), std::min(5, line.right() - x), 4), colour);
+            const int dash = scaled(5, m_cellSize);
+            for (int x = line.left(); x < line.right(); x += scaled(8, m_cellSize))
+                painter.fillRect(
+                    QRect(x, line.top(), std::min(dash, line.right() - x), line.height()), colour);
         }
     }
     // The conductor's words, right-aligned across the row: each cell paints its own slice,
@@ -110,13 +131,14 @@ void CellPainter::paintCalls(QPainter& painter, const LineSession& session, int 
     }
     if (words.isEmpty())
         return;
-    constexpr int Pitch = DrawGrid::DefaultColWidth + DrawGrid::GridLineWidth;
-    const int rowLeft = rect.left() - col * Pitch;
-    const QRect rowRect(rowLeft, rect.top(), session.trace().bells() * Pitch - 3, rect.height());
+    const int pitch = rect.width() + DrawGrid::GridLineWidth;
+    const int rowLeft = rect.left() - col * pitch;
+    const QRect rowRect(rowLeft, rect.top(),
+                        session.trace().bells() * pitch - scaled(3, m_cellSize), rect.height());
     painter.save();
     painter.setClipRect(rect);
     QFont font = painter.font();
-    font.setPixelSize(10);
+    font.setPixelSize(scaled(10, m_cellSize));
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(colour);

@@ -13,10 +13,15 @@ struct GridDrawState;
 
 // Paints one cell of the grid from the line session: the background, a rule under a lead
 // end, the path piece (the treble's in fuchsia), a mistake in red, the marks of a touch's
-// calls, the rows outside the span greyed, and the focus. Nothing is allocated.
+// calls, the rows outside the span greyed, and the focus, at any cell size. Nothing is
+// allocated.
 class CellPainter {
 public:
     CellPainter();
+
+    // The side of the cells painted: the glyphs are made again for it, and the rules,
+    // marks and words scale with it.
+    void setCellSize(int size);
 
     void paint(QPainter& painter, const LineSession& session, int col, int row, const QRect& rect,
                const GridDrawState& state, const QColor& background) const;
@@ -27,6 +32,7 @@ private:
 
     GlyphImages m_trebleGlyphs;
     GlyphImages m_bellGlyphs;
+    int m_cellSize = GlyphSize;
 };
 
 } // namespace tellaby

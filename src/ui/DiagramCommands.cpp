@@ -7,6 +7,7 @@
 #include "ui/DiagramDialog.h"
 #include "ui/Dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageRanges>
@@ -61,8 +62,17 @@ void DiagramCommands::printDiagram(QPrinter& printer, const DiagramOptions& opti
     if (pages.empty())
         return;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        // Print to file into a folder that is not there, or onto a folder: say so.
+        const QString file = printer.outputFileName();
+        showMessage(
+            file.isEmpty()
+                ? QStringLiteral("The diagram cannot be printed on %1.").arg(printer.printerName())
+                : QStringLiteral("The diagram cannot be printed: %1 cannot be written.")
+                      .arg(QDir::toNativeSeparators(file)),
+            MessageIcon::Error);
         return;
+    }
     const QRectF sheet(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)

@@ -179,6 +179,20 @@ DrawGrid::DrawGrid(QWidget* parent) : QAbstractScrollArea(parent), m_scrollTimer
     updateScrollBar();
 }
 
+void DrawGrid::setCellSize(int value)
+{
+    value = std::max(value, 1);
+    if (value == m_cellSize)
+        return;
+    m_cellSize = value;
+    updateScrollBar();
+    updateGeometry();
+    scrollIntoView(m_row);
+    viewport()->update();
+    m_header->update();
+    m_margin->update();
+}
+
 void DrawGrid::setHeaderHeight(int value)
 {
     m_headerHeight = std::max(value, 0);
@@ -218,11 +232,11 @@ void DrawGrid::placeBands()
 
 void DrawGrid::paintHeader(QPainter& painter, const QRect& dirty)
 {
-    const int first = std::max(0, dirty.left() / ColPitch);
-    const int last = std::min(m_colCount - 1, dirty.right() / ColPitch);
+    const int first = std::max(0, dirty.left() / pitch());
+    const int last = std::min(m_colCount - 1, dirty.right() / pitch());
     for (int c = first; c <= last; ++c) {
         painter.save();
-        drawHeader(painter, c, QRect(c * ColPitch, 0, DefaultColWidth, m_headerHeight));
+        drawHeader(painter, c, QRect(c * pitch(), 0, m_cellSize, m_headerHeight));
         painter.restore();
     }
 }
@@ -230,11 +244,11 @@ void DrawGrid::paintHeader(QPainter& painter, const QRect& dirty)
 void DrawGrid::paintMargin(QPainter& painter, const QRect& dirty)
 {
     const int top = topRow();
-    const int first = top + std::max(0, dirty.top() / RowPitch);
-    const int last = std::min(m_rowCount - 1, top + dirty.bottom() / RowPitch);
+    const int first = top + std::max(0, dirty.top() / pitch());
+    const int last = std::min(m_rowCount - 1, top + dirty.bottom() / pitch());
     for (int r = first; r <= last; ++r) {
         painter.save();
-        drawMargin(painter, r, QRect(0, (r - top) * RowPitch, m_marginWidth, DefaultRowHeight));
+        drawMargin(painter, r, QRect(0, (r - top) * pitch(), m_marginWidth, m_cellSize));
         painter.restore();
     }
 }
@@ -310,15 +324,15 @@ QRect DrawGrid::cellRect(int col, int row) const
 {
     if (!isCell(col, row))
         return {};
-    return {col * ColPitch, (row - topRow()) * RowPitch, DefaultColWidth, DefaultRowHeight};
+    return {col * pitch(), (row - topRow()) * pitch(), m_cellSize, m_cellSize};
 }
 
 bool DrawGrid::mouseToCell(const QPoint& pos, int& col, int& row) const
 {
     if (!viewport()->rect().contains(pos))
         return false;
-    const int c = pos.x() / ColPitch;
-    const int r = topRow() + pos.y() / RowPitch;
+    const int c = pos.x() / pitch();
+    const int r = topRow() + pos.y() / pitch();
     if (!isCell(c, r))
         return false;
     col = c;
@@ -342,47 +356,46 @@ void DrawGrid::repaint()
 QSize DrawGrid::sizeHint() const
 {
     const int frame = 2 * frameWidth();
-    return {m_colCount * ColPitch + frame + m_marginWidth,
-            m_rowCount * RowPitch + frame + m_headerHeight};
+    return {m_colCount * pitch() + frame + m_marginWidth,
+            m_rowCount * pitch() + frame + m_headerHeight};
 }
 
 QSize DrawGrid::minimumSizeHint() const
 {
     const int frame = 2 * frameWidth();
     return QAbstractScrollArea::minimumSizeHint().expandedTo(
-        QSize(ColPitch + frame, RowPitch + frame));
+        QSize(pitch() + frame, pitch() + frame));
 }
 
 void DrawGrid::paintEvent(QPaintEvent* event)
 {
     const QRect dirty = event->rect();
     const int top = topRow();
-    const int firstCol = std::max(0, dirty.left() / ColPitch);
-    const int lastCol = std::min(m_colCount - 1, dirty.right() / ColPitch);
-    const int firstRow = top + std::max(0, dirty.top() / RowPitch);
-    const int lastRow = std::min(m_rowCount - 1, top + dirty.bottom() / RowPitch);
+    const int firstCol = std::max(0, dirty.left() / pitch());
+    const int lastCol = std::min(m_colCount - 1, dirty.right() / pitch());
+    const int firstRow = top + std::max(0, dirty.top() / pitch());
+    const int lastRow = std::min(m_rowCount - 1, top + dirty.bottom() / pitch());
     if (firstCol > lastCol || firstRow > lastRow)
         return;
 
     QPainter painter(viewport());
     // Grid lines first, on the right and bottom edge of every cell in the dirty area.
-    const int left = firstCol * ColPitch;
-    const int right = (lastCol + 1) * ColPitch;
-    const int upper = (firstRow - top) * RowPitch;
-    const int lower = (lastRow + 1 - top) * RowPitch;
+    const int left = firstCol * pitch();
+    const int right = (lastCol + 1) * pitch();
+    const int upper = (firstRow - top) * pitch();
+    const int lower = (lastRow + 1 - top) * pitch();
     const QColor line = gridLineColor();
     for (int c = firstCol; c <= lastCol; ++c)
-        painter.fillRect(c * ColPitch + DefaultColWidth, upper, GridLineWidth, lower - upper, line);
+        painter.fillRect(c * pitch() + m_cellSize, upper, GridLineWidth, lower - upper, line);
     for (int r = firstRow; r <= lastRow; ++r)
-        painter.fillRect(left, (r - top) * RowPitch + DefaultRowHeight, right - left, GridLineWidth,
-                         line);
+        painter.fillRect(left, (r - top) * pitch() + m_cellSize, right - left, GridLineWidth, line);
 
     const bool hasFocus = window()->focusWidget() == this;
     const QRegion& region = event->region();
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstCol; c <= lastCol; ++c) {
             // Two distant cells repainted together leave the ones between them alone.
-            const QRect area(c * ColPitch, (r - top) * RowPitch, ColPitch, RowPitch);
+            const QRect area(c * pitch(), (r - top) * pitch(), pitch(), pitch());
             if (!region.intersects(area))
                 continue;
             GridDrawState state;
@@ -611,9 +624,9 @@ void DrawGrid::focusOutEvent(QFocusEvent* event)
 void DrawGrid::scrollContentsBy(int /*Dx*/, int dy)
 {
     // The cells keep their pixels: move them, and paint only the rows that come into view.
-    viewport()->scroll(0, dy * RowPitch);
+    viewport()->scroll(0, dy * pitch());
     if (m_marginWidth > 0)
-        m_margin->scroll(0, dy * RowPitch);
+        m_margin->scroll(0, dy * pitch());
 }
 
 bool DrawGrid::moveCursor(int col, int row)
@@ -658,12 +671,12 @@ int DrawGrid::maxTopRow() const
 
 int DrawGrid::rowsThatFit() const
 {
-    return std::max(0, (viewport()->height() + GridLineWidth) / RowPitch);
+    return std::max(0, (viewport()->height() + GridLineWidth) / pitch());
 }
 
 int DrawGrid::colsThatFit() const
 {
-    return std::max(0, (viewport()->width() + GridLineWidth) / ColPitch);
+    return std::max(0, (viewport()->width() + GridLineWidth) / pitch());
 }
 
 bool DrawGrid::isCell(int col, int row) const
@@ -682,9 +695,9 @@ void DrawGrid::scrollTimerTick()
     if (mouseToCell(m_dragPos, c, r))
         return;
     // The cell the pointer would be over if the grid went on past the viewport.
-    const int targetCol = std::clamp(floorDiv(m_dragPos.x(), ColPitch), 0, m_colCount - 1);
+    const int targetCol = std::clamp(floorDiv(m_dragPos.x(), pitch()), 0, m_colCount - 1);
     const int targetRow =
-        std::clamp(topRow() + floorDiv(m_dragPos.y(), RowPitch), 0, m_rowCount - 1);
+        std::clamp(topRow() + floorDiv(m_dragPos.y(), pitch()), 0, m_rowCount - 1);
     const int newCol = m_col + sign(targetCol - m_col);
     const int newRow = m_row + sign(targetRow - m_row);
     if (newCol != m_col || newRow != m_row)

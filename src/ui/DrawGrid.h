@@ -60,7 +60,7 @@ public:
     // The first visible row; setting it scrolls the view without moving the cursor.
     int topRow() const;
     void setTopRow(int value);
-    // The number of fully visible rows from TopRow: rows whose 32 pixels all lie in the
+    // The number of fully visible rows from TopRow: rows whose pixels all lie in the
     // viewport, at most RowCount - TopRow.
     int visibleRowCount() const;
 
@@ -73,6 +73,11 @@ public:
     // Schedule a repaint of one cell, or repaint the whole grid at once.
     void invalidateCell(int col, int row);
     void repaint();
+
+    // The side of every cell in pixels (DefaultColWidth unless zoomed); the grid lines stay
+    // one pixel. Setting it keeps the cursor in view and repaints.
+    int cellSize() const { return m_cellSize; }
+    void setCellSize(int value);
 
     // The bands beside the cells, 0 (the default) for none. They do not scroll sideways;
     // the margin scrolls with the rows.
@@ -92,7 +97,7 @@ protected:
     // leave every key to the grid.
     // Before the current cell moves to (Col, Row); the move happens only on true.
     virtual bool selectCell(int col, int row);
-    // Paints one cell. Rect is the cell's 32 x 32 rectangle in viewport coordinates
+    // Paints one cell. Rect is the cell's square in viewport coordinates
     // (rect.left() + rect.width() is the x of the grid line to its right).
     virtual void drawCell(QPainter& painter, int col, int row, const QRect& rect,
                           GridDrawState state);
@@ -128,8 +133,7 @@ protected:
 
 private:
     // Distance from one cell to the next: the cell and the grid line after it.
-    static constexpr int ColPitch = DefaultColWidth + GridLineWidth;
-    static constexpr int RowPitch = DefaultRowHeight + GridLineWidth;
+    int pitch() const { return m_cellSize + GridLineWidth; }
     static constexpr int ScrollInterval = 60; // ms between steps of a drag past the cells
     static constexpr int WheelNotch = 120;    // angleDelta units of one wheel notch
 
@@ -154,6 +158,7 @@ private:
     int m_row = 0;
     int m_colCount = 5;
     int m_rowCount = 5;
+    int m_cellSize = DefaultColWidth;
 
     QTimer* m_scrollTimer = nullptr;
     bool m_selecting = false; // the left button went down on a cell and is still held

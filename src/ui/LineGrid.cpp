@@ -23,6 +23,26 @@ LineGrid::LineGrid(LineSession& session, QWidget* parent) : DrawGrid(parent), m_
     setMarginWidth(MarginWidth);
 }
 
+void LineGrid::setZoom(int percent)
+{
+    if (percent == m_zoom)
+        return;
+    if (m_zoom == 100)
+        m_actualFont = font();
+    m_zoom = percent;
+    auto scaled = [percent](int pixels) { return (pixels * percent + 50) / 100; };
+    QFont zoomed = m_actualFont;
+    if (m_actualFont.pixelSize() > 0)
+        zoomed.setPixelSize(scaled(m_actualFont.pixelSize()));
+    else
+        zoomed.setPointSizeF(m_actualFont.pointSizeF() * percent / 100);
+    setFont(zoomed);
+    m_painter.setCellSize(scaled(DefaultColWidth));
+    setHeaderHeight(scaled(HeaderHeight));
+    setMarginWidth(scaled(MarginWidth));
+    setCellSize(scaled(DefaultColWidth));
+}
+
 void LineGrid::showStart()
 {
     const Trace& trace = m_session.trace();
@@ -82,7 +102,8 @@ void LineGrid::drawMargin(QPainter& painter, int row, const QRect& rect)
     if (text.isEmpty())
         return;
     painter.setPen(PlaceBellColour);
-    painter.drawText(rect.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    painter.drawText(rect.adjusted(0, 0, -(3 * m_zoom + 50) / 100, 0),
+                     Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
 void LineGrid::programMove(Cell target)

@@ -3,6 +3,8 @@
 #include "ui/CellPainter.h"
 #include "ui/DrawGrid.h"
 
+#include <QFont>
+
 namespace tellaby {
 
 class LineSession;
@@ -31,6 +33,10 @@ public:
     // Puts the cursor on Cell without checking a move (the bell being heard, or a blow
     // already checked), the view following it.
     void showCursorAt(Cell cell);
+    // The cells, their glyphs, the place numbers and the place bells at Percent of their
+    // actual size, drawn afresh at that size.
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
     // Whether the next move of the cursor is checked: not after Shift or Ctrl.
     bool checksMoves() const { return !m_noCheck; }
 
@@ -57,6 +63,8 @@ private:
     LineSession& m_session;
     CellPainter m_painter;
     bool m_noCheck = false;
+    int m_zoom = 100;
+    QFont m_actualFont; // the font at actual size, once zoomed
 };
 
 } // namespace tellaby

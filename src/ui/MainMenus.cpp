@@ -75,6 +75,18 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
     add(Command::WorkPanel, "workPanelAction", QStringLiteral("&Work"),
         QStringLiteral("Show the bell's work in words, lead by lead"), true);
     menu->addSeparator();
+    add(Command::ZoomIn, "zoomInAction", QStringLiteral("Zoom &In"),
+        QStringLiteral("Make the grid larger"), false, QKeySequence(QKeySequence::ZoomIn));
+    add(Command::ZoomOut, "zoomOutAction", QStringLiteral("Zoom &Out"),
+        QStringLiteral("Make the grid smaller"), false, QKeySequence(QKeySequence::ZoomOut));
+    add(Command::ActualSize, "actualSizeAction", QStringLiteral("&Actual Size"),
+        QStringLiteral("Show the grid at its actual size"), false,
+        QKeySequence(Qt::CTRL | Qt::Key_0));
+    // Ctrl+= too: the plus sign needs Shift on many keyboards.
+    action(Command::ZoomIn)
+        ->setShortcuts(
+            {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    menu->addSeparator();
     add(Command::Progress, "progressAction", QStringLiteral("&Progress..."),
         QStringLiteral("Your attempts, method by method, and what to practise next"));
 

@@ -28,6 +28,9 @@ enum class Command {
     Touch,
     OneLeadOnly,
     WorkPanel,
+    ZoomIn,
+    ZoomOut,
+    ActualSize,
     Progress,
     About,
 };

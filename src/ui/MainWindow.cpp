@@ -24,6 +24,7 @@
 #include "ui/TouchCommand.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WorkPanel.h"
+#include "ui/ZoomSteps.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -138,11 +139,9 @@ void MainWindow::buildWindow()
     }
     // The width follows the stage; the height is the ringer's, from a few rows up.
     setFixedWidth(DesignWidth);
-    const int extra = menuBar()->sizeHint().height() + StatusPanel::Height +
-                      m_sound->sizeHint().height() + m_grid->headerHeight();
-    setMinimumHeight(extra + ClientHeight - 12 * DrawGrid::DefaultRowHeight +
-                     MinimumRows * (DrawGrid::DefaultRowHeight + DrawGrid::GridLineWidth));
-    m_defaultHeight = extra + ClientHeight;
+    fitMinimumHeight();
+    m_defaultHeight = menuBar()->sizeHint().height() + StatusPanel::Height +
+                      m_sound->sizeHint().height() + m_grid->headerHeight() + ClientHeight;
     resize(DesignWidth, m_defaultHeight);
 
     m_find = new FindCommand(m_sources, this);
@@ -200,6 +199,9 @@ void MainWindow::wire()
             bellChosen();
     });
     on(Command::WorkPanel, [this] { workPanelClicked(); });
+    on(Command::ZoomIn, [this] { setZoom(ZoomSteps::zoomIn(m_grid->zoom())); });
+    on(Command::ZoomOut, [this] { setZoom(ZoomSteps::zoomOut(m_grid->zoom())); });
+    on(Command::ActualSize, [this] { setZoom(ZoomSteps::ActualSize); });
     on(Command::Progress, [this] { progressClicked(); });
     on(Command::About, [this] { emit aboutRequested(); });
     // The session follows the check marks however they change.
@@ -343,6 +345,7 @@ void MainWindow::restoreSettings()
         m_sound->setTenorHz(v.tenorHz);
     if (v.pealMinutes > 0)
         m_sound->setPealMinutes(v.pealMinutes);
+    setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
         reportError(SettingsError(m_stored.error.toStdString()));
@@ -385,6 +388,7 @@ void MainWindow::saveSettings()
     v.oneLead = m_menus->isChecked(Command::OneLeadOnly);
     v.tenorHz = m_sound->tenorHz() == static_cast<int>(DefaultTenorHz) ? 0 : m_sound->tenorHz();
     v.pealMinutes = m_sound->pealMinutes() == DefaultPealMinutes ? 0 : m_sound->pealMinutes();
+    v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);
 }
@@ -398,7 +402,7 @@ void MainWindow::placeWindow()
 {
     const QPoint stored = restoredPosition();
     if (m_stored.hasPosition && onAScreen(stored))
-        move(stored);
+        moveFrameTo(this, stored);
     else
         centreOnDesktop(this);
 }
@@ -467,7 +471,7 @@ void MainWindow::showLine()
     const bool own = m_session.source().method.source == MethodSource::Own;
     m_menus->action(Command::EditMethod)->setEnabled(own);
     m_menus->action(Command::DeleteMethod)->setEnabled(own);
-    m_gridWidth = 32 * bells + 33 + m_grid->marginWidth();
+    m_gridWidth = m_grid->cellSize() * bells + 33 + m_grid->marginWidth();
     fitToLine();
     m_formula->setNotation(m_session.source().shownNotation);
     startLine();
@@ -558,6 +562,36 @@ void MainWindow::fitToLine()
     // the Work panel when it is shown.
     setFixedWidth(m_gridWidth +
                   (m_menus->isChecked(Command::WorkPanel) ? m_workPanel->width() : 0));
+}
+
+void MainWindow::fitMinimumHeight()
+{
+    // The grid never shrinks below a few rows, however large they are.
+    const int pitch = m_grid->cellSize() + DrawGrid::GridLineWidth;
+    setMinimumHeight(menuBar()->sizeHint().height() + StatusPanel::Height +
+                     m_sound->sizeHint().height() + m_grid->headerHeight() + ClientHeight -
+                     12 * DrawGrid::DefaultRowHeight + MinimumRows * pitch);
+}
+
+void MainWindow::setZoom(int percent)
+{
+    m_grid->setZoom(percent);
+    m_menus->action(Command::ZoomIn)->setEnabled(ZoomSteps::zoomIn(percent) != percent);
+    m_menus->action(Command::ZoomOut)->setEnabled(ZoomSteps::zoomOut(percent) != percent);
+    const int before = height();
+    fitMinimumHeight();
+    // A height the zoom's larger rows forced on the window is given back when they shrink.
+    if (height() > before && m_heightBeforeZoom == 0)
+        m_heightBeforeZoom = before;
+    else if (m_heightBeforeZoom >= minimumHeight()) {
+        resize(width(), m_heightBeforeZoom);
+        m_heightBeforeZoom = 0;
+    }
+    if (m_gridWidth > 0) {
+        m_gridWidth = m_grid->cellSize() * m_session.rows().stage + 33 + m_grid->marginWidth();
+        fitToLine();
+        m_grid->centreRow();
+    }
 }
 
 // ---- Commands --------------------------------------------------------------------------

@@ -79,19 +79,19 @@ private slots:
     {
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
               "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
-              "TenorHz=330\nPealSpeed=195\n");
+              "TenorHz=330\nPealSpeed=195\nZoom=150\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
         const GameSettings& v = s.values;
-        QCOMPARE(QList<int>({v.top, v.left, v.method, v.bell, v.show, v.height}),
-                 QList<int>({-20, 30, 5, 2, 1, 700}));
+        QCOMPARE(QList<int>({v.top, v.left, v.method, v.bell, v.show, v.height, v.zoom}),
+                 QList<int>({-20, 30, 5, 2, 1, 700, 150}));
         QCOMPARE(QList<bool>({v.formula, v.soundOff, v.workPanel, v.oneLead}),
                  QList<bool>({true, false, true, false}));
         QCOMPARE(v.chosenMethod, QStringLiteral("Library:Bristol Surprise Major"));
         QCOMPARE(v.tenorHz, 330);
         QCOMPARE(v.pealMinutes, 195);
-        QCOMPARE(s.read.size(), 13);
+        QCOMPARE(s.read.size(), 14);
     }
 
     void aPositionNeedsBothValues_data()

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeySequence>
@@ -235,6 +236,34 @@ private slots:
         const QString none = folder.filePath("none.pdf");
         printPages(none, QString::number(pdfPages(all) + 5));
         QVERIFY(!QFile::exists(none));
+    }
+
+    // A file that cannot be written (its folder is missing, or it is a folder) is told, not
+    // passed over: the ringer chose Print to file in the print dialog and expects a PDF.
+    void printingToAFileThatCannotBeWrittenSaysSo()
+    {
+        auto g = cambridgeMajorBell2();
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("taken.pdf"));
+        for (const QString& name :
+             {QStringLiteral("no such folder/line.pdf"), QStringLiteral("taken.pdf")}) {
+            const QString file = folder.filePath(name);
+            const PreviewFunction old =
+                setPreviewFunction([&](QPrinter& printer, const PrintPaint& paint) {
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(file);
+                    paint(printer);
+                });
+            g->messages.clear();
+            g->icons.clear();
+            g->action("printAction")->trigger();
+            g->dialog<DiagramDialog>()->accept();
+            setPreviewFunction(old);
+            QCOMPARE(g->messages.size(), 1);
+            QVERIFY2(g->messages.front().contains(QDir::toNativeSeparators(file)),
+                     qPrintable(g->messages.front()));
+            QCOMPARE(g->icons.front(), MessageIcon::Error);
+        }
     }
 
     // Replacing numbered page files is asked first: Cambridge Surprise Sixteen's course is

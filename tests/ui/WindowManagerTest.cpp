@@ -1,0 +1,60 @@
+// The window under a real window manager, which frames it with a title bar: run on an X
+// display of its own by with-window-manager.sh.
+#include "MainWindowFixture.h"
+#include "QtTestRegistry.h"
+#include "ui/MainWindow.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QList>
+#include <QtTest>
+
+using namespace tellaby;
+using namespace tellaby::test;
+
+class WindowManagerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(Game::settingsFile()); }
+
+    void theWindowOpensWhereItWasLeft_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QPoint>("firstFrame"); // null: centred
+        QTest::newRow("first run") << QByteArray() << QPoint();
+        QTest::newRow("placed before")
+            << QByteArray("[General]\nTop=2\nLeft=30\n") << QPoint(30, 2);
+    }
+
+    // Where the window's frame is, start after start: the stored position is the frame's,
+    // so restoring it as the inner position would move the title bar by the frame each time.
+    void theWindowOpensWhereItWasLeft()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QPoint, firstFrame);
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
+                 "this test runs on X11 under a window manager");
+        if (!settings.isEmpty())
+            Game::storeSettings(settings);
+        QList<QPoint> frames;
+        for (int start = 0; start < 3; ++start) {
+            Game game({}, false, true);
+            game.show();
+            MainWindow& w = game.window();
+            // Framed once the window manager has said how thick the frame is.
+            QTRY_VERIFY(w.frameGeometry().top() < w.geometry().top());
+            // Let the window manager settle where it put the window.
+            QTest::qWait(500);
+            frames << w.frameGeometry().topLeft();
+            game.destroyWindows();
+        }
+        if (!firstFrame.isNull())
+            QCOMPARE(frames[0], firstFrame);
+        QCOMPARE(frames[1], frames[0]);
+        QCOMPARE(frames[2], frames[0]);
+    }
+};
+
+TELLABY_REGISTER_TEST(WindowManagerTest);
+#include "WindowManagerTest.moc"

@@ -102,8 +102,8 @@ bool ruleUnder(Game& g, int row)
     return all;
 }
 
-// How much ink the margin holds beside Row.
-int marginInk(Game& g, int row)
+// How much ink the margin holds beside Row, in its first Columns pixel columns (all: -1).
+int marginInk(Game& g, int row, int columns = -1)
 {
     auto* margin = g.gridWidget()->findChild<QWidget*>("GridMargin");
     if (margin == nullptr)
@@ -113,7 +113,7 @@ int marginInk(Game& g, int row)
     const QRect cell = g.gridWidget()->cellRect(0, row);
     int count = 0;
     for (int y = std::max(cell.top(), 0); y <= std::min(cell.bottom(), image.height() - 1); ++y)
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < (columns < 0 ? image.width() : columns); ++x)
             count += image.pixelColor(x, y) != background;
     return count;
 }
@@ -145,6 +145,7 @@ private slots:
         QCOMPARE(g->leadLabel()->text(), QString("Six 2 of 14, quick"));
         QCOMPARE(g->window().session().marginText(9), QString("quick"));
         QVERIFY(marginInk(*g, 9) > 0);
+        QCOMPARE(marginInk(*g, 9, 2), 0); // "quick" fits the margin, not cut off at its edge
         g->ringTo(27);
         QCOMPARE(g->leadLabel()->text(), QString("Six 5 of 14, slow"));
     }

@@ -37,6 +37,7 @@ void Trace::begin(int workingBell, bool trebleShown)
     m_hasLine = true;
     m_firstRow = 0;
     m_lastRow = m_changes;
+    m_spanName.clear();
     setTrebleShown(trebleShown);
 
     // The ringer starts on the working bell's place in rounds.
@@ -197,16 +198,22 @@ std::string Trace::endOfLineMessage() const
 {
     const int untraced = untracedChanges();
     if (m_hasLine && !isWholeLine()) {
-        // Part of the line: say which, from the place bell it started at.
-        int place = 0;
-        for (int p = 0; p < m_bells; ++p)
-            if (bellAt({p, m_firstRow}) == m_workingBell)
-                place = p + 1;
-        std::string message = placeName(place) + " place bell";
-        if (m_lastRow < m_changes)
-            message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
-        else
+        // Part of the line: say which, by its name or the place bell it started at.
+        std::string message = m_spanName;
+        if (message.empty()) {
+            int place = 0;
+            for (int p = 0; p < m_bells; ++p)
+                if (bellAt({p, m_firstRow}) == m_workingBell)
+                    place = p + 1;
+            message = placeName(place) + " place bell";
+        }
+        const int initial = static_cast<unsigned char>(message[0]);
+        if (m_lastRow < m_changes) {
+            message[0] = static_cast<char>(std::toupper(initial));
+        } else {
+            message[0] = static_cast<char>(std::tolower(initial));
             message = "From " + message + " to the end";
+        }
         message += m_mistakes == 0 ? std::string(", no mistakes")
                                    : ", " + std::to_string(m_mistakes) +
                                          (m_mistakes == 1 ? " mistake" : " mistakes");

@@ -52,6 +52,9 @@ public:
     // into rows outside the span are ignored. The values are clamped to the line; a span
     // of the whole line is the plain start. Call it before the first move.
     void setSpan(int firstRow, int lastRow);
+    // What the end-of-line words call the span: "4ths place bell", "hunt bell", "Six 3". Without
+    // one, the working bell's place bell at the span's first row.
+    void setSpanName(std::string name) { m_spanName = std::move(name); }
     int firstRow() const { return m_firstRow; }
     int lastRow() const { return m_lastRow; }
     // Outside the span: shown greyed, never checked.
@@ -142,6 +145,7 @@ private:
     bool m_hideBellExit = false;
     int m_firstRow = 0;
     int m_lastRow = 0;
+    std::string m_spanName;
     std::int32_t m_leadEndOffset = 0;
     std::int32_t m_leadLength = 0;
     // Row-major, bells cells a row.

@@ -19,10 +19,8 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString placeBellText(int placeBell)
-{
-    return QString::fromStdString(placeName(placeBell)) + QStringLiteral(" place bell");
-}
+// More sixes than this to start at come in groups.
+constexpr int MaxStartPoints = 24;
 
 void fail(LineProblem* problem, std::string reason, const QString& message)
 {
@@ -76,7 +74,7 @@ bool LineSession::buildPlainCourse(const LineSource& source, LineProblem* proble
     std::swap(m_pieces, m_builtPieces);
     // A place bell to start at belongs to the method it was chosen for.
     if (!(source.method == m_startMethod)) {
-        m_startPlaceBell = 0;
+        m_start = 0;
         m_startMethod = source.method;
     }
     m_source = source;
@@ -109,12 +107,13 @@ bool LineSession::ruleUnder(int row) const
         return m_isTouch ? m_touch.sixes.isSixEnd(row) : m_shape.sixes.isSixEnd(row);
     if (m_shape.kind == DivisionKind::None)
         return false;
-    if (m_isTouch)
-        return std::binary_search(m_touch.leadEnds.begin(), m_touch.leadEnds.end(), row);
     const LeadRules& rules = m_source.leadRules;
+    // A touch's leads are the method's: its lead ends fall where the source's rules do.
+    if (rules.interval == 0)
+        return m_isTouch &&
+               std::binary_search(m_touch.leadEnds.begin(), m_touch.leadEnds.end(), row);
     // In 64 bits: the offset may be any 32-bit number.
-    return rules.interval != 0 &&
-           (std::int64_t{row} - rules.offset) % std::int64_t{rules.interval} == 0;
+    return (std::int64_t{row} - rules.offset) % std::int64_t{rules.interval} == 0;
 }
 
 bool LineSession::touchLead(std::vector<PlaceSet>& lead, LineProblem* problem) const
@@ -269,38 +268,85 @@ void LineSession::start(int bell, bool trebleShown, bool hideBellExit)
 
 void LineSession::startAids()
 {
-    // Place bells go by the lead of the plain course, or of the touch: lead heads every
-    // lead length from rounds.
+    // The line is divided as its method is (leads, sixes or neither), counted from rounds;
+    // a plain course runs round from its end into its start.
     const RowBlock& line = rows();
-    m_leads = LineLeads(line.changes, m_isTouch ? m_touch.leadLength : m_source.leadLength);
     const int bell = m_trace.workingBell();
-    m_work = m_leads.leadLength() > 0 ? workInWords(line, m_leads.leadLength(), bell, !m_isTouch)
-                                      : std::vector<LeadWork>{};
-    m_huntBell = tellaby::isHuntBell(m_work);
-    m_leadMargins.clear();
-    for (const LeadWork& lead : m_work)
-        m_leadMargins.push_back(QString::fromStdString(placeName(lead.placeBell)));
+    const bool cyclic = !m_isTouch;
+    m_divisions = LineDivisions(line, m_shape, bell, cyclic);
+    m_work = workInWords(line, m_divisions, cyclic, m_isTouch ? &m_touch : nullptr);
+    m_margins.clear();
+    for (const Division& division : m_divisions.divisions()) {
+        // A six in progress at rounds has no six end of its own in the line: nothing beside it.
+        const bool headed = division.firstStep > 0 || division.headRow > 0 ||
+                            m_divisions.kind() != DivisionKind::Sixes;
+        const std::string label = m_divisions.label(division);
+        if (headed && !label.empty() && division.headRow < line.changes)
+            m_margins.emplace_back(division.headRow, QString::fromStdString(label));
+    }
 
-    const StartSpan span = startSpan(m_work, m_leads, m_startPlaceBell, m_oneLead);
-    if (span.firstRow != 0 || span.lastRow != line.changes)
+    const LineDivisions::Span span = startSpan();
+    if (span.firstRow != 0 || span.lastRow != line.changes) {
         m_trace.setSpan(span.firstRow, span.lastRow);
+        const Division& from = m_divisions.divisions()[static_cast<std::size_t>(span.division)];
+        m_trace.setSpanName(m_divisions.kind() == DivisionKind::Sixes
+                                ? "Six " + std::to_string(from.number)
+                                : m_divisions.heading(from));
+    }
     m_furthestRow = span.firstRow;
-    m_progressLead = -1;
+    m_progressDivision = -1;
     m_hint.clear();
     updateProgress(span.firstRow);
 
-    // What the history will say of this line.
+    // What the history will say of this line: a lead's place bell; a six has none.
     m_attempt = Attempt{};
     m_attempt.method = m_source.method;
     m_attempt.stage = line.stage;
     m_attempt.bell = bell;
     m_attempt.touch = m_calling;
-    m_attempt.startPlaceBell =
-        m_work.empty() ? 0 : m_work[static_cast<std::size_t>(span.lead)].placeBell;
-    m_attempt.oneLead = m_oneLead && m_leads.leadLength() > 0;
+    m_attempt.startPlaceBell = placeBellAtRow(span.firstRow + 1);
+    m_attempt.oneLead = m_oneLead && m_divisions.kind() != DivisionKind::None;
     ++m_attemptId;
     m_attemptOpen = true;
     m_attemptStarted = 0;
+}
+
+int LineSession::firstSix() const
+{
+    // The rows before a line's first six end belong to a six in progress at rounds.
+    const std::vector<Division>& divisions = m_divisions.divisions();
+    for (std::size_t i = 0; i < divisions.size(); ++i)
+        if (divisions[i].firstStep > 0 || divisions[i].headRow > 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+LineDivisions::Span LineSession::startSpan() const
+{
+    const std::vector<Division>& divisions = m_divisions.divisions();
+    const LineDivisions::Span whole{0, 0, m_divisions.changes()};
+    switch (m_divisions.kind()) {
+    case DivisionKind::Leads:
+        // The first lead at which the bell is that place bell.
+        for (std::size_t i = 0; m_start > 0 && i < divisions.size(); ++i)
+            if (divisions[i].placeBell == m_start)
+                return m_divisions.span(static_cast<int>(i), m_oneLead);
+        return m_divisions.span(0, m_oneLead);
+    case DivisionKind::Sixes: {
+        const int first = firstSix();
+        if (first < 0)
+            return whole;
+        for (std::size_t i = static_cast<std::size_t>(first); m_start > 0 && i < divisions.size();
+             ++i)
+            if (divisions[i].number == m_start)
+                return m_divisions.span(static_cast<int>(i), m_oneLead);
+        // From rounds; one six from rounds is the first six.
+        return m_oneLead ? m_divisions.span(first, true) : whole;
+    }
+    case DivisionKind::None:
+        break;
+    }
+    return whole;
 }
 
 MoveEffects LineSession::check(Cell cell)
@@ -321,11 +367,13 @@ MoveEffects LineSession::check(Cell cell)
     }
     m_hint.clear();
     if (row > m_furthestRow) {
-        // A lead head reached shows its place bell in the margin.
+        // A division reached shows its label in the margin.
         const int before = m_furthestRow;
         m_furthestRow = row;
-        const int length = m_leads.leadLength();
-        effects.marginChanged = length > 0 && row / length != before / length;
+        const auto next =
+            std::upper_bound(m_margins.begin(), m_margins.end(), before,
+                             [](int r, const auto& margin) { return r < margin.first; });
+        effects.marginChanged = next != m_margins.end() && next->first <= row;
     }
     updateProgress(m_trace.lastCorrect().row);
     return effects;
@@ -352,36 +400,30 @@ void LineSession::setStriking(const QString& striking, bool rungToEnd)
 
 void LineSession::updateProgress(int row)
 {
-    // A line without leads has nothing to tell.
-    if (m_work.empty()) {
+    // A line without leads or sixes has nothing to tell.
+    if (m_divisions.kind() == DivisionKind::None || m_divisions.divisions().empty()) {
         m_progressText.clear();
-        m_progressLead = 0;
+        m_progressDivision = 0;
         return;
     }
-    // The lead of the next move; at the end of the part traced, the lead that ends there.
-    const int lead = m_leads.leadOfMove(std::min(row + 1, m_trace.lastRow()));
-    if (lead == m_progressLead)
+    // The division of the next move; at the end of the part traced, the one that ends there.
+    const int from = std::max(std::min(row, m_trace.lastRow() - 1), 0);
+    const int division = m_divisions.divisionFrom(from);
+    if (division == m_progressDivision)
         return;
-    m_progressLead = lead;
-    const QString text = QStringLiteral("Lead %1 of %2").arg(lead + 1).arg(m_leads.count());
-    m_progressText = m_huntBell
-                         ? text + QStringLiteral(", hunt bell")
-                         : text + QStringLiteral(", ") +
-                               placeBellText(m_work[static_cast<std::size_t>(lead)].placeBell);
+    m_progressDivision = division;
+    m_progressText = QString::fromStdString(m_divisions.status(from));
 }
 
 const QString& LineSession::marginText(int row) const
 {
     static const QString None;
-    const int length = m_leads.leadLength();
-    if (length <= 0 || row % length != 0 || row >= m_leads.changes() || !m_trace.hasLine() ||
-        m_huntBell)
+    // Divisions reached, and those above a line started part way.
+    if (!m_trace.hasLine() || row > m_furthestRow)
         return None;
-    // Leads reached, and those above a line started mid-course.
-    if (row > m_furthestRow)
-        return None;
-    const auto lead = static_cast<std::size_t>(row / length);
-    return lead < m_leadMargins.size() ? m_leadMargins[lead] : None;
+    const auto at = std::lower_bound(m_margins.begin(), m_margins.end(), row,
+                                     [](const auto& margin, int r) { return margin.first < r; });
+    return at != m_margins.end() && at->first == row ? at->second : None;
 }
 
 QString LineSession::endOfLineText() const
@@ -392,44 +434,94 @@ QString LineSession::endOfLineText() const
 
 // ---- The span --------------------------------------------------------------------------
 
-void LineSession::setStart(int placeBell, bool oneLead)
+void LineSession::setStart(int key, bool oneLead)
 {
-    m_startPlaceBell = std::max(placeBell, 0);
+    m_start = std::max(key, 0);
     m_startMethod = m_source.method;
     m_oneLead = oneLead;
 }
 
-void LineSession::chooseStart(int placeBell)
+void LineSession::chooseStart(int key)
 {
-    // The bell's first place bell is the start of the line.
-    setStart(!m_work.empty() && placeBell == m_work.front().placeBell ? 0 : placeBell, m_oneLead);
+    // A start at the line's own first row is its start.
+    const int saved = m_start;
+    m_start = key;
+    const bool atStart = key > 0 && startSpan().firstRow == 0;
+    m_start = saved;
+    setStart(atStart ? 0 : key, m_oneLead);
 }
 
-std::vector<StartPoint> LineSession::startPoints() const
+StartOptions LineSession::startOptions() const
 {
-    std::vector<StartPoint> points;
-    const int current =
-        m_work.empty()
-            ? 0
-            : m_work[static_cast<std::size_t>(m_leads.leadOfMove(m_trace.firstRow() + 1))]
-                  .placeBell;
-    for (const LeadWork& lead : m_work) {
-        if (std::any_of(points.begin(), points.end(),
-                        [&](const StartPoint& p) { return p.placeBell == lead.placeBell; }))
-            continue;
-        points.push_back({m_huntBell ? QStringLiteral("Hunt bell") : placeBellText(lead.placeBell),
-                          lead.placeBell, lead.placeBell == current});
+    StartOptions options;
+    const StartOffer offer = m_divisions.startOffer();
+    options.why = QString::fromStdString(offer.why);
+    options.unit = QString::fromStdString(offer.unit);
+    options.unitWhy = QString::fromStdString(offer.unitWhy);
+    const std::vector<Division>& divisions = m_divisions.divisions();
+    const int firstRow = m_trace.firstRow();
+    switch (m_divisions.kind()) {
+    case DivisionKind::Leads: {
+        // The lead the line starts with; a hunt bell's one point, which offers nothing.
+        const int index = m_divisions.divisionFrom(firstRow);
+        const int current = index < 0 ? 0 : divisions[static_cast<std::size_t>(index)].placeBell;
+        if (m_divisions.huntBell() && !divisions.empty()) {
+            options.points.push_back({QStringLiteral("Hunt bell"), current, {}, true});
+            break;
+        }
+        for (const StartChoice& choice : offer.choices) {
+            const Division& d = divisions[static_cast<std::size_t>(choice.division)];
+            QString text = QString::fromStdString(choice.label);
+            if (!text.isEmpty())
+                text[0] = text[0].toUpper();
+            options.points.push_back({text, d.placeBell, {}, d.placeBell == current});
+        }
+        break;
     }
-    return points;
+    case DivisionKind::Sixes: {
+        // Rounds falls inside a six: the line's start is a point of its own.
+        const bool fromRounds =
+            offer.choices.empty() ||
+            divisions[static_cast<std::size_t>(offer.choices.front().division)].firstStep > 0;
+        if (fromRounds)
+            options.points.push_back({QStringLiteral("From rounds"), 0, {}, firstRow == 0});
+        // A touch of many sixes is offered a course's worth of sixes at a time.
+        int perGroup = m_rows.changes / 6;
+        if (perGroup < 2 || perGroup > MaxStartPoints)
+            perGroup = MaxStartPoints;
+        const bool grouped = static_cast<int>(offer.choices.size()) > MaxStartPoints;
+        for (const StartChoice& choice : offer.choices) {
+            const Division& d = divisions[static_cast<std::size_t>(choice.division)];
+            QString group;
+            if (grouped) {
+                const int first = (d.number - 1) / perGroup * perGroup + 1;
+                group = QStringLiteral("Sixes %1-%2")
+                            .arg(first)
+                            .arg(std::min(first + perGroup - 1, m_divisions.count()));
+            }
+            options.points.push_back({QString::fromStdString(choice.label), d.number, group,
+                                      d.firstStep == firstRow && (firstRow > 0 || !fromRounds)});
+        }
+        break;
+    }
+    case DivisionKind::None:
+        break;
+    }
+    if (options.points.size() < 2 && options.why.isEmpty())
+        options.why = QStringLiteral("The line has nowhere else to start.");
+    return options;
 }
 
 // ---- The attempt -----------------------------------------------------------------------
 
 int LineSession::placeBellAtRow(int row) const
 {
-    // The line's own leads and work, not those of a line built since.
-    const auto lead = static_cast<std::size_t>(m_leads.leadOfMove(row));
-    return lead < m_work.size() ? m_work[lead].placeBell : 0;
+    // The place bell of the lead whose changes include the move into Row: the line's own
+    // divisions, not those of a line built since. A six has none.
+    if (m_divisions.kind() != DivisionKind::Leads)
+        return 0;
+    const int index = m_divisions.divisionFrom(std::max(row - 1, 0));
+    return index < 0 ? 0 : m_divisions.divisions()[static_cast<std::size_t>(index)].placeBell;
 }
 
 std::optional<Attempt> LineSession::takeAttempt(AttemptId id)

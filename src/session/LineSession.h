@@ -2,7 +2,6 @@
 
 #include "engine/Course.h"
 #include "engine/Divisions.h"
-#include "engine/Leads.h"
 #include "engine/Touch.h"
 #include "engine/Trace.h"
 #include "engine/WorkInWords.h"
@@ -15,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tellaby {
@@ -39,9 +39,18 @@ struct MoveEffects {
 
 // One of the places a line can be started from (Method > Start At).
 struct StartPoint {
-    QString text;      // "4ths place bell", "Hunt bell"
-    int placeBell = 0; // what to hand to chooseStart
+    QString text;  // "4ths place bell", "Hunt bell", "Six 3, slow", "From rounds"
+    int key = 0;   // what to hand to chooseStart: a place bell, a six's number, 0 the start
+    QString group; // a long touch's sixes come in groups ("Course 2"); empty: at the top
     bool current = false;
+};
+
+// What Method > Start At and One Lead Only offer on the line started.
+struct StartOptions {
+    std::vector<StartPoint> points; // more than one to choose from, or nothing to choose
+    QString why;                    // why there is nothing to choose, for a tooltip
+    QString unit;                   // what One Lead Only traces: "lead", "six"; empty: nothing
+    QString unitWhy;                // why One Lead Only does nothing here
 };
 
 // The verdict on a touch before it is rung, as the Touch dialog shows it.
@@ -52,12 +61,13 @@ struct TouchVerdict {
 
 // One line from start to end, with no widgets: where it comes from, its rows and pieces (a
 // plain course or a touch), the trace, the span to trace (Start At, One Lead Only), its
-// leads and work in words, the words below the grid, what the margin shows, and the attempt
-// being recorded. Whoever shows the line turns the ringer's actions into calls on it and
-// paints from its queries; the game, the companion and the benchmarks build lines through it.
+// divisions (leads, a principle's sixes, or neither) and work in words, the words below the
+// grid, what the margin shows, and the attempt being recorded. Whoever shows the line turns the
+// ringer's actions into calls on it and paints from its queries; the game, the companion and the
+// benchmarks build lines through it.
 //
 // Building and starting a line allocate (a line may allocate once when it is built);
-// checking a move allocates nothing but the words after a mistake and at a new lead.
+// checking a move allocates nothing but the words after a mistake and at a new division.
 class LineSession {
 public:
     // An attempt's identity: every start opens a new one, and a late caller hands back only
@@ -100,8 +110,9 @@ public:
     bool isTouch() const { return m_isTouch; }
     // What divides the line: leads (with place bells or a hunt bell), sixes, or neither.
     const MethodShape& shape() const { return m_shape; }
-    // Whether a rule is drawn under Row: a touch's lead ends, a plain course's where its
-    // source draws them; a principle's six ends; none in a principle without sixes.
+    // Whether a rule is drawn under Row: where the source draws them (a methods file's own
+    // lines, under the last row of each lead otherwise), plain course and touch alike, else a
+    // touch's lead ends; a principle's six ends; none in a principle without sixes.
     bool ruleUnder(int row) const;
     const Touch& touch() const { return m_touch; }
     // The touch's calling ("W H H"), empty for a plain course.
@@ -129,28 +140,34 @@ public:
     void setStriking(const QString& striking, bool rungToEnd);
 
     // ---- The span -------------------------------------------------------------------
-    // The place bell the next start begins at (0: the line's start), and whether only that
-    // lead is traced. A start point belongs to the method it was chosen for.
-    void setStart(int placeBell, bool oneLead);
-    // A point of startPoints(): the line's own first one is its start.
-    void chooseStart(int placeBell);
+    // Where the next start begins: the place bell of a lead (the first lead at which the bell
+    // is that place bell), or for a principle the number of a six; 0 the line's start. With
+    // OneLead only that lead or six is traced (from the line's start: the first lead or six).
+    // A start belongs to the method it was chosen for.
+    void setStart(int key, bool oneLead);
+    // A point of startOptions(): a point at the line's own start is its start.
+    void chooseStart(int key);
     void setOneLeadOnly(bool on) { m_oneLead = on; }
     bool oneLeadOnly() const { return m_oneLead; }
-    int startPlaceBell() const { return m_startPlaceBell; }
-    // The places the line can start from, each once in the order the bell comes to them.
-    std::vector<StartPoint> startPoints() const;
+    int startKey() const { return m_start; }
+    // For the line started: the place bells it can start from, each once in the order the
+    // bell comes to them, or its sixes; what One Lead Only traces; or why nothing.
+    StartOptions startOptions() const;
 
     // ---- What the ringer is told ----------------------------------------------------
-    const LineLeads& leads() const { return m_leads; }
+    // The line's divisions for the working bell, from the last start.
+    const LineDivisions& divisions() const { return m_divisions; }
     const std::vector<LeadWork>& work() const { return m_work; }
-    bool isHuntBell() const { return m_huntBell; }
+    bool isHuntBell() const { return m_divisions.huntBell(); }
     // The furthest row the ringer has reached.
     int furthestRow() const { return m_furthestRow; }
-    // Below the grid: where the ringer is ("Lead 3 of 5, 4ths place bell"), and after a
-    // mistake the work that was due ("Here you make 3rds"), empty otherwise.
+    // Below the grid: where the ringer is ("Lead 3 of 5, 4ths place bell", "Six 5 of 14,
+    // slow"), and after a mistake the work that was due ("Here you make 3rds", "Here you run
+    // out at the bob"), empty otherwise.
     const QString& progressText() const { return m_progressText; }
     const QString& hint() const { return m_hint; }
-    // Beside Row: the place bell of a lead head reached; empty for most rows.
+    // Beside Row: the place bell of a lead head reached, or "quick" or "slow" beside the
+    // first row of a six reached; empty for most rows.
     const QString& marginText(int row) const;
     // The words at the end of the line.
     QString endOfLineText() const;
@@ -176,6 +193,8 @@ private:
                     const MethodCallTexts& own, LineProblem* problem);
     void updateShape();
     void startAids();
+    LineDivisions::Span startSpan() const;
+    int firstSix() const;
     void updateProgress(int row);
     int placeBellAtRow(int row) const;
 
@@ -194,15 +213,14 @@ private:
     std::vector<std::uint8_t> m_calledAtRow;
     Trace m_trace;
 
-    MethodRef m_startMethod; // the method m_startPlaceBell was chosen for
-    int m_startPlaceBell = 0;
+    MethodRef m_startMethod; // the method m_start was chosen for
+    int m_start = 0;         // a place bell or a six's number; 0 the line's start
     bool m_oneLead = false;
-    LineLeads m_leads;
+    LineDivisions m_divisions;
     std::vector<LeadWork> m_work;
-    bool m_huntBell = false;
-    std::vector<QString> m_leadMargins; // a lead head's place bell, a lead
+    std::vector<std::pair<int, QString>> m_margins; // a division's head row and label, in order
     int m_furthestRow = 0;
-    int m_progressLead = -1; // the lead the progress text tells
+    int m_progressDivision = -1; // the division the progress text tells
     QString m_progressText;
     QString m_hint;
 

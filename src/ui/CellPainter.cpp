@@ -72,9 +72,9 @@ void CellPainter::paint(QPainter& painter, const LineSession& session, int col, 
     const Trace& trace = session.trace();
     const Cell c{col, row};
     if (trace.contains(c)) {
-        // A black rule along the bottom edge, over the grid line below the cell and
-        // as far as the grid line to its right.
-        if (trace.isLeadEnd(row)) {
+        // A black rule along the bottom edge under a lead end or a six end, over the grid
+        // line below the cell and as far as the grid line to its right.
+        if (session.ruleUnder(row)) {
             const int inside = scaled(1, m_cellSize);
             painter.fillRect(QRect(rect.left(), rect.top() + rect.height() - inside,
                                    rect.width() + 1, inside + 1),

@@ -12,8 +12,8 @@ class LineSession;
 struct GridDrawState;
 
 // Paints one cell of the grid from the line session: the background, a rule under a lead
-// end, the path piece (the treble's in fuchsia), a mistake in red, the marks of a touch's
-// calls, the rows outside the span greyed, and the focus, at any cell size. Nothing is
+// end or six end, the path piece (the treble's in fuchsia), a mistake in red, the marks of a
+// touch's calls, the rows outside the span greyed, and the focus, at any cell size. Nothing is
 // allocated.
 class CellPainter {
 public:

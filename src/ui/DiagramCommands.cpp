@@ -31,9 +31,11 @@ DiagramLine DiagramCommands::diagramLine() const
 {
     const QString& title = m_session.source().method.title;
     const int bell = m_session.trace().workingBell();
+    // Divided as the method is: place bells, a hunt bell's leads, sixes, or neither.
     if (m_session.isTouch())
-        return diagramLineOf(m_session.touch(), bell, title, m_session.calling());
-    return diagramLineOf(m_session.rows(), m_session.leads().leadLength(), bell, title);
+        return diagramLineOf(m_session.touch(), m_session.shape(), bell, title,
+                             m_session.calling());
+    return diagramLineOf(m_session.rows(), m_session.shape(), bell, title);
 }
 
 QString DiagramCommands::description() const

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <optional>
 
 namespace tellaby {
@@ -101,9 +102,22 @@ void LineGrid::drawMargin(QPainter& painter, int row, const QRect& rect)
     const QString& text = m_session.marginText(row);
     if (text.isEmpty())
         return;
+    painter.save();
     painter.setPen(PlaceBellColour);
-    painter.drawText(rect.adjusted(0, 0, -(3 * m_zoom + 50) / 100, 0),
-                     Qt::AlignRight | Qt::AlignVCenter, text);
+    const QRect room = rect.adjusted(0, 0, -(3 * m_zoom + 50) / 100, 0);
+    // A six's "quick" is wider than a place bell: drawn smaller rather than cut off.
+    const int wide = painter.fontMetrics().horizontalAdvance(text);
+    if (wide > room.width() && room.width() > 0) {
+        QFont font = painter.font();
+        const double scale = double(room.width() - 3) / wide; // the ink overhangs the advance
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+        else
+            font.setPointSizeF(font.pointSizeF() * scale);
+        painter.setFont(font);
+    }
+    painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, text);
+    painter.restore();
 }
 
 void LineGrid::programMove(Cell target)

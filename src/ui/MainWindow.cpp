@@ -212,8 +212,8 @@ void MainWindow::wire()
     });
     connect(m_menus->action(Command::OneLeadOnly), &QAction::toggled, this,
             [this](bool on) { m_session.setOneLeadOnly(on); });
-    connect(m_menus->startAtMenu(), &StartAtMenu::chosen, this, [this](int placeBell) {
-        m_session.chooseStart(placeBell);
+    connect(m_menus->startAtMenu(), &StartAtMenu::chosen, this, [this](int key) {
+        m_session.chooseStart(key);
         if (m_session.hasLine())
             bellChosen();
     });
@@ -490,9 +490,10 @@ void MainWindow::startLine()
     m_status->showHint(m_pendingNotice);
     m_pendingNotice.clear();
     m_status->showProgress(m_session.progressText());
-    m_menus->startAtMenu()->setPoints(m_session.startPoints());
+    m_menus->startAtMenu()->setOptions(m_session.startOptions(),
+                                       m_menus->action(Command::OneLeadOnly));
     const Trace& trace = m_session.trace();
-    m_workPanel->setWork(m_session.work(), trace.changes(), m_session.leads().leadLength());
+    m_workPanel->setWork(m_session.work(), m_session.divisions());
     m_workPanel->setHideUntraced(hideBellExit);
     m_workPanel->setProgress(trace.firstRow(), trace.firstRow());
     m_grid->showStart();

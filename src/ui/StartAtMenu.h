@@ -2,23 +2,23 @@
 
 #include <QMenu>
 
-#include <vector>
-
 namespace tellaby {
 
-struct StartPoint;
+struct StartOptions;
 
-// Method > Start At: the places the line can start from, the current one checked; off
-// when there is only one.
+// Method > Start At: the places the line can start from (place bells, or a principle's sixes,
+// a long touch's in groups), the current one checked; off, with a tooltip saying why, when
+// there is nothing to choose. It also words One Lead Only for what it traces: one lead, one
+// six, or nothing.
 class StartAtMenu : public QMenu {
     Q_OBJECT
 public:
     explicit StartAtMenu(QWidget* parent = nullptr);
 
-    void setPoints(const std::vector<StartPoint>& points);
+    void setOptions(const StartOptions& options, QAction* oneLead);
 
 signals:
-    void chosen(int placeBell);
+    void chosen(int key);
 };
 
 } // namespace tellaby

@@ -6,6 +6,9 @@
 #include "ui/Dialogs.h"
 #include "ui/TouchDialog.h"
 
+#include "engine/Calls.h"
+#include "engine/Divisions.h"
+
 namespace tellaby {
 
 TouchCommand::TouchCommand(LineSession& session, const LineSources& sources, QWidget* window,
@@ -37,6 +40,7 @@ void TouchCommand::open()
     delete m_dialog;
     m_dialog = new TouchDialog(ref.title, m_window);
     m_dialog->setCalls(own.bob, own.single, defaults.bob, defaults.single);
+    explainCalling(*m_dialog);
     std::vector<QString> recent =
         m_database != nullptr ? m_database->recentTouches(ref) : std::vector<QString>{};
     const QString& calling = m_session.calling();
@@ -49,6 +53,39 @@ void TouchCommand::open()
     });
     connect(m_dialog, &QDialog::accepted, this, &TouchCommand::accepted);
     m_dialog->open();
+}
+
+void TouchCommand::explainCalling(TouchDialog& dialog) const
+{
+    // Calling positions are for methods with a hunt bell; a principle is called lead by
+    // lead, or six end by six end.
+    switch (m_session.shape().kind) {
+    case DivisionKind::Leads:
+        break;
+    case DivisionKind::Sixes:
+        if (m_session.source().stage < 7) {
+            QString why = QString::fromUtf8(DoublesSixesError.data(),
+                                            static_cast<qsizetype>(DoublesSixesError.size()));
+            why[0] = why[0].toUpper();
+            why += QLatin1Char('.');
+            dialog.setCallingHelp(why + QStringLiteral(" A touch here is plain sixes only."),
+                                  QStringLiteral("pppp"));
+            dialog.setNoCalls(why);
+            break;
+        }
+        dialog.setCallingHelp(
+            QStringLiteral("Six end by six end, from the first six end after rounds: p plain, "
+                           "- bob, s single (\"ppp-pp-s\"). Calling positions belong to methods "
+                           "with a hunt bell."),
+            QStringLiteral("ppp-pp-s  or  -p-p"));
+        break;
+    case DivisionKind::None:
+        dialog.setCallingHelp(
+            QStringLiteral("Lead by lead: p plain, - bob, s single (\"-p-p\"). Calling positions "
+                           "belong to methods with a hunt bell."),
+            QStringLiteral("-p-p  or  -pp"));
+        break;
+    }
 }
 
 void TouchCommand::accepted()

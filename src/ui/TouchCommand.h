@@ -32,6 +32,8 @@ signals:
     void touchRung();
 
 private:
+    // How the method's calling is written, and the calls it cannot have.
+    void explainCalling(TouchDialog& dialog) const;
     void accepted();
 
     LineSession& m_session;

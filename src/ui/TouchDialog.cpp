@@ -31,11 +31,12 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
     form->addRow(QStringLiteral("&Calling:"), m_calling);
     form->addRow(QStringLiteral("&Bob:"), m_bob);
     form->addRow(QStringLiteral("&Single:"), m_single);
-    auto* hint = new QLabel(
+    m_help = new QLabel(
         QStringLiteral("Lead by lead: p plain, - bob, s single (\"-p-p\"). Or calling positions: "
                        "H W M I B O T F V X S E N, with s before a single (\"W H sH\")."),
         this);
-    hint->setWordWrap(true);
+    m_help->setObjectName(QStringLiteral("touchHelp"));
+    m_help->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(this);
     m_ring = buttons->addButton(QStringLiteral("&Ring Touch"), QDialogButtonBox::AcceptRole);
@@ -51,7 +52,7 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_verdict);
-    layout->addWidget(hint);
+    layout->addWidget(m_help);
     layout->addWidget(buttons);
 
     connect(m_calling, &QComboBox::editTextChanged, this, [this] { recheck(); });
@@ -86,6 +87,22 @@ void TouchDialog::setCheck(Check check)
 {
     m_check = std::move(check);
     recheck();
+}
+
+void TouchDialog::setCallingHelp(const QString& help, const QString& example)
+{
+    m_help->setText(help);
+    m_calling->lineEdit()->setPlaceholderText(example);
+}
+
+void TouchDialog::setNoCalls(const QString& why)
+{
+    for (QLineEdit* field : {m_bob, m_single}) {
+        field->clear();
+        field->setPlaceholderText(QStringLiteral("none"));
+        field->setToolTip(why);
+        field->setEnabled(false);
+    }
 }
 
 QString TouchDialog::calling() const

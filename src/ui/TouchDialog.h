@@ -36,6 +36,11 @@ public:
     void setCalls(const QString& bob, const QString& single, const QString& defaultBob,
                   const QString& defaultSingle);
     void setCheck(Check check);
+    // How a calling of this method is written, under the fields, and the calling's example;
+    // by default lead by lead or by calling positions.
+    void setCallingHelp(const QString& help, const QString& example);
+    // The method has no calls to set (Why, as the fields' tooltip): the fields are off.
+    void setNoCalls(const QString& why);
 
     QString calling() const;
     QString bob() const;
@@ -47,6 +52,7 @@ public:
     QLineEdit* bobEdit() const { return m_bob; }
     QLineEdit* singleEdit() const { return m_single; }
     QLabel* verdictLabel() const { return m_verdict; }
+    QLabel* helpLabel() const { return m_help; }
     QPushButton* ringButton() const { return m_ring; }
     QPushButton* plainButton() const { return m_plain; }
 
@@ -57,6 +63,7 @@ private:
     QLineEdit* m_bob;
     QLineEdit* m_single;
     QLabel* m_verdict;
+    QLabel* m_help;
     QPushButton* m_ring;
     QPushButton* m_plain;
     Check m_check;

@@ -1,6 +1,6 @@
 #include "WorkPanel.h"
 
-#include "engine/PlaceNotation.h"
+#include <algorithm>
 
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -31,11 +31,17 @@ QSize WorkPanel::sizeHint() const
     return {PanelWidth, QTextEdit::sizeHint().height()};
 }
 
-void WorkPanel::setWork(const std::vector<LeadWork>& work, int changes, int leadLength)
+void WorkPanel::setWork(const std::vector<LeadWork>& work, const LineDivisions& divisions)
 {
     m_work = work;
-    m_changes = changes;
-    m_leadLength = leadLength;
+    m_changes = divisions.changes();
+    m_firstSteps.clear();
+    for (const LeadWork& lead : work) {
+        const auto index = static_cast<std::size_t>(lead.lead);
+        m_firstSteps.push_back(
+            index < divisions.divisions().size() ? divisions.divisions()[index].firstStep : 0);
+    }
+    m_once = workLines(work).size() < work.size();
     m_lastCorrect = 0;
     m_furthest = 0;
     rebuild();
@@ -60,11 +66,16 @@ void WorkPanel::setProgress(int lastCorrectRow, int furthestRow)
         highlight();
 }
 
+std::size_t WorkPanel::shownDivisions() const
+{
+    return m_once ? std::min<std::size_t>(m_work.size(), 1) : m_work.size();
+}
+
 int WorkPanel::revealedCount() const
 {
     int count = 0;
-    for (const LeadWork& lead : m_work)
-        for (const WorkPiece& piece : lead.pieces)
+    for (std::size_t l = 0; l < shownDivisions(); ++l)
+        for (const WorkPiece& piece : m_work[l].pieces)
             if (piece.lastRow <= m_furthest)
                 ++count;
     return count;
@@ -76,7 +87,7 @@ void WorkPanel::rebuild()
     m_current = -1;
     clear();
     if (m_work.empty()) {
-        setPlainText(tr("No work to show: the line has no leads."));
+        setPlainText(tr("No work to show: the line has no changes."));
         return;
     }
     QTextCursor cursor(document());
@@ -89,23 +100,27 @@ void WorkPanel::rebuild()
     m_shown = m_hideUntraced ? revealedCount() : -1;
     int pieces = 0;
     bool firstBlock = true;
-    for (std::size_t l = 0; l < m_work.size(); ++l) {
+    for (std::size_t l = 0; l < shownDivisions(); ++l) {
         const LeadWork& lead = m_work[l];
-        const int leadHead = lead.lead * m_leadLength;
-        // Under Hide a lead appears once it is reached.
-        if (m_hideUntraced && leadHead > m_furthest && pieces >= m_shown)
+        // Under Hide a division appears once it is reached.
+        if (m_hideUntraced && m_firstSteps[l] > m_furthest && pieces >= m_shown)
             break;
         if (!firstBlock)
             cursor.insertBlock(block);
         firstBlock = false;
-        cursor.insertText(QString::fromStdString(placeName(lead.placeBell)) + tr(" place bell:"),
-                          label);
+        // A principle without sixes has no heading: its line is its work.
+        if (!lead.heading.empty())
+            cursor.insertText(QString::fromStdString(lead.heading) + QLatin1Char(':'), label);
         cursor.setCharFormat(plain);
         for (std::size_t p = 0; p < lead.pieces.size(); ++p) {
             if (m_shown >= 0 && pieces >= m_shown)
                 break;
-            cursor.insertText(p == 0 ? QStringLiteral(" ") : QStringLiteral(", "));
+            if (p > 0 || !lead.heading.empty())
+                cursor.insertText(p == 0 ? QStringLiteral(" ") : QStringLiteral(", "));
             const int start = cursor.position();
+            // A piece under way from the division before.
+            if (lead.pieces[p].continued)
+                cursor.insertText(QStringLiteral("..."));
             cursor.insertText(QString::fromStdString(lead.pieces[p].words));
             m_spans.push_back(
                 {static_cast<int>(l), static_cast<int>(p), start, cursor.position() - start});
@@ -120,12 +135,21 @@ void WorkPanel::highlight()
     const WorkPiece* due = pieceDueAt(m_work, m_lastCorrect + 1, m_changes);
     int current = -1;
     if (due != nullptr && !m_hideUntraced)
-        for (std::size_t i = 0; i < m_spans.size(); ++i)
-            if (&m_work[static_cast<std::size_t>(m_spans[i].lead)]
-                     .pieces[static_cast<std::size_t>(m_spans[i].piece)] == due) {
+        for (std::size_t i = 0; i < m_spans.size(); ++i) {
+            const auto piece = static_cast<std::size_t>(m_spans[i].piece);
+            // A hunt bell's work told once stands for every lead's.
+            const bool same =
+                m_once ? std::any_of(m_work.begin(), m_work.end(),
+                                     [&](const LeadWork& lead) {
+                                         return piece < lead.pieces.size() &&
+                                                &lead.pieces[piece] == due;
+                                     })
+                       : &m_work[static_cast<std::size_t>(m_spans[i].lead)].pieces[piece] == due;
+            if (same) {
                 current = static_cast<int>(i);
                 break;
             }
+        }
     if (current == m_current)
         return;
     m_current = current;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Divisions.h"
 #include "engine/WorkInWords.h"
 
 #include <QTextEdit>
@@ -7,17 +8,19 @@
 
 namespace tellaby {
 
-// The working bell's work in words, one line per lead ("2nds place bell: lead, hunt up,
-// …"), with the piece the ringer is on highlighted. With the untraced work hidden it shows
-// only the pieces the ringer has finished, lead by lead as they are reached.
+// The working bell's work in words, one line per lead or six ("2nds place bell: lead, hunt
+// up, …", "Six 5, slow: double dodge 4-5 down"; a hunt bell's once when every lead reads the
+// same; a principle without sixes in one line), with the piece the ringer is on highlighted.
+// With the untraced work hidden it shows only the pieces the ringer has finished, division by
+// division as they are reached.
 class WorkPanel : public QTextEdit {
     Q_OBJECT
 public:
     explicit WorkPanel(QWidget* parent = nullptr);
 
-    // A new line: its work, the rows of its block (pieces of a plain course may run on past
-    // them into its first lead) and its lead length.
-    void setWork(const std::vector<LeadWork>& work, int changes, int leadLength);
+    // A new line: its work, division by division (pieces of a plain course may run on past
+    // its last row into its first division).
+    void setWork(const std::vector<LeadWork>& work, const LineDivisions& divisions);
     void setHideUntraced(bool hide);
     // The ringer's progress: the last correct row (the next move is into the row after it)
     // and the furthest row reached.
@@ -30,20 +33,23 @@ public:
 
 private:
     struct Span {
-        int lead;
+        int lead; // the index into the work of the division shown
         int piece;
         int start; // position in the document
         int length;
     };
     void rebuild();
     void highlight();
-    // The pieces revealed under Hide: those that end by the furthest row reached.
+    // The divisions shown: all, or the first of a hunt bell's that all read the same.
+    std::size_t shownDivisions() const;
+    // The pieces revealed under Hide: those shown that end by the furthest row reached.
     int revealedCount() const;
 
     std::vector<LeadWork> m_work;
-    std::vector<Span> m_spans; // the pieces in the document, in order
+    std::vector<int> m_firstSteps; // each division's first change
+    std::vector<Span> m_spans;     // the pieces in the document, in order
     int m_changes = 0;
-    int m_leadLength = 0;
+    bool m_once = false; // a hunt bell's work told once
     bool m_hideUntraced = false;
     int m_lastCorrect = 0;
     int m_furthest = 0;

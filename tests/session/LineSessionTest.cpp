@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -123,7 +124,7 @@ TEST(LineSession, StartsAtAPlaceBellForOneLeadAndTellsTheRingerWhereTheyAre)
     s.start(2, true, false);
     EXPECT_EQ(s.progressText(), QString("Lead 1 of 5, 2nds place bell"));
     std::vector<QString> points;
-    for (const StartPoint& p : s.startPoints())
+    for (const StartPoint& p : s.startOptions().points)
         points.push_back(p.text + (p.current ? "*" : ""));
     EXPECT_EQ(points,
               (std::vector<QString>{"2nds place bell*", "4ths place bell", "6ths place bell",
@@ -271,6 +272,187 @@ TEST(LineSession, TheRingersOwnCallsRingUnlessOthersAreGiven)
     EXPECT_EQ(s.rows().rowText(12), "123564");
     // The Touch dialog's fields are the ringer's own calls.
     EXPECT_EQ(s.checkTouch("-", {"16", QString()}).text, QString("12 changes, 1 part"));
+}
+
+// Stedman Triples: six ends at changes 2, 8, 14 ... 80 of its 84-change course, the sixes
+// after them slow, quick, slow ... (rounds falls in the fourth row of a quick six). Bell 2,
+// worked out by hand: it comes out slow at the six end of six 2 (row 8, 3rds to 4ths), goes
+// in quick at that of six 6 (row 32, 4ths to 3rds), and rings 6 5 4 5 4 5 4 in six 5.
+const StoredMethod StedmanTriples =
+    stored(MethodSource::Library, "Stedman Triples", 7, "3.1.7.3.1.3,1");
+
+TEST(LineSession, AStedmanLineIsToldInSixesRuledUnderItsSixEndsAndQuickOrSlowBesideThem)
+{
+    LineSession s;
+    ASSERT_TRUE(s.buildPlainCourse(LineSource::fromStored(StedmanTriples)));
+    s.start(2, true, false);
+    ASSERT_EQ(s.rows().changes, 84);
+    EXPECT_EQ(s.divisions().kind(), DivisionKind::Sixes);
+    // Rounds is inside the course's last six, a quick one.
+    EXPECT_EQ(s.progressText(), QString("Six 14 of 14, quick"));
+    ringTo(s, 2);
+    EXPECT_EQ(s.progressText(), QString("Six 1 of 14, slow"));
+    ringTo(s, 26);
+    EXPECT_EQ(s.progressText(), QString("Six 5 of 14, slow"));
+
+    for (int row = 0; row <= 84; ++row)
+        EXPECT_EQ(s.ruleUnder(row), row >= 2 && row <= 80 && (row - 2) % 6 == 0) << row;
+    // Quick or slow beside the first row of each six reached.
+    EXPECT_EQ(s.marginText(3), QString("slow"));
+    EXPECT_EQ(s.marginText(9), QString("quick"));
+    EXPECT_EQ(s.marginText(21), QString("quick"));
+    EXPECT_EQ(s.marginText(26), QString());
+    EXPECT_EQ(s.marginText(0), QString());
+    EXPECT_EQ(s.marginText(27), QString()); // not reached yet
+    EXPECT_TRUE(s.check(bellCell(s, 27)).marginChanged);
+    EXPECT_EQ(s.marginText(27), QString("slow"));
+    EXPECT_FALSE(s.check(bellCell(s, 28)).marginChanged);
+
+    // No place bells: the work goes in and comes out of the front three.
+    const std::vector<std::string> lines = workLines(s.work());
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[1], "Six 2, quick: comes out slow, double dodge 4-5 up");
+    EXPECT_EQ(lines[5], "Six 6, quick: goes in quick, hunt down, lead, hunt up");
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("place bell"), std::string::npos) << line;
+    ringTo(s, 32);
+    EXPECT_EQ(s.check(wrongCell(s, 33)).result.outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(s.hint(), QString("Here you go in quick"));
+}
+
+TEST(LineSession, AStedmanLineStartsAtASixAndTracesOneSix)
+{
+    LineSession s;
+    ASSERT_TRUE(s.buildPlainCourse(LineSource::fromStored(StedmanTriples)));
+    s.start(2, true, false);
+    StartOptions options = s.startOptions();
+    EXPECT_EQ(options.unit, QString("six"));
+    ASSERT_EQ(options.points.size(), 15u);
+    EXPECT_EQ(options.points[0].text, QString("From rounds"));
+    EXPECT_TRUE(options.points[0].current);
+    EXPECT_EQ(options.points[1].text, QString("Six 1, slow"));
+    EXPECT_EQ(options.points[14].text, QString("Six 14, quick"));
+    for (const StartPoint& point : options.points)
+        EXPECT_TRUE(point.group.isEmpty());
+
+    // Six 5 alone: from its six end (row 26) to the next (row 32).
+    s.setOneLeadOnly(true);
+    s.chooseStart(options.points[5].key);
+    s.start(2, true, false);
+    EXPECT_EQ(s.trace().firstRow(), 26);
+    EXPECT_EQ(s.trace().lastRow(), 32);
+    EXPECT_EQ(s.progressText(), QString("Six 5 of 14, slow"));
+    options = s.startOptions();
+    EXPECT_FALSE(options.points[0].current);
+    EXPECT_TRUE(options.points[5].current);
+    ringTo(s, 31);
+    EXPECT_EQ(s.check(bellCell(s, 32)).result.outcome, MoveOutcome::EndOfLine);
+    EXPECT_EQ(s.endOfLineText(), QString("Six 5, no mistakes."));
+    std::optional<Attempt> attempt = s.abandon();
+    ASSERT_TRUE(attempt.has_value());
+    EXPECT_EQ(attempt->startPlaceBell, 0); // a six has no place bell
+    EXPECT_TRUE(attempt->oneLead);
+
+    // One six from rounds is the first six; the whole line from rounds is the start.
+    s.chooseStart(0);
+    s.start(2, true, false);
+    EXPECT_EQ(s.trace().firstRow(), 2);
+    EXPECT_EQ(s.trace().lastRow(), 8);
+    s.setOneLeadOnly(false);
+    s.start(2, true, false);
+    EXPECT_TRUE(s.trace().isWholeLine());
+    s.chooseStart(5);
+    s.start(2, true, false);
+    EXPECT_EQ(s.trace().firstRow(), 26);
+    EXPECT_EQ(s.endOfLineText().toStdString().substr(0, 4), "From");
+}
+
+// Stedman Triples "ppp-pp-s", by hand: a bob at the fourth six end (change 20, 5 for 7)
+// and a single at the eighth; 480 changes. At the bob bell 2, lying behind, runs in to 6ths.
+TEST(LineSession, AStedmanTouchRingsCallsAtSixEndsAndSaysWhatTheyDo)
+{
+    LineSession s;
+    ASSERT_TRUE(s.buildPlainCourse(LineSource::fromStored(StedmanTriples)));
+    EXPECT_FALSE(s.checkTouch("H", {}).ringable);
+    ASSERT_TRUE(s.ringTouch("ppp-pp-s"));
+    ASSERT_EQ(s.rows().changes, 480);
+    EXPECT_EQ(s.callTakingEffectAt(20), CallKind::Bob);
+    EXPECT_EQ(s.callTakingEffectAt(44), CallKind::Single);
+    s.start(2, true, false);
+    EXPECT_TRUE(s.ruleUnder(20));
+    EXPECT_FALSE(s.ruleUnder(21));
+    ringTo(s, 20);
+    EXPECT_EQ(s.progressText(), QString("Six 4 of 80, quick"));
+    EXPECT_EQ(s.check(wrongCell(s, 21)).result.outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(s.hint(), QString("Here you run in at the bob"));
+    const std::vector<std::string> lines = workLines(s.work());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Six 4, quick: run in at the bob, double dodge 6-7 up"),
+              lines.end());
+    const StartOptions options = s.startOptions();
+    EXPECT_EQ(options.points.front().text, QString("From rounds"));
+    // 80 sixes come a course of 14 at a time.
+    ASSERT_EQ(options.points.size(), 81u);
+    EXPECT_EQ(options.points[1].group, QString("Sixes 1-14"));
+    EXPECT_EQ(options.points[80].group, QString("Sixes 71-80"));
+}
+
+// Plain Bob Minor "H H H", by hand: bobs at the lead ends into rows 60, 120 and 180. Bell 2
+// is in 2nds at the first and would make 2nds: it runs out to 3rds.
+TEST(LineSession, APlainBobTouchSaysWhatEachCallDoesToTheBell)
+{
+    LineSession s;
+    ASSERT_TRUE(s.buildPlainCourse(LineSource::fromMethodsFile(PlainBobMinor)));
+    ASSERT_TRUE(s.ringTouch("H H H"));
+    s.start(2, true, false);
+    const std::vector<std::string> lines = workLines(s.work());
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[4],
+              "3rds place bell: hunt up, lie behind, hunt down, lead, run out at the bob");
+    ringTo(s, 59);
+    EXPECT_EQ(s.progressText(), QString("Lead 5 of 15, 3rds place bell"));
+    EXPECT_EQ(s.check(wrongCell(s, 60)).result.outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(s.hint(), QString("Here you run out at the bob"));
+}
+
+TEST(LineSession, AHuntBellAndAPrincipleWithoutSixesOfferNothingToStartAt)
+{
+    const Method grandsire = GrandsireDoubles;
+    LineSession s;
+    ASSERT_TRUE(s.buildPlainCourse(LineSource::fromMethodsFile(grandsire)));
+    s.setOneLeadOnly(true);
+    s.start(2, true, false);
+    EXPECT_TRUE(s.isHuntBell());
+    EXPECT_EQ(s.progressText(), QString("Lead 1 of 3, hunt bell"));
+    EXPECT_EQ(workLines(s.work()),
+              std::vector<std::string>{"hunt bell: lead, hunt up, lie behind, hunt down"});
+    StartOptions options = s.startOptions();
+    ASSERT_EQ(options.points.size(), 1u);
+    EXPECT_EQ(options.points[0].text, QString("Hunt bell"));
+    EXPECT_FALSE(options.why.isEmpty());
+    EXPECT_EQ(options.unit, QString("lead"));
+    // One lead of a hunt bell is told as the hunt bell's, not as a place bell.
+    ringTo(s, 10);
+    EXPECT_EQ(s.endOfLineText(), QString("Hunt bell, no mistakes."));
+
+    // Original Minor: every change 1sts or a cross; no leads, no sixes, nothing to tell.
+    ASSERT_TRUE(s.buildPlainCourse(
+        LineSource::fromStored(stored(MethodSource::Library, "Original Minor", 6, "x16"))));
+    s.start(3, true, false);
+    EXPECT_EQ(s.divisions().kind(), DivisionKind::None);
+    EXPECT_EQ(s.progressText(), QString());
+    EXPECT_TRUE(s.trace().isWholeLine());
+    options = s.startOptions();
+    EXPECT_TRUE(options.points.empty());
+    EXPECT_TRUE(options.unit.isEmpty());
+    EXPECT_FALSE(options.why.isEmpty());
+    EXPECT_FALSE(options.unitWhy.isEmpty());
+    const std::vector<std::string> lines = workLines(s.work());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("place bell"), std::string::npos);
+    EXPECT_EQ(lines[0].find("Six"), std::string::npos);
+    for (int row = 0; row <= s.rows().changes; ++row)
+        EXPECT_FALSE(s.ruleUnder(row));
 }
 
 TEST(LineSession, AnAttemptIsHandedBackOnceAndOnlyToWhoeverNamesIt)

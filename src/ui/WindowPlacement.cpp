@@ -42,7 +42,7 @@ public:
 
 private:
     static constexpr int LookInterval = 20; // ms
-    static constexpr int Looks = 150;       // 3 s: a window that is never framed
+    static constexpr int Looks = 500;       // 10 s, for a busy machine: a window never framed
 
     void look()
     {

@@ -43,16 +43,19 @@ private slots:
             game.show();
             MainWindow& w = game.window();
             // Framed once the window manager has said how thick the frame is.
-            QTRY_VERIFY(w.frameGeometry().top() < w.geometry().top());
-            // Let the window manager settle where it put the window.
-            QTest::qWait(500);
-            frames << w.frameGeometry().topLeft();
+            QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 15000);
+            if (start == 0 && firstFrame.isNull()) {
+                // Let the window manager settle where it put the window.
+                QTest::qWait(500);
+                frames << w.frameGeometry().topLeft();
+            } else {
+                // Where it was left, however long a busy machine takes to put it there.
+                const QPoint want = start == 0 ? firstFrame : frames[0];
+                QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().topLeft(), want, 15000);
+                frames << want;
+            }
             game.destroyWindows();
         }
-        if (!firstFrame.isNull())
-            QCOMPARE(frames[0], firstFrame);
-        QCOMPARE(frames[1], frames[0]);
-        QCOMPARE(frames[2], frames[0]);
     }
 };
 

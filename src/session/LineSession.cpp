@@ -77,12 +77,7 @@ bool LineSession::buildPlainCourse(const LineSource& source, LineProblem* proble
         m_start = 0;
         m_startMethod = source.method;
     }
-    m_source = source;
-    m_hasSource = true;
-    m_isTouch = false;
-    m_calling.clear();
-    m_callAtRow.clear();
-    m_calledAtRow.clear();
+    takeSource(source);
     updateShape();
     return true;
 }
@@ -222,17 +217,22 @@ TouchVerdict LineSession::checkTouch(const QString& calling, const MethodCallTex
     return verdict;
 }
 
-void LineSession::setSource(const LineSource& source)
+void LineSession::takeSource(const LineSource& source)
 {
-    m_rows = RowBlock{};
-    m_pieces.clear();
-    m_shape = MethodShape{};
     m_source = source;
     m_hasSource = true;
     m_isTouch = false;
     m_calling.clear();
     m_callAtRow.clear();
     m_calledAtRow.clear();
+}
+
+void LineSession::setSource(const LineSource& source)
+{
+    m_rows = RowBlock{};
+    m_pieces.clear();
+    m_shape = MethodShape{};
+    takeSource(source);
 }
 
 void LineSession::clear()

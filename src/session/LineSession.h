@@ -191,6 +191,8 @@ private:
     bool touchLead(std::vector<PlaceSet>& lead, LineProblem* problem) const;
     bool buildTouch(const QString& calling, const MethodCallTexts& given,
                     const MethodCallTexts& own, LineProblem* problem);
+    // Source becomes the line's, as a plain course, without calls.
+    void takeSource(const LineSource& source);
     void updateShape();
     void startAids();
     LineDivisions::Span startSpan() const;

@@ -40,16 +40,6 @@ QStringList startAtItems(Game& g)
     return items;
 }
 
-void chooseStartAt(Game& g, const QString& text)
-{
-    for (QAction* a : g.menu("startAtMenu")->actions())
-        if (a->text() == text) {
-            a->trigger();
-            return;
-        }
-    QFAIL(qPrintable("no Start At item " + text));
-}
-
 // How many pixels in the rectangle of a band's image are not its background: its text.
 int inkIn(const QImage& image, const QRect& rect, const QColor& background)
 {

@@ -294,4 +294,14 @@ QRect Game::cellRect(int col, int row) const
     return gridWidget()->cellRect(col, row);
 }
 
+void chooseStartAt(Game& g, const QString& text)
+{
+    for (QAction* a : g.menu("startAtMenu")->actions())
+        if (a->text() == text) {
+            a->trigger();
+            return;
+        }
+    QFAIL(qPrintable("no Start At item " + text));
+}
+
 } // namespace tellaby::test

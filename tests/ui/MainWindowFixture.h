@@ -145,4 +145,7 @@ template <typename T> T* Game::partNamed(const char* name) const
     return found;
 }
 
+// Triggers the Start At item captioned Text; fails the test when there is none.
+void chooseStartAt(Game& g, const QString& text);
+
 } // namespace tellaby::test

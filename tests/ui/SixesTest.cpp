@@ -67,16 +67,6 @@ QStringList startAtItems(Game& g)
     return items;
 }
 
-void chooseStartAt(Game& g, const QString& text)
-{
-    for (QAction* a : g.menu("startAtMenu")->actions())
-        if (a->text() == text) {
-            a->trigger();
-            return;
-        }
-    QFAIL(qPrintable("no Start At item " + text));
-}
-
 // A wrong place in Row: any but the working bell's.
 void missAt(Game& g, int row)
 {

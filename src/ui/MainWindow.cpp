@@ -485,6 +485,7 @@ void MainWindow::startLine()
     record(m_session.abandon(), false);
     const bool hideBellExit = m_menus->isChecked(Command::HideBellExit);
     m_session.start(m_options->bell(), m_options->trebleShown(), hideBellExit);
+    m_sound->lineChanged();
     m_formula->setVisible(m_menus->isChecked(Command::ShowFormula));
     // A recording of the line left behind that failed is told once, here.
     m_status->showHint(m_pendingNotice);

@@ -46,6 +46,8 @@ public:
     bool isPlaying() const { return m_playback.isPlaying(); }
     // Stops the line ringing, as Stop does.
     void stop();
+    // The line was built anew: the interval shown follows its number of bells.
+    void lineChanged() { showInterval(); }
     // The striking chart of the last Ring, once shown.
     StrikingChart* chart() const { return m_chart; }
     // For tests: the clock the line is timed on.

@@ -169,6 +169,11 @@ private slots:
         // The speed changes the interval shown, as a peal time.
         controls.setPealMinutes(150);
         QCOMPARE(g->part<QLabel>("blowInterval")->text(), QString("275 ms"));
+        // And follows the number of bells: at 3:00 a row of Doubles and its share of the
+        // handstroke gap take 10,800 s / 5,040 changes, in 5.5 blows.
+        controls.setPealMinutes(180);
+        g->chooseMethod("Plain Bob Doubles");
+        QCOMPARE(g->part<QLabel>("blowInterval")->text(), QString("390 ms"));
     }
 
     void ringingALeadShowsTheStrikingAndKeepsItInProgress()

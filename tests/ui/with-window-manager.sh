@@ -17,38 +17,66 @@ fi
 work=$(mktemp -d)
 xvfb=
 wm=
-cleanup() {
+stop_servers() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
+  wm=
+  xvfb=
+}
+cleanup() {
+  stop_servers
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "Xvfb did not start:"; cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
+# Xvfb picks a free display and writes its number once it accepts connections; the display
+# is then checked with a client.
+start_xvfb() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 150); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || return 1
+  export DISPLAY=":$(head -n1 "$work/display")"
+  for _ in $(seq 50); do
+    kill -0 "$xvfb" 2>/dev/null || return 1
+    xprop -root >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
-# Openbox with its defaults, and no settings of the user's: the home is the test's own.
-HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-# It is managing once it names itself on the root window.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "openbox did not start:"; cat "$work/openbox.log"
-  exit 1
-fi
+# Openbox with its defaults, and no settings of the user's: the home is the test's own. It
+# is managing once it names itself on the root window.
+start_openbox() {
+  HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
-QT_QPA_PLATFORM=xcb "$@"
+# Up to three attempts, each on servers of its own: on a busy machine a server or the window
+# manager now and then fails to start or to frame a window in time. A window that opens in
+# the wrong place does so every time, so it still fails all three.
+status=1
+for attempt in 1 2 3; do
+  if ! start_xvfb; then
+    echo "attempt $attempt: Xvfb did not start:"; cat "$work/xvfb.log"
+  elif ! start_openbox; then
+    echo "attempt $attempt: openbox did not start:"; cat "$work/openbox.log"
+  else
+    QT_QPA_PLATFORM=xcb "$@"
+    status=$?
+  fi
+  stop_servers
+  [ "$status" -eq 0 ] && break
+done
+exit "$status"

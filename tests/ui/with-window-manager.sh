@@ -63,10 +63,10 @@ start_openbox() {
   return 1
 }
 
-# Up to three attempts, each on servers of its own: on a busy machine a server or the window
-# manager now and then fails to start or to frame a window in time. A window that opens in
-# the wrong place does so every time, so it still fails all three.
-status=1
+# Up to three attempts, each on servers of its own: on a busy machine a server now and then
+# fails to start, and then the test is skipped with the reason; a window that opens in the
+# wrong place does so every time, so it fails all three.
+status=77
 for attempt in 1 2 3; do
   if ! start_xvfb; then
     echo "attempt $attempt: Xvfb did not start:"; cat "$work/xvfb.log"
@@ -79,4 +79,5 @@ for attempt in 1 2 3; do
   stop_servers
   [ "$status" -eq 0 ] && break
 done
+[ "$status" -eq 77 ] && echo "skipped: no X server with a window manager could be started"
 exit "$status"

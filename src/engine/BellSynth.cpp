@@ -165,21 +165,54 @@ template <int Channels, int Lanes>
     }
 }
 
-// Built twice, and chosen when the program starts: for processors with AVX2, which take the
-// eight lanes in one instruction, and for any other. The arithmetic is the same.
-[[gnu::target_clones("avx2", "default")]] void
-mixMono(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
-        const float* right, int count, float* sumsLeft, float* sumsRight, int frames)
+using Mixer = void (*)(float*, float*, const float*, const float*, const float*, const float*,
+                      int, float*, float*, int);
+
+template <int Channels>
+void mixPlain(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
+              const float* right, int count, float* sumsLeft, float* sumsRight, int frames)
 {
-    mix<1, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
+    mix<Channels, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
 }
 
-[[gnu::target_clones("avx2", "default")]] void
-mixStereo(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
-          const float* right, int count, float* sumsLeft, float* sumsRight, int frames)
+// The same arithmetic built for processors with AVX2, which take the eight lanes in one
+// instruction. Chosen at run time by asking the processor, which every x86 compiler and
+// platform offers (unlike ifunc-based clones, which need ELF).
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TELLABY_HAS_AVX2_BUILD 1
+template <int Channels>
+[[gnu::target("avx2")]] void mixAvx2(float* re, float* im, const float* stepRe,
+                                     const float* stepIm, const float* left, const float* right,
+                                     int count, float* sumsLeft, float* sumsRight, int frames)
 {
-    mix<2, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
+    mix<Channels, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
 }
+#endif
+
+bool processorHasAvx2()
+{
+#ifdef TELLABY_HAS_AVX2_BUILD
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+// Asked once, before main, so that the audio callback never waits on a guarded static.
+const bool HasAvx2 = processorHasAvx2();
+
+template <int Channels> Mixer chooseMixer()
+{
+#ifdef TELLABY_HAS_AVX2_BUILD
+    if (HasAvx2)
+        return &mixAvx2<Channels>;
+#endif
+    return &mixPlain<Channels>;
+}
+
+const Mixer MonoMixer = chooseMixer<1>();
+const Mixer StereoMixer = chooseMixer<2>();
 
 } // namespace
 
@@ -189,7 +222,7 @@ template <int Channels> void BellSynth::renderChunk(float* out, int frames)
     // Each lane of each frame sums on its own, so that the inner loop has no dependence
     // from one partial to the next; the lanes are added once at the end.
     alignas(32) float sums[Channels * Chunk * Lanes] = {};
-    (Channels == 2 ? mixStereo : mixMono)(m_re.data(), m_im.data(), m_stepRe.data(),
+    (Channels == 2 ? StereoMixer : MonoMixer)(m_re.data(), m_im.data(), m_stepRe.data(),
                                           m_stepIm.data(), m_left.data(), m_right.data(), m_count,
                                           sums, sums + (Channels - 1) * Chunk * Lanes, frames);
     for (int f = 0; f < frames; ++f) {

@@ -123,4 +123,45 @@ inline Row128 roundsRow(int stage)
     return loadRow(bytes);
 }
 
+// Rings a line from rounds one change at a time: writes each row after the first, and, where
+// there are codes to write, each row's piece code once the change out of it is known. Every
+// write is 16 bytes; the bytes past the stage land where the next row goes. Keep it a local
+// of the loop that rings, so that its pointers stay in registers.
+class RowWriter {
+public:
+    RowWriter(std::uint8_t* rows, std::uint8_t* codes, int stage)
+        : m_next(rows), m_codes(codes), m_width(static_cast<std::size_t>(stage)),
+          m_row(roundsRow(stage)), m_entries(loadRow(std::array<std::uint8_t, RowBytes>{}.data()))
+    {
+        storeRow(m_next, m_row);
+    }
+
+    // The next row, by Change.
+    void ring(const ChangeMasks& change)
+    {
+        if (m_codes != nullptr) {
+            storeRow(m_codes, addCodes(m_entries, change.exits));
+            m_codes += m_width;
+        }
+        m_entries = change.entries;
+        m_row = applyChange(m_row, change.left);
+        m_next += m_width;
+        storeRow(m_next, m_row);
+    }
+    Row128 row() const { return m_row; }
+    // The last row's code, which has no change out of it: for a line that has ended.
+    void finish()
+    {
+        if (m_codes != nullptr)
+            storeRow(m_codes, m_entries);
+    }
+
+private:
+    std::uint8_t* m_next;
+    std::uint8_t* m_codes;
+    std::size_t m_width;
+    Row128 m_row;
+    Row128 m_entries; // of the row being built
+};
+
 } // namespace tellaby

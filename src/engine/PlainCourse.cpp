@@ -71,39 +71,25 @@ bool ringPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& cou
         masks[i] = changeMasks(lead[i], stage);
 
     const Row128 rounds = roundsRow(stage);
-    std::uint8_t* bells = course.bells.data();
-    storeRow(bells, rounds);
-
     // Locals only in the loop: a byte store could otherwise alias the vectors' pointers,
     // and they would be reloaded for every row.
     const ChangeMasks* const first = masks.data();
     const ChangeMasks* const end = first + masks.size();
     const ChangeMasks* change = first;
-    std::uint8_t* codes = pieces != nullptr ? pieces->data() : nullptr;
-    std::uint8_t* next = bells;
-    Row128 row = rounds;
-    Row128 entries = loadRow(std::array<std::uint8_t, RowBytes>{}.data()); // of the row being built
+    RowWriter writer(course.bells.data(), pieces != nullptr ? pieces->data() : nullptr, stage);
     int changes = 0;
     while (changes < maxChanges) {
-        if (codes != nullptr) {
-            storeRow(codes, addCodes(entries, change->exits));
-            codes += width;
-        }
-        entries = change->entries;
-        row = applyChange(row, change->left);
-        next += width;
-        storeRow(next, row);
+        writer.ring(*change);
         ++changes;
         if (++change == end)
             change = first;
-        if (sameRow(row, rounds))
+        if (sameRow(writer.row(), rounds))
             break;
     }
     course.changes = changes;
-    if (!sameRow(row, rounds))
+    if (!sameRow(writer.row(), rounds))
         return false;
-    if (codes != nullptr)
-        storeRow(codes, entries);
+    writer.finish();
     return true;
 }
 

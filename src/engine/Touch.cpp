@@ -372,7 +372,6 @@ void startTouch(Touch& touch, int stage, int leadLength)
     touch.rows.stage = stage;
     touch.leadLength = leadLength;
     touch.parts = 0;
-    storeRow(touch.rows.bells.data(), roundsRow(stage));
 }
 
 // The touch of a principle with sixes: one calling symbol per six end, the call in place of
@@ -395,12 +394,8 @@ bool ringSixes(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& 
                            touch.callEffects[static_cast<std::size_t>(kind) - 1]);
         }
 
-    const auto width = static_cast<std::size_t>(stage);
     const Row128 rounds = roundsRow(stage);
-    std::uint8_t* next = touch.rows.bells.data();
-    std::uint8_t* codes = touch.pieces.data();
-    Row128 row = rounds;
-    Row128 entries = loadRow(std::array<std::uint8_t, RowBytes>{}.data());
+    RowWriter writer(touch.rows.bells.data(), touch.pieces.data(), stage);
     const std::size_t steps = calling.steps.size();
     std::size_t used = 0; // the symbols of the part rung so far
     touch.parts = 1;
@@ -422,19 +417,14 @@ bool ringSixes(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& 
         }
         if (index == leadLength - 1)
             touch.leadEnds.push_back(change);
-        storeRow(codes, addCodes(entries, masks->exits));
-        codes += width;
-        entries = masks->entries;
-        row = applyChange(row, masks->left);
-        next += width;
-        storeRow(next, row);
+        writer.ring(*masks);
         touch.rows.changes = change + 1;
-        if (sameRow(row, rounds)) {
+        if (sameRow(writer.row(), rounds)) {
             if (used != steps) {
                 error = ComesRoundEarlyError;
                 return false;
             }
-            storeRow(codes, entries);
+            writer.finish();
             return true;
         }
     }
@@ -487,12 +477,8 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
     }
     const int period = leadHeadPeriod(kinds[0].to, stage);
 
-    const auto width = static_cast<std::size_t>(stage);
     const Row128 rounds = roundsRow(stage);
-    std::uint8_t* next = touch.rows.bells.data();
-    std::uint8_t* codes = touch.pieces.data();
-    Row128 row = rounds;
-    Row128 entries = loadRow(std::array<std::uint8_t, RowBytes>{}.data());
+    RowWriter writer(touch.rows.bells.data(), touch.pieces.data(), stage);
     int changes = 0;
     int observation = stage - 1; // the heaviest bell's place, 0-based, at the lead head
 
@@ -513,14 +499,9 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
         for (int i = 0; i < leadLength; ++i, ++change) {
             if (changes == MaxTouchChanges)
                 return Rung::TooLong;
-            storeRow(codes, addCodes(entries, change->exits));
-            codes += width;
-            entries = change->entries;
-            row = applyChange(row, change->left);
-            next += width;
-            storeRow(next, row);
+            writer.ring(*change);
             ++changes;
-            if (sameRow(row, rounds)) {
+            if (sameRow(writer.row(), rounds)) {
                 const bool allowed =
                     round == Round::Anywhere || (round == Round::AtEnd && i == leadLength - 1);
                 if (allowed && i < leadLength - 1)
@@ -534,7 +515,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
     auto finish = [&](Rung rung) {
         touch.rows.changes = changes;
         if (rung == Rung::Round) {
-            storeRow(codes, entries);
+            writer.finish();
             return true;
         }
         error = rung == Rung::Early ? ComesRoundEarlyError : NotRoundError;

@@ -19,9 +19,6 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// More sixes than this to start at come in groups.
-constexpr int MaxStartPoints = 24;
-
 void fail(LineProblem* problem, std::string reason, const QString& message)
 {
     if (problem == nullptr)
@@ -70,8 +67,8 @@ bool LineSession::buildPlainCourse(const LineSource& source, LineProblem* proble
             return false;
         }
     }
-    std::swap(m_rows, m_builtRows);
-    std::swap(m_pieces, m_builtPieces);
+    std::swap(m_plainRows, m_builtRows);
+    std::swap(m_plainPieces, m_builtPieces);
     // A place bell to start at belongs to the method it was chosen for.
     if (!(source.method == m_startMethod)) {
         m_start = 0;
@@ -198,22 +195,14 @@ bool LineSession::ringTouch(const QString& calling, const MethodCallTexts& given
 TouchVerdict LineSession::checkTouch(const QString& calling, const MethodCallTexts& own)
 {
     TouchVerdict verdict;
-    if (calling.isEmpty()) {
-        verdict.text = QStringLiteral("Type a calling.");
-        return verdict;
-    }
     LineProblem problem;
     if (!buildTouch(calling, {}, own, &problem)) {
-        verdict.text = problem.message;
+        verdict.problem = problem.message;
         return verdict;
     }
-    const QLocale locale;
-    verdict.text =
-        QStringLiteral("%1 changes, %2")
-            .arg(locale.toString(m_scratchTouch.changes()),
-                 m_scratchTouch.parts == 1 ? QStringLiteral("1 part")
-                                           : QStringLiteral("%1 parts").arg(m_scratchTouch.parts));
     verdict.ringable = true;
+    verdict.changes = m_scratchTouch.changes();
+    verdict.parts = m_scratchTouch.parts;
     return verdict;
 }
 
@@ -229,8 +218,8 @@ void LineSession::takeSource(const LineSource& source)
 
 void LineSession::setSource(const LineSource& source)
 {
-    m_rows = RowBlock{};
-    m_pieces.clear();
+    m_plainRows = RowBlock{};
+    m_plainPieces.clear();
     m_shape = MethodShape{};
     takeSource(source);
 }
@@ -466,7 +455,7 @@ StartOptions LineSession::startOptions() const
         const int index = m_divisions.divisionFrom(firstRow);
         const int current = index < 0 ? 0 : divisions[static_cast<std::size_t>(index)].placeBell;
         if (m_divisions.huntBell() && !divisions.empty()) {
-            options.points.push_back({QStringLiteral("Hunt bell"), current, {}, true});
+            options.points.push_back({QStringLiteral("Hunt bell"), current, true});
             break;
         }
         for (const StartChoice& choice : offer.choices) {
@@ -474,7 +463,7 @@ StartOptions LineSession::startOptions() const
             QString text = QString::fromStdString(choice.label);
             if (!text.isEmpty())
                 text[0] = text[0].toUpper();
-            options.points.push_back({text, d.placeBell, {}, d.placeBell == current});
+            options.points.push_back({text, d.placeBell, d.placeBell == current});
         }
         break;
     }
@@ -484,22 +473,11 @@ StartOptions LineSession::startOptions() const
             offer.choices.empty() ||
             divisions[static_cast<std::size_t>(offer.choices.front().division)].firstStep > 0;
         if (fromRounds)
-            options.points.push_back({QStringLiteral("From rounds"), 0, {}, firstRow == 0});
-        // A touch of many sixes is offered a course's worth of sixes at a time.
-        int perGroup = m_rows.changes / 6;
-        if (perGroup < 2 || perGroup > MaxStartPoints)
-            perGroup = MaxStartPoints;
-        const bool grouped = static_cast<int>(offer.choices.size()) > MaxStartPoints;
+            options.points.push_back({QStringLiteral("From rounds"), 0, firstRow == 0});
+        options.sixesPerCourse = m_plainRows.changes / 6;
         for (const StartChoice& choice : offer.choices) {
             const Division& d = divisions[static_cast<std::size_t>(choice.division)];
-            QString group;
-            if (grouped) {
-                const int first = (d.number - 1) / perGroup * perGroup + 1;
-                group = QStringLiteral("Sixes %1-%2")
-                            .arg(first)
-                            .arg(std::min(first + perGroup - 1, m_divisions.count()));
-            }
-            options.points.push_back({QString::fromStdString(choice.label), d.number, group,
+            options.points.push_back({QString::fromStdString(choice.label), d.number,
                                       d.firstStep == firstRow && (firstRow > 0 || !fromRounds)});
         }
         break;

@@ -39,9 +39,8 @@ struct MoveEffects {
 
 // One of the places a line can be started from (Method > Start At).
 struct StartPoint {
-    QString text;  // "4ths place bell", "Hunt bell", "Six 3, slow", "From rounds"
-    int key = 0;   // what to hand to chooseStart: a place bell, a six's number, 0 the start
-    QString group; // a long touch's sixes come in groups ("Course 2"); empty: at the top
+    QString text; // "4ths place bell", "Hunt bell", "Six 3, slow", "From rounds"
+    int key = 0;  // what to hand to chooseStart: a place bell, a six's number, 0 the start
     bool current = false;
 };
 
@@ -51,12 +50,15 @@ struct StartOptions {
     QString why;                    // why there is nothing to choose, for a tooltip
     QString unit;                   // what One Lead Only traces: "lead", "six"; empty: nothing
     QString unitWhy;                // why One Lead Only does nothing here
+    int sixesPerCourse = 0;         // sixes: how many the plain course has; 0 otherwise
 };
 
-// The verdict on a touch before it is rung, as the Touch dialog shows it.
+// What ringing a touch would give, before it is rung.
 struct TouchVerdict {
     bool ringable = false;
-    QString text; // "224 changes, 1 part", or what is wrong
+    int changes = 0; // rounds not counted
+    int parts = 0;
+    QString problem; // why it cannot be rung
 };
 
 // One line from start to end, with no widgets: where it comes from, its rows and pieces (a
@@ -102,10 +104,10 @@ public:
     bool hasSource() const { return m_hasSource; }
     const LineSource& source() const { return m_source; }
     // The line built: the plain course's rows and pieces, or the touch's.
-    const RowBlock& rows() const { return m_isTouch ? m_touch.rows : m_rows; }
+    const RowBlock& rows() const { return m_isTouch ? m_touch.rows : m_plainRows; }
     const std::vector<std::uint8_t>& pieces() const
     {
-        return m_isTouch ? m_touch.pieces : m_pieces;
+        return m_isTouch ? m_touch.pieces : m_plainPieces;
     }
     bool isTouch() const { return m_isTouch; }
     // What divides the line: leads (with place bells or a hunt bell), sixes, or neither.
@@ -202,8 +204,8 @@ private:
 
     LineSource m_source;
     bool m_hasSource = false;
-    RowBlock m_rows; // the plain course last built, kept for starting again
-    std::vector<std::uint8_t> m_pieces;
+    RowBlock m_plainRows; // the plain course last built, kept for starting again
+    std::vector<std::uint8_t> m_plainPieces;
     RowBlock m_builtRows; // built aside: a course refused leaves the line as it was
     std::vector<std::uint8_t> m_builtPieces;
     Touch m_touch;

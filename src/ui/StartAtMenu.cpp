@@ -4,7 +4,16 @@
 
 #include <QActionGroup>
 
+#include <algorithm>
+
 namespace tellaby {
+
+namespace {
+
+// More sixes than this come in submenus, a course's worth at a time.
+constexpr int MaxItemsAtTop = 24;
+
+} // namespace
 
 StartAtMenu::StartAtMenu(QWidget* parent) : QMenu(QStringLiteral("Start &At"), parent)
 {
@@ -21,12 +30,24 @@ void StartAtMenu::setOptions(const StartOptions& options, QAction* oneLead)
     qDeleteAll(findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     auto* group = new QActionGroup(this);
+    // A touch of many sixes: a submenu for each course's worth ("Sixes 15-28").
+    int lastSix = 0;
+    for (const StartPoint& point : options.points)
+        lastSix = std::max(lastSix, point.key);
+    const bool grouped = options.sixesPerCourse > 0 &&
+                         static_cast<int>(options.points.size()) > MaxItemsAtTop;
+    int perGroup = options.sixesPerCourse;
+    if (perGroup < 2 || perGroup > MaxItemsAtTop)
+        perGroup = MaxItemsAtTop;
     QMenu* groupMenu = nullptr;
     for (const StartPoint& point : options.points) {
         QMenu* into = this;
-        if (!point.group.isEmpty()) {
-            if (groupMenu == nullptr || groupMenu->title() != point.group)
-                groupMenu = addMenu(point.group);
+        if (grouped && point.key > 0) {
+            const int first = (point.key - 1) / perGroup * perGroup + 1;
+            const QString title = QStringLiteral("Sixes %1-%2").arg(first).arg(
+                std::min(first + perGroup - 1, lastSix));
+            if (groupMenu == nullptr || groupMenu->title() != title)
+                groupMenu = addMenu(title);
             into = groupMenu;
         }
         QAction* action = into->addAction(point.text);

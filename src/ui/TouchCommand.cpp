@@ -6,6 +6,8 @@
 #include "ui/Dialogs.h"
 #include "ui/TouchDialog.h"
 
+#include <QLocale>
+
 #include "engine/Calls.h"
 #include "engine/Divisions.h"
 
@@ -48,8 +50,16 @@ void TouchCommand::open()
         recent.insert(recent.begin(), calling);
     m_dialog->setRecentCallings(recent);
     m_dialog->setCheck([this](const QString& calling, const QString& bob, const QString& single) {
+        if (calling.isEmpty())
+            return TouchDialog::Verdict{QStringLiteral("Type a calling."), false};
         const TouchVerdict verdict = m_session.checkTouch(calling, {bob, single});
-        return TouchDialog::Verdict{verdict.text, verdict.ringable};
+        if (!verdict.ringable)
+            return TouchDialog::Verdict{verdict.problem, false};
+        const QLocale locale;
+        const QString parts = verdict.parts == 1 ? QStringLiteral("1 part")
+                                                 : QStringLiteral("%1 parts").arg(verdict.parts);
+        return TouchDialog::Verdict{
+            QStringLiteral("%1 changes, %2").arg(locale.toString(verdict.changes), parts), true};
     });
     connect(m_dialog, &QDialog::accepted, this, &TouchCommand::accepted);
     m_dialog->open();

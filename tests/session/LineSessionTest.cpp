@@ -179,9 +179,14 @@ TEST(LineSession, ATouchIsRungWithItsCallsMarkedAndARefusedOneChangesNothing)
 {
     LineSession s;
     ASSERT_TRUE(s.buildPlainCourse(LineSource::fromMethodsFile(PlainBobMinor)));
-    EXPECT_EQ(s.checkTouch("H H H", {}).text, QString("180 changes, 1 part"));
-    EXPECT_EQ(s.checkTouch("", {}).text, QString("Type a calling."));
-    EXPECT_FALSE(s.checkTouch("-p-p-p", {}).ringable);
+    const TouchVerdict homes = s.checkTouch("H H H", {});
+    EXPECT_TRUE(homes.ringable);
+    EXPECT_EQ(homes.changes, 180);
+    EXPECT_EQ(homes.parts, 1);
+    EXPECT_FALSE(s.checkTouch("", {}).ringable);
+    const TouchVerdict early = s.checkTouch("-p-p-p", {});
+    EXPECT_FALSE(early.ringable);
+    EXPECT_FALSE(early.problem.isEmpty());
     ASSERT_TRUE(s.ringTouch("H H H"));
     EXPECT_TRUE(s.isTouch());
     EXPECT_EQ(s.calling(), QString("H H H"));
@@ -271,7 +276,7 @@ TEST(LineSession, TheRingersOwnCallsRingUnlessOthersAreGiven)
     ASSERT_TRUE(s.ringTouch("-"));
     EXPECT_EQ(s.rows().rowText(12), "123564");
     // The Touch dialog's fields are the ringer's own calls.
-    EXPECT_EQ(s.checkTouch("-", {"16", QString()}).text, QString("12 changes, 1 part"));
+    EXPECT_EQ(s.checkTouch("-", {"16", QString()}).changes, 12);
 }
 
 // Stedman Triples: six ends at changes 2, 8, 14 ... 80 of its 84-change course, the sixes
@@ -332,8 +337,7 @@ TEST(LineSession, AStedmanLineStartsAtASixAndTracesOneSix)
     EXPECT_TRUE(options.points[0].current);
     EXPECT_EQ(options.points[1].text, QString("Six 1, slow"));
     EXPECT_EQ(options.points[14].text, QString("Six 14, quick"));
-    for (const StartPoint& point : options.points)
-        EXPECT_TRUE(point.group.isEmpty());
+    EXPECT_EQ(options.sixesPerCourse, 14);
 
     // Six 5 alone: from its six end (row 26) to the next (row 32).
     s.setOneLeadOnly(true);
@@ -391,10 +395,10 @@ TEST(LineSession, AStedmanTouchRingsCallsAtSixEndsAndSaysWhatTheyDo)
               lines.end());
     const StartOptions options = s.startOptions();
     EXPECT_EQ(options.points.front().text, QString("From rounds"));
-    // 80 sixes come a course of 14 at a time.
+    // 80 sixes, a course of 14 at a time (Start At's submenus).
     ASSERT_EQ(options.points.size(), 81u);
-    EXPECT_EQ(options.points[1].group, QString("Sixes 1-14"));
-    EXPECT_EQ(options.points[80].group, QString("Sixes 71-80"));
+    EXPECT_EQ(options.points[80].key, 80);
+    EXPECT_EQ(options.sixesPerCourse, 14);
 }
 
 // Plain Bob Minor "H H H", by hand: bobs at the lead ends into rows 60, 120 and 180. Bell 2

@@ -13,8 +13,9 @@ class QWidget;
 namespace tellaby {
 
 // The About window: the maker's page and the instructions for play. It is created
-// once and shown modally; closing it only hides it, so its page, its text and its
-// place last until the program ends.
+// once and shown modally; closing it only hides it, so its page, its size, where the
+// instructions were scrolled to and its place last until the program ends. It can be
+// resized: the instructions wrap to its width and scroll.
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ public:
     QWidget* makerPage;
     QWidget* instructionsPage;
     QLabel* versionLabel;
-    QTextEdit* rzRichEdit2;
+    QTextEdit* instructions; // read-only
     QWidget* buttonPanel;
     QPushButton* okButton;
 

@@ -28,7 +28,8 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
         QStringLiteral("Reset Grid and start again with current  settings"), false,
         QKeySequence(Qt::Key_F2));
     menu->addSeparator();
-    add(Command::FindMethod, "findMethodAction", QStringLiteral("&Find Method..."),
+    // F is Show Formula's, as it always was; within a menu each access key is one item's.
+    add(Command::FindMethod, "findMethodAction", QStringLiteral("Fi&nd Method..."),
         QStringLiteral("Find a method of the methods file, the library or your own"), false,
         QKeySequence(Qt::CTRL | Qt::Key_F));
     add(Command::ImportLibrary, "importLibraryAction", QStringLiteral("&Import Methods Library..."),

@@ -123,7 +123,7 @@ private slots:
         for (QAction* a : g->menu("fileMenu")->actions())
             file << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(file,
-                 (QStringList{"Start &Again", "-", "&Find Method...", "&Import Methods Library...",
+                 (QStringList{"Start &Again", "-", "Fi&nd Method...", "&Import Methods Library...",
                               "-", "&Print...", "Export &Diagram...", "-", "&Sound Off",
                               "Show &Formula", "&Hide Bell Exit", "-", "E&xit"}));
         QCOMPARE(g->action("printAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));

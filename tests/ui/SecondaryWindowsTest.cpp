@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -62,53 +63,6 @@ QPoint desktopCentre(const QWidget& window)
     const QSize frame = window.frameGeometry().size();
     return desktop.topLeft() + QPoint(std::max(0, (desktop.width() - frame.width()) / 2),
                                       std::max(0, (desktop.height() - frame.height()) / 2));
-}
-
-QStringList expectedInstructions()
-{
-    return {
-        QStringLiteral("Tellaby"),
-        QStringLiteral("by Quenfold Software Ltd"),
-        QString(),
-        QStringLiteral("This is a game to help Bell Ringers learn new ringing methods whilst"),
-        QStringLiteral("they while away the hours in front of their PCs."),
-        QString(),
-        QStringLiteral("Choose a method and a bell and then trace the path the bell should"),
-        QStringLiteral("follow.   As you go you can see how your bell behaves with"),
-        QStringLiteral("reference to the treble and the lead ends (the black lines)."),
-        QString(),
-        QStringLiteral("Arrow Keys"),
-        QStringLiteral("LEFT\trun in"),
-        QStringLiteral("RIGHT\trun out"),
-        QStringLiteral("DOWN\tmake a place"),
-        QStringLiteral("UP\tback to the last correct place"),
-        QStringLiteral("(press the shift key to operate the arrows normally)"),
-        QString(),
-        QStringLiteral("Numeric Keys"),
-        QStringLiteral("1..8\tgo to that position for the next change"),
-        QString(),
-        QStringLiteral("Mouse"),
-        QStringLiteral("Click on the next square"),
-        QString(),
-        QStringLiteral("Changes from Version 1.0"),
-        QStringLiteral("- doubles or minor"),
-        QStringLiteral("- more methods (29)"),
-        QStringLiteral("- different levels of difficulty"),
-        QStringLiteral("- mistakes highlighted"),
-        QStringLiteral("- end of line message"),
-        QString(),
-        QStringLiteral("Planned Improvements"),
-        QStringLiteral("- triples and major"),
-        QStringLiteral("- more methods"),
-        QStringLiteral("- enter and save your own methods"),
-        QStringLiteral("- monkey puzzle"),
-        QStringLiteral("- bobs and singles"),
-        QStringLiteral("- print the line"),
-        QString(),
-        QStringLiteral("Your Input"),
-        QStringLiteral("If you have any feedback please send it to"),
-        QLatin1String(tellaby::SupportEmail),
-    };
 }
 
 } // namespace
@@ -203,6 +157,7 @@ class AboutDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void layout();
+    void resizes();
     void pagesBorderTheirContent_data();
     void pagesBorderTheirContent();
     void makerPage_data();
@@ -211,18 +166,21 @@ private slots:
     void closing_data() { addCloseRows(); }
     void closing();
     void execCentresAndReturnsOnOK();
-    void reopeningKeepsPageTextAndPlace();
+    void reopeningKeepsPageSizeScrollAndPlace();
 };
 
 void AboutDialogTest::layout()
 {
     AboutDialog about;
     QCOMPARE(about.windowTitle(), QStringLiteral("About Tellaby"));
+    // The whole maker page at the least; a 1024 x 768 screen holds it with its frame.
     QCOMPARE(about.minimumSize(), QSize(368, 285));
-    QCOMPARE(about.maximumSize(), QSize(368, 285));
-    QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(about.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(about.width() > 368 && about.width() <= 1024 - 16);
+    QVERIFY(about.height() > 285 && about.height() <= 768 - 48);
+    QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                     Qt::MSWindowsFixedSizeDialogHint)));
     QVERIFY(!about.testAttribute(Qt::WA_QuitOnClose));
-    QCOMPARE(about.tabs->geometry(), QRect(0, 0, 368, 249));
     QCOMPARE(about.tabs->count(), 2);
     QCOMPARE(about.tabs->widget(0), about.makerPage);
     QCOMPARE(about.tabs->tabText(0), QStringLiteral("Quenfold Software"));
@@ -230,10 +188,40 @@ void AboutDialogTest::layout()
     QCOMPARE(about.tabs->tabText(1), QStringLiteral("Instructions"));
     QCOMPARE(about.tabs->currentWidget(), about.makerPage);
     QCOMPARE(about.versionLabel->text(), QStringLiteral("Version 1.2"));
-    QCOMPARE(about.buttonPanel->geometry(), QRect(0, 249, 368, 36));
     QCOMPARE(about.okButton->text(), QStringLiteral("OK"));
-    QCOMPARE(about.okButton->geometry(), QRect(287, 6, 75, 25));
     QVERIFY(about.okButton->isDefault());
+
+    // The tabs take the window above a 36-px strip, OK at its right.
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QSize size = about.size();
+    QCOMPARE(about.tabs->geometry(), QRect(0, 0, size.width(), size.height() - 36));
+    QCOMPARE(about.buttonPanel->geometry(), QRect(0, size.height() - 36, size.width(), 36));
+    QCOMPARE(about.okButton->geometry(), QRect(size.width() - 6 - 75, 6, 75, 25));
+    // Shown on a screen smaller than its first size, it shrinks to fit.
+    const QRect screen = about.screen()->availableGeometry();
+    QVERIFY2(screen.contains(about.frameGeometry()),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                            .arg(about.frameGeometry().width())
+                            .arg(about.frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+}
+
+// The user drags the window larger or smaller: the instructions follow, down to the size
+// that still shows the whole maker page.
+void AboutDialogTest::resizes()
+{
+    AboutDialog about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    about.tabs->setCurrentWidget(about.instructionsPage);
+    const int firstWidth = about.instructions->width();
+    about.resize(about.width() + 120, about.height() + 80);
+    QTRY_COMPARE(about.instructions->width(), firstWidth + 120);
+    about.resize(100, 100);
+    QCOMPARE(about.size(), QSize(368, 285));
+    QCOMPARE(about.buttonPanel->geometry().bottom(), 284);
 }
 
 void AboutDialogTest::pagesBorderTheirContent_data()
@@ -243,8 +231,8 @@ void AboutDialogTest::pagesBorderTheirContent_data()
     QTest::newRow("instructions") << 1;
 }
 
-// Each page leaves a 10-px border on every side of its 340 x 201 content, and stands in
-// the middle of the tab widget's width, as laid out on screen.
+// Each page leaves a 10-px border above its content: the maker's 340 x 201 lines in the
+// middle of its width, the instructions filling the page inside the border.
 void AboutDialogTest::pagesBorderTheirContent()
 {
     QFETCH(int, Page);
@@ -253,13 +241,19 @@ void AboutDialogTest::pagesBorderTheirContent()
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     about.tabs->setCurrentIndex(Page);
     QWidget* shown = about.tabs->currentWidget();
-    const QWidget* content = Page == 0 ? about.versionLabel->parentWidget() : about.rzRichEdit2;
+    const QWidget* content =
+        Page == 0 ? about.versionLabel->parentWidget() : static_cast<QWidget*>(about.instructions);
     QCOMPARE(content->parentWidget(), shown);
 
-    QCOMPARE(content->geometry(), QRect(10, 10, 340, 201));
-    QCOMPARE(shown->size(), QSize(360, 221));
-    const QRect inTabs(shown->mapTo(about.tabs, QPoint(0, 0)), shown->size());
-    QCOMPARE(inTabs.left(), about.tabs->width() - 1 - inTabs.right());
+    if (Page == 0) {
+        QCOMPARE(content->size(), QSize(340, 201));
+        QCOMPARE(content->y(), 10);
+        const int right = shown->width() - content->geometry().right() - 1;
+        QVERIFY2(qAbs(content->x() - right) <= 1,
+                 qPrintable(QStringLiteral("left %1, right %2").arg(content->x()).arg(right)));
+    } else {
+        QCOMPARE(content->geometry(), shown->rect().adjusted(10, 10, -10, -10));
+    }
 }
 
 void AboutDialogTest::makerPage_data()
@@ -285,7 +279,7 @@ void AboutDialogTest::makerPage_data()
 }
 
 // Each line of the maker page, found by its text, stands where the page puts it,
-// measured from the page's content area inside its 10-px border.
+// measured from the page's content area, 10 px down and in the middle of the page.
 void AboutDialogTest::makerPage()
 {
     QFETCH(QString, Text);
@@ -296,6 +290,7 @@ void AboutDialogTest::makerPage()
     QFETCH(int, top);
     AboutDialog about;
     about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
     const auto labels = about.makerPage->findChildren<QLabel*>();
     const auto found = std::find_if(labels.begin(), labels.end(),
                                     [&](const QLabel* l) { return l->text() == Text; });
@@ -303,7 +298,7 @@ void AboutDialogTest::makerPage()
     const QLabel* label = *found;
 
     const QPoint content = label->parentWidget()->mapTo(about.makerPage, QPoint(0, 0));
-    QCOMPARE(content, QPoint(10, 10));
+    QCOMPARE(content, QPoint((about.makerPage->width() - 340) / 2, 10));
     QCOMPARE(label->y(), top);
     QCOMPARE(label->font().pixelSize(), PixelSize);
     QCOMPARE(label->font().family() == QStringLiteral("Times New Roman"), serif);
@@ -320,18 +315,35 @@ void AboutDialogTest::makerPage()
     }
 }
 
+// The instructions are read, not written: they wrap to the window and scroll down, and
+// the ringer's keys change nothing. What they say is checked against the menus in
+// HelpAndMenusTest.
 void AboutDialogTest::instructions()
 {
     AboutDialog about;
-    const QStringList lines = about.rzRichEdit2->toPlainText().split(QLatin1Char('\n'));
-    const QStringList expected = expectedInstructions();
-    QCOMPARE(lines.size(), 41);
-    for (int i = 0; i < expected.size(); ++i)
-        QVERIFY2(lines[i] == expected[i],
-                 qPrintable(QStringLiteral("line %1: \"%2\"").arg(i + 1).arg(lines[i])));
-    QVERIFY(!about.rzRichEdit2->isReadOnly());
-    QVERIFY(!about.rzRichEdit2->acceptRichText());
-    QCOMPARE(about.rzRichEdit2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QTextEdit* text = about.instructions;
+    const QString before = text->toPlainText();
+    QVERIFY2(before.startsWith(QStringLiteral("Tellaby\nby Quenfold Software Ltd\n")),
+             qPrintable(before.left(60)));
+    const QString ending =
+        QStringLiteral("Your Input\nIf you have any feedback please send it to\n") +
+        QLatin1String(tellaby::SupportEmail);
+    QVERIFY2(before.endsWith(ending), qPrintable(before.right(ending.size() + 20)));
+    QVERIFY(text->isReadOnly());
+
+    about.resize(about.minimumSize());
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    about.tabs->setCurrentWidget(about.instructionsPage);
+    QTRY_VERIFY(text->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("My notes"));
+    QTest::keyClick(text, Qt::Key_Delete);
+    QCOMPARE(text->toPlainText(), before);
+    // Page Down reads on.
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QVERIFY(text->verticalScrollBar()->value() > 0);
 }
 
 void AboutDialogTest::closing()
@@ -366,14 +378,19 @@ void AboutDialogTest::execCentresAndReturnsOnOK()
     QCOMPARE(about.pos(), desktopCentre(about));
 }
 
-void AboutDialogTest::reopeningKeepsPageTextAndPlace()
+void AboutDialogTest::reopeningKeepsPageSizeScrollAndPlace()
 {
     AboutDialog about;
     about.open();
     QTabBar* tabs = about.tabs->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QCOMPARE(about.tabs->currentWidget(), about.instructionsPage);
-    QTest::keyClicks(about.rzRichEdit2, QStringLiteral("My notes"));
+    about.resize(about.minimumSize() + QSize(40, 30));
+    const QSize resized = about.size();
+    QScrollBar* scroll = about.instructions->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int scrolled = scroll->value();
     about.move(about.pos() + QPoint(13, -17));
     const QPoint moved = about.pos();
     QTest::mouseClick(about.okButton, Qt::LeftButton);
@@ -381,7 +398,8 @@ void AboutDialogTest::reopeningKeepsPageTextAndPlace()
 
     about.open();
     QCOMPARE(about.tabs->currentWidget(), about.instructionsPage);
-    QVERIFY(about.rzRichEdit2->toPlainText().startsWith(QStringLiteral("My notesTellaby\n")));
+    QCOMPARE(about.size(), resized);
+    QCOMPARE(scroll->value(), scrolled);
     QCOMPARE(about.pos(), moved);
     about.close();
 }

@@ -218,7 +218,7 @@ QString LinePlayback::callWords() const
         if (call != CallKind::Plain && r >= m_firstRow)
             return call == CallKind::Single ? QStringLiteral("Single!") : QStringLiteral("Bob!");
     }
-    if (m_lastRow > m_firstRow && row >= std::max(thatsAllRow(m_lastRow), m_firstRow))
+    if (m_lastRow > m_firstRow && row >= std::max(rowCalledOn(m_lastRow), m_firstRow))
         return QStringLiteral("That's all");
     return {};
 }

@@ -1,13 +1,11 @@
 #include "audio/AudioOutput.h"
 
-#include <portaudio.h>
+#include "platform/SharedLibrary.h"
 
-#include <dlfcn.h>
+#include <portaudio.h>
 
 #include <algorithm>
 #include <chrono>
-#include <map>
-#include <mutex>
 
 namespace tellaby {
 
@@ -29,58 +27,45 @@ struct PortAudio {
     std::string problem; // empty when every function is there
 };
 
-template <typename F> bool resolve(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // ALSA and JACK print their every failed probe of a device to standard error; the output
 // says in one message what it could not do.
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 extern "C" void quietJack(const char*) {}
 
-void quietenBackends(void* library)
+void quietenBackends(const SharedLibrary& library)
 {
     using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetAlsaHandler = int (*)(AlsaHandler);
     using JackHandler = void (*)(const char*);
     using SetJackHandler = void (*)(JackHandler);
     // Looked up through PortAudio's own handle, which reaches the libraries it needs.
-    if (auto set = reinterpret_cast<SetAlsaHandler>(dlsym(library, "snd_lib_error_set_handler")))
+    if (SetAlsaHandler set = nullptr; library.resolve("snd_lib_error_set_handler", set))
         set(quietAlsa);
     for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
-        if (auto set = reinterpret_cast<SetJackHandler>(dlsym(library, name)))
+        if (SetJackHandler set = nullptr; library.resolve(name, set))
             set(quietJack);
 }
 
-// The library by its file name, loaded once for the program's life.
-const PortAudio& portAudio(const std::string& file)
+PortAudio findPortAudio(const SharedLibrary& library)
 {
-    static std::mutex mutex;
-    static std::map<std::string, PortAudio> loaded;
-    const std::lock_guard lock(mutex);
-    auto found = loaded.find(file);
-    if (found != loaded.end())
-        return found->second;
-    PortAudio& pa = loaded[file];
-    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        pa.problem = "no sound: the audio library " + file + " is not installed";
+    PortAudio pa;
+    if (!library.isLoaded()) {
+        pa.problem = "no sound: the audio library " + library.file() + " is not installed";
         return pa;
     }
-    const bool all = resolve(library, "Pa_Initialize", pa.initialize) &&
-                     resolve(library, "Pa_Terminate", pa.terminate) &&
-                     resolve(library, "Pa_GetErrorText", pa.errorText) &&
-                     resolve(library, "Pa_GetDefaultOutputDevice", pa.defaultOutputDevice) &&
-                     resolve(library, "Pa_GetDeviceInfo", pa.deviceInfo) &&
-                     resolve(library, "Pa_OpenStream", pa.openStream) &&
-                     resolve(library, "Pa_StartStream", pa.startStream) &&
-                     resolve(library, "Pa_StopStream", pa.stopStream) &&
-                     resolve(library, "Pa_CloseStream", pa.closeStream) &&
-                     resolve(library, "Pa_GetStreamInfo", pa.streamInfo);
+    const bool all = library.resolve("Pa_Initialize", pa.initialize) &&
+                     library.resolve("Pa_Terminate", pa.terminate) &&
+                     library.resolve("Pa_GetErrorText", pa.errorText) &&
+                     library.resolve("Pa_GetDefaultOutputDevice", pa.defaultOutputDevice) &&
+                     library.resolve("Pa_GetDeviceInfo", pa.deviceInfo) &&
+                     library.resolve("Pa_OpenStream", pa.openStream) &&
+                     library.resolve("Pa_StartStream", pa.startStream) &&
+                     library.resolve("Pa_StopStream", pa.stopStream) &&
+                     library.resolve("Pa_CloseStream", pa.closeStream) &&
+                     library.resolve("Pa_GetStreamInfo", pa.streamInfo);
     if (!all) {
-        pa.problem = "no sound: the audio library " + file + " lacks functions Tellaby needs";
+        pa.problem =
+            "no sound: the audio library " + library.file() + " lacks functions Tellaby needs";
         return pa;
     }
     quietenBackends(library);
@@ -141,7 +126,7 @@ bool AudioOutput::open(AudioSource& source, int channels, double latency)
 {
     close();
     m_error.clear();
-    const PortAudio& pa = portAudio(m_library);
+    const PortAudio& pa = SharedLibrary::functions<PortAudio>(m_library, findPortAudio);
     if (!pa.problem.empty()) {
         m_error = pa.problem;
         return false;

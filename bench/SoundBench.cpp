@@ -7,11 +7,12 @@
 #include "BenchSummary.h"
 #include "PulseServer.h"
 
-#include "audio/AudioOutput.h"
+#include "audio/PortAudioOutput.h"
 #include "engine/LinePlayer.h"
 #include "engine/PlainCourse.h"
 #include "engine/Rhythm.h"
 #include "engine/RingJudge.h"
+#include "engine/SoundOutput.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,13 +39,6 @@ const RowBlock& sixteen()
         return rows;
     }();
     return Rows;
-}
-
-std::int64_t steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 // Seconds of audio rendered in one iteration.
@@ -112,15 +106,20 @@ void bmJudgeBlow(benchmark::State& state)
     }
 }
 
-// The player behind the real output, counting the allocations of its callback only.
-class CountedSource : public AudioSource {
+// The real output, counting the allocations of its callback only.
+class CountedOutput : public PortAudioOutput {
 public:
-    explicit CountedSource(LinePlayer& player) : m_player(player) {}
-    void render(float* out, int frames, std::int64_t heardAtNs) noexcept override
+    ~CountedOutput() override { close(); }
+    long callbacks() const { return m_callbacks.load(); }
+    long frames() const { return m_frames.load(); }
+    double slowest() const { return m_slowest; }
+
+protected:
+    void renderBlock(float* out, int frames, std::int64_t heardAtNs) noexcept override
     {
         const auto begin = std::chrono::steady_clock::now();
         bench::AllocationCounter::countThisThread(true);
-        m_player.render(out, frames, heardAtNs);
+        PortAudioOutput::renderBlock(out, frames, heardAtNs);
         bench::AllocationCounter::countThisThread(false);
         const double took =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -128,12 +127,8 @@ public:
         m_frames.fetch_add(frames, std::memory_order_relaxed);
         m_callbacks.fetch_add(1, std::memory_order_relaxed);
     }
-    long callbacks() const { return m_callbacks.load(); }
-    long frames() const { return m_frames.load(); }
-    double slowest() const { return m_slowest; }
 
 private:
-    LinePlayer& m_player;
     std::atomic<long> m_callbacks{0};
     std::atomic<long> m_frames{0};
     double m_slowest = 0;
@@ -157,11 +152,10 @@ void measureOutput()
     const RowBlock& rows = sixteen();
     const Rhythm rhythm = Rhythm::forPealTime(16, 2 * 3600);
     LinePlayer player;
-    CountedSource source(player);
-    AudioOutput output;
+    CountedOutput output;
     const auto opening = std::chrono::steady_clock::now();
-    if (!output.open(source, 2)) {
-        std::printf("not measured: %s\n", output.errorString().c_str());
+    if (!output.open()) {
+        std::printf("not measured: %s\n", output.error().c_str());
         bench::addSummaryRow("Sound: allocations in the audio callback", "not measured", "0",
                              "NOT met");
         return;
@@ -169,12 +163,12 @@ void measureOutput()
     const double openMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening)
             .count();
-    player.prepare(rows, {output.sampleRate(), output.channels()}, {}, rhythm.blowSeconds);
+    player.prepare(rows, output.format(), {}, rhythm.blowSeconds);
     player.setSilentBell(5);
 
     bench::AllocationCounter::start();
     bench::AllocationCounter::countThisThread(false);
-    output.start();
+    output.start(player);
     const auto begin = std::chrono::steady_clock::now();
     double last = -1;
     while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(4)) {
@@ -192,14 +186,15 @@ void measureOutput()
     }
     output.stop();
     const bench::AllocationCount count = bench::AllocationCounter::stop();
-    const double blockMs = 1e3 * static_cast<double>(source.frames()) /
-                           static_cast<double>(std::max(1L, source.callbacks())) /
-                           output.sampleRate();
+    const SoundFormat format = output.format();
+    const double blockMs = 1e3 * static_cast<double>(output.frames()) /
+                           static_cast<double>(std::max(1L, output.callbacks())) /
+                           format.sampleRate;
     std::printf("device \"%s\", %d Hz, %d channels, opened in %.1f ms\n",
-                output.deviceName().c_str(), output.sampleRate(), output.channels(), openMs);
-    std::printf("output latency reported: %.1f ms\n", output.outputLatency() * 1e3);
+                output.deviceName().c_str(), format.sampleRate, format.channels, openMs);
+    std::printf("output latency reported: %.1f ms\n", output.latency() * 1e3);
     std::printf("callbacks: %ld of %.2f ms on average; the slowest render took %.3f ms\n",
-                source.callbacks(), blockMs, source.slowest() * 1e3);
+                output.callbacks(), blockMs, output.slowest() * 1e3);
     std::printf("allocations in the callback: %ld (%ld new, %ld malloc, %ld bytes)\n",
                 count.total(), count.news, count.mallocs, count.bytes);
     for (const bench::AllocationSite& site : count.sites)
@@ -208,9 +203,9 @@ void measureOutput()
     output.close();
 
     char latency[64];
-    std::snprintf(latency, sizeof latency, "%.1f ms", output.outputLatency() * 1e3);
+    std::snprintf(latency, sizeof latency, "%.1f ms", output.latency() * 1e3);
     bench::addSummaryRow("Sound: allocations in the audio callback (" +
-                             std::to_string(source.callbacks()) + " callbacks)",
+                             std::to_string(output.callbacks()) + " callbacks)",
                          std::to_string(count.total()), "0", bench::verdict(count.total() == 0));
     bench::addSummaryRow("Sound: output latency reported (PulseAudio null sink)", latency, "-",
                          "-");

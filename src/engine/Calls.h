@@ -16,6 +16,14 @@ enum class CallKind : std::uint8_t { Plain, Bob, Single };
 // "bob", "single" (and "plain"), as a message names them.
 std::string_view callName(CallKind kind);
 
+// The row on which the conductor calls what happens from Row: a whole pull (two changes)
+// before it, row 0 at the earliest. A bob or a single is called so before the change it
+// starts from, and "That's all" before the line's last row.
+constexpr int rowCalledOn(int row)
+{
+    return row >= 2 ? row - 2 : 0;
+}
+
 // A call: changes that replace the same number of changes at the end of a lead.
 struct Call {
     std::vector<PlaceSet> changes;

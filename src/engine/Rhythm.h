@@ -57,11 +57,4 @@ struct Rhythm {
 // the name of the field: "must be written H:MM, ...".
 bool parsePealTime(std::string_view text, int& minutes, std::string& error);
 
-// The row at which the conductor calls "That's all": a whole pull (two changes) before the
-// last row, as calls are called, row 0 at the earliest.
-inline int thatsAllRow(int lastRow)
-{
-    return lastRow >= 2 ? lastRow - 2 : 0;
-}
-
 } // namespace tellaby

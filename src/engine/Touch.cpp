@@ -412,7 +412,7 @@ bool ringSixes(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& 
             const CallKind kind = calling.steps[used++].call;
             if (kind != CallKind::Plain) {
                 masks = &sixEnd[static_cast<std::size_t>(kind)];
-                touch.calls.push_back({kind, change, change >= 2 ? change - 2 : 0, change});
+                touch.calls.push_back({kind, change, rowCalledOn(change), change});
             }
         }
         if (index == leadLength - 1)
@@ -491,8 +491,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
         const int start = changes;
         if (kind != CallKind::Plain) {
             const int effect = start + leadKind.firstDifference;
-            touch.calls.push_back(
-                {kind, effect, effect >= 2 ? effect - 2 : 0, start + leadLength - 1});
+            touch.calls.push_back({kind, effect, rowCalledOn(effect), start + leadLength - 1});
         }
         touch.leadEnds.push_back(start + leadLength - 1);
         const ChangeMasks* change = leadKind.masks.data();

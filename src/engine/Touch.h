@@ -59,8 +59,7 @@ struct CallMark {
     CallKind kind = CallKind::Bob;
     int effectRow = 0; // the row the call's first change that differs from the plain lead
                        // starts from: where it takes effect, the lead end for a one-change call
-    int calledRow = 0; // where the conductor calls it: a whole pull (two changes) earlier,
-                       // row 0 at the earliest
+    int calledRow = 0; // where the conductor calls it (rowCalledOn)
     int lastRow = 0;   // the row its last change starts from: the lead end, or the six end
 };
 

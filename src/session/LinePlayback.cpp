@@ -1,9 +1,6 @@
 #include "session/LinePlayback.h"
 
-#include "session/SoundOutput.h"
-
 #include <algorithm>
-#include <chrono>
 
 namespace tellaby {
 
@@ -13,17 +10,10 @@ namespace {
 constexpr double WorkingGain = 1.4;
 constexpr double WorkingPan = 0.35;
 
-std::int64_t steadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 } // namespace
 
-LinePlayback::LinePlayback(LineSession& session, OutputFactory openOutput)
-    : m_session(session), m_openOutput(std::move(openOutput)), m_clock(steadyNow),
+LinePlayback::LinePlayback(LineSession& session, SoundOutputFactory makeOutput)
+    : m_session(session), m_makeOutput(std::move(makeOutput)), m_clock(steadyNs),
       m_tenorHz(DefaultTenorHz)
 {
 }
@@ -56,7 +46,7 @@ bool LinePlayback::start(PlaybackMode mode)
     }
     if (!m_outputTried) {
         m_outputTried = true;
-        m_output = m_openOutput ? m_openOutput() : nullptr;
+        m_output = m_makeOutput ? m_makeOutput() : nullptr;
         if (m_output && !m_output->open()) {
             m_error = QString::fromStdString(m_output->error());
             m_output.reset();
@@ -82,9 +72,9 @@ bool LinePlayback::start(PlaybackMode mode)
     voicing.tenorHz = m_tenorHz;
     voicing.workingBell = m_bell;
     voicing.workingGain = WorkingGain;
-    voicing.workingPan = m_output->channels() > 1 ? WorkingPan : 0.0;
-    m_player.prepare(rows, SoundFormat{m_output->sampleRate(), m_output->channels()}, voicing,
-                     m_rhythm.blowSeconds);
+    const SoundFormat format = m_output->format();
+    voicing.workingPan = format.channels > 1 ? WorkingPan : 0.0;
+    m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds);
     m_player.setRows(m_firstRow, m_lastRow);
     m_moves.clear();
     m_moves.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
@@ -218,7 +208,7 @@ QString LinePlayback::callWords() const
         if (call != CallKind::Plain && r >= m_firstRow)
             return call == CallKind::Single ? QStringLiteral("Single!") : QStringLiteral("Bob!");
     }
-    if (m_lastRow > m_firstRow && row >= std::max(thatsAllRow(m_lastRow), m_firstRow))
+    if (m_lastRow > m_firstRow && row >= std::max(rowCalledOn(m_lastRow), m_firstRow))
         return QStringLiteral("That's all");
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "engine/LinePlayer.h"
 #include "engine/RingJudge.h"
+#include "engine/SoundOutput.h"
 #include "engine/StrikingRecord.h"
 #include "session/LineSession.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace tellaby {
-
-class SoundOutput;
 
 enum class PlaybackMode : std::uint8_t {
     Listen, // every bell rung, the cursor following the working bell
@@ -50,7 +49,6 @@ struct PlaybackStep {
 // plays. Starting allocates; strike and poll allocate nothing but the session's words.
 class LinePlayback {
 public:
-    using OutputFactory = std::function<std::unique_ptr<SoundOutput>()>;
     // Nanoseconds of the clock the output's blocks are timed on (steady_clock's).
     using Clock = std::function<std::int64_t()>;
 
@@ -58,7 +56,7 @@ public:
     static constexpr int SlowestPeal = 4 * 60;
     static constexpr int FastestPeal = 2 * 60 + 30;
 
-    LinePlayback(LineSession& session, OutputFactory openOutput);
+    LinePlayback(LineSession& session, SoundOutputFactory makeOutput);
     ~LinePlayback();
     LinePlayback(const LinePlayback&) = delete;
     LinePlayback& operator=(const LinePlayback&) = delete;
@@ -117,7 +115,7 @@ private:
     void end(bool rungToEnd);
 
     LineSession& m_session;
-    OutputFactory m_openOutput;
+    SoundOutputFactory m_makeOutput;
     Clock m_clock;
     std::unique_ptr<SoundOutput> m_output;
     bool m_outputTried = false;

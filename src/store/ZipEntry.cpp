@@ -2,8 +2,9 @@
 
 #include <zip.h>
 
+#include "platform/SharedLibrary.h"
+
 #include <QFile>
-#include <QLibrary>
 
 namespace tellaby {
 
@@ -29,43 +30,38 @@ struct LibZip {
     QString problem; // empty once every function is there
 };
 
-template <typename F> void resolve(QLibrary& library, const char* name, F& function)
+LibZip findLibZip(const SharedLibrary& library)
 {
-    function = reinterpret_cast<F>(library.resolve(name));
+    LibZip z;
+    const QString name = QString::fromStdString(library.file());
+    if (!library.isLoaded()) {
+        z.problem = QStringLiteral("the zip library (%1) is not installed; "
+                                   "unzip the file and give its .xml instead")
+                        .arg(name);
+        return z;
+    }
+    const bool all =
+        library.resolve("zip_open", z.open) &&
+        library.resolve("zip_get_num_entries", z.numEntries) &&
+        library.resolve("zip_stat_init", z.statInit) &&
+        library.resolve("zip_stat_index", z.statIndex) &&
+        library.resolve("zip_fopen_index", z.fopenIndex) && library.resolve("zip_fread", z.fread) &&
+        library.resolve("zip_fclose", z.fclose) && library.resolve("zip_discard", z.discard) &&
+        library.resolve("zip_get_error", z.getError) &&
+        library.resolve("zip_file_get_error", z.fileGetError) &&
+        library.resolve("zip_error_init_with_code", z.errorInitWithCode) &&
+        library.resolve("zip_error_strerror", z.errorText) &&
+        library.resolve("zip_error_fini", z.errorFini);
+    if (!all)
+        z.problem = QStringLiteral("the zip library (%1) lacks functions Tellaby needs").arg(name);
+    return z;
 }
 
 const LibZip& libZip()
 {
-    static const LibZip api = [] {
-        LibZip z;
-        static QLibrary library(ZipEntry::libraryName());
-        if (!library.load()) {
-            z.problem = QStringLiteral("the zip library (%1) is not installed; "
-                                       "unzip the file and give its .xml instead")
-                            .arg(ZipEntry::libraryName());
-            return z;
-        }
-        resolve(library, "zip_open", z.open);
-        resolve(library, "zip_get_num_entries", z.numEntries);
-        resolve(library, "zip_stat_init", z.statInit);
-        resolve(library, "zip_stat_index", z.statIndex);
-        resolve(library, "zip_fopen_index", z.fopenIndex);
-        resolve(library, "zip_fread", z.fread);
-        resolve(library, "zip_fclose", z.fclose);
-        resolve(library, "zip_discard", z.discard);
-        resolve(library, "zip_get_error", z.getError);
-        resolve(library, "zip_file_get_error", z.fileGetError);
-        resolve(library, "zip_error_init_with_code", z.errorInitWithCode);
-        resolve(library, "zip_error_strerror", z.errorText);
-        resolve(library, "zip_error_fini", z.errorFini);
-        if (!z.open || !z.numEntries || !z.statInit || !z.statIndex || !z.fopenIndex || !z.fread ||
-            !z.fclose || !z.discard || !z.getError || !z.fileGetError || !z.errorInitWithCode ||
-            !z.errorText || !z.errorFini)
-            z.problem = QStringLiteral("the zip library (%1) lacks functions Tellaby needs")
-                            .arg(library.fileName());
-        return z;
-    }();
-    return api;
+    static const LibZip& z =
+        SharedLibrary::functions<LibZip>(ZipEntry::libraryName().toStdString(), findLibZip);
+    return z;
 }
 
 QString zipErrorText(int code)

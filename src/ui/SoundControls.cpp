@@ -1,7 +1,6 @@
 #include "ui/SoundControls.h"
 
 #include "session/LineSession.h"
-#include "session/SoundOutput.h"
 #include "ui/Dialogs.h"
 #include "ui/PealTimeBox.h"
 #include "ui/SoundDevice.h"
@@ -38,8 +37,7 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* parent)
-    : QWidget(parent), m_session(session), m_playback(session, [] { return makeSoundOutput(); }),
-      m_keys(keys)
+    : QWidget(parent), m_session(session), m_playback(session, makeSoundOutput), m_keys(keys)
 {
     setObjectName(QStringLiteral("soundControls"));
     m_listenAction = new QAction(QStringLiteral("&Listen"), this);

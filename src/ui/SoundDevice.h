@@ -1,15 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "engine/SoundOutput.h"
+
 #include <memory>
 
 namespace tellaby {
 
-class SoundOutput;
-
-using SoundOutputFactory = std::function<std::unique_ptr<SoundOutput>()>;
-
-// The output the game plays lines on: the system's default sound device (AudioOutput),
+// The output the game plays lines on: the system's default sound device (PortAudioOutput),
 // made when a line is first played. Tests replace the factory, to play on a fake or to
 // have no device at all.
 std::unique_ptr<SoundOutput> makeSoundOutput();

@@ -143,12 +143,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, PealTime,
                                          PealTimeCase{"", -1}, PealTimeCase{"3:00 ", -1},
                                          PealTimeCase{"-3:00", -1}, PealTimeCase{"123:00", -1}));
 
-TEST(Rhythm, ThatsAllIsCalledAWholePullBeforeTheEnd)
-{
-    EXPECT_EQ(thatsAllRow(60), 58);
-    EXPECT_EQ(thatsAllRow(1), 0);
-}
-
 // --- The synthesis, on rendered samples ----------------------------------------------------
 
 struct LineCase {

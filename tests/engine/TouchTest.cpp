@@ -699,6 +699,16 @@ TEST(CallMarks, StartAtTheFirstChangeThatDiffers)
     EXPECT_EQ(touch.calls[0].calledRow, 0);
 }
 
+// Calls, and "That's all" before the last row, are called a whole pull ahead, never before
+// rounds.
+TEST(Calls, AreCalledAWholePullBeforeTheirRow)
+{
+    EXPECT_EQ(rowCalledOn(60), 58);
+    EXPECT_EQ(rowCalledOn(2), 0);
+    EXPECT_EQ(rowCalledOn(1), 0);
+    EXPECT_EQ(rowCalledOn(0), 0);
+}
+
 TEST(LeadEnds, AreTheLastRowOfEachLead)
 {
     const std::vector<PlaceSet> lead = leadOf(PlainBobMinor);

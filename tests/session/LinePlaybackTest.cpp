@@ -1,9 +1,10 @@
 // Going through a line by ear, on a fake output driven by the test's own clock: the cursor
 // following what is heard, the calls a pull ahead, and the ringer's blows in Ring judged and
 // traced on the session (early, late, in the wrong place, missed), with the striking kept.
+#include "FakeSound.h"
+
 #include "session/LinePlayback.h"
 #include "session/LineSource.h"
-#include "session/SoundOutput.h"
 
 #include "library/Method.h"
 #include "library/MethodsFile.h"
@@ -16,33 +17,10 @@
 namespace {
 
 using namespace tellaby;
+using tellaby::test::FakeSound;
 
-constexpr int Rate = 8000;
-constexpr int Block = 80;                     // 10 ms
 constexpr std::int64_t Latency = 40'000'000;  // ns between rendering and hearing
 constexpr std::int64_t Start = 1'000'000'000; // the clock when the line starts
-
-// An output that plays nothing: the test renders its blocks as the clock moves on.
-class FakeOutput : public SoundOutput {
-public:
-    bool opens = true;
-    LinePlayer* player = nullptr;
-    std::int64_t rendered = 0; // when the next block will be heard
-    int starts = 0;
-
-    bool open() override { return opens; }
-    int sampleRate() const override { return Rate; }
-    int channels() const override { return 1; }
-    double latency() const override { return Latency / 1e9; }
-    bool start(LinePlayer& p) override
-    {
-        player = &p;
-        ++starts;
-        return true;
-    }
-    void stop() override { player = nullptr; }
-    std::string error() const override { return "no sound device: none here"; }
-};
 
 Method fileMethod(const std::string& line)
 {
@@ -54,48 +32,24 @@ Method fileMethod(const std::string& line)
 
 struct Rig {
     LineSession session;
-    FakeOutput* output = nullptr; // owned by the playback
-    int opened = 0;
-    std::int64_t now = Start;
-    LinePlayback playback{session, [this] {
-                              ++opened;
-                              auto o = std::make_unique<FakeOutput>();
-                              output = o.get();
-                              return o;
-                          }};
+    FakeSound sound{{8000, 1}, Latency, Start};
+    LinePlayback playback{session, [this] { return sound.makeOutput(); }};
 
     explicit Rig(int bell = 3)
     {
         session.buildPlainCourse(LineSource::fromMethodsFile(
             fileMethod("Plain Bob Minor^6^x/16/x/16/x/16/x/16/x/16/x/12^-1^12")));
         session.start(bell, true, false);
-        playback.setClock([this] { return now; });
+        playback.setClock([this] { return sound.now(); });
         playback.setPealMinutes(180);
     }
-    bool start(PlaybackMode mode)
-    {
-        const bool ok = playback.start(mode);
-        if (ok)
-            output->rendered = now + Latency; // the first block is heard after the latency
-        return ok;
-    }
-    // Moves the clock to At, rendering every block the output would have asked for by then.
-    void runTo(std::int64_t at)
-    {
-        std::vector<float> samples(Block);
-        while (output->player != nullptr && output->rendered <= at + Latency) {
-            output->player->render(samples.data(), Block, output->rendered);
-            output->rendered += std::int64_t{Block} * 1'000'000'000 / Rate;
-        }
-        now = at;
-    }
     // When the blow in Place (0-based) of Row is heard, plus ErrorMs: the line is heard
-    // from the first blow of its first row traced, a latency after it started.
+    // from the first blow of its first row traced, from when it started being heard.
     std::int64_t heardAt(int row, int place, double errorMs = 0) const
     {
         const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
         const double first = rhythm.strikeTime(session.trace().firstRow(), 0);
-        return Start + Latency +
+        return sound.startedAt() +
                std::llround((rhythm.strikeTime(row, place) - first + errorMs / 1000) * 1e9);
     }
     int placeOf(int row) const { return session.rows().placeOf(row, 3) - 1; }
@@ -104,20 +58,20 @@ struct Rig {
 TEST(LinePlayback, TheCursorFollowsTheWorkingBellAsItIsHeard)
 {
     Rig rig;
-    ASSERT_TRUE(rig.start(PlaybackMode::Listen));
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Listen));
     for (const int row : {0, 1, 2, 7, 12, 30}) {
         const int place = rig.placeOf(row);
-        rig.runTo(rig.heardAt(row, place, 1));
+        rig.sound.runTo(rig.heardAt(row, place, 1));
         EXPECT_EQ(rig.playback.heardCell(), (Cell{place, row})) << "just after row " << row;
         if (row > 0) {
-            rig.runTo(rig.heardAt(row, place, -1));
+            rig.sound.runTo(rig.heardAt(row, place, -1));
             EXPECT_EQ(rig.playback.heardCell()->row, row - 1) << "just before row " << row;
         }
     }
     // Paused, the line stands where it is however long the ringer waits.
-    rig.runTo(rig.heardAt(31, rig.placeOf(31), 1));
+    rig.sound.runTo(rig.heardAt(31, rig.placeOf(31), 1));
     rig.playback.setPaused(true);
-    rig.runTo(rig.heardAt(40, 0));
+    rig.sound.runTo(rig.heardAt(40, 0));
     EXPECT_EQ(rig.playback.heardCell()->row, 31);
     // Tracing is left alone: listening checks no move.
     EXPECT_EQ(rig.session.trace().mistakes(), 0);
@@ -127,14 +81,14 @@ TEST(LinePlayback, TheCursorFollowsTheWorkingBellAsItIsHeard)
 TEST(LinePlayback, ListeningEndsAfterTheLastRowAndSaysThatsAllAPullBefore)
 {
     Rig rig;
-    ASSERT_TRUE(rig.start(PlaybackMode::Listen));
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Listen));
     const int last = rig.session.trace().lastRow();
-    rig.runTo(rig.heardAt(last - 3, 0));
+    rig.sound.runTo(rig.heardAt(last - 3, 0));
     EXPECT_EQ(rig.playback.callWords(), QString());
-    rig.runTo(rig.heardAt(last - 2, 0));
+    rig.sound.runTo(rig.heardAt(last - 2, 0));
     EXPECT_EQ(rig.playback.callWords(), QString("That's all"));
     EXPECT_FALSE(rig.playback.poll().ended);
-    rig.runTo(rig.heardAt(last + 1, 2));
+    rig.sound.runTo(rig.heardAt(last + 1, 2));
     EXPECT_TRUE(rig.playback.poll().ended);
     EXPECT_FALSE(rig.playback.isPlaying());
 }
@@ -146,25 +100,25 @@ TEST(LinePlayback, ACallIsShownAWholePullBeforeItTakesEffect)
     rig.session.start(3, true, false);
     const std::vector<CallMark>& calls = rig.session.touch().calls;
     ASSERT_FALSE(calls.empty());
-    ASSERT_TRUE(rig.start(PlaybackMode::Listen));
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Listen));
     const CallMark& first = calls.front();
     ASSERT_EQ(first.kind, CallKind::Bob);
-    rig.runTo(rig.heardAt(first.calledRow - 1, 3));
+    rig.sound.runTo(rig.heardAt(first.calledRow - 1, 3));
     EXPECT_EQ(rig.playback.callWords(), QString());
-    rig.runTo(rig.heardAt(first.calledRow, 0));
+    rig.sound.runTo(rig.heardAt(first.calledRow, 0));
     EXPECT_EQ(rig.playback.callWords(), QString("Bob!"));
-    rig.runTo(rig.heardAt(first.calledRow + 1, 5));
+    rig.sound.runTo(rig.heardAt(first.calledRow + 1, 5));
     EXPECT_EQ(rig.playback.callWords(), QString("Bob!"));
     // The call comes a whole pull before the change it alters.
     EXPECT_EQ(first.effectRow - first.calledRow, 2);
-    rig.runTo(rig.heardAt(first.effectRow, 0));
+    rig.sound.runTo(rig.heardAt(first.effectRow, 0));
     EXPECT_EQ(rig.playback.callWords(), QString());
 }
 
 TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
 {
     Rig rig;
-    ASSERT_TRUE(rig.start(PlaybackMode::Ring));
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
     struct Blow {
         int row;
         int placeOffset; // from the working bell's place
@@ -175,7 +129,7 @@ TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
     int moves = 0;
     for (const Blow& b : blows) {
         const int place = rig.placeOf(b.row) + b.placeOffset;
-        rig.runTo(rig.heardAt(b.row, place, b.errorMs));
+        rig.sound.runTo(rig.heardAt(b.row, place, b.errorMs));
         moves += static_cast<int>(rig.playback.poll().moves.size());
         const PlaybackStep step = rig.playback.strike(StrokeKey::Either);
         moves += static_cast<int>(step.moves.size());
@@ -222,14 +176,14 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
     const int first = rig.session.trace().firstRow();
     const int last = rig.session.trace().lastRow();
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(rig.start(PlaybackMode::Ring));
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
     // Every row struck on time but the last, which goes by without a blow.
     for (int row = first; row < last; ++row) {
-        rig.runTo(rig.heardAt(row, rig.placeOf(row), 5));
+        rig.sound.runTo(rig.heardAt(row, rig.placeOf(row), 5));
         EXPECT_FALSE(rig.playback.strike(StrokeKey::Either).ended)
             << "row " << row << " of " << first << " to " << last;
     }
-    rig.runTo(rig.heardAt(last + 1, 0));
+    rig.sound.runTo(rig.heardAt(last + 1, 0));
     const PlaybackStep step = rig.playback.poll();
     EXPECT_TRUE(step.ended);
     ASSERT_EQ(step.moves.size(), 1u);
@@ -248,22 +202,18 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
 TEST(LinePlayback, NoSoundIsToldOnceAndTheOutputIsNotTriedAgain)
 {
     LineSession session;
-    int opened = 0;
-    LinePlayback playback(session, [&] {
-        ++opened;
-        auto o = std::make_unique<FakeOutput>();
-        o->opens = false;
-        return o;
-    });
+    FakeSound sound({8000, 1}, Latency, Start);
+    sound.setOpens(false, "no sound device: none here");
+    LinePlayback playback(session, [&] { return sound.makeOutput(); });
     EXPECT_FALSE(playback.start(PlaybackMode::Listen)); // no line yet: not even tried
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(sound.outputsMade(), 0);
     session.buildPlainCourse(LineSource::fromMethodsFile(
         fileMethod("Plain Bob Minor^6^x/16/x/16/x/16/x/16/x/16/x/12^-1^12")));
     session.start(2, true, false);
     EXPECT_FALSE(playback.start(PlaybackMode::Ring));
     EXPECT_EQ(playback.error(), QString("no sound device: none here"));
     EXPECT_FALSE(playback.start(PlaybackMode::Listen));
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(sound.outputsMade(), 1);
     EXPECT_TRUE(playback.outputTried());
     EXPECT_FALSE(playback.hasOutput());
 }

@@ -1,11 +1,10 @@
 // Listen and Ring in the game's window, on a fake sound output timed by the test's clock:
 // the cursor following what is heard, blows struck with the space bar traced on the grid,
 // the striking chart at the end and in Progress, and no sound device at all.
+#include "FakeSound.h"
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
-#include "engine/LinePlayer.h"
 #include "engine/Trace.h"
-#include "session/SoundOutput.h"
 #include "store/PracticeHistory.h"
 #include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
@@ -26,64 +25,32 @@ using namespace tellaby::test;
 
 namespace {
 
-constexpr int Rate = 8000;
-constexpr int Block = 80;
-constexpr std::int64_t Latency = 30'000'000;
-
-// The test's clock and the one output the game has opened.
-struct FakeSound {
-    std::int64_t now = 5'000'000'000;
-    std::int64_t started = 0;   // when the line started being heard
-    std::int64_t nextBlock = 0; // when the next block will be heard
-    LinePlayer* player = nullptr;
-    int made = 0;
-    bool opens = true;
-};
+// The one sound device the game opens, on the test's clock, for as long as it lives.
 FakeSound* sound = nullptr;
-
-class FakeOutput : public SoundOutput {
-public:
-    bool open() override { return sound->opens; }
-    int sampleRate() const override { return Rate; }
-    int channels() const override { return 2; }
-    double latency() const override { return Latency / 1e9; }
-    bool start(LinePlayer& p) override
-    {
-        sound->player = &p;
-        sound->started = sound->nextBlock = sound->now + Latency;
-        return true;
-    }
-    void stop() override { sound->player = nullptr; }
-    std::string error() const override { return "no sound device: the test has none"; }
-};
 
 class Sound {
 public:
     Sound()
     {
-        sound = &m_state;
-        m_old = setSoundOutputFactory([] {
-            ++sound->made;
-            return std::make_unique<FakeOutput>();
-        });
+        sound = &m_sound;
+        m_old = setSoundOutputFactory([] { return sound->makeOutput(); });
     }
     ~Sound()
     {
         setSoundOutputFactory(m_old);
         sound = nullptr;
     }
-    FakeSound& operator*() { return m_state; }
-    FakeSound* operator->() { return &m_state; }
+    FakeSound* operator->() { return &m_sound; }
 
 private:
-    FakeSound m_state;
+    FakeSound m_sound{{8000, 2}, 30'000'000, 5'000'000'000};
     SoundOutputFactory m_old;
 };
 
 SoundControls& controlsOf(Game& g)
 {
     auto* controls = g.part<SoundControls>("soundControls");
-    controls->playback().setClock([] { return sound->now; });
+    controls->playback().setClock([] { return sound->now(); });
     return *controls;
 }
 
@@ -94,13 +61,7 @@ void runTo(int firstRow, int row, int place, double errorMs = 0)
     const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
     const double seconds =
         rhythm.strikeTime(row, place) - rhythm.strikeTime(firstRow, 0) + errorMs / 1000;
-    const std::int64_t at = sound->started + std::llround(seconds * 1e9);
-    std::vector<float> samples(2 * Block);
-    while (sound->player != nullptr && sound->nextBlock <= at + Latency) {
-        sound->player->render(samples.data(), Block, sound->nextBlock);
-        sound->nextBlock += std::int64_t{Block} * 1'000'000'000 / Rate;
-    }
-    sound->now = at;
+    sound->runTo(sound->startedAt() + std::llround(seconds * 1e9));
     QTest::qWait(40);
 }
 
@@ -121,13 +82,13 @@ private slots:
     void withoutADeviceListenAndRingAreOffWithTheReason()
     {
         Sound fake;
-        fake->opens = false;
+        fake->setOpens(false);
         auto g = Game::withBuiltinMethods();
         g->show();
-        QCOMPARE(fake->made, 0); // nothing of sound at start-up
+        QCOMPARE(fake->outputsMade(), 0); // nothing of sound at start-up
         QVERIFY(g->action("listenAction")->isEnabled());
         g->action("listenAction")->trigger();
-        QCOMPARE(fake->made, 1);
+        QCOMPARE(fake->outputsMade(), 1);
         QCOMPARE(g->messages.size(), 1);
         QVERIFY(g->messages[0].startsWith("No sound device: the test has none."));
         for (const char* name : {"listenAction", "ringAction"}) {

@@ -1,13 +1,11 @@
-#include "audio/AudioOutput.h"
+#include "audio/PortAudioOutput.h"
+
+#include "engine/LinePlayer.h"
+#include "platform/SharedLibrary.h"
 
 #include <portaudio.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
-#include <chrono>
-#include <map>
-#include <mutex>
 
 namespace tellaby {
 
@@ -29,119 +27,107 @@ struct PortAudio {
     std::string problem; // empty when every function is there
 };
 
-template <typename F> bool resolve(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // ALSA and JACK print their every failed probe of a device to standard error; the output
 // says in one message what it could not do.
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 extern "C" void quietJack(const char*) {}
 
-void quietenBackends(void* library)
+void quietenBackends(const SharedLibrary& library)
 {
     using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetAlsaHandler = int (*)(AlsaHandler);
     using JackHandler = void (*)(const char*);
     using SetJackHandler = void (*)(JackHandler);
     // Looked up through PortAudio's own handle, which reaches the libraries it needs.
-    if (auto set = reinterpret_cast<SetAlsaHandler>(dlsym(library, "snd_lib_error_set_handler")))
+    if (SetAlsaHandler set = nullptr; library.resolve("snd_lib_error_set_handler", set))
         set(quietAlsa);
     for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
-        if (auto set = reinterpret_cast<SetJackHandler>(dlsym(library, name)))
+        if (SetJackHandler set = nullptr; library.resolve(name, set))
             set(quietJack);
 }
 
-// The library by its file name, loaded once for the program's life.
-const PortAudio& portAudio(const std::string& file)
+PortAudio findPortAudio(const SharedLibrary& library)
 {
-    static std::mutex mutex;
-    static std::map<std::string, PortAudio> loaded;
-    const std::lock_guard lock(mutex);
-    auto found = loaded.find(file);
-    if (found != loaded.end())
-        return found->second;
-    PortAudio& pa = loaded[file];
-    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        pa.problem = "no sound: the audio library " + file + " is not installed";
+    PortAudio pa;
+    if (!library.isLoaded()) {
+        pa.problem = "no sound: the audio library " + library.file() + " is not installed";
         return pa;
     }
-    const bool all = resolve(library, "Pa_Initialize", pa.initialize) &&
-                     resolve(library, "Pa_Terminate", pa.terminate) &&
-                     resolve(library, "Pa_GetErrorText", pa.errorText) &&
-                     resolve(library, "Pa_GetDefaultOutputDevice", pa.defaultOutputDevice) &&
-                     resolve(library, "Pa_GetDeviceInfo", pa.deviceInfo) &&
-                     resolve(library, "Pa_OpenStream", pa.openStream) &&
-                     resolve(library, "Pa_StartStream", pa.startStream) &&
-                     resolve(library, "Pa_StopStream", pa.stopStream) &&
-                     resolve(library, "Pa_CloseStream", pa.closeStream) &&
-                     resolve(library, "Pa_GetStreamInfo", pa.streamInfo);
+    const bool all = library.resolve("Pa_Initialize", pa.initialize) &&
+                     library.resolve("Pa_Terminate", pa.terminate) &&
+                     library.resolve("Pa_GetErrorText", pa.errorText) &&
+                     library.resolve("Pa_GetDefaultOutputDevice", pa.defaultOutputDevice) &&
+                     library.resolve("Pa_GetDeviceInfo", pa.deviceInfo) &&
+                     library.resolve("Pa_OpenStream", pa.openStream) &&
+                     library.resolve("Pa_StartStream", pa.startStream) &&
+                     library.resolve("Pa_StopStream", pa.stopStream) &&
+                     library.resolve("Pa_CloseStream", pa.closeStream) &&
+                     library.resolve("Pa_GetStreamInfo", pa.streamInfo);
     if (!all) {
-        pa.problem = "no sound: the audio library " + file + " lacks functions Tellaby needs";
+        pa.problem =
+            "no sound: the audio library " + library.file() + " lacks functions Tellaby needs";
         return pa;
     }
     quietenBackends(library);
     return pa;
 }
 
-std::int64_t steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+constexpr int Channels = 2;
 
 } // namespace
 
 // An open stream, with the library's initialisation it holds.
-struct AudioOutput::Stream {
+struct PortAudioOutput::Stream {
     const PortAudio* pa = nullptr;
     PaStream* stream = nullptr;
-    AudioSource* source = nullptr;
-    double latency = 0;
     bool started = false;
 
     static int callback(const void*, void* output, unsigned long frames,
                         const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags, void* self)
     {
-        auto* s = static_cast<Stream*>(self);
+        auto* o = static_cast<PortAudioOutput*>(self);
         // When the first frame will be heard: the library's own estimate, else the latency.
-        double ahead = s->latency;
+        double ahead = o->m_latency;
         if (time != nullptr && time->outputBufferDacTime > 0 && time->currentTime > 0)
             ahead = std::clamp(time->outputBufferDacTime - time->currentTime, 0.0, 1.0);
-        s->source->render(static_cast<float*>(output), static_cast<int>(frames),
-                          steadyNs() + static_cast<std::int64_t>(ahead * 1e9));
+        o->renderBlock(static_cast<float*>(output), static_cast<int>(frames),
+                       steadyNs() + static_cast<std::int64_t>(ahead * 1e9));
         return paContinue;
     }
 };
 
-const char* AudioOutput::defaultLibrary()
+const char* PortAudioOutput::defaultLibrary()
 {
     return TELLABY_PORTAUDIO_SONAME;
 }
 
-AudioOutput::AudioOutput() : AudioOutput(defaultLibrary()) {}
+PortAudioOutput::PortAudioOutput() : PortAudioOutput(defaultLibrary()) {}
 
-AudioOutput::AudioOutput(std::string library) : m_library(std::move(library)) {}
+PortAudioOutput::PortAudioOutput(std::string library) : m_library(std::move(library)) {}
 
-AudioOutput::~AudioOutput()
+PortAudioOutput::~PortAudioOutput()
 {
     close();
 }
 
-bool AudioOutput::isOpen() const
+bool PortAudioOutput::isOpen() const
 {
     return m_stream != nullptr;
 }
 
-bool AudioOutput::open(AudioSource& source, int channels, double latency)
+void PortAudioOutput::renderBlock(float* out, int frames, std::int64_t heardAtNs) noexcept
+{
+    if (LinePlayer* player = m_player.load(std::memory_order_acquire))
+        player->render(out, frames, heardAtNs);
+    else
+        std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * Channels, 0.0f);
+}
+
+bool PortAudioOutput::open()
 {
     close();
     m_error.clear();
-    const PortAudio& pa = portAudio(m_library);
+    const PortAudio& pa = SharedLibrary::functions<PortAudio>(m_library, findPortAudio);
     if (!pa.problem.empty()) {
         m_error = pa.problem;
         return false;
@@ -162,33 +148,31 @@ bool AudioOutput::open(AudioSource& source, int channels, double latency)
         return fail("no sound device: there is no output to play on");
     auto stream = std::make_unique<Stream>();
     stream->pa = &pa;
-    stream->source = &source;
     PaStreamParameters out{};
     out.device = device;
-    out.channelCount = std::clamp(channels, 1, 2);
+    out.channelCount = Channels;
     out.sampleFormat = paFloat32;
-    out.suggestedLatency = latency > 0 ? latency : info->defaultLowOutputLatency;
+    out.suggestedLatency =
+        m_requestedLatency > 0 ? m_requestedLatency : info->defaultLowOutputLatency;
     const double rate = info->defaultSampleRate > 0 ? info->defaultSampleRate : 48000.0;
-    if (PaError e =
-            pa.openStream(&stream->stream, nullptr, &out, rate, paFramesPerBufferUnspecified,
-                          paNoFlag, &Stream::callback, stream.get());
+    if (PaError e = pa.openStream(&stream->stream, nullptr, &out, rate,
+                                  paFramesPerBufferUnspecified, paNoFlag, &Stream::callback, this);
         e != paNoError)
         return fail(std::string("no sound device: ") + info->name + " cannot be opened (" +
                     pa.errorText(e) + ")");
     const PaStreamInfo* streamInfo = pa.streamInfo(stream->stream);
-    stream->latency = streamInfo != nullptr ? streamInfo->outputLatency : out.suggestedLatency;
-    m_sampleRate = static_cast<int>(streamInfo != nullptr ? streamInfo->sampleRate : rate);
-    m_channels = out.channelCount;
-    m_latency = stream->latency;
+    m_latency = streamInfo != nullptr ? streamInfo->outputLatency : out.suggestedLatency;
+    m_format = {static_cast<int>(streamInfo != nullptr ? streamInfo->sampleRate : rate), Channels};
     m_deviceName = info->name;
     m_stream = std::move(stream);
     return true;
 }
 
-bool AudioOutput::start()
+bool PortAudioOutput::start(LinePlayer& player)
 {
     if (!m_stream)
         return false;
+    m_player.store(&player, std::memory_order_release);
     if (m_stream->started)
         return true;
     if (PaError e = m_stream->pa->startStream(m_stream->stream); e != paNoError) {
@@ -200,15 +184,16 @@ bool AudioOutput::start()
     return true;
 }
 
-void AudioOutput::stop()
+void PortAudioOutput::stop()
 {
     if (m_stream && m_stream->started) {
         m_stream->pa->stopStream(m_stream->stream);
         m_stream->started = false;
     }
+    m_player.store(nullptr, std::memory_order_release);
 }
 
-void AudioOutput::close()
+void PortAudioOutput::close()
 {
     if (!m_stream)
         return;

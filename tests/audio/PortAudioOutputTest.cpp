@@ -4,7 +4,7 @@
 #include "PulseServer.h"
 #include "SoundAnalysis.h"
 
-#include "audio/AudioOutput.h"
+#include "audio/PortAudioOutput.h"
 #include "engine/LinePlayer.h"
 #include "engine/PlainCourse.h"
 #include "engine/Rhythm.h"
@@ -23,36 +23,9 @@ namespace {
 using namespace tellaby;
 using tellaby::test::PulseServer;
 
-std::int64_t steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-class PlayerSource : public AudioSource {
-public:
-    explicit PlayerSource(LinePlayer& player) : m_player(player) {}
-    void render(float* out, int frames, std::int64_t heardAtNs) noexcept override
-    {
-        m_player.render(out, frames, heardAtNs);
-    }
-
-private:
-    LinePlayer& m_player;
-};
-
-class Silence : public AudioSource {
-public:
-    void render(float* out, int frames, std::int64_t) noexcept override
-    {
-        std::fill(out, out + 2 * frames, 0.0f);
-    }
-};
-
 // The first rows of plain hunt on six, fast: a few seconds, and each bell struck again only
 // once its last blow has died down.
-TEST(AudioOutput, ALinePlayedIsHeardOnTheSoundServer)
+TEST(PortAudioOutput, ALinePlayedIsHeardOnTheSoundServer)
 {
     PulseServer server;
     if (!server.isRunning())
@@ -67,18 +40,19 @@ TEST(AudioOutput, ALinePlayedIsHeardOnTheSoundServer)
     rows.bells.resize(5 * 6);
     const Rhythm rhythm{6, 0.1};
     LinePlayer player;
-    PlayerSource source(player);
-    AudioOutput output;
+    PortAudioOutput output;
     // A generous latency: the machine running the tests may be busy.
-    ASSERT_TRUE(output.open(source, 2, 0.1)) << output.errorString();
-    EXPECT_GT(output.sampleRate(), 0);
-    EXPECT_GT(output.outputLatency(), 0.0);
-    EXPECT_LT(output.outputLatency(), 0.5);
-    player.prepare(rows, {output.sampleRate(), output.channels()}, {}, rhythm.blowSeconds);
+    output.requestLatency(0.1);
+    ASSERT_TRUE(output.open()) << output.error();
+    EXPECT_GT(output.format().sampleRate, 0);
+    EXPECT_EQ(output.format().channels, 2);
+    EXPECT_GT(output.latency(), 0.0);
+    EXPECT_LT(output.latency(), 0.5);
+    player.prepare(rows, output.format(), {}, rhythm.blowSeconds);
 
     const int rate = 48000;
     ASSERT_TRUE(server.startRecording(rate)) << server.problem();
-    ASSERT_TRUE(output.start()) << output.errorString();
+    ASSERT_TRUE(output.start(player)) << output.error();
     // Until the last blow has been heard, by the player's clock, and a little more.
     const double last = static_cast<double>(rhythm.slot(rows.changes, 5));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -117,9 +91,9 @@ TEST(AudioOutput, ALinePlayedIsHeardOnTheSoundServer)
 }
 
 // The library the output loads, as the build names it, and the fake one beside the tests.
-TEST(AudioOutput, TheLibraryIsNamedByTheBuild)
+TEST(PortAudioOutput, TheLibraryIsNamedByTheBuild)
 {
-    EXPECT_STREQ(AudioOutput::defaultLibrary(), TELLABY_EXPECTED_PORTAUDIO);
+    EXPECT_STREQ(PortAudioOutput::defaultLibrary(), TELLABY_EXPECTED_PORTAUDIO);
 }
 
 struct FakeCase {
@@ -138,17 +112,17 @@ TEST_P(FakeLibrary, OpeningSaysWhatWentWrongAndHoldsNothing)
 {
     const FakeCase& c = GetParam();
     setenv("TELLABY_FAKE_PORTAUDIO", c.mode, 1);
-    Silence silence;
     {
-        AudioOutput output(TELLABY_FAKE_PORTAUDIO);
-        EXPECT_EQ(output.open(silence), c.opens) << output.errorString();
+        LinePlayer player;
+        PortAudioOutput output(TELLABY_FAKE_PORTAUDIO);
+        EXPECT_EQ(output.open(), c.opens) << output.error();
         EXPECT_EQ(output.isOpen(), c.opens);
-        EXPECT_EQ(output.errorString(), c.message);
+        EXPECT_EQ(output.error(), c.message);
         if (c.opens) {
-            EXPECT_EQ(output.sampleRate(), 44100);
-            EXPECT_DOUBLE_EQ(output.outputLatency(), 0.025);
+            EXPECT_EQ(output.format().sampleRate, 44100);
+            EXPECT_DOUBLE_EQ(output.latency(), 0.025);
             EXPECT_EQ(output.deviceName(), "fake output");
-            EXPECT_TRUE(output.start());
+            EXPECT_TRUE(output.start(player));
         }
     }
     // The library's own count of what is still open, once the output has gone.
@@ -170,33 +144,32 @@ INSTANTIATE_TEST_SUITE_P(
                              "no sound device: fake output cannot be opened (Invalid device)"},
                     FakeCase{"init-fails", false, "no sound: Internal PortAudio error"}));
 
-TEST(AudioOutput, AMissingLibraryIsNoSound)
+TEST(PortAudioOutput, AMissingLibraryIsNoSound)
 {
-    Silence silence;
-    AudioOutput missing("libtellaby-no-such-library.so.7");
-    EXPECT_FALSE(missing.open(silence));
-    EXPECT_EQ(missing.errorString(),
+    PortAudioOutput missing("libtellaby-no-such-library.so.7");
+    EXPECT_FALSE(missing.open());
+    EXPECT_EQ(missing.error(),
               "no sound: the audio library libtellaby-no-such-library.so.7 is not installed");
-    EXPECT_FALSE(missing.start());
+    LinePlayer player;
+    EXPECT_FALSE(missing.start(player));
     // A library that is not PortAudio.
-    AudioOutput other("libm.so.6");
-    EXPECT_FALSE(other.open(silence));
-    EXPECT_EQ(other.errorString(), "no sound: the audio library libm.so.6 lacks functions "
-                                   "Tellaby needs");
+    PortAudioOutput other("libm.so.6");
+    EXPECT_FALSE(other.open());
+    EXPECT_EQ(other.error(), "no sound: the audio library libm.so.6 lacks functions "
+                             "Tellaby needs");
 }
 
 // The real library with no sound server to reach: a device or a message, never a crash or
 // a hang (the test's time limit would end a hang).
-TEST(AudioOutput, NoServerToReachIsAMessageOrADevice)
+TEST(PortAudioOutput, NoServerToReachIsAMessageOrADevice)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("PULSE_SERVER", "unix:/nonexistent/tellaby-no-server", 1);
-            Silence silence;
-            AudioOutput output;
-            const bool opened = output.open(silence);
-            std::fprintf(stderr, "%s\n", opened ? "opened" : output.errorString().c_str());
+            PortAudioOutput output;
+            const bool opened = output.open();
+            std::fprintf(stderr, "%s\n", opened ? "opened" : output.error().c_str());
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^(opened|no sound[^\n]*)\n");

@@ -69,6 +69,25 @@ void printSites(const char* what, const AllocationCount& c, int per = 1)
                     s.called.c_str(), s.allocator.c_str());
 }
 
+// Adds B's allocations, and its sites, to A's.
+void add(AllocationCount& a, const AllocationCount& b)
+{
+    a.news += b.news;
+    a.mallocs += b.mallocs;
+    a.bytes += b.bytes;
+    a.inPainting += b.inPainting;
+    for (const auto& site : b.sites) {
+        auto same = std::find_if(a.sites.begin(), a.sites.end(), [&](const auto& s) {
+            return s.inPainting == site.inPainting && s.gameFrame == site.gameFrame &&
+                   s.called == site.called && s.allocator == site.allocator;
+        });
+        if (same == a.sites.end())
+            a.sites.push_back(site);
+        else
+            same->count += site.count;
+    }
+}
+
 std::string figure(const AllocationCount& c, int per = 1)
 {
     char text[96];
@@ -228,37 +247,26 @@ int main(int argc, char** argv)
         game.flushPaint();
         AllocationCount keys;
         AllocationCount paint;
-        AllocationCount oneKey;
-        AllocationCount onePaint;
         for (int i = 0; i < MovesCounted; ++i) {
             const int P = place();
-            const AllocationCount c = count([&] { game.pressPlace(P); });
-            const AllocationCount d = count([] { bench::BenchGame::flushPaint(); });
-            if (i == 0) {
-                oneKey = c;
-                onePaint = d;
-            }
-            keys.news += c.news;
-            keys.mallocs += c.mallocs;
-            keys.bytes += c.bytes;
-            keys.inPainting += c.inPainting;
-            paint.news += d.news;
-            paint.mallocs += d.mallocs;
-            paint.bytes += d.bytes;
-            paint.inPainting += d.inPainting;
+            add(keys, count([&] { game.pressPlace(P); }));
+            add(paint, count([] { bench::BenchGame::flushPaint(); }));
         }
         const std::string keyLabel = std::string("key press, ") + K.name + ", per move";
         const std::string paintLabel = std::string("  its repaint, ") + K.name + ", per move";
         printRow(keyLabel.c_str(), keys, MovesCounted);
         printRow(paintLabel.c_str(), paint, MovesCounted);
-        printSites((std::string("one key press, ") + K.name).c_str(), oneKey);
-        printSites((std::string("its repaint, ") + K.name).c_str(), onePaint);
+        printSites((std::string("a key press, ") + K.name + ", per move").c_str(), keys,
+                   MovesCounted);
+        printSites((std::string("its repaint, ") + K.name + ", per move").c_str(), paint,
+                   MovesCounted);
         bench::addSummaryRow(std::string("Allocations: key press of a move, ") + K.name +
                                  " (without its repaint)",
                              figure(keys, MovesCounted), "0 outside Qt's painting",
                              bench::verdict(keys.total() == keys.inPainting));
         bench::addSummaryRow(std::string("Allocations: the repaint after a move, ") + K.name,
-                             figure(paint, MovesCounted), "(Qt's painting)", "-");
+                             figure(paint, MovesCounted), "0 outside Qt's painting",
+                             bench::verdict(paint.total() == paint.inPainting));
     }
     return 0;
 }

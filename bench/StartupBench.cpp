@@ -37,8 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double TargetTimeRatio = 1.25;
-constexpr double TargetMemoryRatio = 1.15;
+constexpr double TargetTimeRatio = 1.10;
+constexpr double TargetMemoryRatio = 1.10;
 constexpr double TargetLibraryRatio = 1.05;
 constexpr int TimeoutSeconds = 30;
 
@@ -356,13 +356,13 @@ int main(int argc, char** argv)
     char text[128];
     std::snprintf(text, sizeof text, "%.3f (%.1f ms / %.1f ms; run by run %.2f-%.2f)", timeRatio,
                   gameMs, minimalMs, quantile(timeRatios, 0.25), quantile(timeRatios, 0.75));
-    addSummaryRow("Start-up (" + o.label + "): time ratio, game / minimal window", text, "<= 1.25",
+    addSummaryRow("Start-up (" + o.label + "): time ratio, game / minimal window", text, "<= 1.10",
                   verdict(timeRatio <= TargetTimeRatio));
     std::snprintf(text, sizeof text, "%.3f (%.1f MiB / %.1f MiB; run by run %.2f-%.2f)",
                   memoryRatio, gameMiB, minimalMiB, quantile(memoryRatios, 0.25),
                   quantile(memoryRatios, 0.75));
     addSummaryRow("Start-up (" + o.label + "): peak memory ratio, game / minimal window", text,
-                  "<= 1.15", verdict(memoryRatio <= TargetMemoryRatio));
+                  "<= 1.10", verdict(memoryRatio <= TargetMemoryRatio));
 
     if (withLibrary) {
         const double libraryMs = quantile(column(libraryGame, &Run::wallMs), 0.5);

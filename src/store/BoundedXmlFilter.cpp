@@ -120,7 +120,18 @@ qint64 BoundedXmlFilter::passOver(const char* data, qint64 i, qint64 size, QByte
                                    std::min(size, i + (PieceUnits - m_run)));
             out.append(data + i, j - i);
             m_run += int(j - i);
-            return j;
+            if (j > i || j + 1 >= size || data[j] != '<')
+                return j;
+            // A start or end tag, as markup() and unit() would begin it.
+            const char next = data[j + 1];
+            if (next == '!' || next == '?' || next == '"' || next == '\'' || next == '>')
+                return j;
+            out.append(data + j, 2);
+            startTag(next == '/' ? TagKind::End : TagKind::Start);
+            m_tagUnits = 2;
+            m_quote = 0;
+            m_previous = static_cast<unsigned char>(next);
+            return j + 2;
         }
         return i;
     case State::CData:
@@ -141,6 +152,21 @@ qint64 BoundedXmlFilter::passOver(const char* data, qint64 i, qint64 size, QByte
                   size);
         if (j > i)
             m_marks = 0, m_question = false;
+        return j;
+    }
+    case State::Tag: {
+        // Names, attributes and quoted values up to the next quote or '>' that unit()
+        // must look at; never past the longest tag, which unit() refuses.
+        const qint64 limit = std::min(size, i + qint64(MaxTagUnits - m_tagUnits));
+        const char quote = char(m_quote);
+        const qint64 j =
+            quote != 0 ? plain([quote](char c) { return c == quote; }, limit)
+                       : plain([](char c) { return c == '"' || c == '\'' || c == '>'; }, limit);
+        if (j > i) {
+            out.append(data + i, j - i);
+            m_tagUnits += int(j - i);
+            m_previous = static_cast<unsigned char>(data[j - 1]);
+        }
         return j;
     }
     default:

@@ -60,6 +60,8 @@ MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* pare
     : QMainWindow(parent), m_methodsFolder(methodsFolder)
 {
     setWindowTitle(QStringLiteral("Tellaby"));
+    for (QString& title : m_mistakeTitles)
+        title.reserve(32);
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
@@ -71,8 +73,11 @@ MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* pare
         if (auto* app = TellabyApplication::instance())
             app->onException = [this](QObject*, const std::exception& e) { reportError(e); };
         loadMethods();
-        if (!m_terminated)
-            openDatabase();
+        m_stored = readGameSettings(gameSettingsStore());
+        // The database (Qt SQL and SQLite) waits until the first frame is painted, unless
+        // that frame shows a method stored in it; whatever needs it first opens it sooner.
+        if (!m_stored.values.chosenMethod.isEmpty())
+            ensureDatabase();
         restoreSettings();
     } catch (const std::exception& e) {
         reportError(e);
@@ -171,6 +176,7 @@ void MainWindow::wire()
     };
     on(Command::StartAgain, [this] { bellChosen(); });
     on(Command::FindMethod, [this] {
+        ensureDatabase();
         m_find->open(m_session.hasLine() ? m_session.trace().bells() : 0,
                      m_chooser->recentTitles());
     });
@@ -186,14 +192,20 @@ void MainWindow::wire()
     on(Command::ShowFormula,
        [this] { m_formula->setVisible(m_menus->isChecked(Command::ShowFormula)); });
     on(Command::Exit, [this] { close(); });
-    on(Command::NewMethod, [this] { m_ownMethods->newMethod(); });
+    on(Command::NewMethod, [this] {
+        ensureDatabase();
+        m_ownMethods->newMethod();
+    });
     on(Command::EditMethod, [this] {
         const LineSource& source = m_session.source();
         if (m_chooser->tracesStoredMethod() && source.method.source == MethodSource::Own)
             m_ownMethods->editMethod(source.method.title, source.stage, source.shownNotation);
     });
     on(Command::DeleteMethod, [this] { deleteOwnMethod(); });
-    on(Command::Touch, [this] { m_touch->open(); });
+    on(Command::Touch, [this] {
+        ensureDatabase();
+        m_touch->open();
+    });
     on(Command::OneLeadOnly, [this] {
         if (m_session.hasLine())
             bellChosen();
@@ -281,6 +293,14 @@ void MainWindow::loadMethods()
     m_chooser->list().setFileTitles(titles);
 }
 
+void MainWindow::ensureDatabase()
+{
+    if (m_databaseTried || m_terminated)
+        return;
+    m_databaseTried = true;
+    openDatabase();
+}
+
 void MainWindow::openDatabase()
 {
     auto database = std::make_unique<MethodDatabase>();
@@ -308,7 +328,6 @@ void MainWindow::openDatabase()
 void MainWindow::restoreSettings()
 {
     namespace S = StoredSettings;
-    m_stored = readGameSettings(gameSettingsStore());
     const GameSettings& v = m_stored.values;
     // A method that is no longer in the list, a bell outside the eight, or a display choice
     // outside the two starts on the first one. Only the methods file's methods count: the
@@ -429,6 +448,15 @@ void MainWindow::showEvent(QShowEvent* event)
     }
 }
 
+void MainWindow::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // Once the first frame is on the screen; the ringer has not yet had time to need it.
+    if (!m_databaseTried)
+        QMetaObject::invokeMethod(
+            this, [this] { ensureDatabase(); }, Qt::QueuedConnection);
+}
+
 void MainWindow::reportError(const std::exception& e)
 {
     QString message = QString::fromUtf8(e.what());
@@ -456,6 +484,7 @@ void MainWindow::newLine()
 
 bool MainWindow::chooseMethod(const MethodRef& method)
 {
+    ensureDatabase();
     return m_chooser->choose(method);
 }
 
@@ -531,7 +560,7 @@ void MainWindow::moved(const MoveEffects& effects)
     case MoveOutcome::Mistake:
         if (!m_menus->isChecked(Command::SoundOff))
             beep();
-        setWindowTitle(QStringLiteral("Mistakes : %1").arg(m_session.trace().mistakes()));
+        showMistakes(m_session.trace().mistakes());
         break;
     case MoveOutcome::EndOfLine:
         emit lineEnded(m_session.endOfLineText());
@@ -541,10 +570,29 @@ void MainWindow::moved(const MoveEffects& effects)
     }
 }
 
+void MainWindow::showMistakes(int mistakes)
+{
+    // "Mistakes : n", written over the text of the title before last: the window holds
+    // only the last one, so this one is ours alone, and no move allocates to count.
+    QString& title = m_mistakeTitles[m_lastMistakeTitle ^= 1];
+    title.truncate(0);
+    title.append(QStringView(u"Mistakes : "));
+    char16_t digits[12];
+    qsizetype n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + mistakes % 10);
+        mistakes /= 10;
+    } while (mistakes > 0);
+    while (n > 0)
+        title.append(QChar(digits[--n]));
+    setWindowTitle(title);
+}
+
 void MainWindow::record(const std::optional<Attempt>& attempt, bool finishedNow)
 {
     if (!attempt)
         return;
+    ensureDatabase();
     if (!m_recorder.record(*attempt)) {
         // The game goes on: the ringer is told below the grid, not stopped; for a line left
         // behind, below the next.
@@ -617,6 +665,7 @@ void MainWindow::showChosen()
 
 bool MainWindow::ringTouch(const QString& calling, const MethodCallTexts& calls, QString* error)
 {
+    ensureDatabase();
     m_session.setOwnCalls(m_sources.ownCalls(m_session.source().method));
     LineProblem problem;
     if (!m_session.ringTouch(calling, calls, &problem)) {
@@ -653,6 +702,7 @@ void MainWindow::practise(const PractiseNext& next)
 
 ImportReport MainWindow::importLibraryFile(const QString& file)
 {
+    ensureDatabase();
     if (!m_database) {
         ImportReport report;
         report.error = QStringLiteral("The methods library cannot be used.");
@@ -703,6 +753,7 @@ void MainWindow::workPanelClicked()
 
 void MainWindow::progressClicked()
 {
+    ensureDatabase();
     if (m_progress == nullptr) {
         m_progress = new ProgressDialog(this);
         m_progress->onPractise = [this](const PractiseNext& next) { practise(next); };

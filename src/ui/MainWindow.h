@@ -73,10 +73,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildWindow();
     void wire();
+    // Opens the database once, when first needed.
+    void ensureDatabase();
     void openDatabase();
     void loadMethods();
     void restoreSettings();
@@ -94,6 +97,7 @@ private:
     // Following the ringer.
     void moved(const MoveEffects& effects);
     void record(const std::optional<Attempt>& attempt, bool finishedNow);
+    void showMistakes(int mistakes);
     void fitToLine();
     void fitMinimumHeight();
     // The grid at Percent of its actual size, the window as wide as it then needs.
@@ -129,6 +133,7 @@ private:
     SoundControls* m_sound = nullptr;
 
     bool m_terminated = false;
+    bool m_databaseTried = false;
     // What the settings held at the start: only the values read are written back.
     StoredGameSettings m_stored;
     // The stage's bell to restore once the first line is built, -1 for none: the bell list
@@ -140,6 +145,8 @@ private:
     int m_gridWidth = 0;        // the grid's part of the window's width
     int m_heightBeforeZoom = 0; // the height before a zoom's rows made the window taller
     QString m_pendingNotice;    // told below the next line: a line left behind was not kept
+    QString m_mistakeTitles[2]; // the caption's "Mistakes : n", written in turn
+    int m_lastMistakeTitle = 0;
 };
 
 } // namespace tellaby

@@ -550,14 +550,22 @@ TEST(LibraryReader, RefusesTagsAndNestingNoLibraryHas)
     QByteArray nested;
     for (int i = 0; i < 300; ++i)
         nested += "<a>";
+    QByteArray manyAttributes;
+    for (int i = 0; i < 10000; ++i)
+        manyAttributes += " a" + QByteArray::number(i) + "='x'";
     const struct {
         QByteArray xml;
         const char* message;
     } cases[] = {
         {test::libraryXml("<junk value=\"" + QByteArray(70000, 'x') + "\"/>"),
          "it holds a tag of more than 65536 characters, which the library never does."},
+        {test::libraryXml("<junk" + manyAttributes + "/>"),
+         "it holds a tag of more than 65536 characters, which the library never does."},
         {test::libraryXml(nested), "its elements nest more than 256 deep, which the library "
                                    "never does."},
+        // A '>' inside a quoted value closes nothing: the tag goes on past the limit.
+        {test::libraryXml("<junk value='>" + QByteArray(70000, '>') + "'/>"),
+         "it holds a tag of more than 65536 characters, which the library never does."},
     };
     for (const auto& c : cases) {
         test::writeBytes(path, c.xml);
@@ -566,6 +574,18 @@ TEST(LibraryReader, RefusesTagsAndNestingNoLibraryHas)
         EXPECT_TRUE(result.error.endsWith(QString::fromUtf8(c.message)))
             << result.error.toStdString();
     }
+    // Elements that close themselves open nothing, however many follow one another, and a
+    // tag just short of the limit passes.
+    QByteArray flat;
+    for (int i = 0; i < 300; ++i)
+        flat += i % 2 == 0 ? "<a b='/>'/>" : "<c d=\"x\" />";
+    flat += "<junk value=\"" + QByteArray(65000, 'x') + "\"/>";
+    test::writeBytes(path,
+                     test::libraryXml(flat + test::methodXml("Flat Bob Minor", "x16x16x16,12")));
+    const ReadResult result = readAll(path);
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(result.records.size(), 1u);
+    EXPECT_EQ(result.records[0].title, QStringLiteral("Flat Bob Minor"));
 }
 
 // Resident memory of this process, from the kernel.

@@ -214,13 +214,40 @@ bool Game::congratsShown() const
     return congrats() != nullptr && congrats()->isVisible();
 }
 
+namespace {
+
+// Counts the paint events that reach the watched window.
+class PaintWatch : public QObject {
+public:
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted;
+        return false;
+    }
+};
+
+} // namespace
+
 void Game::show()
 {
+    PaintWatch watch;
+    const bool shown = window().isVisible();
+    window().installEventFilter(&watch);
     window().show();
     if (window().terminated())
         return; // it is closing again: there is nothing to wait for
     if (!QTest::qWaitForWindowExposed(&window()))
         qWarning("the main window was not exposed");
+    // As the ringer's game goes on at once: its first frame, then what waits for that
+    // frame (the database).
+    if (!shown && !QTest::qWaitFor([&] { return watch.painted > 0; }))
+        qWarning("the main window was not painted");
+    window().removeEventFilter(&watch);
+    QCoreApplication::sendPostedEvents();
     window().activateWindow();
     gridWidget()->setFocus();
 }

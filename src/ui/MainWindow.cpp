@@ -46,14 +46,6 @@ constexpr int MinimumRows = 6;
 // Milliseconds from the end of a line to its recording.
 constexpr int RecordDelay = 100;
 
-// The stored method's source in the settings: "Library", "Own" or "BuiltIn".
-QString sourceName(MethodSource source)
-{
-    return source == MethodSource::Own       ? QStringLiteral("Own")
-           : source == MethodSource::BuiltIn ? QStringLiteral("BuiltIn")
-                                             : QStringLiteral("Library");
-}
-
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* parent)
@@ -328,16 +320,9 @@ void MainWindow::restoreSettings()
     m_menus->action(Command::SoundOff)->setChecked(v.soundOff);
     // The line is built when the window is first shown, from the list's choice: a stored
     // method is chosen when it is among the recent ones.
-    const qsizetype colon = v.chosenMethod.indexOf(QLatin1Char(':'));
-    if (colon > 0 && m_database) {
-        const QString source = v.chosenMethod.left(colon);
-        MethodRef ref{MethodSource::Library, v.chosenMethod.mid(colon + 1)};
-        for (const MethodSource s : {MethodSource::Own, MethodSource::BuiltIn})
-            if (source == sourceName(s))
-                ref.source = s;
-        if (source == sourceName(ref.source) && list.indexOf(ref) >= 0)
-            list.setCurrentIndex(list.indexOf(ref));
-    }
+    if (const std::optional<MethodRef> ref = storedMethodFromText(v.chosenMethod);
+        ref && m_database && list.indexOf(*ref) >= 0)
+        list.setCurrentIndex(list.indexOf(*ref));
     m_menus->action(Command::WorkPanel)->setChecked(v.workPanel);
     m_menus->action(Command::OneLeadOnly)->setChecked(v.oneLead);
     m_workPanel->setVisible(v.workPanel);
@@ -373,8 +358,7 @@ void MainWindow::saveSettings()
     // A methods-file line clears the stored method; with no line built at all, or without
     // the database (which may be back next time), what was read stays.
     if (m_chooser->tracesStoredMethod())
-        v.chosenMethod = sourceName(m_session.source().method.source) + QLatin1Char(':') +
-                         m_session.source().method.title;
+        v.chosenMethod = storedMethodText(m_session.source().method);
     else if (m_chooser->lastFileMethod() >= 0 && m_database)
         v.chosenMethod.clear();
     int height = m_placed ? this->height() : m_stored.values.height;

@@ -39,17 +39,13 @@ namespace tellaby {
 
 namespace {
 
-constexpr int ClientHeight = 572;
-constexpr int DesignWidth = 193;
-// The grid's rows never shrink below this many.
-constexpr int MinimumRows = 6;
 // Milliseconds from the end of a line to its recording.
 constexpr int RecordDelay = 100;
 
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* parent)
-    : QMainWindow(parent), m_methodsFolder(methodsFolder)
+    : QMainWindow(parent), m_methodsFolder(methodsFolder), m_geometry(LineGrid::HeaderHeight)
 {
     setWindowTitle(QStringLiteral("Tellaby"));
     QFont f = font();
@@ -130,11 +126,8 @@ void MainWindow::buildWindow()
         method->addAction(m_sound->ringAction());
     }
     // The width follows the stage; the height is the ringer's, from a few rows up.
-    setFixedWidth(DesignWidth);
-    fitMinimumHeight();
-    m_defaultHeight = menuBar()->sizeHint().height() + StatusPanel::Height +
-                      m_sound->sizeHint().height() + m_grid->headerHeight() + ClientHeight;
-    resize(DesignWidth, m_defaultHeight);
+    fitWindow();
+    resize(width(), m_geometry.defaultHeight());
 
     m_find = new FindCommand(m_sources, this);
     m_ownMethods = new OwnMethodCommands(this);
@@ -302,6 +295,7 @@ void MainWindow::restoreSettings()
     namespace S = StoredSettings;
     m_stored = readGameSettings(gameSettingsStore());
     const GameSettings& v = m_stored.values;
+    m_geometry.setStoredHeight(v.height);
     // A method that is no longer in the list, a bell outside the eight, or a display choice
     // outside the two starts on the first one. Only the methods file's methods count: the
     // recent ones below them are named by StoredMethod.
@@ -361,13 +355,8 @@ void MainWindow::saveSettings()
         v.chosenMethod = storedMethodText(m_session.source().method);
     else if (m_chooser->lastFileMethod() >= 0 && m_database)
         v.chosenMethod.clear();
-    int height = m_placed ? this->height() : m_stored.values.height;
-    // A height cut to fit a smaller screen, and not changed since, keeps the ringer's own.
-    if (m_placed && m_stored.values.height > 0 && height == m_appliedHeight)
-        height = m_stored.values.height;
-    const bool heightChanged = m_placed && height != m_defaultHeight;
-    v.height =
-        heightChanged || m_stored.held.contains(QLatin1String(StoredSettings::Height)) ? height : 0;
+    v.height = m_geometry.heightToStore(
+        m_placed, height(), m_stored.held.contains(QLatin1String(StoredSettings::Height)));
     v.workPanel = m_menus->isChecked(Command::WorkPanel);
     v.oneLead = m_menus->isChecked(Command::OneLeadOnly);
     v.tenorHz = m_sound->tenorHz() == static_cast<int>(DefaultTenorHz) ? 0 : m_sound->tenorHz();
@@ -401,13 +390,11 @@ void MainWindow::showEvent(QShowEvent* event)
     // Placed once its width fits the first line, at the height the ringer left it.
     if (!m_placed) {
         m_placed = true;
-        const int stored = m_stored.values.height;
-        if (stored >= minimumHeight()) {
-            int height = stored;
-            if (const QScreen* screen = this->screen())
-                height = std::min(height, screen->availableGeometry().height());
-            resize(width(), std::max(height, minimumHeight()));
-            m_appliedHeight = this->height();
+        const QScreen* screen = this->screen();
+        if (const std::optional<int> height =
+                m_geometry.openingHeight(screen ? screen->availableGeometry().height() : 0)) {
+            resize(width(), *height);
+            m_geometry.setOpenedHeight(this->height());
         }
         placeWindow();
     }
@@ -455,8 +442,8 @@ void MainWindow::showLine()
     const bool own = m_session.source().method.source == MethodSource::Own;
     m_menus->action(Command::EditMethod)->setEnabled(own);
     m_menus->action(Command::DeleteMethod)->setEnabled(own);
-    m_gridWidth = m_grid->cellSize() * bells + 33 + m_grid->marginWidth();
-    fitToLine();
+    m_geometry.setStage(bells);
+    fitWindow();
     m_formula->setNotation(m_session.source().shownNotation);
     startLine();
 }
@@ -542,21 +529,17 @@ void MainWindow::record(const std::optional<Attempt>& attempt, bool finishedNow)
         m_progress->refresh();
 }
 
-void MainWindow::fitToLine()
+void MainWindow::fitWindow()
 {
-    // The window is as wide as the stage needs (every column beside the scroll bar), with
-    // the Work panel when it is shown.
-    setFixedWidth(m_gridWidth +
-                  (m_menus->isChecked(Command::WorkPanel) ? m_workPanel->width() : 0));
-}
-
-void MainWindow::fitMinimumHeight()
-{
-    // The grid never shrinks below a few rows, however large they are.
-    const int pitch = m_grid->cellSize() + DrawGrid::GridLineWidth;
-    setMinimumHeight(menuBar()->sizeHint().height() + StatusPanel::Height +
-                     m_sound->sizeHint().height() + m_grid->headerHeight() + ClientHeight -
-                     12 * DrawGrid::DefaultRowHeight + MinimumRows * pitch);
+    m_geometry.setGrid(m_grid->cellSize(), m_grid->marginWidth(), m_grid->headerHeight());
+    m_geometry.setWorkPanel(m_workPanel->width(), m_menus->isChecked(Command::WorkPanel));
+    m_geometry.setBars(menuBar()->sizeHint().height(), m_sound->sizeHint().height(),
+                       StatusPanel::Height);
+    m_geometry.setControlWidths({menuBar()->sizeHint().width(),
+                                 m_options->minimumSizeHint().width(),
+                                 m_sound->minimumSizeHint().width()});
+    setMinimumHeight(m_geometry.minimumHeight());
+    setFixedWidth(m_geometry.fixedWidth());
 }
 
 void MainWindow::setZoom(int percent)
@@ -565,19 +548,11 @@ void MainWindow::setZoom(int percent)
     m_menus->action(Command::ZoomIn)->setEnabled(ZoomSteps::zoomIn(percent) != percent);
     m_menus->action(Command::ZoomOut)->setEnabled(ZoomSteps::zoomOut(percent) != percent);
     const int before = height();
-    fitMinimumHeight();
-    // A height the zoom's larger rows forced on the window is given back when they shrink.
-    if (height() > before && m_heightBeforeZoom == 0)
-        m_heightBeforeZoom = before;
-    else if (m_heightBeforeZoom >= minimumHeight()) {
-        resize(width(), m_heightBeforeZoom);
-        m_heightBeforeZoom = 0;
-    }
-    if (m_gridWidth > 0) {
-        m_gridWidth = m_grid->cellSize() * m_session.rows().stage + 33 + m_grid->marginWidth();
-        fitToLine();
+    fitWindow();
+    if (const std::optional<int> height = m_geometry.heightAfterZoom(before, this->height()))
+        resize(width(), *height);
+    if (m_session.hasLine())
         m_grid->centreRow();
-    }
 }
 
 // ---- Commands --------------------------------------------------------------------------
@@ -681,7 +656,7 @@ void MainWindow::workPanelClicked()
     m_workPanel->setVisible(m_menus->isChecked(Command::WorkPanel));
     if (m_workPanel->isVisible())
         m_workPanel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
-    fitToLine();
+    fitWindow();
     m_grid->setFocus();
 }
 

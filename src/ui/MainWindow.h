@@ -4,6 +4,7 @@
 #include "session/LineSources.h"
 #include "session/PracticeRecorder.h"
 #include "settings/GameSettings.h"
+#include "ui/WindowGeometry.h"
 
 #include <QMainWindow>
 
@@ -94,8 +95,8 @@ private:
     // Following the ringer.
     void moved(const MoveEffects& effects);
     void record(const std::optional<Attempt>& attempt, bool finishedNow);
-    void fitToLine();
-    void fitMinimumHeight();
+    // The window's size from what its parts measure now (WindowGeometry).
+    void fitWindow();
     // The grid at Percent of its actual size, the window as wide as it then needs.
     void setZoom(int percent);
 
@@ -135,11 +136,8 @@ private:
     // holds only the stage's bells, and the stage is not known when the settings are read.
     int m_pendingBell = -1;
     bool m_placed = false;
-    int m_defaultHeight = 0;    // the window's height before the ringer changes it
-    int m_appliedHeight = 0;    // the height the window took from the settings at the start
-    int m_gridWidth = 0;        // the grid's part of the window's width
-    int m_heightBeforeZoom = 0; // the height before a zoom's rows made the window taller
-    QString m_pendingNotice;    // told below the next line: a line left behind was not kept
+    WindowGeometry m_geometry;
+    QString m_pendingNotice; // told below the next line: a line left behind was not kept
 };
 
 } // namespace tellaby

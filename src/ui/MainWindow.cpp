@@ -141,11 +141,11 @@ void MainWindow::wire()
     // built with changes nothing.
     connect(m_options, &OptionsPanel::methodActivated, this, [this](int index) {
         if (!m_session.hasLine() || index != m_chooser->lineIndex())
-            newLine();
+            buildChosenLine();
     });
     connect(m_options, &OptionsPanel::bellActivated, this, [this](int bell) {
         if (!m_session.hasLine() || bell != m_session.trace().workingBell())
-            bellChosen();
+            startAgain();
     });
     connect(m_options, &OptionsPanel::showActivated, this, &MainWindow::showChosen);
     connect(m_options, &OptionsPanel::listClosed, m_grid, [this] { m_grid->setFocus(); });
@@ -154,7 +154,7 @@ void MainWindow::wire()
     auto on = [this](Command command, auto slot) {
         connect(m_menus->action(command), &QAction::triggered, this, slot);
     };
-    on(Command::StartAgain, [this] { bellChosen(); });
+    on(Command::StartAgain, [this] { startAgain(); });
     on(Command::FindMethod, [this] {
         m_find->open(m_session.hasLine() ? m_session.trace().bells() : 0,
                      m_chooser->recentTitles());
@@ -181,7 +181,7 @@ void MainWindow::wire()
     on(Command::Touch, [this] { m_touch->open(); });
     on(Command::OneLeadOnly, [this] {
         if (m_session.hasLine())
-            bellChosen();
+            startAgain();
     });
     on(Command::WorkPanel, [this] { workPanelClicked(); });
     on(Command::ZoomIn, [this] { setZoom(ZoomSteps::zoomIn(m_grid->zoom())); });
@@ -200,12 +200,12 @@ void MainWindow::wire()
     connect(m_menus->startAtMenu(), &StartAtMenu::chosen, this, [this](int key) {
         m_session.chooseStart(key);
         if (m_session.hasLine())
-            bellChosen();
+            startAgain();
     });
 
     connect(m_find, &FindCommand::fileMethodChosen, this, [this](int index) {
         m_chooser->list().setCurrentIndex(index);
-        newLine();
+        buildChosenLine();
         m_grid->setFocus();
     });
     connect(m_find, &FindCommand::storedMethodChosen, this, [this](const MethodRef& ref) {
@@ -217,22 +217,22 @@ void MainWindow::wire()
     connect(m_ownMethods, &OwnMethodCommands::aboutToSave, this,
             [this] { record(m_session.abandon(), false); });
     connect(m_ownMethods, &OwnMethodCommands::saved, this, &MainWindow::ownMethodSaved);
-    connect(m_touch, &TouchCommand::plainCourseChosen, this, &MainWindow::newLine);
+    connect(m_touch, &TouchCommand::plainCourseChosen, this, &MainWindow::buildChosenLine);
     connect(m_chooser, &LineChooser::choosing, this,
             [this] { setWindowTitle(QStringLiteral("Tellaby")); });
-    connect(m_chooser, &LineChooser::lineBuilt, this, &MainWindow::showLine);
+    connect(m_chooser, &LineChooser::lineBuilt, this, &MainWindow::lineBuilt);
     connect(m_chooser, &LineChooser::recentChanged, this,
             [this] { m_find->setTraced(m_chooser->recentTitles()); });
     connect(m_chooser, &LineChooser::failed, this, [this](const QString& message) {
         // The program ends.
-        m_session.clear();
+        changeLine(LineChange::Clear);
         showMessage(message);
         requestEnd();
     });
-    connect(m_touch, &TouchCommand::touchRung, this, &MainWindow::restartLine);
+    connect(m_touch, &TouchCommand::touchRung, this, &MainWindow::startLineAgain);
 
     // Going through the line by ear: Ring starts the line afresh and its blows are moves.
-    connect(m_sound, &SoundControls::ringStarting, this, &MainWindow::startLine);
+    connect(m_sound, &SoundControls::ringStarting, this, &MainWindow::startBuiltLine);
     connect(m_sound, &SoundControls::cursorTo, m_grid, &LineGrid::showCursorAt);
     connect(m_sound, &SoundControls::moved, this, &MainWindow::moved);
     connect(m_sound, &SoundControls::ringOver, this, [this] { record(m_session.abandon(), true); });
@@ -386,7 +386,7 @@ void MainWindow::showEvent(QShowEvent* event)
     // After a failed load the program is already ending: no line is built.
     if (event->spontaneous() || m_terminated)
         return;
-    newLine();
+    buildChosenLine();
     // Placed once its width fits the first line, at the height the ringer left it.
     if (!m_placed) {
         m_placed = true;
@@ -417,9 +417,9 @@ void MainWindow::requestEnd()
         this, [this] { close(); }, Qt::QueuedConnection);
 }
 
-// ---- Showing and starting lines -------------------------------------------------------
+// ---- Building and starting lines -----------------------------------------------------
 
-void MainWindow::newLine()
+void MainWindow::buildChosenLine()
 {
     if (!m_terminated)
         m_chooser->chooseListed();
@@ -430,7 +430,7 @@ bool MainWindow::chooseMethod(const MethodRef& method)
     return m_chooser->choose(method);
 }
 
-void MainWindow::showLine()
+void MainWindow::lineBuilt()
 {
     // The bell list holds the stage's bells; the chosen bell stays where it can.
     const int bells = m_session.rows().stage;
@@ -445,18 +445,12 @@ void MainWindow::showLine()
     m_geometry.setStage(bells);
     fitWindow();
     m_formula->setNotation(m_session.source().shownNotation);
-    startLine();
+    startBuiltLine();
 }
 
-void MainWindow::startLine()
+void MainWindow::startBuiltLine()
 {
-    // A line ringing is stopped before the next starts.
-    m_sound->stop();
-    // The line left behind is kept in the history before the next starts.
-    record(m_session.abandon(), false);
-    const bool hideBellExit = m_menus->isChecked(Command::HideBellExit);
-    m_session.start(m_options->bell(), m_options->trebleShown(), hideBellExit);
-    m_sound->lineChanged();
+    changeLine(LineChange::Start);
     m_formula->setVisible(m_menus->isChecked(Command::ShowFormula));
     // A recording of the line left behind that failed is told once, here.
     m_status->showHint(m_pendingNotice);
@@ -465,16 +459,40 @@ void MainWindow::startLine()
     m_menus->startAtMenu()->setOptions(m_session.startOptions(),
                                        m_menus->action(Command::OneLeadOnly));
     const Trace& trace = m_session.trace();
+    const bool hideBellExit = m_menus->isChecked(Command::HideBellExit);
     m_workPanel->setWork(m_session.work(), m_session.divisions());
     m_workPanel->setHideUntraced(hideBellExit);
     m_workPanel->setProgress(trace.firstRow(), trace.firstRow());
     m_grid->showStart();
 }
 
-void MainWindow::restartLine()
+void MainWindow::startLineAgain()
 {
     setWindowTitle(QStringLiteral("Tellaby"));
-    startLine();
+    startBuiltLine();
+}
+
+void MainWindow::startAgain()
+{
+    if (m_session.isTouch() && m_session.hasLine()) {
+        startLineAgain();
+        return;
+    }
+    buildChosenLine();
+}
+
+void MainWindow::changeLine(LineChange change)
+{
+    // What plays is the playback's own copy of the line left behind: it stops before the
+    // line changes, and a Ring under way ends (and is recorded) as Stop ends it.
+    m_sound->stop();
+    record(m_session.abandon(), false);
+    if (change == LineChange::Start)
+        m_session.start(m_options->bell(), m_options->trebleShown(),
+                        m_menus->isChecked(Command::HideBellExit));
+    else
+        m_session.clear();
+    m_sound->lineChanged();
 }
 
 // ---- Following the ringer --------------------------------------------------------------
@@ -557,16 +575,6 @@ void MainWindow::setZoom(int percent)
 
 // ---- Commands --------------------------------------------------------------------------
 
-void MainWindow::bellChosen()
-{
-    // A touch starts again as it is, for the bell chosen; a plain course is built again.
-    if (m_session.isTouch() && m_session.hasLine()) {
-        restartLine();
-        return;
-    }
-    newLine();
-}
-
 void MainWindow::showChosen()
 {
     m_session.setTrebleShown(m_options->trebleShown());
@@ -583,7 +591,7 @@ bool MainWindow::ringTouch(const QString& calling, const MethodCallTexts& calls,
             *error = problem.message;
         return false;
     }
-    restartLine();
+    startLineAgain();
     return true;
 }
 
@@ -591,7 +599,7 @@ void MainWindow::startAt(int placeBell)
 {
     m_session.setStart(placeBell, m_session.oneLeadOnly());
     if (m_session.hasLine())
-        bellChosen();
+        startAgain();
 }
 
 void MainWindow::practise(const PractiseNext& next)
@@ -605,7 +613,7 @@ void MainWindow::practise(const PractiseNext& next)
     m_options->setBell(next.bell);
     m_session.setStart(next.placeBell, next.placeBell > 0);
     m_menus->action(Command::OneLeadOnly)->setChecked(next.placeBell > 0);
-    bellChosen();
+    startAgain();
     activateWindow();
     m_grid->setFocus();
 }
@@ -644,6 +652,7 @@ void MainWindow::deleteOwnMethod()
     // Its history went with it: so does the line being traced, which goes back to the
     // methods file's method last traced, or the first.
     m_session.dropAttempt();
+    changeLine(LineChange::Clear);
     m_find->setStale();
     m_menus->action(Command::EditMethod)->setEnabled(false);
     m_menus->action(Command::DeleteMethod)->setEnabled(false);

@@ -85,12 +85,23 @@ private:
     void placeWindow();
     void requestEnd();
 
-    // Showing and starting lines.
-    void newLine();
-    void showLine();
-    // Starts the line built again, for the chosen bell: the line left behind is recorded.
-    void startLine();
-    void restartLine();
+    // Building and starting lines.
+    // Builds the line of the list's choice; lineBuilt follows when it is built.
+    void buildChosenLine();
+    // A line was built: the window takes its stage and starts it.
+    void lineBuilt();
+    // Starts the line built, for the chosen bell from the start chosen: a new attempt.
+    void startBuiltLine();
+    // The same, the caption's word on the last line dropped: a touch rung, or started again.
+    void startLineAgain();
+    // Start Again, and a new bell or start: a touch starts again as it is, a plain course is
+    // built again.
+    void startAgain();
+    // Every change of the line being traced goes through here: the sound stops first, the
+    // line left behind is recorded, the session starts the line built or holds none, and the
+    // sound hears of the new line.
+    enum class LineChange { Start, Clear };
+    void changeLine(LineChange change);
 
     // Following the ringer.
     void moved(const MoveEffects& effects);
@@ -101,7 +112,6 @@ private:
     void setZoom(int percent);
 
     // Commands.
-    void bellChosen();
     void showChosen();
     void deleteOwnMethod();
     void ownMethodSaved(const MethodRef& ref);

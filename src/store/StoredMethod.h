@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tellaby {
 
 // Where a method comes from. File: the game's methods file, which the database does not
@@ -16,6 +18,14 @@ struct MethodRef {
 
     friend bool operator==(const MethodRef&, const MethodRef&) = default;
 };
+
+// The method chosen last as the settings keep it (StoredMethod): "Library:<title>",
+// "Own:<title>" or "BuiltIn:<title>"; the title may hold colons of its own. A methods-file
+// method is kept by its index instead, so it has no text here (empty).
+QString storedMethodText(const MethodRef& method);
+// The method that text names; nothing for text that names none: empty, without a source
+// before a colon, of a source that is not one of the three, or without a title.
+std::optional<MethodRef> storedMethodFromText(const QString& text);
 
 // A method as the database holds it, with what its plain course is.
 struct StoredMethod {

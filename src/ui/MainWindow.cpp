@@ -39,25 +39,13 @@ namespace tellaby {
 
 namespace {
 
-constexpr int ClientHeight = 572;
-constexpr int DesignWidth = 193;
-// The grid's rows never shrink below this many.
-constexpr int MinimumRows = 6;
 // Milliseconds from the end of a line to its recording.
 constexpr int RecordDelay = 100;
-
-// The stored method's source in the settings: "Library", "Own" or "BuiltIn".
-QString sourceName(MethodSource source)
-{
-    return source == MethodSource::Own       ? QStringLiteral("Own")
-           : source == MethodSource::BuiltIn ? QStringLiteral("BuiltIn")
-                                             : QStringLiteral("Library");
-}
 
 } // namespace
 
 MainWindow::MainWindow(const std::filesystem::path& methodsFolder, QWidget* parent)
-    : QMainWindow(parent), m_methodsFolder(methodsFolder)
+    : QMainWindow(parent), m_methodsFolder(methodsFolder), m_geometry(LineGrid::HeaderHeight)
 {
     setWindowTitle(QStringLiteral("Tellaby"));
     for (QString& title : m_mistakeTitles)
@@ -143,11 +131,8 @@ void MainWindow::buildWindow()
         method->addAction(m_sound->ringAction());
     }
     // The width follows the stage; the height is the ringer's, from a few rows up.
-    setFixedWidth(DesignWidth);
-    fitMinimumHeight();
-    m_defaultHeight = menuBar()->sizeHint().height() + StatusPanel::Height +
-                      m_sound->sizeHint().height() + m_grid->headerHeight() + ClientHeight;
-    resize(DesignWidth, m_defaultHeight);
+    fitWindow();
+    resize(width(), m_geometry.defaultHeight());
 
     m_find = new FindCommand(m_sources, this);
     m_ownMethods = new OwnMethodCommands(this);
@@ -161,11 +146,11 @@ void MainWindow::wire()
     // built with changes nothing.
     connect(m_options, &OptionsPanel::methodActivated, this, [this](int index) {
         if (!m_session.hasLine() || index != m_chooser->lineIndex())
-            newLine();
+            buildChosenLine();
     });
     connect(m_options, &OptionsPanel::bellActivated, this, [this](int bell) {
         if (!m_session.hasLine() || bell != m_session.trace().workingBell())
-            bellChosen();
+            startAgain();
     });
     connect(m_options, &OptionsPanel::showActivated, this, &MainWindow::showChosen);
     connect(m_options, &OptionsPanel::listClosed, m_grid, [this] { m_grid->setFocus(); });
@@ -174,7 +159,7 @@ void MainWindow::wire()
     auto on = [this](Command command, auto slot) {
         connect(m_menus->action(command), &QAction::triggered, this, slot);
     };
-    on(Command::StartAgain, [this] { bellChosen(); });
+    on(Command::StartAgain, [this] { startAgain(); });
     on(Command::FindMethod, [this] {
         ensureDatabase();
         m_find->open(m_session.hasLine() ? m_session.trace().bells() : 0,
@@ -208,7 +193,7 @@ void MainWindow::wire()
     });
     on(Command::OneLeadOnly, [this] {
         if (m_session.hasLine())
-            bellChosen();
+            startAgain();
     });
     on(Command::WorkPanel, [this] { workPanelClicked(); });
     on(Command::ZoomIn, [this] { setZoom(ZoomSteps::zoomIn(m_grid->zoom())); });
@@ -227,12 +212,12 @@ void MainWindow::wire()
     connect(m_menus->startAtMenu(), &StartAtMenu::chosen, this, [this](int key) {
         m_session.chooseStart(key);
         if (m_session.hasLine())
-            bellChosen();
+            startAgain();
     });
 
     connect(m_find, &FindCommand::fileMethodChosen, this, [this](int index) {
         m_chooser->list().setCurrentIndex(index);
-        newLine();
+        buildChosenLine();
         m_grid->setFocus();
     });
     connect(m_find, &FindCommand::storedMethodChosen, this, [this](const MethodRef& ref) {
@@ -244,22 +229,22 @@ void MainWindow::wire()
     connect(m_ownMethods, &OwnMethodCommands::aboutToSave, this,
             [this] { record(m_session.abandon(), false); });
     connect(m_ownMethods, &OwnMethodCommands::saved, this, &MainWindow::ownMethodSaved);
-    connect(m_touch, &TouchCommand::plainCourseChosen, this, &MainWindow::newLine);
+    connect(m_touch, &TouchCommand::plainCourseChosen, this, &MainWindow::buildChosenLine);
     connect(m_chooser, &LineChooser::choosing, this,
             [this] { setWindowTitle(QStringLiteral("Tellaby")); });
-    connect(m_chooser, &LineChooser::lineBuilt, this, &MainWindow::showLine);
+    connect(m_chooser, &LineChooser::lineBuilt, this, &MainWindow::lineBuilt);
     connect(m_chooser, &LineChooser::recentChanged, this,
             [this] { m_find->setTraced(m_chooser->recentTitles()); });
     connect(m_chooser, &LineChooser::failed, this, [this](const QString& message) {
         // The program ends.
-        m_session.clear();
+        changeLine(LineChange::Clear);
         showMessage(message);
         requestEnd();
     });
-    connect(m_touch, &TouchCommand::touchRung, this, &MainWindow::restartLine);
+    connect(m_touch, &TouchCommand::touchRung, this, &MainWindow::startLineAgain);
 
     // Going through the line by ear: Ring starts the line afresh and its blows are moves.
-    connect(m_sound, &SoundControls::ringStarting, this, &MainWindow::startLine);
+    connect(m_sound, &SoundControls::ringStarting, this, &MainWindow::startBuiltLine);
     connect(m_sound, &SoundControls::cursorTo, m_grid, &LineGrid::showCursorAt);
     connect(m_sound, &SoundControls::moved, this, &MainWindow::moved);
     connect(m_sound, &SoundControls::ringOver, this, [this] { record(m_session.abandon(), true); });
@@ -329,6 +314,7 @@ void MainWindow::restoreSettings()
 {
     namespace S = StoredSettings;
     const GameSettings& v = m_stored.values;
+    m_geometry.setStoredHeight(v.height);
     // A method that is no longer in the list, a bell outside the eight, or a display choice
     // outside the two starts on the first one. Only the methods file's methods count: the
     // recent ones below them are named by StoredMethod.
@@ -347,16 +333,9 @@ void MainWindow::restoreSettings()
     m_menus->action(Command::SoundOff)->setChecked(v.soundOff);
     // The line is built when the window is first shown, from the list's choice: a stored
     // method is chosen when it is among the recent ones.
-    const qsizetype colon = v.chosenMethod.indexOf(QLatin1Char(':'));
-    if (colon > 0 && m_database) {
-        const QString source = v.chosenMethod.left(colon);
-        MethodRef ref{MethodSource::Library, v.chosenMethod.mid(colon + 1)};
-        for (const MethodSource s : {MethodSource::Own, MethodSource::BuiltIn})
-            if (source == sourceName(s))
-                ref.source = s;
-        if (source == sourceName(ref.source) && list.indexOf(ref) >= 0)
-            list.setCurrentIndex(list.indexOf(ref));
-    }
+    if (const std::optional<MethodRef> ref = storedMethodFromText(v.chosenMethod);
+        ref && m_database && list.indexOf(*ref) >= 0)
+        list.setCurrentIndex(list.indexOf(*ref));
     m_menus->action(Command::WorkPanel)->setChecked(v.workPanel);
     m_menus->action(Command::OneLeadOnly)->setChecked(v.oneLead);
     m_workPanel->setVisible(v.workPanel);
@@ -392,17 +371,11 @@ void MainWindow::saveSettings()
     // A methods-file line clears the stored method; with no line built at all, or without
     // the database (which may be back next time), what was read stays.
     if (m_chooser->tracesStoredMethod())
-        v.chosenMethod = sourceName(m_session.source().method.source) + QLatin1Char(':') +
-                         m_session.source().method.title;
+        v.chosenMethod = storedMethodText(m_session.source().method);
     else if (m_chooser->lastFileMethod() >= 0 && m_database)
         v.chosenMethod.clear();
-    int height = m_placed ? this->height() : m_stored.values.height;
-    // A height cut to fit a smaller screen, and not changed since, keeps the ringer's own.
-    if (m_placed && m_stored.values.height > 0 && height == m_appliedHeight)
-        height = m_stored.values.height;
-    const bool heightChanged = m_placed && height != m_defaultHeight;
-    v.height =
-        heightChanged || m_stored.held.contains(QLatin1String(StoredSettings::Height)) ? height : 0;
+    v.height = m_geometry.heightToStore(
+        m_placed, height(), m_stored.held.contains(QLatin1String(StoredSettings::Height)));
     v.workPanel = m_menus->isChecked(Command::WorkPanel);
     v.oneLead = m_menus->isChecked(Command::OneLeadOnly);
     v.tenorHz = m_sound->tenorHz() == static_cast<int>(DefaultTenorHz) ? 0 : m_sound->tenorHz();
@@ -432,17 +405,15 @@ void MainWindow::showEvent(QShowEvent* event)
     // After a failed load the program is already ending: no line is built.
     if (event->spontaneous() || m_terminated)
         return;
-    newLine();
+    buildChosenLine();
     // Placed once its width fits the first line, at the height the ringer left it.
     if (!m_placed) {
         m_placed = true;
-        const int stored = m_stored.values.height;
-        if (stored >= minimumHeight()) {
-            int height = stored;
-            if (const QScreen* screen = this->screen())
-                height = std::min(height, screen->availableGeometry().height());
-            resize(width(), std::max(height, minimumHeight()));
-            m_appliedHeight = this->height();
+        const QScreen* screen = this->screen();
+        if (const std::optional<int> height =
+                m_geometry.openingHeight(screen ? screen->availableGeometry().height() : 0)) {
+            resize(width(), *height);
+            m_geometry.setOpenedHeight(this->height());
         }
         placeWindow();
     }
@@ -474,9 +445,9 @@ void MainWindow::requestEnd()
         this, [this] { close(); }, Qt::QueuedConnection);
 }
 
-// ---- Showing and starting lines -------------------------------------------------------
+// ---- Building and starting lines -----------------------------------------------------
 
-void MainWindow::newLine()
+void MainWindow::buildChosenLine()
 {
     if (!m_terminated)
         m_chooser->chooseListed();
@@ -488,7 +459,7 @@ bool MainWindow::chooseMethod(const MethodRef& method)
     return m_chooser->choose(method);
 }
 
-void MainWindow::showLine()
+void MainWindow::lineBuilt()
 {
     // The bell list holds the stage's bells; the chosen bell stays where it can.
     const int bells = m_session.rows().stage;
@@ -500,21 +471,15 @@ void MainWindow::showLine()
     const bool own = m_session.source().method.source == MethodSource::Own;
     m_menus->action(Command::EditMethod)->setEnabled(own);
     m_menus->action(Command::DeleteMethod)->setEnabled(own);
-    m_gridWidth = m_grid->cellSize() * bells + 33 + m_grid->marginWidth();
-    fitToLine();
+    m_geometry.setStage(bells);
+    fitWindow();
     m_formula->setNotation(m_session.source().shownNotation);
-    startLine();
+    startBuiltLine();
 }
 
-void MainWindow::startLine()
+void MainWindow::startBuiltLine()
 {
-    // A line ringing is stopped before the next starts.
-    m_sound->stop();
-    // The line left behind is kept in the history before the next starts.
-    record(m_session.abandon(), false);
-    const bool hideBellExit = m_menus->isChecked(Command::HideBellExit);
-    m_session.start(m_options->bell(), m_options->trebleShown(), hideBellExit);
-    m_sound->lineChanged();
+    changeLine(LineChange::Start);
     m_formula->setVisible(m_menus->isChecked(Command::ShowFormula));
     // A recording of the line left behind that failed is told once, here.
     m_status->showHint(m_pendingNotice);
@@ -523,16 +488,40 @@ void MainWindow::startLine()
     m_menus->startAtMenu()->setOptions(m_session.startOptions(),
                                        m_menus->action(Command::OneLeadOnly));
     const Trace& trace = m_session.trace();
+    const bool hideBellExit = m_menus->isChecked(Command::HideBellExit);
     m_workPanel->setWork(m_session.work(), m_session.divisions());
     m_workPanel->setHideUntraced(hideBellExit);
     m_workPanel->setProgress(trace.firstRow(), trace.firstRow());
     m_grid->showStart();
 }
 
-void MainWindow::restartLine()
+void MainWindow::startLineAgain()
 {
     setWindowTitle(QStringLiteral("Tellaby"));
-    startLine();
+    startBuiltLine();
+}
+
+void MainWindow::startAgain()
+{
+    if (m_session.isTouch() && m_session.hasLine()) {
+        startLineAgain();
+        return;
+    }
+    buildChosenLine();
+}
+
+void MainWindow::changeLine(LineChange change)
+{
+    // What plays is the playback's own copy of the line left behind: it stops before the
+    // line changes, and a Ring under way ends (and is recorded) as Stop ends it.
+    m_sound->stop();
+    record(m_session.abandon(), false);
+    if (change == LineChange::Start)
+        m_session.start(m_options->bell(), m_options->trebleShown(),
+                        m_menus->isChecked(Command::HideBellExit));
+    else
+        m_session.clear();
+    m_sound->lineChanged();
 }
 
 // ---- Following the ringer --------------------------------------------------------------
@@ -606,21 +595,17 @@ void MainWindow::record(const std::optional<Attempt>& attempt, bool finishedNow)
         m_progress->refresh();
 }
 
-void MainWindow::fitToLine()
+void MainWindow::fitWindow()
 {
-    // The window is as wide as the stage needs (every column beside the scroll bar), with
-    // the Work panel when it is shown.
-    setFixedWidth(m_gridWidth +
-                  (m_menus->isChecked(Command::WorkPanel) ? m_workPanel->width() : 0));
-}
-
-void MainWindow::fitMinimumHeight()
-{
-    // The grid never shrinks below a few rows, however large they are.
-    const int pitch = m_grid->cellSize() + DrawGrid::GridLineWidth;
-    setMinimumHeight(menuBar()->sizeHint().height() + StatusPanel::Height +
-                     m_sound->sizeHint().height() + m_grid->headerHeight() + ClientHeight -
-                     12 * DrawGrid::DefaultRowHeight + MinimumRows * pitch);
+    m_geometry.setGrid(m_grid->cellSize(), m_grid->marginWidth(), m_grid->headerHeight());
+    m_geometry.setWorkPanel(m_workPanel->width(), m_menus->isChecked(Command::WorkPanel));
+    m_geometry.setBars(menuBar()->sizeHint().height(), m_sound->sizeHint().height(),
+                       StatusPanel::Height);
+    m_geometry.setControlWidths({menuBar()->sizeHint().width(),
+                                 m_options->minimumSizeHint().width(),
+                                 m_sound->minimumSizeHint().width()});
+    setMinimumHeight(m_geometry.minimumHeight());
+    setFixedWidth(m_geometry.fixedWidth());
 }
 
 void MainWindow::setZoom(int percent)
@@ -629,32 +614,14 @@ void MainWindow::setZoom(int percent)
     m_menus->action(Command::ZoomIn)->setEnabled(ZoomSteps::zoomIn(percent) != percent);
     m_menus->action(Command::ZoomOut)->setEnabled(ZoomSteps::zoomOut(percent) != percent);
     const int before = height();
-    fitMinimumHeight();
-    // A height the zoom's larger rows forced on the window is given back when they shrink.
-    if (height() > before && m_heightBeforeZoom == 0)
-        m_heightBeforeZoom = before;
-    else if (m_heightBeforeZoom >= minimumHeight()) {
-        resize(width(), m_heightBeforeZoom);
-        m_heightBeforeZoom = 0;
-    }
-    if (m_gridWidth > 0) {
-        m_gridWidth = m_grid->cellSize() * m_session.rows().stage + 33 + m_grid->marginWidth();
-        fitToLine();
+    fitWindow();
+    if (const std::optional<int> height = m_geometry.heightAfterZoom(before, this->height()))
+        resize(width(), *height);
+    if (m_session.hasLine())
         m_grid->centreRow();
-    }
 }
 
 // ---- Commands --------------------------------------------------------------------------
-
-void MainWindow::bellChosen()
-{
-    // A touch starts again as it is, for the bell chosen; a plain course is built again.
-    if (m_session.isTouch() && m_session.hasLine()) {
-        restartLine();
-        return;
-    }
-    newLine();
-}
 
 void MainWindow::showChosen()
 {
@@ -673,7 +640,7 @@ bool MainWindow::ringTouch(const QString& calling, const MethodCallTexts& calls,
             *error = problem.message;
         return false;
     }
-    restartLine();
+    startLineAgain();
     return true;
 }
 
@@ -681,7 +648,7 @@ void MainWindow::startAt(int placeBell)
 {
     m_session.setStart(placeBell, m_session.oneLeadOnly());
     if (m_session.hasLine())
-        bellChosen();
+        startAgain();
 }
 
 void MainWindow::practise(const PractiseNext& next)
@@ -695,7 +662,7 @@ void MainWindow::practise(const PractiseNext& next)
     m_options->setBell(next.bell);
     m_session.setStart(next.placeBell, next.placeBell > 0);
     m_menus->action(Command::OneLeadOnly)->setChecked(next.placeBell > 0);
-    bellChosen();
+    startAgain();
     activateWindow();
     m_grid->setFocus();
 }
@@ -735,6 +702,7 @@ void MainWindow::deleteOwnMethod()
     // Its history went with it: so does the line being traced, which goes back to the
     // methods file's method last traced, or the first.
     m_session.dropAttempt();
+    changeLine(LineChange::Clear);
     m_find->setStale();
     m_menus->action(Command::EditMethod)->setEnabled(false);
     m_menus->action(Command::DeleteMethod)->setEnabled(false);
@@ -747,7 +715,7 @@ void MainWindow::workPanelClicked()
     m_workPanel->setVisible(m_menus->isChecked(Command::WorkPanel));
     if (m_workPanel->isVisible())
         m_workPanel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
-    fitToLine();
+    fitWindow();
     m_grid->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "session/LineSources.h"
 #include "session/PracticeRecorder.h"
 #include "settings/GameSettings.h"
+#include "ui/WindowGeometry.h"
 
 #include <QMainWindow>
 
@@ -87,24 +88,34 @@ private:
     void placeWindow();
     void requestEnd();
 
-    // Showing and starting lines.
-    void newLine();
-    void showLine();
-    // Starts the line built again, for the chosen bell: the line left behind is recorded.
-    void startLine();
-    void restartLine();
+    // Building and starting lines.
+    // Builds the line of the list's choice; lineBuilt follows when it is built.
+    void buildChosenLine();
+    // A line was built: the window takes its stage and starts it.
+    void lineBuilt();
+    // Starts the line built, for the chosen bell from the start chosen: a new attempt.
+    void startBuiltLine();
+    // The same, the caption's word on the last line dropped: a touch rung, or started again.
+    void startLineAgain();
+    // Start Again, and a new bell or start: a touch starts again as it is, a plain course is
+    // built again.
+    void startAgain();
+    // Every change of the line being traced goes through here: the sound stops first, the
+    // line left behind is recorded, the session starts the line built or holds none, and the
+    // sound hears of the new line.
+    enum class LineChange { Start, Clear };
+    void changeLine(LineChange change);
 
     // Following the ringer.
     void moved(const MoveEffects& effects);
     void record(const std::optional<Attempt>& attempt, bool finishedNow);
     void showMistakes(int mistakes);
-    void fitToLine();
-    void fitMinimumHeight();
+    // The window's size from what its parts measure now (WindowGeometry).
+    void fitWindow();
     // The grid at Percent of its actual size, the window as wide as it then needs.
     void setZoom(int percent);
 
     // Commands.
-    void bellChosen();
     void showChosen();
     void deleteOwnMethod();
     void ownMethodSaved(const MethodRef& ref);
@@ -140,10 +151,7 @@ private:
     // holds only the stage's bells, and the stage is not known when the settings are read.
     int m_pendingBell = -1;
     bool m_placed = false;
-    int m_defaultHeight = 0;    // the window's height before the ringer changes it
-    int m_appliedHeight = 0;    // the height the window took from the settings at the start
-    int m_gridWidth = 0;        // the grid's part of the window's width
-    int m_heightBeforeZoom = 0; // the height before a zoom's rows made the window taller
+    WindowGeometry m_geometry;
     QString m_pendingNotice;    // told below the next line: a line left behind was not kept
     QString m_mistakeTitles[2]; // the caption's "Mistakes : n", written in turn
     int m_lastMistakeTitle = 0;

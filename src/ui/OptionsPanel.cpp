@@ -10,7 +10,12 @@ namespace tellaby {
 
 namespace {
 
+// The lists' distance from the panel's sides, the bell list's width, the label's left edge
+// and the least room between the label and the bell list.
 constexpr int Border = 10;
+constexpr int BellListWidth = 59;
+constexpr int LabelLeft = 14;
+constexpr int LabelGap = 6;
 
 } // namespace
 
@@ -32,7 +37,7 @@ OptionsPanel::OptionsPanel(QWidget* parent)
     m_show->addItems({QStringLiteral("Show bell and treble"), QStringLiteral("Show bell")});
     m_bells->setCurrentIndex(0);
     m_show->setCurrentIndex(0);
-    m_bellLabel->move(14, 40);
+    m_bellLabel->move(LabelLeft, 40);
     m_bellLabel->adjustSize();
     for (DropDownList* list : {m_methods, m_bells, m_show})
         list->setFixedHeight(21);
@@ -47,8 +52,18 @@ OptionsPanel::OptionsPanel(QWidget* parent)
 void OptionsPanel::placeChildren(int width)
 {
     m_methods->setGeometry(Border, 12, width - 2 * Border, 21);
-    m_bells->setGeometry(width - Border - 59, 37, 59, 21);
+    m_bells->setGeometry(width - Border - BellListWidth, 37, BellListWidth, 21);
     m_show->setGeometry(Border, 63, width - 2 * Border, 21);
+}
+
+QSize OptionsPanel::minimumSizeHint() const
+{
+    // The label whole beside the bell list, and the display list's longest choice whole; the
+    // method list's names may be long, and its drop-down shows them whole.
+    const int bellRow =
+        LabelLeft + m_bellLabel->sizeHint().width() + LabelGap + BellListWidth + Border;
+    const int showRow = Border + m_show->minimumSizeHint().width() + Border;
+    return {std::max(bellRow, showRow), Height};
 }
 
 void OptionsPanel::setStage(int bells)

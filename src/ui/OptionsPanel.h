@@ -30,6 +30,9 @@ public:
     // The lists in the tab order after Before.
     void setTabOrderAfter(QWidget* before);
 
+    // As narrow as the bell's label and the lists can be with every word whole.
+    QSize minimumSizeHint() const override;
+
 signals:
     // The ringer chose in a list (even the item already chosen).
     void methodActivated(int index);

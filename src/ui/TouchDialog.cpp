@@ -129,6 +129,19 @@ void TouchDialog::recheck()
     // Plain words for a touch that rings; the error colour for one that does not.
     m_verdict->setStyleSheet(v.ringable ? QString() : QStringLiteral("color: #cc0000"));
     m_ring->setEnabled(v.ringable);
+    fitVerdict();
+}
+
+void TouchDialog::fitVerdict()
+{
+    // A long verdict wraps below the boxes: the dialog grows to hold its lines rather than
+    // the layout squashing the boxes to make room. Before it is shown, showing sizes it.
+    if (!isVisible())
+        return;
+    const int needed = layout()->totalHeightForWidth(width());
+    setMinimumHeight(needed);
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 } // namespace tellaby

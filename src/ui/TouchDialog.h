@@ -58,6 +58,7 @@ public:
 
 private:
     void recheck();
+    void fitVerdict();
 
     QComboBox* m_calling;
     QLineEdit* m_bob;

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
 #include "engine/Trace.h"
+#include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
 #include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
@@ -186,6 +187,55 @@ private slots:
         QVERIFY2(progress->strikingLabel()->text().contains("mean 16 ms late"),
                  qPrintable(progress->strikingLabel()->text()));
         QVERIFY(progress->strikingButton()->isEnabled());
+    }
+
+    // Whatever changes the line, what is heard stops first: the playback's copy is of the
+    // line left behind.
+    void everyChangeOfLineStopsTheSound_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change :
+             {"method", "bell", "start again", "touch", "start at", "own method deleted"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void everyChangeOfLineStopsTheSound()
+    {
+        QFETCH(QString, change);
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        if (change == "own method deleted") {
+            QString error;
+            QVERIFY2(g->database().addOwnMethod("Mine", 6, "x16x16x16,12", &error),
+                     qPrintable(error));
+            QVERIFY(g->window().chooseMethod({MethodSource::Own, "Mine"}));
+        } else {
+            g->chooseMethod("Plain Bob Minor");
+        }
+        g->chooseBell(2);
+        SoundControls& controls = controlsOf(*g);
+        g->action("listenAction")->trigger();
+        QVERIFY(controls.isPlaying());
+
+        if (change == "method") {
+            g->chooseMethod("Plain Bob Doubles");
+        } else if (change == "bell") {
+            g->chooseBell(3);
+        } else if (change == "start again") {
+            g->action("startAgainAction")->trigger();
+        } else if (change == "touch") {
+            QString error;
+            QVERIFY2(g->window().ringTouch("H H H", {}, &error), qPrintable(error));
+        } else if (change == "start at") {
+            chooseStartAt(*g, "4ths place bell");
+        } else {
+            const QuestionFunction old = setQuestionFunction([](const QString&) { return true; });
+            g->action("deleteMethodAction")->trigger();
+            setQuestionFunction(old);
+            QCOMPARE(g->lineMethod().source, MethodSource::File);
+        }
+        QVERIFY(!controls.isPlaying());
+        QVERIFY(g->window().session().hasLine());
     }
 };
 

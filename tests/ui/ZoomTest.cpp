@@ -77,7 +77,11 @@ private slots:
         }
         QVERIFY(!g->action("zoomOutAction")->isEnabled());
         QVERIFY(g->action("zoomInAction")->isEnabled());
-        QCOMPARE(g->window().width(), actualWidth - 6 * 16 - 15);
+        // Six columns and the margin at half size need less than the choices above the grid:
+        // the window is narrower than at actual size, as narrow as its controls allow
+        // (WindowFitTest), never narrower than the grid needs.
+        QVERIFY(g->window().width() < actualWidth);
+        QVERIFY(g->window().width() >= actualWidth - 6 * 16 - 15);
     }
 
     // At every zoom the piece is drawn at the cell's size: a diagonal stroke as thick for its

@@ -126,7 +126,10 @@ int measure(int argc, char** argv, const std::string& database)
         if (find == nullptr)
             return 1;
         QTest::keyClicks(find->searchBox(), QStringLiteral("cambridge s"));
-        QTest::qWaitForWindowExposed(find);
+        if (!QTest::qWaitForWindowExposed(find)) {
+            std::fprintf(stderr, "bench_library: Find Method was never shown\n");
+            return 1;
+        }
     }
     QCoreApplication::processEvents();
     std::printf("%ld\n", peakKiB());

@@ -61,9 +61,17 @@ bool readChange(std::string_view text, int stage, PlaceSet& change, std::string&
     for (const char c : text) {
         const int place = placeOfSymbol(c);
         if (place > stage) {
-            error = "\"" + std::string(text) + "\" names " + placeName(place) + ", but " +
-                    std::string(stageName(stage)) + " has only " + std::to_string(stage) +
-                    " places";
+            // Appended in turn: "literal" + std::string(...) makes GCC 12 warn of an
+            // overlap (-Wrestrict) that cannot happen.
+            error.assign(1, '"')
+                .append(text)
+                .append("\" names ")
+                .append(placeName(place))
+                .append(", but ")
+                .append(stageName(stage))
+                .append(" has only ")
+                .append(std::to_string(stage))
+                .append(" places");
             return false;
         }
         named |= placeBit(place);
@@ -190,7 +198,7 @@ bool expandPlaceNotation(std::string_view notation, int stage, std::vector<Place
             }
             halfStart[halves++] = lead.size();
         } else if (c != '.') {
-            error = "\"" + std::string(1, c) + "\" is not a place, a cross (x), \".\" or \",\"";
+            error.assign(1, '"').append(1, c).append("\" is not a place, a cross (x), \".\" or \",\"");
             if (static_cast<unsigned char>(c) >= 0x80 || c < ' ')
                 error = "a character that is not a place, a cross (x), \".\" or \",\"";
             return false;

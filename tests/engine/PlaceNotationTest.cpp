@@ -265,7 +265,9 @@ TEST(PlainCourseSummary, AgreesWithTheBuiltCourseForRandomLeads)
                         p += 2; // p and p + 1 cross
                     }
                 }
-                notation += (c == 0 ? "" : ".") + (places.empty() ? std::string("x") : places);
+                if (c > 0)
+                    notation += '.';
+                notation += places.empty() ? std::string("x") : places;
             }
             RowBlock course;
             std::string error;

@@ -367,7 +367,7 @@ TEST_F(LoadMethodsTest, LinesBeyondTheTableAreIgnored)
 {
     std::string bytes = "Version 1.2\r\n";
     for (int i = 0; i < MaxMethods + 5; ++i)
-        bytes += "M" + std::to_string(i) + "^5^5/1^-1^10\r\n";
+        bytes.append("M").append(std::to_string(i)).append("^5^5/1^-1^10\r\n");
     writeFile(file(), bytes);
     const LoadResult r = load();
     ASSERT_TRUE(r.loaded);

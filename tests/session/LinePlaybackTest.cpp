@@ -183,7 +183,8 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
         EXPECT_FALSE(rig.playback.strike(StrokeKey::Either).ended)
             << "row " << row << " of " << first << " to " << last;
     }
-    rig.sound.runTo(rig.heardAt(last + 1, 0));
+    // Past the last row's time and a blow and a half after the bell's last due blow.
+    rig.sound.runTo(rig.heardAt(last + 1, 1));
     const PlaybackStep step = rig.playback.poll();
     EXPECT_TRUE(step.ended);
     ASSERT_EQ(step.moves.size(), 1u);

@@ -62,11 +62,15 @@ bool LinePlayback::start(PlaybackMode mode)
         m_outputRunning = false;
     }
 
-    const RowBlock& rows = m_session.rows();
+    m_rows = m_session.rows();
+    const RowBlock& rows = m_rows;
     m_mode = mode;
     m_bell = trace.workingBell();
-    m_firstRow = trace.firstRow();
-    m_lastRow = trace.lastRow();
+    m_firstRow = std::clamp(trace.firstRow(), 0, rows.changes);
+    m_lastRow = std::clamp(trace.lastRow(), m_firstRow, rows.changes);
+    m_calledAt.assign(static_cast<std::size_t>(m_lastRow - m_firstRow + 1), CallKind::Plain);
+    for (int r = m_firstRow; r <= m_lastRow; ++r)
+        m_calledAt[static_cast<std::size_t>(r - m_firstRow)] = m_session.callCalledAt(r);
     m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0);
     BellVoicing voicing;
     voicing.tenorHz = m_tenorHz;
@@ -182,9 +186,8 @@ int LinePlayback::heardRow(double position) const
 {
     // The row in which the working bell was last heard to strike.
     int row = std::clamp(m_rhythm.rowAt(position), m_firstRow, m_lastRow);
-    const RowBlock& rows = m_session.rows();
     if (row > m_firstRow &&
-        position < static_cast<double>(m_rhythm.slot(row, rows.placeOf(row, m_bell) - 1)))
+        position < static_cast<double>(m_rhythm.slot(row, m_rows.placeOf(row, m_bell) - 1)))
         --row;
     return row;
 }
@@ -194,7 +197,7 @@ std::optional<Cell> LinePlayback::heardCell() const
     if (!m_playing)
         return std::nullopt;
     const int row = heardRow(positionNow());
-    return Cell{m_session.rows().placeOf(row, m_bell) - 1, row};
+    return Cell{m_rows.placeOf(row, m_bell) - 1, row};
 }
 
 QString LinePlayback::callWords() const
@@ -204,8 +207,10 @@ QString LinePlayback::callWords() const
     const int row = std::clamp(m_rhythm.rowAt(positionNow()), m_firstRow, m_lastRow);
     // Each call is heard for a pull: the row it is called on and the next.
     for (const int r : {row, row - 1}) {
-        const CallKind call = m_session.callCalledAt(r);
-        if (call != CallKind::Plain && r >= m_firstRow)
+        if (r < m_firstRow)
+            continue;
+        const CallKind call = m_calledAt[static_cast<std::size_t>(r - m_firstRow)];
+        if (call != CallKind::Plain)
             return call == CallKind::Single ? QStringLiteral("Single!") : QStringLiteral("Bob!");
     }
     if (m_lastRow > m_firstRow && row >= std::max(rowCalledOn(m_lastRow), m_firstRow))

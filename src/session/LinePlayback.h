@@ -44,6 +44,10 @@ struct PlaybackStep {
 // is struck on the ringer's bell and judged (RingJudge), and the judged blow is checked on
 // the session; the other bells keep the rhythm and do not wait.
 //
+// What is played is the playback's own: start copies the rows, the working bell and the
+// calls, and nothing later reads the session's line (only the judged blows are checked on
+// it), so a line rebuilt or cleared while this plays cannot be read past its end.
+//
 // The output is opened when a line is first played, not before; when it cannot be, the
 // reason is kept and it is not tried again. The window calls poll from a timer while a line
 // plays. Starting allocates; strike and poll allocate nothing but the session's words.
@@ -135,6 +139,9 @@ private:
     int m_bell = 0;
     int m_firstRow = 0;
     int m_lastRow = 0;
+    // The line as started: its rows, and the call called on each row from the first traced.
+    RowBlock m_rows;
+    std::vector<CallKind> m_calledAt;
     std::vector<PlaybackMove> m_moves;
 };
 

@@ -115,6 +115,38 @@ TEST(LinePlayback, ACallIsShownAWholePullBeforeItTakesEffect)
     EXPECT_EQ(rig.playback.callWords(), QString());
 }
 
+// The line played is the playback's own: the session's line rebuilt, then cleared, while a
+// touch is heard leaves the cursor and the calls on the touch to its end.
+TEST(LinePlayback, PlaysTheLineItStartedWithWhateverBecomesOfTheSessions)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.session.ringTouch("H"));
+    rig.session.start(3, true, false);
+    const RowBlock touch = rig.session.rows();
+    const int last = rig.session.trace().lastRow();
+    const CallMark call = rig.session.touch().calls.front();
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Listen));
+
+    const int plainLast = [&] {
+        rig.session.buildPlainCourse(LineSource::fromMethodsFile(
+            fileMethod("Plain Bob Minor^6^x/16/x/16/x/16/x/16/x/16/x/12^-1^12")));
+        return rig.session.rows().changes;
+    }();
+    ASSERT_GT(last, plainLast) << "the touch reaches past the plain course";
+    rig.sound.runTo(rig.heardAt(call.calledRow, 0));
+    EXPECT_EQ(rig.playback.callWords(), QString("Bob!"));
+    for (int row = call.effectRow; row <= last; ++row) {
+        if (row == plainLast)
+            rig.session.clear();
+        const int place = touch.placeOf(row, 3) - 1;
+        rig.sound.runTo(rig.heardAt(row, place, 1));
+        EXPECT_EQ(rig.playback.heardCell(), (Cell{place, row})) << "row " << row;
+        EXPECT_FALSE(rig.playback.poll().ended) << "row " << row;
+    }
+    rig.sound.runTo(rig.heardAt(last + 1, 2));
+    EXPECT_TRUE(rig.playback.poll().ended);
+}
+
 TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
 {
     Rig rig;

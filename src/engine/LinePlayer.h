@@ -56,6 +56,8 @@ public:
     // The position being heard at Ns, from the latest block rendered: it stands still while
     // paused. Before the first block, the position the line starts at.
     double positionAt(std::int64_t ns) const;
+    // A block has been rendered with the time it is heard: positionAt follows the clock.
+    bool clockRunning() const { return m_clockHeardNs.load(std::memory_order_acquire) != 0; }
 
     const SoundFormat& format() const { return m_synth.format(); }
     int stage() const { return m_rows.stage; }

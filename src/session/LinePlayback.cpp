@@ -88,6 +88,7 @@ bool LinePlayback::start(PlaybackMode mode)
         m_rang = true;
     }
     m_paused = false;
+    m_eventDelayNs.reset();
     if (!m_output->start(m_player)) {
         m_error = QString::fromStdString(m_output->error());
         return false;
@@ -121,12 +122,27 @@ double LinePlayback::positionNow() const
     return m_player.positionAt(m_clock());
 }
 
-PlaybackStep LinePlayback::strike(StrokeKey key)
+std::int64_t LinePlayback::eventNs(std::uint64_t eventMs)
+{
+    const std::int64_t now = m_clock();
+    if (eventMs == 0)
+        return now;
+    const std::int64_t event = static_cast<std::int64_t>(eventMs) * 1'000'000;
+    const std::int64_t delay = now - event;
+    if (!m_eventDelayNs || delay < *m_eventDelayNs)
+        m_eventDelayNs = delay;
+    return event + *m_eventDelayNs;
+}
+
+PlaybackStep LinePlayback::strike(StrokeKey key, std::uint64_t eventMs)
 {
     m_moves.clear();
     if (!m_playing || m_mode != PlaybackMode::Ring)
         return {};
-    const double position = positionNow();
+    const std::int64_t at = eventNs(eventMs);
+    if (!m_player.clockRunning())
+        return {};
+    const double position = m_player.positionAt(at);
     m_player.strikeSilentBell(position);
     appendMoves(m_judge.strike(position * m_rhythm.blowSeconds, key));
     PlaybackStep step{m_moves, false};

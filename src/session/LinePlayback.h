@@ -96,8 +96,10 @@ public:
     void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
 
-    // Ring: the ringer's key, struck now by the clock.
-    PlaybackStep strike(StrokeKey key = StrokeKey::Either);
+    // Ring: the ringer's key, struck when it was pressed: at EventMs, the key event's own
+    // timestamp (milliseconds on the window system's clock, mapped onto the output's), or
+    // now when it has none (0). A key before the output's clock runs is not a blow.
+    PlaybackStep strike(StrokeKey key = StrokeKey::Either, std::uint64_t eventMs = 0);
     // From the window's timer: in Ring the rows gone by without a blow; the end of the line.
     PlaybackStep poll();
 
@@ -114,6 +116,9 @@ public:
 
 private:
     double positionNow() const;
+    // EventMs on the clock: the events' clock is taken to be the clock less the least delay
+    // seen between an event and its being handled, as events are never handled early.
+    std::int64_t eventNs(std::uint64_t eventMs);
     int heardRow(double position) const;
     void appendMoves(std::span<const JudgedBlow> blows);
     void end(bool rungToEnd);
@@ -143,6 +148,7 @@ private:
     RowBlock m_rows;
     std::vector<CallKind> m_calledAt;
     std::vector<PlaybackMove> m_moves;
+    std::optional<std::int64_t> m_eventDelayNs; // since start: the least seen
 };
 
 } // namespace tellaby

@@ -274,13 +274,13 @@ bool SoundControls::eventFilter(QObject* watched, QEvent* event)
         if (m_playback.mode() == PlaybackMode::Ring) {
             switch (key->key()) {
             case Qt::Key_Space:
-                take(m_playback.strike(StrokeKey::Either));
+                take(m_playback.strike(StrokeKey::Either, key->timestamp()));
                 return true;
             case Qt::Key_J:
-                take(m_playback.strike(StrokeKey::Hand));
+                take(m_playback.strike(StrokeKey::Hand, key->timestamp()));
                 return true;
             case Qt::Key_F:
-                take(m_playback.strike(StrokeKey::Back));
+                take(m_playback.strike(StrokeKey::Back, key->timestamp()));
                 return true;
             default:
                 break;

@@ -147,6 +147,37 @@ TEST(LinePlayback, PlaysTheLineItStartedWithWhateverBecomesOfTheSessions)
     EXPECT_TRUE(rig.playback.poll().ended);
 }
 
+// A key is timed when it was pressed, by its event's timestamp, however late the window
+// gets round to it; keys pressed before the output's clock runs are no blows at all.
+TEST(LinePlayback, AKeyIsTimedWhenItWasPressedNotWhenItWasHandled)
+{
+    Rig rig;
+    rig.session.chooseStart(0);
+    rig.session.start(3, true, false);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
+    EXPECT_TRUE(rig.playback.strike(StrokeKey::Either, 123).moves.empty());
+    EXPECT_TRUE(rig.playback.strike(StrokeKey::Either).moves.empty());
+
+    // The window system's clock counts from anywhere: here 5,000 s before the test's.
+    auto eventMs = [&](std::int64_t ns) {
+        return static_cast<std::uint64_t>(ns / 1'000'000 + 5'000'000);
+    };
+    const struct {
+        int row;
+        double errorMs; // when pressed
+        int handledMs;  // how long after it the window handled it
+    } presses[] = {{0, 0, 0}, {1, -40, 170}, {2, 30, 60}, {3, 0, 400}, {4, 15, 0}};
+    for (const auto& press : presses) {
+        const std::int64_t pressed = rig.heardAt(press.row, rig.placeOf(press.row), press.errorMs);
+        rig.sound.runTo(pressed + std::int64_t{press.handledMs} * 1'000'000);
+        const PlaybackStep step = rig.playback.strike(StrokeKey::Either, eventMs(pressed));
+        ASSERT_EQ(step.moves.size(), 1u) << "row " << press.row;
+        EXPECT_EQ(step.moves[0].blow.row, press.row);
+        EXPECT_TRUE(step.moves[0].blow.inPlace()) << "row " << press.row;
+        EXPECT_NEAR(step.moves[0].blow.errorMs, press.errorMs, 1.0) << "row " << press.row;
+    }
+}
+
 TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
 {
     Rig rig;

@@ -9,6 +9,10 @@ namespace {
 // The ringer's own bell, a little louder and a little to one side, so it can be picked out.
 constexpr double WorkingGain = 1.4;
 constexpr double WorkingPan = 0.35;
+// A key handled later than this after it was pressed is taken as pressed when handled.
+constexpr std::int64_t MaxEventDelayNs = 2'000'000'000;
+// An output that has asked for no sound for this long has stopped.
+constexpr std::int64_t SilentOutputNs = 1'000'000'000;
 
 } // namespace
 
@@ -26,7 +30,7 @@ LinePlayback::~LinePlayback()
 
 void LinePlayback::setPealMinutes(int minutes)
 {
-    m_pealMinutes = std::clamp(minutes, FastestPeal, SlowestPeal);
+    m_pealMinutes = std::clamp(minutes, MinPealMinutes, MaxPealMinutes);
     if (m_playing && m_mode == PlaybackMode::Listen)
         m_player.setBlowSeconds(blowMilliseconds(m_player.stage(), m_pealMinutes) / 1000.0);
 }
@@ -89,6 +93,7 @@ bool LinePlayback::start(PlaybackMode mode)
     }
     m_paused = false;
     m_eventDelayNs.reset();
+    m_startedNs = m_clock();
     if (!m_output->start(m_player)) {
         m_error = QString::fromStdString(m_output->error());
         return false;
@@ -131,7 +136,9 @@ std::int64_t LinePlayback::eventNs(std::uint64_t eventMs)
     const std::int64_t delay = now - event;
     if (!m_eventDelayNs || delay < *m_eventDelayNs)
         m_eventDelayNs = delay;
-    return event + *m_eventDelayNs;
+    // An event clock that wrapped or jumped says nothing of when the key was pressed.
+    const std::int64_t at = event + *m_eventDelayNs;
+    return at > now || now - at > MaxEventDelayNs ? now : at;
 }
 
 PlaybackStep LinePlayback::strike(StrokeKey key, std::uint64_t eventMs)
@@ -164,7 +171,19 @@ PlaybackStep LinePlayback::poll()
         }
         return {};
     }
-    const double position = positionNow();
+    const std::int64_t now = m_clock();
+    const std::int64_t heard = m_player.clockRunning() ? m_player.lastHeardNs() : m_startedNs;
+    if (now - heard > SilentOutputNs) {
+        stop();
+        m_output->stop();
+        m_outputRunning = false;
+        m_error = QStringLiteral("The sound stopped: the sound device no longer plays "
+                                 "(was it unplugged?).");
+        PlaybackStep lost;
+        lost.outputLost = true;
+        return lost;
+    }
+    const double position = m_player.positionAt(now);
     PlaybackStep step;
     if (m_mode == PlaybackMode::Ring) {
         appendMoves(m_judge.advance(position * m_rhythm.blowSeconds));

@@ -35,6 +35,9 @@ struct PlaybackMove {
 struct PlaybackStep {
     std::span<const PlaybackMove> moves;
     bool ended = false; // the line has just ended: every row rung (Ring: and judged)
+    // The output stopped asking for sound (a device unplugged): the line has been stopped,
+    // and error() says so.
+    bool outputLost = false;
 };
 
 // Goes through the session's line by ear: rings its rows (the span being traced, of the plain
@@ -56,10 +59,6 @@ public:
     // Nanoseconds of the clock the output's blocks are timed on (steady_clock's).
     using Clock = std::function<std::int64_t()>;
 
-    // Peal times offered to the ringer, in minutes.
-    static constexpr int SlowestPeal = 4 * 60;
-    static constexpr int FastestPeal = 2 * 60 + 30;
-
     LinePlayback(LineSession& session, SoundOutputFactory makeOutput);
     ~LinePlayback();
     LinePlayback(const LinePlayback&) = delete;
@@ -69,7 +68,8 @@ public:
     // The tenor's nominal in hertz, from the next start.
     void setTenorHz(double hz) { m_tenorHz = hz; }
     double tenorHz() const { return m_tenorHz; }
-    // The speed as a peal time, clamped to FastestPeal..SlowestPeal. A line being listened
+    // The speed as a peal time, clamped to MinPealMinutes..MaxPealMinutes (Rhythm's, the
+    // one range of the program). A line being listened
     // to changes speed at once; Ring keeps its rhythm for the attempt, and takes the new
     // speed at its next start.
     void setPealMinutes(int minutes);
@@ -100,7 +100,8 @@ public:
     // timestamp (milliseconds on the window system's clock, mapped onto the output's), or
     // now when it has none (0). A key before the output's clock runs is not a blow.
     PlaybackStep strike(StrokeKey key = StrokeKey::Either, std::uint64_t eventMs = 0);
-    // From the window's timer: in Ring the rows gone by without a blow; the end of the line.
+    // From the window's timer: in Ring the rows gone by without a blow; the end of the line;
+    // an output that has asked for nothing for a second, which stops the line.
     PlaybackStep poll();
 
     // Where the line is heard now: the working bell's cell in the last row in which it has
@@ -149,6 +150,7 @@ private:
     std::vector<CallKind> m_calledAt;
     std::vector<PlaybackMove> m_moves;
     std::optional<std::int64_t> m_eventDelayNs; // since start: the least seen
+    std::int64_t m_startedNs = 0;
 };
 
 } // namespace tellaby

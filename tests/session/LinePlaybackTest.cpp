@@ -178,6 +178,30 @@ TEST(LinePlayback, AKeyIsTimedWhenItWasPressedNotWhenItWasHandled)
     }
 }
 
+// An output that stops asking for sound (a device unplugged) is noticed within a second:
+// the line stops and the playback says why; a Ring's striking so far is kept.
+TEST(LinePlayback, AnOutputThatFallsSilentStopsTheLineWithinASecond)
+{
+    for (const PlaybackMode mode : {PlaybackMode::Listen, PlaybackMode::Ring}) {
+        Rig rig;
+        std::int64_t stalled = 0; // how long the device has asked for nothing
+        rig.playback.setClock([&] { return rig.sound.now() + stalled; });
+        ASSERT_TRUE(rig.playback.start(mode));
+        rig.sound.runTo(rig.heardAt(3, 0));
+        stalled = 700'000'000;
+        PlaybackStep step = rig.playback.poll();
+        EXPECT_FALSE(step.outputLost);
+        EXPECT_TRUE(rig.playback.isPlaying());
+        stalled = 1'100'000'000;
+        step = rig.playback.poll();
+        EXPECT_TRUE(step.outputLost);
+        EXPECT_FALSE(rig.playback.isPlaying());
+        EXPECT_FALSE(rig.playback.isSounding());
+        EXPECT_TRUE(rig.playback.error().startsWith("The sound stopped"));
+        EXPECT_EQ(rig.playback.hasStriking(), mode == PlaybackMode::Ring);
+    }
+}
+
 TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
 {
     Rig rig;

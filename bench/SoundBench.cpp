@@ -96,7 +96,7 @@ void bmJudgeBlow(benchmark::State& state)
                            offsets[static_cast<std::size_t>(row % 4)];
         const auto begin = std::chrono::steady_clock::now();
         // The clock is read as the window reads it; the blow's time is the rows' own, so that
-        // each falls in its row.
+        // each is nearest the bell's own due blow in its row.
         benchmark::DoNotOptimize(player.positionAt(steadyNs()));
         const std::span<const JudgedBlow> judged = judge.strike(due);
         benchmark::DoNotOptimize(judged.data());

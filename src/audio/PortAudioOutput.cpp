@@ -24,6 +24,9 @@ struct PortAudio {
     decltype(&Pa_StopStream) stopStream = nullptr;
     decltype(&Pa_CloseStream) closeStream = nullptr;
     decltype(&Pa_GetStreamInfo) streamInfo = nullptr;
+    // Optional: ALSA's own, for a callback thread the scheduler puts first.
+    decltype(&Pa_GetHostApiInfo) hostApiInfo = nullptr;
+    void (*alsaRealtime)(PaStream*, int) = nullptr;
     std::string problem; // empty when every function is there
 };
 
@@ -68,6 +71,8 @@ PortAudio findPortAudio(const SharedLibrary& library)
             "no sound: the audio library " + library.file() + " lacks functions Tellaby needs";
         return pa;
     }
+    library.resolve("Pa_GetHostApiInfo", pa.hostApiInfo);
+    library.resolve("PaAlsa_EnableRealtimeScheduling", pa.alsaRealtime);
     quietenBackends(library);
     return pa;
 }
@@ -83,9 +88,12 @@ struct PortAudioOutput::Stream {
     bool started = false;
 
     static int callback(const void*, void* output, unsigned long frames,
-                        const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags, void* self)
+                        const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
+                        void* self)
     {
         auto* o = static_cast<PortAudioOutput*>(self);
+        if ((flags & paOutputUnderflow) != 0)
+            o->m_underruns.fetch_add(1, std::memory_order_relaxed);
         // When the first frame will be heard: the library's own estimate, else the latency.
         double ahead = o->m_latency;
         if (time != nullptr && time->outputBufferDacTime > 0 && time->currentTime > 0)
@@ -152,18 +160,24 @@ bool PortAudioOutput::open()
     out.device = device;
     out.channelCount = Channels;
     out.sampleFormat = paFloat32;
-    out.suggestedLatency =
-        m_requestedLatency > 0 ? m_requestedLatency : info->defaultLowOutputLatency;
+    out.suggestedLatency = std::max(m_requestedLatency, info->defaultLowOutputLatency);
     const double rate = info->defaultSampleRate > 0 ? info->defaultSampleRate : 48000.0;
     if (PaError e = pa.openStream(&stream->stream, nullptr, &out, rate,
                                   paFramesPerBufferUnspecified, paNoFlag, &Stream::callback, this);
         e != paNoError)
         return fail(std::string("no sound device: ") + info->name + " cannot be opened (" +
                     pa.errorText(e) + ")");
+    // Through ALSA the callback runs on an ordinary thread unless asked: on a loaded desktop
+    // it waits behind every busy process and the device runs dry. Where the system does not
+    // allow it, the thread is an ordinary one, as before.
+    const PaHostApiInfo* api = pa.hostApiInfo != nullptr ? pa.hostApiInfo(info->hostApi) : nullptr;
+    if (api != nullptr && api->type == paALSA && pa.alsaRealtime != nullptr)
+        pa.alsaRealtime(stream->stream, 1);
     const PaStreamInfo* streamInfo = pa.streamInfo(stream->stream);
     m_latency = streamInfo != nullptr ? streamInfo->outputLatency : out.suggestedLatency;
     m_format = {static_cast<int>(streamInfo != nullptr ? streamInfo->sampleRate : rate), Channels};
     m_deviceName = info->name;
+    m_underruns.store(0, std::memory_order_relaxed);
     m_stream = std::move(stream);
     return true;
 }

@@ -23,9 +23,13 @@ public:
     PortAudioOutput(const PortAudioOutput&) = delete;
     PortAudioOutput& operator=(const PortAudioOutput&) = delete;
 
-    // From the next open, asks for Seconds between a block rendered and its being heard: 0,
-    // the default, is the device's low latency, which keeps the ringer's own strike close to
-    // the key; more is safer on a busy machine.
+    // Between a block rendered and its being heard, by default: enough for a busy desktop.
+    // The device's own low latency (a few milliseconds through ALSA's PulseAudio plug-in)
+    // runs dry whenever the machine is loaded, and each time the plug-in starts its stream
+    // again, leaving a hole of up to seconds. The ringer's own strike is timed on the
+    // output's clock, so the latency does not count against the ringer.
+    static constexpr double DefaultLatency = 0.06;
+    // From the next open, asks for Seconds between a block rendered and its being heard.
     void requestLatency(double seconds) { m_requestedLatency = seconds; }
 
     // False, with error(), when the library is missing, there is no output device or it
@@ -42,6 +46,8 @@ public:
     double latency() const { return m_latency; }
     // The device played on.
     const std::string& deviceName() const { return m_deviceName; }
+    // The times the device ran dry since it was opened, as the library tells them.
+    int underruns() const { return m_underruns.load(std::memory_order_relaxed); }
 
     // The library's file name that the default constructor loads.
     static const char* defaultLibrary();
@@ -58,7 +64,8 @@ private:
     std::string m_library;
     std::unique_ptr<Stream> m_stream;
     std::atomic<LinePlayer*> m_player{nullptr};
-    double m_requestedLatency = 0;
+    std::atomic<int> m_underruns{0};
+    double m_requestedLatency = DefaultLatency;
     SoundFormat m_format{0, 0};
     double m_latency = 0;
     std::string m_deviceName;

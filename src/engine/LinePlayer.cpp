@@ -6,6 +6,14 @@
 
 namespace tellaby {
 
+namespace {
+
+// A block heard this much later than the last one ended follows a hole; less is the
+// timing's own jitter.
+constexpr std::int64_t HoleNs = 40'000'000;
+
+} // namespace
+
 static_assert(std::atomic<double>::is_always_lock_free, "the audio thread must never lock");
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the audio thread must never lock");
 
@@ -36,6 +44,7 @@ void LinePlayer::setRows(int firstRow, int lastRow)
     m_nextBlow = m_firstBlow;
     m_sample = 0;
     m_stopped = false;
+    m_nextHeardNs = 0;
     m_segmentBlowSeconds = m_blowSeconds.load(std::memory_order_relaxed);
     m_segment = {0, static_cast<double>(m_rhythm.slot(firstRow, 0)),
                  1.0 / (m_segmentBlowSeconds * m_synth.format().sampleRate)};
@@ -73,6 +82,18 @@ void LinePlayer::skipSilentBlows()
 {
     while (m_nextBlow < m_endBlow && m_nextBlow >= m_silentFrom &&
            m_rows.bells[static_cast<std::size_t>(m_nextBlow)] == m_silentBell)
+        ++m_nextBlow;
+}
+
+void LinePlayer::catchUp(std::int64_t heardAtNs, bool moving)
+{
+    // Within a minute: a longer wait is no hole but a clock gone wrong.
+    const std::int64_t late = heardAtNs - m_nextHeardNs;
+    if (heardAtNs == 0 || m_nextHeardNs == 0 || late < HoleNs || late > 60'000'000'000 || !moving)
+        return;
+    m_sample += late * m_synth.format().sampleRate / 1'000'000'000;
+    const double now = positionOf(m_sample);
+    while (m_nextBlow < m_endBlow && static_cast<double>(slotOfBlow(m_nextBlow)) < now)
         ++m_nextBlow;
 }
 
@@ -117,8 +138,12 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
                      1.0 / (blowSeconds * m_synth.format().sampleRate)};
         m_segmentBlowSeconds = blowSeconds;
     }
-    skipSilentBlows();
     const bool moving = !m_stopped && !m_paused.load(std::memory_order_relaxed);
+    catchUp(heardAtNs, moving);
+    if (heardAtNs != 0)
+        m_nextHeardNs =
+            heardAtNs + std::int64_t{frames} * 1'000'000'000 / m_synth.format().sampleRate;
+    skipSilentBlows();
     publishClock(heardAtNs, moving);
 
     const int channels = m_synth.format().channels;

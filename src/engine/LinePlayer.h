@@ -47,7 +47,10 @@ public:
     bool strikeSilentBell(double position) { return m_strikes.push(position); }
 
     // The audio thread: writes the next Frames frames to Out. HeardAtNs is when the first
-    // of them will be heard, on the clock positionAt is asked about (0 when unknown).
+    // of them will be heard, on the clock positionAt is asked about (0 when unknown). A
+    // block heard well after the last one ended follows a hole in the sound (the device ran
+    // dry): the line goes on from where it should be by then, so that it keeps time, and
+    // the blows that fell in the hole are not struck late all at once.
     void render(float* out, int frames, std::int64_t heardAtNs = 0) noexcept;
 
     // Any thread: every blow has been struck and the last row's time is over (or the line
@@ -56,6 +59,11 @@ public:
     // The position being heard at Ns, from the latest block rendered: it stands still while
     // paused. Before the first block, the position the line starts at.
     double positionAt(std::int64_t ns) const;
+    // A block has been rendered with the time it is heard: positionAt follows the clock.
+    bool clockRunning() const { return lastHeardNs() != 0; }
+    // When the latest block rendered is heard (0 before the first): an output that has
+    // stopped asking for blocks leaves it behind the clock.
+    std::int64_t lastHeardNs() const { return m_clockHeardNs.load(std::memory_order_acquire); }
 
     const SoundFormat& format() const { return m_synth.format(); }
     int stage() const { return m_rows.stage; }
@@ -72,6 +80,7 @@ private:
     double positionOf(std::int64_t sample) const;
     std::int64_t slotOfBlow(int blow) const;
     void skipSilentBlows();
+    void catchUp(std::int64_t heardAtNs, bool moving);
     void publishClock(std::int64_t heardAtNs, bool moving);
 
     RowBlock m_rows;
@@ -89,6 +98,7 @@ private:
     Segment m_segment;
     double m_segmentBlowSeconds = 0;
     bool m_stopped = false;
+    std::int64_t m_nextHeardNs = 0; // when the block after the latest should be heard
 
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_stopRequested{false};

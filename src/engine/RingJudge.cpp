@@ -9,6 +9,9 @@ namespace {
 
 // Extra blows kept beside the rows' own; more are counted but not kept.
 constexpr std::size_t ExtraRoom = 256;
+// How far before the first due blow and after the last a blow is still theirs, in blows
+// (at least the rows' own time).
+constexpr double EdgeSlots = 1.5;
 
 } // namespace
 
@@ -35,15 +38,45 @@ JudgedBlow RingJudge::judged(int row, double time, StrokeKey key, BlowVerdict ve
     b.row = row;
     const bool inLine = row >= 0 && static_cast<std::size_t>(row) < m_places.size();
     b.expectedPlace = inLine ? m_places[static_cast<std::size_t>(row)] : 0;
-    if (verdict == BlowVerdict::Missed) {
+    if (verdict == BlowVerdict::Missed || !inLine) {
         b.place = b.expectedPlace;
         return b;
     }
-    b.place = m_rhythm.placeAt(row, time / m_rhythm.blowSeconds);
+    // Off by a whole blow or more, it has struck over the bells it passed in its row.
+    const double off = time / m_rhythm.blowSeconds - dueSlot(row);
+    const int passed = static_cast<int>(std::trunc(off + (off > 0 ? 1e-9 : -1e-9)));
+    b.place = std::clamp(b.expectedPlace + passed, 0, m_rhythm.stage - 1);
     b.errorMs = (time - m_rhythm.strikeTime(row, b.expectedPlace)) * 1000.0;
     b.wrongStroke = key != StrokeKey::Either &&
                     (key == StrokeKey::Hand) != (Rhythm::strokeOf(row) == Stroke::Hand);
     return b;
+}
+
+double RingJudge::dueSlot(int row) const
+{
+    return static_cast<double>(m_rhythm.slot(row, m_places[static_cast<std::size_t>(row)]));
+}
+
+double RingJudge::windowEnds(int row) const
+{
+    if (row >= m_lastRow)
+        return std::max(m_rhythm.rowEnds(m_lastRow), dueSlot(m_lastRow) + EdgeSlots);
+    return (dueSlot(row) + dueSlot(row + 1)) / 2.0;
+}
+
+int RingJudge::nearestRow(double slot) const
+{
+    if (slot < std::min(m_rhythm.rowBegins(m_firstRow), dueSlot(m_firstRow) - EdgeSlots))
+        return m_firstRow - 1;
+    if (slot >= windowEnds(m_lastRow))
+        return m_lastRow + 1;
+    // The bell's due blow in a row lies within the row's time, so the nearest is in the row
+    // whose time holds Slot or one beside it.
+    const int around = std::clamp(m_rhythm.rowAt(slot), m_firstRow, m_lastRow);
+    int row = std::max(around - 1, m_firstRow);
+    while (row < std::min(around + 1, m_lastRow) && slot >= windowEnds(row))
+        ++row;
+    return row;
 }
 
 void RingJudge::append(const JudgedBlow& blow)
@@ -63,8 +96,7 @@ std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
     if (m_places.empty() || !std::isfinite(time))
         return {};
     const std::size_t from = m_blows.size();
-    const double slot = time / m_rhythm.blowSeconds;
-    const int row = slot < m_rhythm.rowBegins(0) ? -1 : m_rhythm.rowAt(slot);
+    const int row = nearestRow(time / m_rhythm.blowSeconds);
     closeRowsBefore(row);
     if (row < m_nextRow || row > m_lastRow) {
         ++m_extras;
@@ -89,7 +121,7 @@ std::span<const JudgedBlow> RingJudge::advance(double now)
     const std::size_t from = m_blows.size();
     const double slot = now / m_rhythm.blowSeconds;
     int row = m_nextRow;
-    while (row <= m_lastRow && m_rhythm.rowEnds(row) <= slot)
+    while (row <= m_lastRow && windowEnds(row) <= slot)
         ++row;
     closeRowsBefore(row);
     return {m_blows.data() + from, m_blows.size() - from};

@@ -23,7 +23,7 @@ enum class BlowVerdict : std::uint8_t {
 // One of the ringer's blows (or a missed one), judged against where it should fall.
 struct JudgedBlow {
     BlowVerdict verdict = BlowVerdict::Struck;
-    int row = 0;              // the row whose time it fell in
+    int row = 0;              // the row of the bell's due blow it was nearest
     int place = 0;            // the place it was struck in, 0-based (Missed: where it was due)
     int expectedPlace = 0;    // where the bell should have struck, 0-based
     double errorMs = 0;       // from where it should fall: below 0 early, above 0 late
@@ -39,9 +39,12 @@ struct JudgedBlow {
 // Judges the ringer's blows of one bell in Ring. The player rings the other bells in the
 // rhythm and does not wait: each blow is given with its time (seconds of the line, 0 being
 // the first blow of rounds; the player's clock says what time a key press was heard at)
-// and belongs to the row whose time it falls in (Rhythm::rowAt). Its place is the nearest
-// of that row's blows; its error is measured from the working bell's own blow in that row.
-// Rows whose time passes without a blow are missed. The rhythm stands for the attempt: a new
+// and belongs to the working bell's nearest due blow: each due blow owns the time half-way
+// to the bell's due blows on either side (the first and the last, a blow and a half or
+// their row's time beyond them). Its error is measured from that due blow; its place is the one the
+// blow is heard in: its own unless it is a whole blow or more off and so struck over the bell
+// beside it. A bell leading or lying behind passes no bell: however early or late, its place is
+// right. Rows whose time passes without a blow are missed. The rhythm stands for the attempt: a new
 // speed is a new attempt, started again from the row reached.
 //
 // start allocates (the record of the blows); strike and advance never do.
@@ -69,6 +72,13 @@ public:
 
 private:
     void closeRowsBefore(int row);
+    // The working bell's due blow in Row, in slots.
+    double dueSlot(int row) const;
+    // Where Row's own time ends for its blow, in slots: half-way to the next due blow.
+    double windowEnds(int row) const;
+    // The row whose due blow Slot is nearest, FirstRow - 1 before the first row's time and
+    // LastRow + 1 after the last's.
+    int nearestRow(double slot) const;
     JudgedBlow judged(int row, double time, StrokeKey key, BlowVerdict verdict) const;
     void append(const JudgedBlow& blow);
 

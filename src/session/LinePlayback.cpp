@@ -9,6 +9,10 @@ namespace {
 // The ringer's own bell, a little louder and a little to one side, so it can be picked out.
 constexpr double WorkingGain = 1.4;
 constexpr double WorkingPan = 0.35;
+// A key handled later than this after it was pressed is taken as pressed when handled.
+constexpr std::int64_t MaxEventDelayNs = 2'000'000'000;
+// An output that has asked for no sound for this long has stopped.
+constexpr std::int64_t SilentOutputNs = 1'000'000'000;
 
 } // namespace
 
@@ -26,7 +30,7 @@ LinePlayback::~LinePlayback()
 
 void LinePlayback::setPealMinutes(int minutes)
 {
-    m_pealMinutes = std::clamp(minutes, FastestPeal, SlowestPeal);
+    m_pealMinutes = std::clamp(minutes, MinPealMinutes, MaxPealMinutes);
     if (m_playing && m_mode == PlaybackMode::Listen)
         m_player.setBlowSeconds(blowMilliseconds(m_player.stage(), m_pealMinutes) / 1000.0);
 }
@@ -62,11 +66,15 @@ bool LinePlayback::start(PlaybackMode mode)
         m_outputRunning = false;
     }
 
-    const RowBlock& rows = m_session.rows();
+    m_rows = m_session.rows();
+    const RowBlock& rows = m_rows;
     m_mode = mode;
     m_bell = trace.workingBell();
-    m_firstRow = trace.firstRow();
-    m_lastRow = trace.lastRow();
+    m_firstRow = std::clamp(trace.firstRow(), 0, rows.changes);
+    m_lastRow = std::clamp(trace.lastRow(), m_firstRow, rows.changes);
+    m_calledAt.assign(static_cast<std::size_t>(m_lastRow - m_firstRow + 1), CallKind::Plain);
+    for (int r = m_firstRow; r <= m_lastRow; ++r)
+        m_calledAt[static_cast<std::size_t>(r - m_firstRow)] = m_session.callCalledAt(r);
     m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0);
     BellVoicing voicing;
     voicing.tenorHz = m_tenorHz;
@@ -84,6 +92,8 @@ bool LinePlayback::start(PlaybackMode mode)
         m_rang = true;
     }
     m_paused = false;
+    m_eventDelayNs.reset();
+    m_startedNs = m_clock();
     if (!m_output->start(m_player)) {
         m_error = QString::fromStdString(m_output->error());
         return false;
@@ -117,12 +127,29 @@ double LinePlayback::positionNow() const
     return m_player.positionAt(m_clock());
 }
 
-PlaybackStep LinePlayback::strike(StrokeKey key)
+std::int64_t LinePlayback::eventNs(std::uint64_t eventMs)
+{
+    const std::int64_t now = m_clock();
+    if (eventMs == 0)
+        return now;
+    const std::int64_t event = static_cast<std::int64_t>(eventMs) * 1'000'000;
+    const std::int64_t delay = now - event;
+    if (!m_eventDelayNs || delay < *m_eventDelayNs)
+        m_eventDelayNs = delay;
+    // An event clock that wrapped or jumped says nothing of when the key was pressed.
+    const std::int64_t at = event + *m_eventDelayNs;
+    return at > now || now - at > MaxEventDelayNs ? now : at;
+}
+
+PlaybackStep LinePlayback::strike(StrokeKey key, std::uint64_t eventMs)
 {
     m_moves.clear();
     if (!m_playing || m_mode != PlaybackMode::Ring)
         return {};
-    const double position = positionNow();
+    const std::int64_t at = eventNs(eventMs);
+    if (!m_player.clockRunning())
+        return {};
+    const double position = m_player.positionAt(at);
     m_player.strikeSilentBell(position);
     appendMoves(m_judge.strike(position * m_rhythm.blowSeconds, key));
     PlaybackStep step{m_moves, false};
@@ -144,7 +171,19 @@ PlaybackStep LinePlayback::poll()
         }
         return {};
     }
-    const double position = positionNow();
+    const std::int64_t now = m_clock();
+    const std::int64_t heard = m_player.clockRunning() ? m_player.lastHeardNs() : m_startedNs;
+    if (now - heard > SilentOutputNs) {
+        stop();
+        m_output->stop();
+        m_outputRunning = false;
+        m_error = QStringLiteral("The sound stopped: the sound device no longer plays "
+                                 "(was it unplugged?).");
+        PlaybackStep lost;
+        lost.outputLost = true;
+        return lost;
+    }
+    const double position = m_player.positionAt(now);
     PlaybackStep step;
     if (m_mode == PlaybackMode::Ring) {
         appendMoves(m_judge.advance(position * m_rhythm.blowSeconds));
@@ -182,9 +221,8 @@ int LinePlayback::heardRow(double position) const
 {
     // The row in which the working bell was last heard to strike.
     int row = std::clamp(m_rhythm.rowAt(position), m_firstRow, m_lastRow);
-    const RowBlock& rows = m_session.rows();
     if (row > m_firstRow &&
-        position < static_cast<double>(m_rhythm.slot(row, rows.placeOf(row, m_bell) - 1)))
+        position < static_cast<double>(m_rhythm.slot(row, m_rows.placeOf(row, m_bell) - 1)))
         --row;
     return row;
 }
@@ -194,7 +232,7 @@ std::optional<Cell> LinePlayback::heardCell() const
     if (!m_playing)
         return std::nullopt;
     const int row = heardRow(positionNow());
-    return Cell{m_session.rows().placeOf(row, m_bell) - 1, row};
+    return Cell{m_rows.placeOf(row, m_bell) - 1, row};
 }
 
 QString LinePlayback::callWords() const
@@ -204,8 +242,10 @@ QString LinePlayback::callWords() const
     const int row = std::clamp(m_rhythm.rowAt(positionNow()), m_firstRow, m_lastRow);
     // Each call is heard for a pull: the row it is called on and the next.
     for (const int r : {row, row - 1}) {
-        const CallKind call = m_session.callCalledAt(r);
-        if (call != CallKind::Plain && r >= m_firstRow)
+        if (r < m_firstRow)
+            continue;
+        const CallKind call = m_calledAt[static_cast<std::size_t>(r - m_firstRow)];
+        if (call != CallKind::Plain)
             return call == CallKind::Single ? QStringLiteral("Single!") : QStringLiteral("Bob!");
     }
     if (m_lastRow > m_firstRow && row >= std::max(rowCalledOn(m_lastRow), m_firstRow))

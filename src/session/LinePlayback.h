@@ -35,6 +35,9 @@ struct PlaybackMove {
 struct PlaybackStep {
     std::span<const PlaybackMove> moves;
     bool ended = false; // the line has just ended: every row rung (Ring: and judged)
+    // The output stopped asking for sound (a device unplugged): the line has been stopped,
+    // and error() says so.
+    bool outputLost = false;
 };
 
 // Goes through the session's line by ear: rings its rows (the span being traced, of the plain
@@ -44,6 +47,10 @@ struct PlaybackStep {
 // is struck on the ringer's bell and judged (RingJudge), and the judged blow is checked on
 // the session; the other bells keep the rhythm and do not wait.
 //
+// What is played is the playback's own: start copies the rows, the working bell and the
+// calls, and nothing later reads the session's line (only the judged blows are checked on
+// it), so a line rebuilt or cleared while this plays cannot be read past its end.
+//
 // The output is opened when a line is first played, not before; when it cannot be, the
 // reason is kept and it is not tried again. The window calls poll from a timer while a line
 // plays. Starting allocates; strike and poll allocate nothing but the session's words.
@@ -51,10 +58,6 @@ class LinePlayback {
 public:
     // Nanoseconds of the clock the output's blocks are timed on (steady_clock's).
     using Clock = std::function<std::int64_t()>;
-
-    // Peal times offered to the ringer, in minutes.
-    static constexpr int SlowestPeal = 4 * 60;
-    static constexpr int FastestPeal = 2 * 60 + 30;
 
     LinePlayback(LineSession& session, SoundOutputFactory makeOutput);
     ~LinePlayback();
@@ -65,7 +68,8 @@ public:
     // The tenor's nominal in hertz, from the next start.
     void setTenorHz(double hz) { m_tenorHz = hz; }
     double tenorHz() const { return m_tenorHz; }
-    // The speed as a peal time, clamped to FastestPeal..SlowestPeal. A line being listened
+    // The speed as a peal time, clamped to MinPealMinutes..MaxPealMinutes (Rhythm's, the
+    // one range of the program). A line being listened
     // to changes speed at once; Ring keeps its rhythm for the attempt, and takes the new
     // speed at its next start.
     void setPealMinutes(int minutes);
@@ -92,9 +96,12 @@ public:
     void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
 
-    // Ring: the ringer's key, struck now by the clock.
-    PlaybackStep strike(StrokeKey key = StrokeKey::Either);
-    // From the window's timer: in Ring the rows gone by without a blow; the end of the line.
+    // Ring: the ringer's key, struck when it was pressed: at EventMs, the key event's own
+    // timestamp (milliseconds on the window system's clock, mapped onto the output's), or
+    // now when it has none (0). A key before the output's clock runs is not a blow.
+    PlaybackStep strike(StrokeKey key = StrokeKey::Either, std::uint64_t eventMs = 0);
+    // From the window's timer: in Ring the rows gone by without a blow; the end of the line;
+    // an output that has asked for nothing for a second, which stops the line.
     PlaybackStep poll();
 
     // Where the line is heard now: the working bell's cell in the last row in which it has
@@ -110,6 +117,9 @@ public:
 
 private:
     double positionNow() const;
+    // EventMs on the clock: the events' clock is taken to be the clock less the least delay
+    // seen between an event and its being handled, as events are never handled early.
+    std::int64_t eventNs(std::uint64_t eventMs);
     int heardRow(double position) const;
     void appendMoves(std::span<const JudgedBlow> blows);
     void end(bool rungToEnd);
@@ -135,7 +145,12 @@ private:
     int m_bell = 0;
     int m_firstRow = 0;
     int m_lastRow = 0;
+    // The line as started: its rows, and the call called on each row from the first traced.
+    RowBlock m_rows;
+    std::vector<CallKind> m_calledAt;
     std::vector<PlaybackMove> m_moves;
+    std::optional<std::int64_t> m_eventDelayNs; // since start: the least seen
+    std::int64_t m_startedNs = 0;
 };
 
 } // namespace tellaby

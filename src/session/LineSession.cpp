@@ -507,8 +507,8 @@ std::optional<Attempt> LineSession::takeAttempt(AttemptId id)
     if (id != m_attemptId || !m_attemptOpen || !m_trace.hasLine())
         return std::nullopt;
     const int traced = m_trace.tracedChanges();
-    if (traced == 0 && m_trace.mistakes() == 0)
-        return std::nullopt; // nothing was traced: nothing to keep
+    if (traced == 0)
+        return std::nullopt; // nothing traced or rung in its place: nothing to keep
     m_attemptOpen = false;
     Attempt attempt = m_attempt;
     attempt.changes = traced;

@@ -57,8 +57,8 @@ Attempt readAttempt(const QSqlQuery& query)
 // A's mistakes per 100 changes against B's, exactly: negative when A's are fewer.
 int comparePer100(const Attempt& a, const Attempt& b)
 {
-    const qint64 left = qint64(a.mistakes) * std::max(b.changes, 1);
-    const qint64 right = qint64(b.mistakes) * std::max(a.changes, 1);
+    const qint64 left = qint64(a.mistakeRows()) * std::max(b.changes, 1);
+    const qint64 right = qint64(b.mistakeRows()) * std::max(a.changes, 1);
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
@@ -95,9 +95,23 @@ const char* sourceWord(MethodSource source)
 
 } // namespace
 
+int Attempt::mistakeRows() const
+{
+    int rows = mistakes;
+    if (!mistakeMarks.empty()) {
+        std::vector<int> marked;
+        marked.reserve(mistakeMarks.size());
+        for (const MistakeMark& m : mistakeMarks)
+            marked.push_back(m.row);
+        std::sort(marked.begin(), marked.end());
+        rows = static_cast<int>(std::unique(marked.begin(), marked.end()) - marked.begin());
+    }
+    return std::min(rows, std::max(changes, 1));
+}
+
 double Attempt::mistakesPer100() const
 {
-    return mistakes * 100.0 / std::max(changes, 1);
+    return mistakeRows() * 100.0 / std::max(changes, 1);
 }
 
 PracticeHistory::PracticeHistory(MethodDatabase& database) : m_database(database) {}

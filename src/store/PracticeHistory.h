@@ -38,7 +38,10 @@ struct Attempt {
     bool finished = false;                 // rung to the end of the line; false: abandoned
     QString striking; // a line rung in Ring: StrikingRecord's text; empty otherwise
 
-    // mistakes * 100 / changes, with at least one change.
+    // The mistakes a rate counts: one a row at most (the rows marked, when marked), and
+    // never more than the changes.
+    int mistakeRows() const;
+    // mistakeRows * 100 / changes, with at least one change: never above 100.
     double mistakesPer100() const;
 };
 

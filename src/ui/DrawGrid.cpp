@@ -390,7 +390,7 @@ void DrawGrid::paintEvent(QPaintEvent* event)
     for (int r = firstRow; r <= lastRow; ++r)
         painter.fillRect(left, (r - top) * pitch() + m_cellSize, right - left, GridLineWidth, line);
 
-    const bool hasFocus = window()->focusWidget() == this;
+    const bool hasFocus = m_cursorAlwaysShown || window()->focusWidget() == this;
     const QRegion& region = event->region();
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstCol; c <= lastCol; ++c) {
@@ -605,6 +605,14 @@ void DrawGrid::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     placeBands();
     updateScrollBar();
+}
+
+void DrawGrid::setCursorAlwaysShown(bool shown)
+{
+    if (shown == m_cursorAlwaysShown)
+        return;
+    m_cursorAlwaysShown = shown;
+    invalidateCell(m_col, m_row);
 }
 
 void DrawGrid::focusInEvent(QFocusEvent* event)

@@ -70,6 +70,10 @@ public:
     // The cell under a viewport point, or false when the point is on no cell.
     bool mouseToCell(const QPoint& pos, int& col, int& row) const;
 
+    // The cursor is marked even while another control has the focus (as while a line is
+    // being followed); otherwise only while the grid has it.
+    void setCursorAlwaysShown(bool shown);
+
     // Schedule a repaint of one cell, or repaint the whole grid at once.
     void invalidateCell(int col, int row);
     void repaint();
@@ -159,6 +163,7 @@ private:
     int m_colCount = 5;
     int m_rowCount = 5;
     int m_cellSize = DefaultColWidth;
+    bool m_cursorAlwaysShown = false;
 
     QTimer* m_scrollTimer = nullptr;
     bool m_selecting = false; // the left button went down on a cell and is still held

@@ -76,7 +76,7 @@ MainWindow::~MainWindow()
 {
     try {
         // The line under way is kept in the history.
-        m_sound->stop();
+        m_sound->windowClosing();
         record(m_session.abandon(), false);
         saveSettings();
     } catch (const std::exception& e) {
@@ -244,7 +244,11 @@ void MainWindow::wire()
     connect(m_touch, &TouchCommand::touchRung, this, &MainWindow::startLineAgain);
 
     // Going through the line by ear: Ring starts the line afresh and its blows are moves.
-    connect(m_sound, &SoundControls::ringStarting, this, &MainWindow::startBuiltLine);
+    // Each Ring and Listen counts its mistakes afresh in the title.
+    connect(m_sound, &SoundControls::ringStarting, this, &MainWindow::startLineAgain);
+    connect(m_sound, &SoundControls::listenStarting, this,
+            [this] { setWindowTitle(QStringLiteral("Tellaby")); });
+    connect(m_sound, &SoundControls::playingChanged, m_grid, &DrawGrid::setCursorAlwaysShown);
     connect(m_sound, &SoundControls::cursorTo, m_grid, &LineGrid::showCursorAt);
     connect(m_sound, &SoundControls::moved, this, &MainWindow::moved);
     connect(m_sound, &SoundControls::ringOver, this, [this] { record(m_session.abandon(), true); });

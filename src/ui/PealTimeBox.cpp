@@ -1,7 +1,6 @@
 #include "ui/PealTimeBox.h"
 
 #include "engine/Rhythm.h"
-#include "session/LinePlayback.h"
 
 #include <QRegularExpression>
 
@@ -9,7 +8,7 @@ namespace tellaby {
 
 PealTimeBox::PealTimeBox(QWidget* parent) : QSpinBox(parent)
 {
-    setRange(LinePlayback::FastestPeal, LinePlayback::SlowestPeal);
+    setRange(MinPealMinutes, MaxPealMinutes);
     setSingleStep(5);
     setValue(DefaultPealMinutes);
     setToolTip(QStringLiteral("Speed: the time a peal of 5,040 changes would take"));

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -149,6 +150,8 @@ void SoundControls::play(PlaybackMode mode)
     // Ring is a new attempt at the line, traced by the blows from its start.
     if (mode == PlaybackMode::Ring)
         emit ringStarting();
+    else
+        emit listenStarting();
     if (!m_playback.start(mode)) {
         if (m_playback.outputTried() && !m_playback.hasOutput())
             noSound();
@@ -159,6 +162,12 @@ void SoundControls::play(PlaybackMode mode)
     showInterval();
     showState();
     m_keys->setFocus();
+    // Escape stops the line wherever the focus is in the window.
+    if (!m_watchingWindow) {
+        qApp->installEventFilter(this);
+        m_watchingWindow = true;
+        emit playingChanged(true);
+    }
     m_timer.start(TickMs);
     tick();
 }
@@ -192,6 +201,16 @@ void SoundControls::tick()
 
 void SoundControls::take(const PlaybackStep& step)
 {
+    if (step.outputLost) {
+        const bool ring = m_playback.mode() == PlaybackMode::Ring;
+        m_words->clear();
+        m_pause->setChecked(false);
+        if (ring)
+            ended();
+        showState();
+        showMessage(m_playback.error());
+        return;
+    }
     for (const PlaybackMove& move : step.moves) {
         if (move.effects.result.outcome == MoveOutcome::Ignored)
             continue;
@@ -207,9 +226,17 @@ void SoundControls::take(const PlaybackStep& step)
     showState();
 }
 
+void SoundControls::windowClosing()
+{
+    m_closing = true;
+    stop();
+}
+
 void SoundControls::ended()
 {
     emit ringOver();
+    if (m_closing)
+        return;
     if (m_chart == nullptr) {
         m_chart = new StrikingChart(window());
         m_chart->setWindowFlag(Qt::Tool);
@@ -234,6 +261,11 @@ void SoundControls::noSound()
 void SoundControls::showState()
 {
     const bool playing = m_playback.isPlaying();
+    if (!playing && m_watchingWindow) {
+        qApp->removeEventFilter(this);
+        m_watchingWindow = false;
+        emit playingChanged(false);
+    }
     const bool noOutput = m_playback.outputTried() && !m_playback.hasOutput();
     for (QAction* action : {m_listenAction, m_ringAction}) {
         action->setEnabled(!noOutput);
@@ -262,25 +294,32 @@ bool SoundControls::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_playback.isPlaying())
         return QWidget::eventFilter(watched, event);
+    // Escape, from whatever has the focus in the window (this watches the application's
+    // events while a line plays).
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window()) {
+        stop();
+        return true;
+    }
+    const auto* area = qobject_cast<QAbstractScrollArea*>(m_keys);
+    if (watched != m_keys && (area == nullptr || watched != area->viewport()))
+        return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->isAutoRepeat())
             return true;
-        if (key->key() == Qt::Key_Escape) {
-            stop();
-            return true;
-        }
         if (m_playback.mode() == PlaybackMode::Ring) {
             switch (key->key()) {
             case Qt::Key_Space:
-                take(m_playback.strike(StrokeKey::Either));
+                take(m_playback.strike(StrokeKey::Either, key->timestamp()));
                 return true;
             case Qt::Key_J:
-                take(m_playback.strike(StrokeKey::Hand));
+                take(m_playback.strike(StrokeKey::Hand, key->timestamp()));
                 return true;
             case Qt::Key_F:
-                take(m_playback.strike(StrokeKey::Back));
+                take(m_playback.strike(StrokeKey::Back, key->timestamp()));
                 return true;
             default:
                 break;

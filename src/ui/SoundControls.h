@@ -46,6 +46,9 @@ public:
     bool isPlaying() const { return m_playback.isPlaying(); }
     // Stops the line ringing, as Stop does.
     void stop();
+    // The window is going: the line stops and a Ring's attempt is kept (ringOver), and no
+    // chart is shown.
+    void windowClosing();
     // The line was built anew: the interval shown follows its number of bells.
     void lineChanged() { showInterval(); }
     // The striking chart of the last Ring, once shown.
@@ -59,6 +62,10 @@ public:
 signals:
     // Before Ring starts: the line is started afresh, a new attempt.
     void ringStarting();
+    // Before Listen starts.
+    void listenStarting();
+    // A line has started or stopped being followed by ear.
+    void playingChanged(bool playing);
     // A blow judged in Ring and the move it made on the line.
     void moved(const tellaby::MoveEffects& effects);
     // Where the cursor goes: the working bell as heard, or the ringer's blow.
@@ -93,6 +100,8 @@ private:
     QLabel* m_words;
     QTimer m_timer;
     StrikingChart* m_chart = nullptr;
+    bool m_closing = false;
+    bool m_watchingWindow = false; // the application's events, for Escape, while playing
 };
 
 } // namespace tellaby

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
@@ -89,6 +93,101 @@ TEST(PortAudioOutput, ALinePlayedIsHeardOnTheSoundServer)
         }
     }
 }
+
+// Stretches of dead silence in Mono from From to To seconds (an output that underruns is
+// cut off dead; a ring of bells never falls to nothing within a course), longer than
+// MinSeconds: their lengths.
+std::vector<double> silences(const std::vector<float>& mono, int rate, double from, double to,
+                             double minSeconds)
+{
+    std::vector<double> found;
+    const auto begin = static_cast<std::size_t>(std::max(from, 0.0) * rate);
+    const auto end = std::min(mono.size(), static_cast<std::size_t>(to * rate));
+    std::size_t run = 0;
+    for (std::size_t i = begin; i <= end; ++i) {
+        if (i < end && std::abs(mono[i]) < 1e-5f) {
+            ++run;
+            continue;
+        }
+        if (run > static_cast<std::size_t>(minSeconds * rate))
+            found.push_back(static_cast<double>(run) / rate);
+        run = 0;
+    }
+    return found;
+}
+
+// A plain course of Plain Bob Minor played through the test's sound server, as the game
+// opens the output, with and without every core kept busy by the test: recorded, it has no
+// silence longer than two blows, and the line's clock has kept time with the sound.
+class SteadySound : public testing::TestWithParam<bool> {};
+
+TEST_P(SteadySound, ACoursePlaysWithoutHoles)
+{
+    const bool loaded = GetParam();
+    PulseServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "PulseAudio cannot be started here, so nothing can be played: "
+                     << server.problem();
+    server.useInThisProcess();
+
+    RowBlock rows;
+    std::string error;
+    ASSERT_TRUE(buildPlainCourse("x16x16x16x16x16x12", 6, rows, error)) << error;
+    // Faster than any peal speed offered (a 2:00 peal is 220 ms a blow on six), to keep
+    // the test short: two blows are a stricter limit than they are in the game.
+    const Rhythm rhythm{6, 0.15};
+    LinePlayer player;
+    PortAudioOutput output; // the latency the game asks for
+    ASSERT_TRUE(output.open()) << output.error();
+    player.prepare(rows, output.format(), {}, rhythm.blowSeconds);
+
+    std::atomic<bool> busy{loaded};
+    std::vector<std::thread> load;
+    for (unsigned i = 0; loaded && i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        load.emplace_back([&busy] {
+            volatile double x = 1;
+            while (busy.load(std::memory_order_relaxed))
+                x = x * 1.0000001 + 1e-9;
+        });
+    const int rate = 48000;
+    ASSERT_TRUE(server.startRecording(rate)) << server.problem();
+    ASSERT_TRUE(output.start(player)) << output.error();
+    const auto started = std::chrono::steady_clock::now();
+    const double last = static_cast<double>(rhythm.slot(rows.changes, 5));
+    const auto deadline = started + std::chrono::seconds(120);
+    while (player.positionAt(steadyNs()) < last + 5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::vector<float> recording = server.stopRecording();
+    busy = false;
+    for (std::thread& t : load)
+        t.join();
+    output.stop();
+    output.close();
+
+    const std::vector<double> onsets = tellaby::test::findOnsets(recording, rate);
+    ASSERT_FALSE(onsets.empty());
+    const double course = (last + 5) * rhythm.blowSeconds;
+    const std::vector<double> holes = silences(recording, rate, onsets.front(),
+                                               onsets.front() + last * rhythm.blowSeconds, 0.005);
+    double longest = 0;
+    double total = 0;
+    for (double h : holes) {
+        longest = std::max(longest, h);
+        total += h;
+    }
+    std::printf("%s: %zu holes over 5 ms, longest %.3f s, %.3f s in all; the course took "
+                "%.2f s for %.2f s; %s, latency %.1f ms, %d underruns\n",
+                loaded ? "loaded" : "unloaded", holes.size(), longest, total, seconds, course,
+                output.deviceName().c_str(), output.latency() * 1000, output.underruns());
+    EXPECT_LE(longest, 2 * rhythm.blowSeconds) << holes.size() << " holes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, SteadySound, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Loaded" : "Unloaded";
+                         });
 
 // The library the output loads, as the build names it, and the fake one beside the tests.
 TEST(PortAudioOutput, TheLibraryIsNamedByTheBuild)

@@ -76,11 +76,13 @@ PulseServer::PulseServer()
     // No configuration but these modules (-n); as root it needs --system=no to stay a user's
     // server; anonymous clients, so that no cookie is needed. The sink does not rewind: a
     // rewind would mix the start of a new stream into what the monitor has already passed on.
-    m_server = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=no",
-                      "--use-pid-file=no", "--log-target=stderr",
-                      "--load=module-null-sink sink_name=t rate=48000 norewinds=1",
-                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_socket},
-                     m_folder + "/server.log");
+    // Real time and high priority where the system allows, as a desktop's sound server runs.
+    m_server =
+        spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=no",
+               "--use-pid-file=no", "--log-target=stderr", "--realtime=yes", "--high-priority=yes",
+               "--load=module-null-sink sink_name=t rate=48000 norewinds=1",
+               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_socket},
+              m_folder + "/server.log");
     if (m_server <= 0)
         return;
     for (int i = 0; i < 500; ++i) {

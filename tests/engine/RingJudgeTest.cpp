@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -69,9 +70,9 @@ TEST_F(RingJudging, ABlowInAnotherPlaceIsTheMoveToThatPlace)
     EXPECT_EQ(b.place, expectedPlace(0) + 1);
     EXPECT_EQ(b.cell(), (Cell{expectedPlace(0) + 1, 0}));
     EXPECT_NEAR(b.errorMs, 250, 1e-9);
-    // Row 1: a blow and a half early is two places early (rounded to the nearer).
+    // Row 1: a blow and a half early has passed one bell, not two: a place early.
     b = strike(due(1, -390));
-    EXPECT_EQ(b.place, expectedPlace(1) - 2);
+    EXPECT_EQ(b.place, expectedPlace(1) - 1);
     EXPECT_NEAR(b.errorMs, -390, 1e-9);
 }
 
@@ -105,19 +106,20 @@ TEST_F(RingJudging, RowsWithNoBlowAreMissedAndTheOthersDoNotWait)
     EXPECT_EQ(judged[2].verdict, BlowVerdict::Struck);
     EXPECT_EQ(judged[2].row, 4);
 
-    // Time passing says so too, once: row 5, a backstroke, ends in the middle of the gap
-    // before the next handstroke, a blow after its last blow.
-    EXPECT_TRUE(judge.advance(rhythm.strikeTime(5, 5) + 0.24).empty());
-    const std::span<const JudgedBlow> passed = judge.advance(rhythm.strikeTime(5, 5) + 0.26);
+    // Time passing says so too, once: row 5 is missed when the time is nearer bell 3's
+    // due blow in row 6 than its own in row 5.
+    const double halfWay = (due(5) + due(6)) / 2;
+    EXPECT_TRUE(judge.advance(halfWay - 0.01).empty());
+    const std::span<const JudgedBlow> passed = judge.advance(halfWay + 0.01);
     ASSERT_EQ(passed.size(), 1u);
     EXPECT_EQ(passed[0].row, 5);
     EXPECT_EQ(passed[0].verdict, BlowVerdict::Missed);
-    EXPECT_TRUE(judge.advance(rhythm.strikeTime(5, 5) + 0.2).empty());
+    EXPECT_TRUE(judge.advance(halfWay).empty());
 
-    // A blow so late that it falls in the next row's time belongs to that row.
-    const JudgedBlow late = strike(rhythm.strikeTime(7, 0));
+    // A blow so late that it is nearer the bell's next due blow belongs to that row.
+    const JudgedBlow late = strike((due(6) + due(7)) / 2 + 0.01);
     EXPECT_EQ(late.row, 7);
-    EXPECT_EQ(late.place, 0);
+    EXPECT_TRUE(late.errorMs < 0);
     EXPECT_EQ(judge.blows()[judge.blows().size() - 2].verdict, BlowVerdict::Missed); // row 6
 }
 
@@ -151,6 +153,50 @@ TEST_F(RingJudging, TimesFarOffOrNotANumberJudgeNothingWrongly)
     ASSERT_EQ(judged.size(), static_cast<std::size_t>(rows.changes) + 2);
     EXPECT_EQ(judged.back().verdict, BlowVerdict::Extra);
     EXPECT_TRUE(judge.isFinished());
+}
+
+// Every bell through every row of Plain Bob Minor, struck the same fraction of a blow off
+// its due blow in every row, and what a ringer would call it: within a blow of its own blow
+// it is early or late in its place, whatever the rows on either side; more than a blow off
+// it has struck over the bell beside it, a wrong place, unless it leads or lies behind,
+// where there is no bell to pass and it is only very early or late.
+struct OffBlow {
+    double blows;     // from its due blow: below 0 early
+    int placesPassed; // the bells it passes, -1 early, +1 late
+};
+
+TEST(RingJudgeTable, EachBlowIsJudgedAgainstTheBellsOwnDueBlows)
+{
+    RowBlock rows;
+    std::string error;
+    ASSERT_TRUE(buildPlainCourse("x16x16x16,12", 6, rows, error)) << error;
+    const Rhythm rhythm{6, 0.25};
+    const OffBlow offsets[] = {{-0.3, 0}, {0.3, 0}, {-0.7, 0}, {0.7, 0}, {-1.3, -1}, {1.3, 1}};
+    for (int bell = 1; bell <= rows.stage; ++bell) {
+        for (const OffBlow& off : offsets) {
+            RingJudge judge;
+            judge.start(rows, bell, rhythm, 0, rows.changes);
+            for (int row = 0; row <= rows.changes; ++row) {
+                const int due = rows.placeOf(row, bell) - 1;
+                const double time = rhythm.strikeTime(row, due) + off.blows * rhythm.blowSeconds;
+                const std::span<const JudgedBlow> judged = judge.strike(time);
+                const std::string where = "bell " + std::to_string(bell) + ", row " +
+                                          std::to_string(row) + ", " + std::to_string(off.blows) +
+                                          " of a blow";
+                ASSERT_EQ(judged.size(), 1u) << where;
+                const JudgedBlow& b = judged.front();
+                EXPECT_EQ(b.verdict, BlowVerdict::Struck) << where;
+                EXPECT_EQ(b.row, row) << where;
+                EXPECT_EQ(b.stroke(), Rhythm::strokeOf(row)) << where;
+                EXPECT_EQ(b.expectedPlace, due) << where;
+                EXPECT_EQ(b.place, std::clamp(due + off.placesPassed, 0, rows.stage - 1)) << where;
+                EXPECT_NEAR(b.errorMs, off.blows * 250.0, 1e-6) << where;
+            }
+            EXPECT_TRUE(judge.isFinished());
+            EXPECT_EQ(judge.record().missed(), 0);
+            EXPECT_EQ(judge.record().extras(), 0);
+        }
+    }
 }
 
 TEST_F(RingJudging, TheKeysStrokeIsCheckedAgainstTheRows)

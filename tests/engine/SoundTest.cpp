@@ -408,4 +408,34 @@ TEST(LinePlayer, TheClockSaysWhatIsBeingHeard)
     EXPECT_NEAR(player.positionAt(5'500'000'000), 13.08, 1e-9);
 }
 
+// The device ran dry for 300 ms: the next block is heard that much later than the last one
+// ended. The line goes on from where it should be by then, and the blows due in the hole
+// are not struck all at once after it.
+TEST(LinePlayer, AHoleInTheSoundLeavesTheLineOnTime)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 3);
+    LinePlayer player;
+    player.prepare(rows, {48000, 1}, {}, 0.1);
+    std::vector<float> block(480);
+    std::int64_t heard = 5'000'000'000;
+    float loudest = 0;
+    for (int i = 0; i < 50; ++i, heard += 10'000'000) { // half a second
+        player.render(block.data(), 480, heard);
+        for (float v : block)
+            loudest = std::max(loudest, std::abs(v));
+    }
+    heard += 300'000'000;
+    player.render(block.data(), 480, heard);
+    EXPECT_NEAR(player.positionAt(heard), 8.0, 1e-6) << "0.8 s of the line at 0.1 s a blow";
+    float after = 0;
+    for (int i = 0; i < 5; ++i) {
+        heard += 10'000'000;
+        player.render(block.data(), 480, heard);
+        for (float v : block)
+            after = std::max(after, std::abs(v));
+    }
+    EXPECT_NEAR(player.positionAt(heard), 8.5, 1e-6);
+    EXPECT_LT(after, loudest * 1.5f) << "the blows of the hole struck together";
+}
+
 } // namespace

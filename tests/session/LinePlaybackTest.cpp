@@ -115,6 +115,93 @@ TEST(LinePlayback, ACallIsShownAWholePullBeforeItTakesEffect)
     EXPECT_EQ(rig.playback.callWords(), QString());
 }
 
+// The line played is the playback's own: the session's line rebuilt, then cleared, while a
+// touch is heard leaves the cursor and the calls on the touch to its end.
+TEST(LinePlayback, PlaysTheLineItStartedWithWhateverBecomesOfTheSessions)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.session.ringTouch("H"));
+    rig.session.start(3, true, false);
+    const RowBlock touch = rig.session.rows();
+    const int last = rig.session.trace().lastRow();
+    const CallMark call = rig.session.touch().calls.front();
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Listen));
+
+    const int plainLast = [&] {
+        rig.session.buildPlainCourse(LineSource::fromMethodsFile(
+            fileMethod("Plain Bob Minor^6^x/16/x/16/x/16/x/16/x/16/x/12^-1^12")));
+        return rig.session.rows().changes;
+    }();
+    ASSERT_GT(last, plainLast) << "the touch reaches past the plain course";
+    rig.sound.runTo(rig.heardAt(call.calledRow, 0));
+    EXPECT_EQ(rig.playback.callWords(), QString("Bob!"));
+    for (int row = call.effectRow; row <= last; ++row) {
+        if (row == plainLast)
+            rig.session.clear();
+        const int place = touch.placeOf(row, 3) - 1;
+        rig.sound.runTo(rig.heardAt(row, place, 1));
+        EXPECT_EQ(rig.playback.heardCell(), (Cell{place, row})) << "row " << row;
+        EXPECT_FALSE(rig.playback.poll().ended) << "row " << row;
+    }
+    rig.sound.runTo(rig.heardAt(last + 1, 2));
+    EXPECT_TRUE(rig.playback.poll().ended);
+}
+
+// A key is timed when it was pressed, by its event's timestamp, however late the window
+// gets round to it; keys pressed before the output's clock runs are no blows at all.
+TEST(LinePlayback, AKeyIsTimedWhenItWasPressedNotWhenItWasHandled)
+{
+    Rig rig;
+    rig.session.chooseStart(0);
+    rig.session.start(3, true, false);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
+    EXPECT_TRUE(rig.playback.strike(StrokeKey::Either, 123).moves.empty());
+    EXPECT_TRUE(rig.playback.strike(StrokeKey::Either).moves.empty());
+
+    // The window system's clock counts from anywhere: here 5,000 s before the test's.
+    auto eventMs = [&](std::int64_t ns) {
+        return static_cast<std::uint64_t>(ns / 1'000'000 + 5'000'000);
+    };
+    const struct {
+        int row;
+        double errorMs; // when pressed
+        int handledMs;  // how long after it the window handled it
+    } presses[] = {{0, 0, 0}, {1, -40, 170}, {2, 30, 60}, {3, 0, 400}, {4, 15, 0}};
+    for (const auto& press : presses) {
+        const std::int64_t pressed = rig.heardAt(press.row, rig.placeOf(press.row), press.errorMs);
+        rig.sound.runTo(pressed + std::int64_t{press.handledMs} * 1'000'000);
+        const PlaybackStep step = rig.playback.strike(StrokeKey::Either, eventMs(pressed));
+        ASSERT_EQ(step.moves.size(), 1u) << "row " << press.row;
+        EXPECT_EQ(step.moves[0].blow.row, press.row);
+        EXPECT_TRUE(step.moves[0].blow.inPlace()) << "row " << press.row;
+        EXPECT_NEAR(step.moves[0].blow.errorMs, press.errorMs, 1.0) << "row " << press.row;
+    }
+}
+
+// An output that stops asking for sound (a device unplugged) is noticed within a second:
+// the line stops and the playback says why; a Ring's striking so far is kept.
+TEST(LinePlayback, AnOutputThatFallsSilentStopsTheLineWithinASecond)
+{
+    for (const PlaybackMode mode : {PlaybackMode::Listen, PlaybackMode::Ring}) {
+        Rig rig;
+        std::int64_t stalled = 0; // how long the device has asked for nothing
+        rig.playback.setClock([&] { return rig.sound.now() + stalled; });
+        ASSERT_TRUE(rig.playback.start(mode));
+        rig.sound.runTo(rig.heardAt(3, 0));
+        stalled = 700'000'000;
+        PlaybackStep step = rig.playback.poll();
+        EXPECT_FALSE(step.outputLost);
+        EXPECT_TRUE(rig.playback.isPlaying());
+        stalled = 1'100'000'000;
+        step = rig.playback.poll();
+        EXPECT_TRUE(step.outputLost);
+        EXPECT_FALSE(rig.playback.isPlaying());
+        EXPECT_FALSE(rig.playback.isSounding());
+        EXPECT_TRUE(rig.playback.error().startsWith("The sound stopped"));
+        EXPECT_EQ(rig.playback.hasStriking(), mode == PlaybackMode::Ring);
+    }
+}
+
 TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
 {
     Rig rig;
@@ -183,7 +270,8 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
         EXPECT_FALSE(rig.playback.strike(StrokeKey::Either).ended)
             << "row " << row << " of " << first << " to " << last;
     }
-    rig.sound.runTo(rig.heardAt(last + 1, 0));
+    // Past the last row's time and a blow and a half after the bell's last due blow.
+    rig.sound.runTo(rig.heardAt(last + 1, 1));
     const PlaybackStep step = rig.playback.poll();
     EXPECT_TRUE(step.ended);
     ASSERT_EQ(step.moves.size(), 1u);

@@ -468,7 +468,11 @@ TEST(LineSession, AnAttemptIsHandedBackOnceAndOnlyToWhoeverNamesIt)
     s.setStart(6, true);
     s.start(2, true, false);
     const LineSession::AttemptId first = s.attemptId();
-    // Nothing traced: nothing to keep.
+    // Nothing traced: nothing to keep, even with a mistake (a Ring's first row gone by).
+    EXPECT_FALSE(s.abandon().has_value());
+    s.start(2, true, false);
+    EXPECT_EQ(s.miss(s.trace().firstRow()).result.outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(s.trace().mistakes(), 1);
     EXPECT_FALSE(s.abandon().has_value());
 
     s.start(2, true, false);

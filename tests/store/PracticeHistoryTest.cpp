@@ -116,6 +116,32 @@ protected:
     std::unique_ptr<PracticeHistory> history;
 };
 
+// A rate counts one mistake a row at most, and never more than the changes rung.
+TEST(AttemptRate, CountsOneMistakeARowAtMost)
+{
+    struct Case {
+        int changes;
+        int mistakes;
+        std::vector<MistakeMark> marks;
+        double per100;
+    };
+    const Case cases[] = {
+        {12, 13, {}, 100.0},                    // 13 rows missed over 12 changes
+        {40, 3, {{5, 2}, {5, 2}, {9, 3}}, 5.0}, // two tries in row 5
+        {40, 2, {{5, 2}, {9, 3}}, 5.0},         // the same, each once
+        {0, 4, {}, 100.0},                      // none rung: at most one a row
+        {200, 5, {}, 2.5},                      // not marked: the count stands
+    };
+    for (const Case& c : cases) {
+        Attempt a;
+        a.changes = c.changes;
+        a.mistakes = c.mistakes;
+        a.mistakeMarks = c.marks;
+        EXPECT_DOUBLE_EQ(a.mistakesPer100(), c.per100)
+            << c.mistakes << " mistakes over " << c.changes << " changes";
+    }
+}
+
 TEST_F(History, FinishedAndAbandonedLinesAreReadBackAfterARestart)
 {
     Attempt finished = attempt(Cambridge, 120, 3, 4);

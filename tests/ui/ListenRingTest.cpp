@@ -153,11 +153,12 @@ private slots:
         QVERIFY(controls.isPlaying());
         const int last = g->trace().lastRow();
         QCOMPARE(last, 12);
-        // Every row on time but row 2, struck late, and row 5, struck in the wrong place.
+        // Every row on time but row 2, struck late, and row 5, struck in the wrong place: a
+        // little beyond the next bell's blow, so that it has struck over it.
         for (int row = 0; row <= last; ++row) {
-            const int place =
-                row == 5 ? placeOf(*g, row) + (placeOf(*g, row) > 0 ? -1 : 1) : placeOf(*g, row);
-            runTo(0, row, place, row == 2 ? 80 : 10);
+            const int over = placeOf(*g, row) > 0 ? -1 : 1;
+            const int place = row == 5 ? placeOf(*g, row) + over : placeOf(*g, row);
+            runTo(0, row, place, row == 2 ? 80 : row == 5 ? 20 * over : 10);
             g->key(Qt::Key_Space);
         }
         QTest::qWait(40);
@@ -187,6 +188,108 @@ private slots:
         QVERIFY2(progress->strikingLabel()->text().contains("mean 16 ms late"),
                  qPrintable(progress->strikingLabel()->text()));
         QVERIFY(progress->strikingButton()->isEnabled());
+    }
+
+    // Escape stops Listen and Ring wherever the focus is in the window, and the cursor is
+    // marked on the grid while a line plays whatever has the focus.
+    void escapeStopsTheLineWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QString>("focus");
+        // Ring keeps its speed: the speed box is off while it rings.
+        QTest::newRow("listen, speed") << QString("listenAction") << QString("pealSpeed");
+        QTest::newRow("listen, pitch") << QString("listenAction") << QString("tenorPitch");
+        QTest::newRow("ring, pitch") << QString("ringAction") << QString("tenorPitch");
+    }
+
+    void escapeStopsTheLineWhereverTheFocusIs()
+    {
+        QFETCH(QString, verb);
+        QFETCH(QString, focus);
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        SoundControls& controls = controlsOf(*g);
+        controls.setPealMinutes(180);
+        g->action(verb.toLatin1().constData())->trigger();
+        QVERIFY(controls.isPlaying());
+        runTo(0, 1, placeOf(*g, 1), 2);
+        auto* box = g->part<QWidget>(focus.toLatin1().constData());
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        const QPoint cursor = g->cursor();
+        const QRect r = g->cellRect(cursor.x(), cursor.y());
+        const QImage playing = g->grid();
+        QVERIFY2(playing.pixel(r.topLeft()) != playing.pixel(r.topLeft() + QPoint(1, 0)),
+                 "the cursor is marked");
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!controls.isPlaying());
+        const QImage stopped = g->grid();
+        QVERIFY2(stopped.pixel(r.topLeft()) == stopped.pixel(r.topLeft() + QPoint(1, 0)),
+                 "no mark once stopped, the focus elsewhere");
+    }
+
+    // The title counts the mistakes of this Ring or Listen, never the last one's.
+    void eachRingCountsItsMistakesAfresh()
+    {
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        SoundControls& controls = controlsOf(*g);
+        controls.setPealMinutes(180);
+        g->action("ringAction")->trigger();
+        runTo(0, 4, 0); // rows 0 to 2 go by without a blow
+        QVERIFY(g->trace().mistakes() >= 3);
+        QVERIFY(g->window().windowTitle().startsWith("Mistakes : "));
+        g->key(Qt::Key_Escape);
+        for (const char* verb : {"ringAction", "listenAction"}) {
+            g->action(verb)->trigger();
+            QVERIFY(controls.isPlaying());
+            QCOMPARE(g->window().windowTitle(), QString("Tellaby"));
+            g->key(Qt::Key_Escape);
+            g->window().setWindowTitle("Mistakes : 13");
+        }
+    }
+
+    // Closing the window during Ring keeps the attempt, and shows no striking chart as the
+    // window goes.
+    void closingDuringRingKeepsTheAttemptAndShowsNoChart()
+    {
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        SoundControls& controls = controlsOf(*g);
+        controls.setPealMinutes(180);
+        g->action("ringAction")->trigger();
+        for (int row = 0; row < 4; ++row) {
+            runTo(0, row, placeOf(*g, row), 5);
+            g->key(Qt::Key_Space);
+        }
+        QVERIFY(controls.isPlaying());
+        struct ChartShown : QObject {
+            bool shown = false;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                shown = shown || (event->type() == QEvent::Show &&
+                                  qobject_cast<StrikingChart*>(watched) != nullptr);
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        g->destroyWindows();
+        qApp->removeEventFilter(&watch);
+        QVERIFY(!watch.shown);
+        const std::vector<Attempt> kept =
+            g->history().attempts({MethodSource::File, "Plain Bob Minor"});
+        QCOMPARE(kept.size(), std::size_t{1});
+        QVERIFY(!kept.back().finished);
+        QCOMPARE(StrikingRecord::fromText(kept.back().striking.toStdString())->figures().blows, 4);
     }
 
     // Whatever changes the line, what is heard stops first: the playback's copy is of the

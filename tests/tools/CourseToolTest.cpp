@@ -102,7 +102,7 @@ protected:
             " XDG_CONFIG_HOME=" + quote(home + "/config") +
             " XDG_CACHE_HOME=" + quote(home + "/cache") + " " + quote(TELLABY_COURSE_EXE);
         for (const std::string& a : args)
-            command += " " + quote(a);
+            command.append(" ").append(quote(a));
         command +=
             " >" + quote((m_folder / "out").string()) + " 2>" + quote((m_folder / "err").string());
         if (input.empty()) {
@@ -1411,7 +1411,7 @@ PopplerRun poppler(const TempFolder& folder, const std::string& tool,
         return run;
     std::string command = tool;
     for (const std::string& a : args)
-        command += " " + quote(a);
+        command.append(" ").append(quote(a));
     const std::filesystem::path out = folder / "poppler.out";
     const std::filesystem::path err = folder / "poppler.err";
     command += " >" + quote(out.string()) + " 2>" + quote(err.string());

@@ -50,13 +50,16 @@ TEST_P(Tuning, BellsAreAMajorScaleFromTheTenor)
 INSTANTIATE_TEST_SUITE_P(
     Stages, Tuning,
     testing::Values(
-        // Six: do' ti la so fa mi, the tenor the third of the scale.
-        TuningCase{6, 6, 0}, TuningCase{6, 5, 1}, TuningCase{6, 4, 3}, TuningCase{6, 3, 5},
-        TuningCase{6, 2, 7}, TuningCase{6, 1, 8},
+        // Six: do re mi fa so la from the tenor up, the semitone between the 3rd and 4th.
+        TuningCase{6, 6, 0}, TuningCase{6, 5, 2}, TuningCase{6, 4, 4}, TuningCase{6, 3, 5},
+        TuningCase{6, 2, 7}, TuningCase{6, 1, 9},
+        // Five: the semitone between the 2nd and the 3rd.
+        TuningCase{5, 5, 0}, TuningCase{5, 4, 2}, TuningCase{5, 3, 4}, TuningCase{5, 2, 5},
+        TuningCase{5, 1, 7},
         // Eight: the treble an octave above the tenor; a semitone from the treble to the 2nd.
         TuningCase{8, 8, 0}, TuningCase{8, 7, 2}, TuningCase{8, 2, 11}, TuningCase{8, 1, 12},
-        // Three: do' ti la.
-        TuningCase{3, 3, 0}, TuningCase{3, 1, 3},
+        // Three: do re mi.
+        TuningCase{3, 3, 0}, TuningCase{3, 2, 2}, TuningCase{3, 1, 4},
         // Nine: the back eight an octave from the tenor, the treble re above it.
         TuningCase{9, 9, 0}, TuningCase{9, 2, 12}, TuningCase{9, 1, 14},
         // Twelve: the treble an octave and a fifth above the tenor.
@@ -76,14 +79,16 @@ TEST(Rhythm, APealTimeGivesTheIntervalBetweenBlows)
 TEST(Rhythm, RowsAlternateWithAGapBeforeEachHandstroke)
 {
     const Rhythm r{6, 0.25};
-    EXPECT_EQ(Rhythm::strokeOf(0), Stroke::Hand);
-    EXPECT_EQ(Rhythm::strokeOf(1), Stroke::Back);
+    // Rounds is a backstroke; the method's first change a handstroke.
+    EXPECT_EQ(Rhythm::strokeOf(0), Stroke::Back);
+    EXPECT_EQ(Rhythm::strokeOf(1), Stroke::Hand);
+    EXPECT_EQ(Rhythm::strokeOf(2), Stroke::Back);
     EXPECT_EQ(r.slot(0, 0), 0); // rounds' first blow
     EXPECT_EQ(r.slot(0, 5), 5);
-    EXPECT_EQ(r.slot(1, 0), 6); // backstroke: straight on
-    EXPECT_EQ(r.slot(1, 5), 11);
-    EXPECT_EQ(r.slot(2, 0), 13); // handstroke: one blow's gap
-    EXPECT_EQ(r.slot(3, 0), 19);
+    EXPECT_EQ(r.slot(1, 0), 7); // handstroke: one blow's gap
+    EXPECT_EQ(r.slot(1, 5), 12);
+    EXPECT_EQ(r.slot(2, 0), 13); // backstroke: straight on
+    EXPECT_EQ(r.slot(3, 0), 20);
     EXPECT_EQ(r.slot(4, 0), 26);
     EXPECT_DOUBLE_EQ(r.strikeTime(2, 0), 13 * 0.25);
 }
@@ -108,11 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
     Slots, RowAt,
     testing::Values(RowAtCase{-3, 0, 0}, RowAtCase{-0.9, 0, 0}, RowAtCase{0, 0, 0},
                     RowAtCase{5.4, 0, 5},
-                    // Half-way between a handstroke's last blow and the backstroke's first.
-                    RowAtCase{5.49, 0, 5}, RowAtCase{5.51, 1, 0}, RowAtCase{11, 1, 5},
                     // The handstroke gap is split in its middle.
-                    RowAtCase{11.9, 1, 5}, RowAtCase{12.1, 2, 0}, RowAtCase{13, 2, 0},
-                    RowAtCase{18.6, 3, 0}, RowAtCase{24, 3, 5}, RowAtCase{25.2, 4, 0}));
+                    RowAtCase{5.9, 0, 5}, RowAtCase{6.1, 1, 0}, RowAtCase{7, 1, 0},
+                    RowAtCase{12, 1, 5},
+                    // Half-way between a handstroke's last blow and the backstroke's first.
+                    RowAtCase{12.49, 1, 5}, RowAtCase{12.51, 2, 0}, RowAtCase{18.9, 2, 5},
+                    RowAtCase{19.1, 3, 0}, RowAtCase{25, 3, 5}, RowAtCase{25.6, 4, 0}));
 
 struct PealTimeCase {
     const char* text;
@@ -192,7 +198,9 @@ TEST_P(RenderedLine, EachStrikeIsItsBellsNominalWhereTheRhythmPutsIt)
     EXPECT_NE(samples[1], 0.0f);
     const double end = static_cast<double>(samples.size()) / rate;
     EXPECT_GT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + 1.0);
-    EXPECT_LT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + 12.0);
+    // The tenor's hum rings longest; the room's tail is gone within a second or two of it.
+    const double longest = partialDecaySeconds(BellPartials[0], c.tenorHz) * 1.1 + 2.0;
+    EXPECT_LT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + longest);
     // Within full scale, with room to spare.
     float peak = 0;
     for (float s : samples)
@@ -217,7 +225,8 @@ TEST(RenderedLine, TheGapBeforeEachHandstrokeIsOneBlow)
     const std::vector<double> onsets = findOnsets(samples, 44100);
     ASSERT_EQ(onsets.size(), 6u * 8u);
     for (std::size_t i = 1; i < onsets.size(); ++i) {
-        const bool handstrokeLead = i % 16 == 0;
+        // Rows 1, 3, 5 ... are handstrokes.
+        const bool handstrokeLead = i % 16 == 8;
         EXPECT_NEAR(onsets[i] - onsets[i - 1], (handstrokeLead ? 2 : 1) * rhythm.blowSeconds, 0.001)
             << "blow " << i;
     }
@@ -290,8 +299,8 @@ TEST(LinePlayer, PauseHoldsTheLineAndTheBellsRingOn)
     const double d = 0.2;
     LinePlayer player;
     player.prepare(rows, {44100, 1}, {}, d);
-    // Paused from 1.0 s to 2.0 s: blows due then come a second later.
-    const std::vector<float> out = play(player, 6.0, 441, [&](std::size_t frame) {
+    // Paused from 1.0 s to 2.0 s: blows due then come a second later (the last at 6.0 s).
+    const std::vector<float> out = play(player, 6.5, 441, [&](std::size_t frame) {
         player.setPaused(frame >= 44100 && frame < 88200);
         if (frame == 44100 * 3 / 2) {
             EXPECT_NEAR(player.positionAt(0), 1.0 / d, 1e-6) << "the line stands still";

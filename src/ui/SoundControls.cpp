@@ -8,6 +8,8 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +70,21 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     m_tenor->setValue(static_cast<int>(DefaultTenorHz));
     m_tenor->setFocusPolicy(Qt::ClickFocus);
     m_tenor->setToolTip(QStringLiteral("The tenor's pitch (its nominal), from the next line rung"));
+    m_ringSize = new QComboBox(this);
+    m_ringSize->setObjectName(QStringLiteral("ringSize"));
+    // In RingSize's order.
+    m_ringSize->addItems({QStringLiteral("Light ring"), QStringLiteral("Medium ring"),
+                          QStringLiteral("Heavy ring")});
+    m_ringSize->setCurrentIndex(static_cast<int>(RingSize::Medium));
+    m_ringSize->setFocusPolicy(Qt::ClickFocus);
+    m_ringSize->setToolTip(QStringLiteral(
+        "Small bells that die away quickly, or a heavy ring whose tenor's hum hangs on"));
+    m_room = new QCheckBox(QStringLiteral("Room"), this);
+    m_room->setObjectName(QStringLiteral("room"));
+    m_room->setChecked(true);
+    m_room->setFocusPolicy(Qt::ClickFocus);
+    m_room->setToolTip(
+        QStringLiteral("Hear the bells from the ringing chamber, with its short reverberation"));
     m_words = new QLabel(this);
     m_words->setObjectName(QStringLiteral("callWords"));
     QFont bold = m_words->font();
@@ -85,6 +102,8 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     for (QToolButton* b : {m_listen, m_ring, m_pause, m_stop})
         buttons->addWidget(b);
     buttons->addStretch(1);
+    buttons->addWidget(m_ringSize);
+    buttons->addWidget(m_room);
     grid->addLayout(buttons, 0, 0, 1, 3);
     grid->addWidget(m_speed, 1, 0);
     grid->addWidget(m_interval, 1, 1);
@@ -106,6 +125,9 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
         showInterval();
     });
     connect(m_tenor, &QSpinBox::valueChanged, this, [this](int hz) { m_playback.setTenorHz(hz); });
+    connect(m_ringSize, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_playback.setRingSize(static_cast<RingSize>(index)); });
+    connect(m_room, &QCheckBox::toggled, this, [this](bool on) { m_playback.setRoom(on); });
     connect(&m_timer, &QTimer::timeout, this, &SoundControls::tick);
 
     m_keys->installEventFilter(this);
@@ -139,6 +161,26 @@ void SoundControls::setTenorHz(int hz)
 int SoundControls::tenorHz() const
 {
     return m_tenor->value();
+}
+
+void SoundControls::setRingSize(RingSize ring)
+{
+    m_ringSize->setCurrentIndex(static_cast<int>(ring));
+}
+
+RingSize SoundControls::ringSize() const
+{
+    return static_cast<RingSize>(m_ringSize->currentIndex());
+}
+
+void SoundControls::setRoom(bool on)
+{
+    m_room->setChecked(on);
+}
+
+bool SoundControls::room() const
+{
+    return m_room->isChecked();
 }
 
 void SoundControls::play(PlaybackMode mode)

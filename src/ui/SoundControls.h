@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSpinBox;
 class QToolButton;
@@ -20,8 +22,8 @@ struct MoveEffects;
 
 // Going through the line by ear, below the grid: Listen and Ring (also offered as actions
 // for the Method menu), Pause and Stop while a line rings, the speed as a peal time with
-// the interval between blows, the tenor's pitch, and the conductor's words as they are
-// heard. In Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke
+// the interval between blows, the tenor's pitch, the ring's size and the room, and the
+// conductor's words as they are heard. In Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke
 // and F for backstroke; Escape stops) and the other keys wait; at the end, or on Stop, the
 // striking chart is shown.
 //
@@ -42,6 +44,11 @@ public:
     int pealMinutes() const;
     void setTenorHz(int hz);
     int tenorHz() const;
+    // The ring's size and the room around the bells.
+    void setRingSize(RingSize ring);
+    RingSize ringSize() const;
+    void setRoom(bool on);
+    bool room() const;
 
     bool isPlaying() const { return m_playback.isPlaying(); }
     // Stops the line ringing, as Stop does.
@@ -90,6 +97,8 @@ private:
     PealTimeBox* m_speed;
     QLabel* m_interval;
     QSpinBox* m_tenor;
+    QComboBox* m_ringSize;
+    QCheckBox* m_room;
     QLabel* m_words;
     QTimer m_timer;
     StrikingChart* m_chart = nullptr;

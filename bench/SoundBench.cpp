@@ -267,7 +267,7 @@ int main(int argc, char** argv)
                               Case{180, {44100, 1}, "44.1 kHz mono (--wav)"}}) {
             const std::string name = "Synthesis/16 bells at " + std::to_string(c.minutes / 60) +
                                      ":00, " + c.output + (room ? ", room" : ", no room");
-            benchmark::RegisterBenchmark(name, bmSynthesis, c.minutes, c.format, room,
+            benchmark::RegisterBenchmark(name.c_str(), bmSynthesis, c.minutes, c.format, room,
                                          RingSize::Medium)
                 ->Unit(benchmark::kMillisecond);
         }

@@ -129,6 +129,7 @@ void MainWindow::buildWindow()
         method->addSeparator();
         method->addAction(m_sound->listenAction());
         method->addAction(m_sound->ringAction());
+        method->addMenu(m_sound->bellsMenu());
     }
     // The width follows the stage; the height is the ringer's, from a few rows up.
     fitWindow();

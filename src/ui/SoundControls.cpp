@@ -8,16 +8,17 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QActionGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
 
 namespace tellaby {
 
@@ -70,20 +71,28 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     m_tenor->setValue(static_cast<int>(DefaultTenorHz));
     m_tenor->setFocusPolicy(Qt::ClickFocus);
     m_tenor->setToolTip(QStringLiteral("The tenor's pitch (its nominal), from the next line rung"));
-    m_ringSize = new QComboBox(this);
-    m_ringSize->setObjectName(QStringLiteral("ringSize"));
+    m_bellsMenu = new QMenu(QStringLiteral("&Bells"), this);
+    m_bellsMenu->setObjectName(QStringLiteral("bellsMenu"));
+    m_ringSizes = new QActionGroup(this);
     // In RingSize's order.
-    m_ringSize->addItems({QStringLiteral("Light ring"), QStringLiteral("Medium ring"),
-                          QStringLiteral("Heavy ring")});
-    m_ringSize->setCurrentIndex(static_cast<int>(RingSize::Medium));
-    m_ringSize->setFocusPolicy(Qt::ClickFocus);
-    m_ringSize->setToolTip(QStringLiteral(
-        "Small bells that die away quickly, or a heavy ring whose tenor's hum hangs on"));
-    m_room = new QCheckBox(QStringLiteral("Room"), this);
-    m_room->setObjectName(QStringLiteral("room"));
+    const std::pair<QString, QString> sizes[] = {
+        {QStringLiteral("&Light Ring"), QStringLiteral("Small bells that die away quickly")},
+        {QStringLiteral("&Medium Ring"), QStringLiteral("Bells of a middling weight")},
+        {QStringLiteral("&Heavy Ring"),
+         QStringLiteral("Heavy bells, the tenor's hum hanging on for many seconds")}};
+    for (const auto& [text, tip] : sizes) {
+        QAction* size = m_bellsMenu->addAction(text);
+        size->setCheckable(true);
+        size->setStatusTip(tip);
+        m_ringSizes->addAction(size);
+    }
+    m_ringSizes->actions().at(static_cast<int>(RingSize::Medium))->setChecked(true);
+    m_bellsMenu->addSeparator();
+    m_room = m_bellsMenu->addAction(QStringLiteral("&Room"));
+    m_room->setObjectName(QStringLiteral("roomAction"));
+    m_room->setCheckable(true);
     m_room->setChecked(true);
-    m_room->setFocusPolicy(Qt::ClickFocus);
-    m_room->setToolTip(
+    m_room->setStatusTip(
         QStringLiteral("Hear the bells from the ringing chamber, with its short reverberation"));
     m_words = new QLabel(this);
     m_words->setObjectName(QStringLiteral("callWords"));
@@ -102,8 +111,6 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     for (QToolButton* b : {m_listen, m_ring, m_pause, m_stop})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    buttons->addWidget(m_ringSize);
-    buttons->addWidget(m_room);
     grid->addLayout(buttons, 0, 0, 1, 3);
     grid->addWidget(m_speed, 1, 0);
     grid->addWidget(m_interval, 1, 1);
@@ -125,9 +132,9 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
         showInterval();
     });
     connect(m_tenor, &QSpinBox::valueChanged, this, [this](int hz) { m_playback.setTenorHz(hz); });
-    connect(m_ringSize, &QComboBox::currentIndexChanged, this,
-            [this](int index) { m_playback.setRingSize(static_cast<RingSize>(index)); });
-    connect(m_room, &QCheckBox::toggled, this, [this](bool on) { m_playback.setRoom(on); });
+    connect(m_ringSizes, &QActionGroup::triggered, this,
+            [this](QAction*) { m_playback.setRingSize(ringSize()); });
+    connect(m_room, &QAction::toggled, this, [this](bool on) { m_playback.setRoom(on); });
     connect(&m_timer, &QTimer::timeout, this, &SoundControls::tick);
 
     m_keys->installEventFilter(this);
@@ -165,12 +172,13 @@ int SoundControls::tenorHz() const
 
 void SoundControls::setRingSize(RingSize ring)
 {
-    m_ringSize->setCurrentIndex(static_cast<int>(ring));
+    m_ringSizes->actions().at(static_cast<int>(ring))->setChecked(true);
+    m_playback.setRingSize(ring);
 }
 
 RingSize SoundControls::ringSize() const
 {
-    return static_cast<RingSize>(m_ringSize->currentIndex());
+    return static_cast<RingSize>(m_ringSizes->actions().indexOf(m_ringSizes->checkedAction()));
 }
 
 void SoundControls::setRoom(bool on)

@@ -235,8 +235,7 @@ void summarise(const bench::CollectingReporter& reporter)
             const double multiple = r.failed || cpu == r.counters.end() ? 0 : cpu->second;
             const double byClock = r.failed ? 0 : RenderedSeconds * 1e9 / r.realNs;
             const auto allocations = r.counters.find("allocations");
-            const double allocated =
-                allocations == r.counters.end() ? -1 : allocations->second;
+            const double allocated = allocations == r.counters.end() ? -1 : allocations->second;
             char measured[128];
             std::snprintf(measured, sizeof measured,
                           "%.0f x real time (%.0f x by the clock), %.0f allocations", multiple,
@@ -261,10 +260,10 @@ int main(int argc, char** argv)
         const char* output;
     };
     for (const bool room : {true, false})
-        for (const Case& c : {Case{120, {48000, 2}, "48 kHz stereo"},
-                              Case{180, {48000, 2}, "48 kHz stereo"},
-                              Case{120, {44100, 1}, "44.1 kHz mono (--wav)"},
-                              Case{180, {44100, 1}, "44.1 kHz mono (--wav)"}}) {
+        for (const Case& c :
+             {Case{120, {48000, 2}, "48 kHz stereo"}, Case{180, {48000, 2}, "48 kHz stereo"},
+              Case{120, {44100, 1}, "44.1 kHz mono (--wav)"},
+              Case{180, {44100, 1}, "44.1 kHz mono (--wav)"}}) {
             const std::string name = "Synthesis/16 bells at " + std::to_string(c.minutes / 60) +
                                      ":00, " + c.output + (room ? ", room" : ", no room");
             benchmark::RegisterBenchmark(name.c_str(), bmSynthesis, c.minutes, c.format, room,

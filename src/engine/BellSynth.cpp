@@ -110,8 +110,9 @@ void BellSynth::voiceBell(int bell, const BellVoicing& voicing, double gain)
         const bool nominalPartial = i == NominalPartial;
         const double cents = nominalPartial ? 0.0 : StrayCents * stray(bell, voicing.ring, which);
         const double hz = nominal * p.ratio * std::exp2(cents / 1200.0);
-        const double level = p.amplitude * ringWeight(voicing.ring, p.ratio) *
-                             (nominalPartial ? 1.0 : 1.0 + StrayLevel * stray(bell, voicing.ring, which + 1));
+        const double level =
+            p.amplitude * ringWeight(voicing.ring, p.ratio) *
+            (nominalPartial ? 1.0 : 1.0 + StrayLevel * stray(bell, voicing.ring, which + 1));
         const double seconds = partialDecaySeconds(p, nominal, voicing.ring) *
                                (1.0 + 0.1 * stray(bell, voicing.ring, which + 2));
         add(hz, level, seconds);

@@ -18,7 +18,7 @@ struct SoundFormat {
 struct BellVoicing {
     double tenorHz = DefaultTenorHz;
     RingSize ring = RingSize::Medium;
-    bool room = true; // heard from the ringing chamber (Room); false: the bells alone
+    bool room = true;         // heard from the ringing chamber (Room); false: the bells alone
     int workingBell = 0;      // none when 0
     double workingGain = 1.0; // its loudness against the others'
     double workingPan = 0.0;  // -1 all left .. 1 all right; 0 centred like the others
@@ -29,9 +29,11 @@ struct BellVoicing {
 // sample. No two bells are quite alike: each bell's partials but the nominal are a few
 // cents off the table and a little louder or softer, the same for the same bell and ring
 // every time; the split partials are two sines a fraction of a hertz apart, which beat.
-// The room (BellVoicing::room) adds its tail to what the bells render. The partials of every strike are kept side by side, eight at a time, so that the
-// loop over them runs on the processor's vector units; a partial leaves once it has died
-// below the 16-bit output's last bit.
+// The room (BellVoicing::room) adds its tail to what the bells render.
+//
+// The partials of every strike are kept side by side, eight at a time, so that the loop over
+// them runs on the processor's vector units; a partial leaves once it has died below the
+// 16-bit output's last bit.
 //
 // configure allocates (the room for MaxStrikes strikes' partials); strike, damp and render
 // never allocate, lock or wait, so they may run in an audio callback. When the room is full

@@ -43,8 +43,8 @@ void Room::configure(int sampleRate, int channels)
             const int length = scaled(CombSamples[i] + spread, sampleRate);
             ch.combs[i].line.assign(static_cast<std::size_t>(length), 0.0f);
             // Each pass round the comb falls by its share of 60 dB in ReverbSeconds.
-            ch.combs[i].ringing = static_cast<float>(
-                std::pow(10.0, -3.0 * length / (ReverbSeconds * sampleRate)));
+            ch.combs[i].ringing =
+                static_cast<float>(std::pow(10.0, -3.0 * length / (ReverbSeconds * sampleRate)));
             ch.combs[i].feedback = ch.combs[i].ringing;
         }
         for (std::size_t i = 0; i < ch.allpasses.size(); ++i)

@@ -620,9 +620,10 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
 }
 
 // Writes Rows rung on bells to the file of --wav, at the tenor, speed, ring and room of
-// --tenor-hz, --peal-speed, --ring and --room (checked before): 16-bit PCM, mono, 44.1 kHz, from the first blow of rounds
-// at the first sample until the last row's bells have died away. Written as it is rung,
-// through a temporary file, so that a failed write leaves no part of a file.
+// --tenor-hz, --peal-speed, --ring and --room (checked before): 16-bit PCM, mono, 44.1 kHz,
+// from the first blow of rounds at the first sample until the last row's bells have died
+// away. Written as it is rung, through a temporary file, so that a failed write leaves no
+// part of a file.
 void writeWav(const RowBlock& rows, const Options& o)
 {
     if (rows.stage < MinStage || rows.stage > MaxStage)

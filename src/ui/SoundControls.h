@@ -23,9 +23,10 @@ struct MoveEffects;
 // Going through the line by ear, below the grid: Listen and Ring (also offered as actions
 // for the Method menu), Pause and Stop while a line rings, the speed as a peal time with
 // the interval between blows, the tenor's pitch, and the conductor's words as they are
-// heard; the ring's size and the room are chosen in a menu of their own (bellsMenu). In Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke
-// and F for backstroke; Escape stops) and the other keys wait; at the end, or on Stop, the
-// striking chart is shown.
+// heard; the ring's size and the room are chosen in a menu of their own (bellsMenu). In
+// Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke and F for
+// backstroke; Escape stops) and the other keys wait; at the end, or on Stop, the striking
+// chart is shown.
 //
 // The sound output is opened on the first Listen or Ring; without one the ringer is told
 // once, and Listen and Ring are disabled with the reason as their tooltip.

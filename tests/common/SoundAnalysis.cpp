@@ -109,7 +109,8 @@ Peak peakNear(const std::vector<float>& mono, int sampleRate, double start, doub
         spectrum.of(mono, static_cast<std::int64_t>(std::lround(start * sampleRate)));
     const double binHz = static_cast<double>(sampleRate) / static_cast<double>(size);
     const auto low = static_cast<std::size_t>(hz * std::exp2(-1.0 / 24.0) / binHz);
-    const auto high = std::min(m.size() - 1, static_cast<std::size_t>(hz * std::exp2(1.0 / 24.0) / binHz));
+    const auto high =
+        std::min(m.size() - 1, static_cast<std::size_t>(hz * std::exp2(1.0 / 24.0) / binHz));
     std::size_t best = low;
     for (std::size_t k = low; k <= high; ++k)
         if (m[k] > m[best])

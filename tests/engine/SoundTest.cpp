@@ -288,7 +288,8 @@ TEST(BellVoice, EveryNominalIsOnTheScaleWithTheTenorTheKeyNote)
     for (int stage = 3; stage <= 16; ++stage) {
         for (int bell = 1; bell <= stage; ++bell) {
             const int degree = stage - bell;
-            const double expected = 300.0 * std::exp2((12 * (degree / 7) + Scale[degree % 7]) / 12.0);
+            const double expected =
+                300.0 * std::exp2((12 * (degree / 7) + Scale[degree % 7]) / 12.0);
             const RingSize ring = static_cast<RingSize>(bell % 3);
             const std::vector<float> s = strikeAlone(stage, bell, 300.0, 0.4, ring);
             const double hz = peakNear(s, 44100, 0.0, 0.4, expected).hz;
@@ -384,8 +385,7 @@ TEST(BellVoice, TheRoomLeavesTheBlowsWhereTheRhythmPutsThem)
     ASSERT_EQ(onsets.size(), 30u);
     for (int r = 0; r <= 4; ++r)
         for (int p = 0; p < 6; ++p)
-            EXPECT_NEAR(onsets[static_cast<std::size_t>(r * 6 + p)], rhythm.strikeTime(r, p),
-                        0.001)
+            EXPECT_NEAR(onsets[static_cast<std::size_t>(r * 6 + p)], rhythm.strikeTime(r, p), 0.001)
                 << "row " << r << " place " << p;
 }
 

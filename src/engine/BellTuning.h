@@ -37,10 +37,10 @@ struct BellPartial {
 // weaker upper partials that give the strike its clang, and last the strike itself: high
 // partials gone within a few hundredths of a second.
 inline constexpr std::array<BellPartial, 13> BellPartials = {{
-    {0.25, 0.30, 4.0, 1.0, 0.45},
+    {0.25, 0.30, 4.0, 1.0, 0.3},
     {0.50, 0.20, 3.0, 0.85, 0.35},
     {0.60, 0.25, 2.4, 0.7, 0.2},
-    {0.75, 0.15, 1.8, 0.6},
+    {0.75, 0.08, 1.8, 0.6},
     {1.00, 1.00, 1.5, 0.5},
     {1.50, 0.30, 0.8, 0.4},
     {2.00, 0.25, 0.5, 0.35},

@@ -1,4 +1,5 @@
-// Sound: the synthesis against real time on sixteen bells, judging one of the ringer's
+// Sound: the synthesis against real time on sixteen bells, with the room and without, and
+// the allocations made while rendering, judging one of the ringer's
 // blows in Ring, and, through the real sound output playing to a PulseAudio server of the
 // program's own, the allocations made in the audio callback and the output latency the
 // library reports.
@@ -45,27 +46,42 @@ const RowBlock& sixteen()
 constexpr double RenderedSeconds = 20.0;
 
 // Renders RenderedSeconds of the line as the audio callback does, a block of 256 frames at a
-// time, the line going on from one iteration to the next (begun again, untimed, at its end).
-void bmSynthesis(benchmark::State& state, int pealMinutes, SoundFormat format)
+// time, the line going on from one iteration to the next (begun again, untimed, at its end),
+// in a ring of Size, with the room or without; the allocations made while rendering are
+// counted.
+void bmSynthesis(benchmark::State& state, int pealMinutes, SoundFormat format, bool room,
+                 RingSize size)
 {
     const RowBlock& rows = sixteen();
     const double blow = Rhythm::forPealTime(16, pealMinutes * 60.0).blowSeconds;
+    BellVoicing voicing;
+    voicing.room = room;
+    voicing.ring = size;
+    voicing.workingBell = 5;
+    voicing.workingGain = 1.4;
+    voicing.workingPan = format.channels == 2 ? 0.5 : 0.0;
     LinePlayer player;
-    player.prepare(rows, format, {}, blow);
+    player.prepare(rows, format, voicing, blow);
     constexpr int Block = 256;
     std::vector<float> out(static_cast<std::size_t>(Block * format.channels));
     const auto blocks = static_cast<int>(RenderedSeconds * format.sampleRate / Block);
+    bench::AllocationCounter::start();
+    bench::AllocationCounter::countThisThread(false);
     for (auto _ : state) {
+        bench::AllocationCounter::countThisThread(true);
         for (int b = 0; b < blocks; ++b)
             player.render(out.data(), Block);
+        bench::AllocationCounter::countThisThread(false);
         benchmark::DoNotOptimize(out.data());
         if (player.positionAt(0) >
             static_cast<double>(Rhythm{16, blow}.slot(rows.changes - 40, 0))) {
             state.PauseTiming();
-            player.prepare(rows, format, {}, blow);
+            player.prepare(rows, format, voicing, blow);
             state.ResumeTiming();
         }
     }
+    const bench::AllocationCount count = bench::AllocationCounter::stop();
+    state.counters["allocations"] = static_cast<double>(count.total());
     state.counters["blows_per_s"] = 1.0 / blow;
     // Seconds of audio per second of the processor's time: how much of a core ringing needs.
     state.counters["x_realtime"] = benchmark::Counter(
@@ -218,11 +234,14 @@ void summarise(const bench::CollectingReporter& reporter)
             const auto cpu = r.counters.find("x_realtime");
             const double multiple = r.failed || cpu == r.counters.end() ? 0 : cpu->second;
             const double byClock = r.failed ? 0 : RenderedSeconds * 1e9 / r.realNs;
-            char measured[96];
-            std::snprintf(measured, sizeof measured, "%.0f x real time (%.0f x by the clock)",
-                          multiple, byClock);
+            const auto allocations = r.counters.find("allocations");
+            const double allocated = allocations == r.counters.end() ? -1 : allocations->second;
+            char measured[128];
+            std::snprintf(measured, sizeof measured,
+                          "%.0f x real time (%.0f x by the clock), %.0f allocations", multiple,
+                          byClock, allocated);
             bench::addSummaryRow("Sound: synthesis, " + r.name.substr(10), measured, ">= 100 x",
-                                 bench::verdict(multiple >= 100));
+                                 bench::verdict(multiple >= 100 && allocated == 0));
         } else if (r.name == "JudgeBlow") {
             bench::addSummaryRow("Sound: key press to judged blow (Ring)",
                                  bench::formatNs(r.realNs), "< 1 ms",
@@ -235,14 +254,25 @@ void summarise(const bench::CollectingReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("Synthesis/16 bells at 2:00, 48 kHz stereo", bmSynthesis, 120,
-                                 SoundFormat{48000, 2})
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Synthesis/16 bells at 3:00, 48 kHz stereo", bmSynthesis, 180,
-                                 SoundFormat{48000, 2})
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Synthesis/16 bells at 3:00, 44.1 kHz mono (--wav)", bmSynthesis,
-                                 180, SoundFormat{44100, 1})
+    struct Case {
+        int minutes;
+        SoundFormat format;
+        const char* output;
+    };
+    for (const bool room : {true, false})
+        for (const Case& c :
+             {Case{120, {48000, 2}, "48 kHz stereo"}, Case{180, {48000, 2}, "48 kHz stereo"},
+              Case{120, {44100, 1}, "44.1 kHz mono (--wav)"},
+              Case{180, {44100, 1}, "44.1 kHz mono (--wav)"}}) {
+            const std::string name = "Synthesis/16 bells at " + std::to_string(c.minutes / 60) +
+                                     ":00, " + c.output + (room ? ", room" : ", no room");
+            benchmark::RegisterBenchmark(name.c_str(), bmSynthesis, c.minutes, c.format, room,
+                                         RingSize::Medium)
+                ->Unit(benchmark::kMillisecond);
+        }
+    // The most ringing at once: a heavy ring, its hums longest, in the room.
+    benchmark::RegisterBenchmark("Synthesis/16 bells at 2:00, 48 kHz stereo, room, heavy ring",
+                                 bmSynthesis, 120, SoundFormat{48000, 2}, true, RingSize::Heavy)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("JudgeBlow", bmJudgeBlow)->UseManualTime();
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace tellaby {
@@ -18,6 +19,38 @@ constexpr double HighestShare = 0.45;
 // Damped bells fall by 60 dB more within this time.
 constexpr double DampSeconds = 0.03;
 
+// How far one bell's partials stray from the table: cents of tuning, share of level.
+constexpr double StrayCents = 6.0;
+constexpr double StrayLevel = 0.15;
+// The beat of a split partial: its twin is this many hertz above it, at most.
+constexpr double SlowestBeatHz = 0.25;
+constexpr double FastestBeatHz = 1.6;
+
+// A number from -1 to 1 that is the same for the same Bell, Ring and Which every time.
+double stray(int bell, RingSize ring, int which)
+{
+    std::uint64_t x = (static_cast<std::uint64_t>(bell) << 32) ^
+                      (static_cast<std::uint64_t>(ring) << 16) ^ static_cast<std::uint64_t>(which);
+    // splitmix64's finaliser.
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return static_cast<double>(x >> 11) / static_cast<double>(1ull << 52) - 1.0;
+}
+
+// How a ring of this size weighs its partials: a heavy ring's low partials stronger, a
+// light ring's strike brighter.
+double ringWeight(RingSize ring, double ratio)
+{
+    const double weight = ring == RingSize::Heavy ? 1.3 : ring == RingSize::Light ? 0.75 : 1.0;
+    if (ratio < 1.0)
+        return weight;
+    if (ratio > 2.0)
+        return 1.0 / weight;
+    return 1.0;
+}
+
 // Per-sample factor for a fall of 60 dB in Seconds.
 double decayPerSample(double seconds, int sampleRate)
 {
@@ -32,7 +65,7 @@ void BellSynth::configure(const SoundFormat& format, int stage, const BellVoicin
     m_format = format;
     m_format.channels = format.channels == 2 ? 2 : 1;
     m_stage = stage;
-    m_capacity = std::max(1, maxStrikes) * static_cast<int>(BellPartials.size());
+    m_capacity = std::max(1, maxStrikes) * MaxBellPartials;
     m_capacity = (m_capacity + Lanes - 1) / Lanes * Lanes;
     m_count = 0;
     for (auto* v : {&m_re, &m_im, &m_stepRe, &m_stepIm, &m_left, &m_right})
@@ -48,17 +81,45 @@ void BellSynth::configure(const SoundFormat& format, int stage, const BellVoicin
         const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
         b.left = static_cast<float>(std::numbers::sqrt2 * std::cos(angle));
         b.right = static_cast<float>(std::numbers::sqrt2 * std::sin(angle));
-        const double nominal = bellNominal(stage, bell, voicing.tenorHz);
-        for (const BellPartial& p : BellPartials) {
-            const double hz = nominal * p.ratio;
-            if (hz >= HighestShare * format.sampleRate)
-                continue;
-            const double turn = 2.0 * std::numbers::pi * hz / format.sampleRate;
-            const double decay = decayPerSample(partialDecaySeconds(p, nominal), format.sampleRate);
-            b.amplitude[b.count] = static_cast<float>(gain * p.amplitude);
-            b.stepRe[b.count] = static_cast<float>(decay * std::cos(turn));
-            b.stepIm[b.count] = static_cast<float>(decay * std::sin(turn));
-            ++b.count;
+        voiceBell(bell, voicing, gain);
+    }
+    m_roomOn = voicing.room;
+    m_roomHolds = false;
+    if (m_roomOn)
+        m_room.configure(m_format.sampleRate, m_format.channels);
+}
+
+void BellSynth::voiceBell(int bell, const BellVoicing& voicing, double gain)
+{
+    BellSteps& b = m_bells[static_cast<std::size_t>(bell - 1)];
+    const int rate = m_format.sampleRate;
+    const double nominal = bellNominal(m_stage, bell, voicing.tenorHz);
+    auto add = [&](double hz, double amplitude, double seconds) {
+        if (hz >= HighestShare * rate || b.count >= MaxBellPartials)
+            return;
+        const double turn = 2.0 * std::numbers::pi * hz / rate;
+        const double decay = decayPerSample(seconds, rate);
+        b.amplitude[b.count] = static_cast<float>(gain * amplitude);
+        b.stepRe[b.count] = static_cast<float>(decay * std::cos(turn));
+        b.stepIm[b.count] = static_cast<float>(decay * std::sin(turn));
+        ++b.count;
+    };
+    for (std::size_t i = 0; i < BellPartials.size(); ++i) {
+        const BellPartial& p = BellPartials[i];
+        const int which = static_cast<int>(i) * 4;
+        const bool nominalPartial = i == NominalPartial;
+        const double cents = nominalPartial ? 0.0 : StrayCents * stray(bell, voicing.ring, which);
+        const double hz = nominal * p.ratio * std::exp2(cents / 1200.0);
+        const double level =
+            p.amplitude * ringWeight(voicing.ring, p.ratio) *
+            (nominalPartial ? 1.0 : 1.0 + StrayLevel * stray(bell, voicing.ring, which + 1));
+        const double seconds = partialDecaySeconds(p, nominal, voicing.ring) *
+                               (1.0 + 0.1 * stray(bell, voicing.ring, which + 2));
+        add(hz, level, seconds);
+        if (p.split > 0) {
+            const double beat = SlowestBeatHz + (FastestBeatHz - SlowestBeatHz) * 0.5 *
+                                                    (1.0 + stray(bell, voicing.ring, which + 3));
+            add(hz + beat, level * p.split, seconds);
         }
     }
 }
@@ -96,6 +157,7 @@ void BellSynth::strike(int bell)
     if (bell < 1 || bell > m_stage)
         return;
     const BellSteps& b = m_bells[static_cast<std::size_t>(bell - 1)];
+    m_roomHolds = true;
     makeRoom(b.count);
     for (int j = 0; j < b.count && m_count < m_capacity; ++j) {
         const auto i = static_cast<std::size_t>(m_count++);
@@ -116,6 +178,8 @@ void BellSynth::damp()
         m_stepRe[std::size_t(i)] *= extra;
         m_stepIm[std::size_t(i)] *= extra;
     }
+    if (m_roomOn)
+        m_room.damp(m_format.sampleRate);
 }
 
 void BellSynth::removeSilent()
@@ -244,7 +308,15 @@ void BellSynth::render(float* out, int frames)
             renderChunk<2>(out, n);
         else
             renderChunk<1>(out, n);
+        if (m_roomOn && m_roomHolds)
+            m_room.process(out, n);
         removeSilent();
+        // The bells have died below the output's last bit, and the room's tail, fed by
+        // them, with them: it is emptied, so that silence is silence.
+        if (m_roomOn && m_roomHolds && m_count == 0) {
+            m_room.clear();
+            m_roomHolds = false;
+        }
         out += n * m_format.channels;
         frames -= n;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BellTuning.h"
+#include "engine/Room.h"
 
 #include <vector>
 
@@ -12,10 +13,12 @@ struct SoundFormat {
     int channels = 1;
 };
 
-// How the bells sound: the tenor's nominal, and the ringer's own bell picked out by being a
-// little louder or set to one side (in stereo).
+// How the bells sound: the tenor's nominal, the ring's size, the room around them, and the
+// ringer's own bell picked out by being a little louder or set to one side (in stereo).
 struct BellVoicing {
     double tenorHz = DefaultTenorHz;
+    RingSize ring = RingSize::Medium;
+    bool room = true;         // heard from the ringing chamber (Room); false: the bells alone
     int workingBell = 0;      // none when 0
     double workingGain = 1.0; // its loudness against the others'
     double workingPan = 0.0;  // -1 all left .. 1 all right; 0 centred like the others
@@ -23,9 +26,14 @@ struct BellVoicing {
 
 // Bells struck and ringing: each strike a sum of its bell's partials (BellPartials), each
 // partial a decaying sine computed by turning a phasor one sample's angle and decay a
-// sample. The partials of every strike are kept side by side, eight at a time, so that the
-// loop over them runs on the processor's vector units; a partial leaves once it has died
-// below the 16-bit output's last bit.
+// sample. No two bells are quite alike: each bell's partials but the nominal are a few
+// cents off the table and a little louder or softer, the same for the same bell and ring
+// every time; the split partials are two sines a fraction of a hertz apart, which beat.
+// The room (BellVoicing::room) adds its tail to what the bells render.
+//
+// The partials of every strike are kept side by side, eight at a time, so that the loop over
+// them runs on the processor's vector units; a partial leaves once it has died below the
+// 16-bit output's last bit.
 //
 // configure allocates (the room for MaxStrikes strikes' partials); strike, damp and render
 // never allocate, lock or wait, so they may run in an audio callback. When the room is full
@@ -55,6 +63,7 @@ private:
     void removeSilent();
     void removeAt(int i);
     void makeRoom(int needed);
+    void voiceBell(int bell, const BellVoicing& voicing, double gain);
 
     SoundFormat m_format;
     int m_stage = 0;
@@ -67,13 +76,16 @@ private:
     // Per bell, its partials' start values: amplitude, step, gains.
     struct BellSteps {
         int count = 0;
-        float amplitude[8];
-        float stepRe[8];
-        float stepIm[8];
+        float amplitude[MaxBellPartials];
+        float stepRe[MaxBellPartials];
+        float stepIm[MaxBellPartials];
         float left;
         float right;
     };
     std::vector<BellSteps> m_bells; // [bell - 1]
+    Room m_room;
+    bool m_roomOn = false;
+    bool m_roomHolds = false; // the room has heard something since it was last emptied
 };
 
 } // namespace tellaby

@@ -15,23 +15,44 @@ int semitones(int degree)
     return 12 * (degree / 7) + MajorScale[static_cast<std::size_t>(degree % 7)];
 }
 
-// The degree of the scale (0 the key note) that Bell sounds: up to eight bells the treble is
-// the octave (degree 7) and the tenor 8 - Stage; from nine up the tenor is the key note.
-int degreeOf(int stage, int bell)
+} // namespace
+
+namespace {
+
+// How much longer a ring of this size rings than a medium one.
+double ringDecay(RingSize ring)
 {
-    return stage <= 8 ? 8 - bell : stage - bell;
+    return ring == RingSize::Light ? 0.6 : ring == RingSize::Heavy ? 1.7 : 1.0;
 }
 
 } // namespace
 
-double partialDecaySeconds(const BellPartial& partial, double nominalHz)
+std::string_view ringSizeName(RingSize size)
 {
-    return partial.decaySeconds * std::clamp(std::sqrt(1000.0 / nominalHz), 0.5, 2.0);
+    return size == RingSize::Light ? "light" : size == RingSize::Heavy ? "heavy" : "medium";
+}
+
+bool parseRingSize(std::string_view name, RingSize& size)
+{
+    for (RingSize s : {RingSize::Light, RingSize::Medium, RingSize::Heavy})
+        if (name == ringSizeName(s)) {
+            size = s;
+            return true;
+        }
+    return false;
+}
+
+double partialDecaySeconds(const BellPartial& partial, double nominalHz, RingSize ring)
+{
+    const double size = std::clamp(1000.0 / nominalHz, 0.3, 8.0);
+    return std::min(partial.decaySeconds * std::pow(size, partial.sizeExponent) * ringDecay(ring),
+                    30.0);
 }
 
 double bellNominal(int stage, int bell, double tenorHz)
 {
-    const int above = semitones(degreeOf(stage, bell)) - semitones(degreeOf(stage, stage));
+    // The tenor is the key note (degree 0), each smaller bell a degree above the next.
+    const int above = semitones(std::max(stage - bell, 0));
     return tenorHz * std::exp2(above / 12.0);
 }
 

@@ -13,7 +13,7 @@ Rhythm Rhythm::forPealTime(int stage, double pealSeconds)
 double Rhythm::rowBegins(int row) const
 {
     if (row <= 0)
-        return -1.0;
+        return -0.5;
     // Between the last blow of the row before and the first of this one.
     return (static_cast<double>(slot(row - 1, stage - 1)) + static_cast<double>(slot(row, 0))) /
            2.0;
@@ -22,16 +22,17 @@ double Rhythm::rowBegins(int row) const
 int Rhythm::rowAt(double slot) const
 {
     // A whole pull (a handstroke row, its backstroke, and the gap before the next
-    // handstroke) is 2 x stage + 1 slots; the handstroke row's time begins one slot before
-    // its first blow, the backstroke's half a slot before its own.
+    // handstroke) is 2 x stage + 1 slots. Row 0 (a backstroke) holds everything up to the
+    // middle of the gap before row 1; from there each pull's handstroke row's time is
+    // stage + 1/2 slots (from the middle of its gap), its backstroke's the rest.
     const int pull = 2 * stage + 1;
     // Within the rows an int counts (and 0 for a time that is not a number).
-    const double fromBegin = std::clamp(slot + 1.0, 0.0, 1e9);
-    if (!(fromBegin > 0))
+    const double fromBegin = std::clamp(slot - stage, -1.0, 1e9);
+    if (!(fromBegin >= 0))
         return 0;
     const auto k = static_cast<std::int64_t>(fromBegin / pull);
     const double into = fromBegin - static_cast<double>(k * pull);
-    return static_cast<int>(2 * k + (into < stage + 0.5 ? 0 : 1));
+    return static_cast<int>(1 + 2 * k + (into < stage + 0.5 ? 0 : 1));
 }
 
 int Rhythm::placeAt(int row, double slot) const

@@ -16,9 +16,10 @@ inline constexpr int MaxPealMinutes = 6 * 60;
 inline constexpr int DefaultPealMinutes = 3 * 60;
 
 // How rows are rung: the bells strike evenly, one blow apart; rows alternate handstroke and
-// backstroke, rounds (row 0) at handstroke, and one blow's gap is left before each
-// handstroke row but the first (an open handstroke lead). Time 0 is the first blow of
-// rounds.
+// backstroke, and one blow's gap is left before each handstroke row (an open handstroke
+// lead). The method's first change is rung at a handstroke, so the rounds it starts from
+// (row 0) is a backstroke: rows 1, 3, 5 ... are handstrokes, the even rows backstrokes.
+// Time 0 is the first blow of rounds.
 //
 // A slot is one blow's time: the blows and the gaps, counted from the first blow of rounds.
 struct Rhythm {
@@ -29,12 +30,12 @@ struct Rhythm {
     // peal time / (2,520 x (2 x stage + 1)), a whole pull being 2 x stage + 1 slots.
     static Rhythm forPealTime(int stage, double pealSeconds);
 
-    static Stroke strokeOf(int row) { return row % 2 == 0 ? Stroke::Hand : Stroke::Back; }
+    static Stroke strokeOf(int row) { return row % 2 != 0 ? Stroke::Hand : Stroke::Back; }
 
     // The slot of the blow in Place (0-based) of Row (from 0, rounds).
     std::int64_t slot(int row, int place) const
     {
-        return std::int64_t{row} * stage + place + row / 2;
+        return std::int64_t{row} * stage + place + (row + 1) / 2;
     }
     double strikeTime(int row, int place) const
     {
@@ -42,8 +43,8 @@ struct Rhythm {
     }
     // Where Row's time begins and ends for a blow that belongs to it, in slots: half-way
     // between its first blow and the last blow of the row before (the middle of the gap
-    // before a handstroke), and likewise after its last blow. Row 0 begins one slot before
-    // its first blow, as if a row had been rung before it.
+    // before a handstroke), and likewise after its last blow. Row 0, a backstroke, begins
+    // half a slot before its first blow, as if a handstroke had been rung before it.
     double rowBegins(int row) const;
     double rowEnds(int row) const { return rowBegins(row + 1); }
     // The row whose time holds Slot (a position in slots, fractional): 0 before rounds.

@@ -63,7 +63,8 @@ StrikingFigures StrikingRecord::figuresOf(std::optional<Stroke> stroke) const
 
 std::string StrikingRecord::toText() const
 {
-    std::string text = m_first == Stroke::Hand ? "s1 H" : "s1 B";
+    std::string text = m_strokesReversed ? "s1 " : "s2 ";
+    text += m_first == Stroke::Hand ? 'H' : 'B';
     for (const Entry& e : m_entries) {
         text += ' ';
         if (e.missed) {
@@ -88,9 +89,11 @@ std::optional<StrikingRecord> StrikingRecord::fromText(std::string_view text)
             tokens.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    if (tokens.size() < 2 || tokens[0] != "s1" || (tokens[1] != "H" && tokens[1] != "B"))
+    if (tokens.size() < 2 || (tokens[0] != "s1" && tokens[0] != "s2") ||
+        (tokens[1] != "H" && tokens[1] != "B"))
         return std::nullopt;
     StrikingRecord record(tokens[1] == "H" ? Stroke::Hand : Stroke::Back);
+    record.m_strokesReversed = tokens[0] == "s1";
     auto number = [](std::string_view digits, int& value) {
         const char* end = digits.data() + digits.size();
         auto [ptr, ec] = std::from_chars(digits.data(), end, value);

@@ -50,6 +50,9 @@ public:
         return (entry % 2 == 0) == (m_first == Stroke::Hand) ? Stroke::Hand : Stroke::Back;
     }
     const std::vector<Entry>& entries() const { return m_entries; }
+    // Kept before rounds was taken to be a backstroke: its strokes were named the other way
+    // round (the method's first change at backstroke), and are read as they were kept.
+    bool strokesReversed() const { return m_strokesReversed; }
     int missed() const;
     int wrongPlaces() const;
     int extras() const { return m_extras; }
@@ -57,7 +60,7 @@ public:
     StrikingFigures figures() const { return figuresOf(std::nullopt); }
     StrikingFigures figures(Stroke stroke) const { return figuresOf(stroke); }
 
-    // A compact text for the practice history: "s1", the first stroke ("H" or "B"), then
+    // A compact text for the practice history: "s2", the first stroke ("H" or "B"), then
     // one token per row: the error in milliseconds ("-12", "0", "31"), with "w" after it for
     // a blow in the wrong place, or "m" for a missed blow; then "x" and the count of
     // blows that belonged to no row, when there were any. "s1 H 12 -5 m 240w x1".
@@ -74,6 +77,7 @@ private:
     Stroke m_first = Stroke::Hand;
     std::vector<Entry> m_entries;
     int m_extras = 0;
+    bool m_strokesReversed = false;
 };
 
 } // namespace tellaby

@@ -78,6 +78,8 @@ bool LinePlayback::start(PlaybackMode mode)
     m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0);
     BellVoicing voicing;
     voicing.tenorHz = m_tenorHz;
+    voicing.ring = m_ring;
+    voicing.room = m_room;
     voicing.workingBell = m_bell;
     voicing.workingGain = WorkingGain;
     const SoundFormat format = m_output->format();

@@ -68,6 +68,11 @@ public:
     // The tenor's nominal in hertz, from the next start.
     void setTenorHz(double hz) { m_tenorHz = hz; }
     double tenorHz() const { return m_tenorHz; }
+    // The ring's size and the room around it, from the next line rung.
+    void setRingSize(RingSize ring) { m_ring = ring; }
+    RingSize ringSize() const { return m_ring; }
+    void setRoom(bool on) { m_room = on; }
+    bool room() const { return m_room; }
     // The speed as a peal time, clamped to MinPealMinutes..MaxPealMinutes (Rhythm's, the
     // one range of the program). A line being listened
     // to changes speed at once; Ring keeps its rhythm for the attempt, and takes the new
@@ -133,6 +138,8 @@ private:
     QString m_error;
 
     double m_tenorHz = 0;
+    RingSize m_ring = RingSize::Medium;
+    bool m_room = true;
     int m_pealMinutes = DefaultPealMinutes;
 
     LinePlayer m_player;

@@ -70,6 +70,9 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
         aid(S::TenorHz, [&] { return store.integerValue(QString::fromLatin1(S::TenorHz)); });
     v.pealMinutes =
         aid(S::PealSpeed, [&] { return store.integerValue(QString::fromLatin1(S::PealSpeed)); });
+    v.ringSize =
+        aid(S::RingSize, [&] { return store.integerValue(QString::fromLatin1(S::RingSize)); });
+    v.room = aid(S::Room, [&] { return store.boolValue(QString::fromLatin1(S::Room), true); });
     v.zoom = aid(S::Zoom,
                  [&] { return store.integerValue(QString::fromLatin1(S::Zoom), S::DefaultZoom); });
     return stored;
@@ -109,6 +112,10 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setIntegerValue(QString::fromLatin1(S::TenorHz), values.tenorHz);
     if (worthWriting(S::PealSpeed, values.pealMinutes != 0))
         store.setIntegerValue(QString::fromLatin1(S::PealSpeed), values.pealMinutes);
+    if (worthWriting(S::RingSize, values.ringSize != 0))
+        store.setIntegerValue(QString::fromLatin1(S::RingSize), values.ringSize);
+    if (worthWriting(S::Room, !values.room))
+        store.setBoolValue(QString::fromLatin1(S::Room), values.room);
     if (worthWriting(S::Zoom, values.zoom != S::DefaultZoom))
         store.setIntegerValue(QString::fromLatin1(S::Zoom), values.zoom);
 }

@@ -24,6 +24,8 @@ struct GameSettings {
     bool oneLead = false;
     int tenorHz = 0;     // 0: the default
     int pealMinutes = 0; // 0: the default
+    int ringSize = 0;    // 0: the default, medium; 1 light, 2 heavy
+    bool room = true;
     int zoom = 100;
 };
 

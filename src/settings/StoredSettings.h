@@ -39,6 +39,10 @@ inline constexpr int DefaultZoom = 100;
 // defaults, 440 Hz and 3:00).
 inline constexpr const char* TenorHz = "TenorHz";
 inline constexpr const char* PealSpeed = "PealSpeed";
+// The ring's size (0 medium, the default; 1 light; 2 heavy) and whether the bells are heard
+// with the ringing chamber's reverberation (true, the default) or alone.
+inline constexpr const char* RingSize = "RingSize";
+inline constexpr const char* Room = "Room";
 
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};

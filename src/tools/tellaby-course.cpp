@@ -65,7 +65,7 @@ constexpr const char* Usage =
     "\n"
     "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
     "  [--single NOTATION], DIAGRAM is --diagram FILE [--numbers] [--grid], and SOUND is\n"
-    "  --wav FILE [--tenor-hz HZ] [--peal-speed H:MM]\n"
+    "  --wav FILE [--tenor-hz HZ] [--peal-speed H:MM] [--ring SIZE] [--room on|off]\n"
     "\n"
     "Prints the plain course of a method, or a touch of it, one row per line from rounds\n"
     "to rounds. A method is looked up by its title in the methods file, then in the\n"
@@ -112,7 +112,11 @@ constexpr const char* Usage =
     "  --tenor-hz HZ    with --wav: the tenor's nominal in hertz, 100 to 2000\n"
     "                   (default 440); the bells are a major scale above it\n"
     "  --peal-speed H:MM  with --wav: the speed, as the time a peal of 5,040 changes\n"
-    "                   would take, 2:00 to 6:00 (default 3:00)\n";
+    "                   would take, 2:00 to 6:00 (default 3:00)\n"
+    "  --ring SIZE      with --wav: light (small bells, quick to die away), medium or\n"
+    "                   heavy (a heavy tenor's hum hanging on); default medium\n"
+    "  --room on|off    with --wav: the bells heard from the ringing chamber, with its\n"
+    "                   short reverberation, or alone; default on, as in the game\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -132,6 +136,8 @@ struct Options {
     std::optional<std::string> wav;
     std::optional<std::string> tenorHz;
     std::optional<std::string> pealSpeed;
+    std::optional<std::string> ring;
+    std::optional<std::string> room;
     bool list = false;
     bool numbers = false;
     bool grid = false;
@@ -201,6 +207,10 @@ Options parseArguments(int Argc, char** argv)
             o.tenorHz = value(i, a);
         } else if (a == "--peal-speed") {
             o.pealSpeed = value(i, a);
+        } else if (a == "--ring") {
+            o.ring = value(i, a);
+        } else if (a == "--room") {
+            o.room = value(i, a);
         } else if (a == "--numbers") {
             o.numbers = true;
         } else if (a == "--grid") {
@@ -609,10 +619,11 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
         std::fprintf(stderr, "tellaby-course: %s\n", message.toLocal8Bit().constData());
 }
 
-// Writes Rows rung on bells to the file of --wav, at the tenor and speed of --tenor-hz and
-// --peal-speed (checked before): 16-bit PCM, mono, 44.1 kHz, from the first blow of rounds
-// at the first sample until the last row's bells have died away. Written as it is rung,
-// through a temporary file, so that a failed write leaves no part of a file.
+// Writes Rows rung on bells to the file of --wav, at the tenor, speed, ring and room of
+// --tenor-hz, --peal-speed, --ring and --room (checked before): 16-bit PCM, mono, 44.1 kHz,
+// from the first blow of rounds at the first sample until the last row's bells have died
+// away. Written as it is rung, through a temporary file, so that a failed write leaves no
+// part of a file.
 void writeWav(const RowBlock& rows, const Options& o)
 {
     if (rows.stage < MinStage || rows.stage > MaxStage)
@@ -620,6 +631,9 @@ void writeWav(const RowBlock& rows, const Options& o)
     BellVoicing voicing;
     if (o.tenorHz)
         voicing.tenorHz = std::strtod(o.tenorHz->c_str(), nullptr);
+    if (o.ring)
+        parseRingSize(*o.ring, voicing.ring);
+    voicing.room = o.room != "off";
     int minutes = DefaultPealMinutes;
     std::string error;
     if (o.pealSpeed)
@@ -688,6 +702,14 @@ int main(int Argc, char** Argv)
         fail("--wav takes no --pieces, --bell, --list or --find", 2);
     if ((o.tenorHz || o.pealSpeed) && !o.wav)
         fail(std::string(o.tenorHz ? "--tenor-hz" : "--peal-speed") + " goes with --wav", 2);
+    if (o.ring && !o.wav)
+        fail("--ring goes with --wav", 2);
+    if (o.room && !o.wav)
+        fail("--room goes with --wav", 2);
+    if (RingSize size; o.ring && !parseRingSize(*o.ring, size))
+        fail("--ring must be light, medium or heavy, not \"" + *o.ring + "\"", 2);
+    if (o.room && *o.room != "on" && *o.room != "off")
+        fail("--room must be on or off, not \"" + *o.room + "\"", 2);
     if (o.tenorHz) {
         char* end = nullptr;
         const double hz = std::strtod(o.tenorHz->c_str(), &end);

@@ -129,6 +129,7 @@ void MainWindow::buildWindow()
         method->addSeparator();
         method->addAction(m_sound->listenAction());
         method->addAction(m_sound->ringAction());
+        method->addMenu(m_sound->bellsMenu());
     }
     // The width follows the stage; the height is the ringer's, from a few rows up.
     fitWindow();
@@ -347,6 +348,10 @@ void MainWindow::restoreSettings()
         m_sound->setTenorHz(v.tenorHz);
     if (v.pealMinutes > 0)
         m_sound->setPealMinutes(v.pealMinutes);
+    m_sound->setRingSize(v.ringSize == 1   ? RingSize::Light
+                         : v.ringSize == 2 ? RingSize::Heavy
+                                           : RingSize::Medium);
+    m_sound->setRoom(v.room);
     setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
@@ -384,6 +389,10 @@ void MainWindow::saveSettings()
     v.oneLead = m_menus->isChecked(Command::OneLeadOnly);
     v.tenorHz = m_sound->tenorHz() == static_cast<int>(DefaultTenorHz) ? 0 : m_sound->tenorHz();
     v.pealMinutes = m_sound->pealMinutes() == DefaultPealMinutes ? 0 : m_sound->pealMinutes();
+    v.ringSize = m_sound->ringSize() == RingSize::Light   ? 1
+                 : m_sound->ringSize() == RingSize::Heavy ? 2
+                                                          : 0;
+    v.room = m_sound->room();
     v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);

@@ -8,15 +8,18 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
 
 namespace tellaby {
 
@@ -69,6 +72,29 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     m_tenor->setValue(static_cast<int>(DefaultTenorHz));
     m_tenor->setFocusPolicy(Qt::ClickFocus);
     m_tenor->setToolTip(QStringLiteral("The tenor's pitch (its nominal), from the next line rung"));
+    m_bellsMenu = new QMenu(QStringLiteral("&Bells"), this);
+    m_bellsMenu->setObjectName(QStringLiteral("bellsMenu"));
+    m_ringSizes = new QActionGroup(this);
+    // In RingSize's order.
+    const std::pair<QString, QString> sizes[] = {
+        {QStringLiteral("&Light Ring"), QStringLiteral("Small bells that die away quickly")},
+        {QStringLiteral("&Medium Ring"), QStringLiteral("Bells of a middling weight")},
+        {QStringLiteral("&Heavy Ring"),
+         QStringLiteral("Heavy bells, the tenor's hum hanging on for many seconds")}};
+    for (const auto& [text, tip] : sizes) {
+        QAction* size = m_bellsMenu->addAction(text);
+        size->setCheckable(true);
+        size->setStatusTip(tip);
+        m_ringSizes->addAction(size);
+    }
+    m_ringSizes->actions().at(static_cast<int>(RingSize::Medium))->setChecked(true);
+    m_bellsMenu->addSeparator();
+    m_room = m_bellsMenu->addAction(QStringLiteral("&Room"));
+    m_room->setObjectName(QStringLiteral("roomAction"));
+    m_room->setCheckable(true);
+    m_room->setChecked(true);
+    m_room->setStatusTip(
+        QStringLiteral("Hear the bells from the ringing chamber, with its short reverberation"));
     m_words = new QLabel(this);
     m_words->setObjectName(QStringLiteral("callWords"));
     QFont bold = m_words->font();
@@ -107,6 +133,9 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
         showInterval();
     });
     connect(m_tenor, &QSpinBox::valueChanged, this, [this](int hz) { m_playback.setTenorHz(hz); });
+    connect(m_ringSizes, &QActionGroup::triggered, this,
+            [this](QAction*) { m_playback.setRingSize(ringSize()); });
+    connect(m_room, &QAction::toggled, this, [this](bool on) { m_playback.setRoom(on); });
     connect(&m_timer, &QTimer::timeout, this, &SoundControls::tick);
 
     m_keys->installEventFilter(this);
@@ -140,6 +169,27 @@ void SoundControls::setTenorHz(int hz)
 int SoundControls::tenorHz() const
 {
     return m_tenor->value();
+}
+
+void SoundControls::setRingSize(RingSize ring)
+{
+    m_ringSizes->actions().at(static_cast<int>(ring))->setChecked(true);
+    m_playback.setRingSize(ring);
+}
+
+RingSize SoundControls::ringSize() const
+{
+    return static_cast<RingSize>(m_ringSizes->actions().indexOf(m_ringSizes->checkedAction()));
+}
+
+void SoundControls::setRoom(bool on)
+{
+    m_room->setChecked(on);
+}
+
+bool SoundControls::room() const
+{
+    return m_room->isChecked();
 }
 
 void SoundControls::play(PlaybackMode mode)

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 class QAction;
+class QActionGroup;
 class QLabel;
+class QMenu;
 class QSpinBox;
 class QToolButton;
 
@@ -21,9 +23,10 @@ struct MoveEffects;
 // Going through the line by ear, below the grid: Listen and Ring (also offered as actions
 // for the Method menu), Pause and Stop while a line rings, the speed as a peal time with
 // the interval between blows, the tenor's pitch, and the conductor's words as they are
-// heard. In Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke
-// and F for backstroke; Escape stops) and the other keys wait; at the end, or on Stop, the
-// striking chart is shown.
+// heard; the ring's size and the room are chosen in a menu of their own (bellsMenu). In
+// Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke and F for
+// backstroke; Escape stops) and the other keys wait; at the end, or on Stop, the striking
+// chart is shown.
 //
 // The sound output is opened on the first Listen or Ring; without one the ringer is told
 // once, and Listen and Ring are disabled with the reason as their tooltip.
@@ -35,6 +38,9 @@ public:
 
     QAction* listenAction() const { return m_listenAction; }
     QAction* ringAction() const { return m_ringAction; }
+    // The Bells menu, for the Method menu: the ring's size (Light, Medium, Heavy Ring) and
+    // the Room, heard from the next line rung.
+    QMenu* bellsMenu() const { return m_bellsMenu; }
 
     // The stored speed (a peal time in minutes) and the tenor's nominal in hertz; values
     // outside their ranges are brought inside.
@@ -42,6 +48,11 @@ public:
     int pealMinutes() const;
     void setTenorHz(int hz);
     int tenorHz() const;
+    // The ring's size and the room around the bells.
+    void setRingSize(RingSize ring);
+    RingSize ringSize() const;
+    void setRoom(bool on);
+    bool room() const;
 
     bool isPlaying() const { return m_playback.isPlaying(); }
     // Stops the line ringing, as Stop does.
@@ -97,6 +108,9 @@ private:
     PealTimeBox* m_speed;
     QLabel* m_interval;
     QSpinBox* m_tenor;
+    QMenu* m_bellsMenu;
+    QActionGroup* m_ringSizes;
+    QAction* m_room;
     QLabel* m_words;
     QTimer m_timer;
     StrikingChart* m_chart = nullptr;

@@ -67,6 +67,8 @@ QStringList StrikingChart::lines() const
         apart << QStringLiteral("%1 missed (o)").arg(m_record.missed());
     if (!apart.isEmpty())
         result << QStringLiteral("Not counted: ") + apart.join(QStringLiteral(", "));
+    if (m_record.strokesReversed())
+        result << QStringLiteral("An older attempt: its strokes were recorded the other way round");
     return result;
 }
 

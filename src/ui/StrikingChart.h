@@ -20,7 +20,8 @@ public:
     // "mean 12 ms late, spread 20 ms, 80% within 50 ms"; "no blows" when none counted.
     static QString summary(const StrikingFigures& figures);
     // The chart's words, line by line: each stroke, the whole, then the blows not counted
-    // (in the wrong place, missed) when there were any.
+    // (in the wrong place, missed) when there were any, and a word on a record kept with
+    // its strokes the other way round.
     QStringList lines() const;
 
     QSize sizeHint() const override { return {440, 320}; }

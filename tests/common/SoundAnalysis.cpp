@@ -98,6 +98,43 @@ std::size_t powerOfTwoAbove(double n)
 
 } // namespace
 
+Peak peakNear(const std::vector<float>& mono, int sampleRate, double start, double seconds,
+              double hz)
+{
+    const auto length = static_cast<std::size_t>(seconds * sampleRate);
+    // Zero-padded well beyond the window, so that a bin is a small part of a hertz.
+    const std::size_t size = powerOfTwoAbove(std::max(8.0 * static_cast<double>(length), 65536.0));
+    Spectrum spectrum(length, size);
+    const std::vector<double>& m =
+        spectrum.of(mono, static_cast<std::int64_t>(std::lround(start * sampleRate)));
+    const double binHz = static_cast<double>(sampleRate) / static_cast<double>(size);
+    const auto low = static_cast<std::size_t>(hz * std::exp2(-1.0 / 24.0) / binHz);
+    const auto high =
+        std::min(m.size() - 1, static_cast<std::size_t>(hz * std::exp2(1.0 / 24.0) / binHz));
+    std::size_t best = low;
+    for (std::size_t k = low; k <= high; ++k)
+        if (m[k] > m[best])
+            best = k;
+    return {refine(m, best) * binHz, m[best]};
+}
+
+double energyAbove(const std::vector<float>& mono, int sampleRate, double start, double seconds,
+                   double hz)
+{
+    const auto length = static_cast<std::size_t>(seconds * sampleRate);
+    Spectrum spectrum(length, powerOfTwoAbove(static_cast<double>(length)));
+    const std::vector<double>& m =
+        spectrum.of(mono, static_cast<std::int64_t>(std::lround(start * sampleRate)));
+    const double binHz = static_cast<double>(sampleRate) / (2.0 * static_cast<double>(m.size()));
+    double above = 0, all = 0;
+    for (std::size_t k = 0; k < m.size(); ++k) {
+        all += m[k] * m[k];
+        if (static_cast<double>(k) * binHz > hz)
+            above += m[k] * m[k];
+    }
+    return all > 0 ? above / all : 0.0;
+}
+
 std::vector<float> mixToMono(const std::vector<float>& samples, int channels)
 {
     std::vector<float> mono(samples.size() / static_cast<std::size_t>(channels));

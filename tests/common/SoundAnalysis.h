@@ -28,6 +28,20 @@ std::vector<double> strikePitches(const std::vector<float>& mono, int sampleRate
 // ranked from the highest, which is bell 1. Empty when there are not Bells such pitches.
 std::vector<int> bellsByPitch(const std::vector<double>& pitches, int bells);
 
+// The strongest partial within a quarter tone of Hz in the Seconds from Start: its
+// frequency (to a small part of a hertz: the spectrum is finely interpolated) and its
+// magnitude (a sine of amplitude 1 over the whole window is about Seconds x rate / 4).
+struct Peak {
+    double hz = 0;
+    double magnitude = 0;
+};
+Peak peakNear(const std::vector<float>& mono, int sampleRate, double start, double seconds,
+              double hz);
+
+// The share (0 to 1) of the energy of the Seconds from Start that lies above Hz.
+double energyAbove(const std::vector<float>& mono, int sampleRate, double start, double seconds,
+                   double hz);
+
 // Interleaved channels mixed to one.
 std::vector<float> mixToMono(const std::vector<float>& samples, int channels);
 

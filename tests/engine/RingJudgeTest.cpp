@@ -56,7 +56,7 @@ TEST_F(RingJudging, EarlyAndLateBlowsInTheirPlaceAreCorrectWithTheirError)
         EXPECT_TRUE(b.inPlace()) << "row " << row << " struck in " << b.place;
         EXPECT_NEAR(b.errorMs, offsets[row], 1e-9);
         EXPECT_EQ(b.cell(), (Cell{expectedPlace(row), row}));
-        EXPECT_EQ(b.stroke(), row % 2 == 0 ? Stroke::Hand : Stroke::Back);
+        EXPECT_EQ(b.stroke(), row % 2 != 0 ? Stroke::Hand : Stroke::Back);
     }
     EXPECT_EQ(judge.nextRow(), 6);
 }
@@ -79,8 +79,8 @@ TEST_F(RingJudging, ABlowInAnotherPlaceIsTheMoveToThatPlace)
 TEST_F(RingJudging, ALeadInTheHandstrokeGapIsAnEarlyLead)
 {
     // The first handstroke row after rounds in which bell 3 leads.
-    int row = 2;
-    while (expectedPlace(row) != 0 || row % 2 != 0)
+    int row = 1;
+    while (expectedPlace(row) != 0 || row % 2 == 0)
         ++row;
     for (int r = 0; r < row; ++r)
         strike(due(r));
@@ -201,15 +201,15 @@ TEST(RingJudgeTable, EachBlowIsJudgedAgainstTheBellsOwnDueBlows)
 
 TEST_F(RingJudging, TheKeysStrokeIsCheckedAgainstTheRows)
 {
-    EXPECT_FALSE(strike(due(0), StrokeKey::Hand).wrongStroke);
-    EXPECT_TRUE(strike(due(1), StrokeKey::Hand).wrongStroke);
+    EXPECT_TRUE(strike(due(0), StrokeKey::Hand).wrongStroke); // rounds: a backstroke
+    EXPECT_FALSE(strike(due(1), StrokeKey::Hand).wrongStroke);
     EXPECT_FALSE(strike(due(2), StrokeKey::Either).wrongStroke);
-    EXPECT_TRUE(strike(due(3), StrokeKey::Hand).wrongStroke);
-    EXPECT_FALSE(strike(due(5), StrokeKey::Back).wrongStroke);
+    EXPECT_TRUE(strike(due(3), StrokeKey::Back).wrongStroke);
+    EXPECT_FALSE(strike(due(5), StrokeKey::Hand).wrongStroke);
 }
 
-// The striking of an attempt: hand +10, back -20, hand +60, back 0, hand in the wrong
-// place (a blow early), back missed, hand -40.
+// The striking of an attempt from rounds (a backstroke): back +10, hand -20, back +60,
+// hand 0, back in the wrong place (a blow early), hand missed, back -40.
 TEST_F(RingJudging, TheStrikingFiguresCountTheBlowsInTheirPlace)
 {
     strike(due(0, 10));
@@ -219,20 +219,20 @@ TEST_F(RingJudging, TheStrikingFiguresCountTheBlowsInTheirPlace)
     strike(due(4, -250)); // a place early
     strike(due(6, -40));  // row 5 missed
     const StrikingRecord record = judge.record();
-    EXPECT_EQ(record.toText(), "s1 H 10 -20 60 0 -250w m -40");
+    EXPECT_EQ(record.toText(), "s2 B 10 -20 60 0 -250w m -40");
     EXPECT_EQ(record.missed(), 1);
     EXPECT_EQ(record.wrongPlaces(), 1);
 
-    const StrikingFigures hand = record.figures(Stroke::Hand);
-    EXPECT_EQ(hand.blows, 3);
-    EXPECT_NEAR(hand.meanMs, 10, 1e-9);
-    EXPECT_NEAR(hand.spreadMs, 40.8248, 1e-4);
-    EXPECT_NEAR(hand.wellStruck, 2.0 / 3.0, 1e-9);
     const StrikingFigures back = record.figures(Stroke::Back);
-    EXPECT_EQ(back.blows, 2);
-    EXPECT_NEAR(back.meanMs, -10, 1e-9);
-    EXPECT_NEAR(back.spreadMs, 10, 1e-9);
-    EXPECT_NEAR(back.wellStruck, 1.0, 1e-9);
+    EXPECT_EQ(back.blows, 3);
+    EXPECT_NEAR(back.meanMs, 10, 1e-9);
+    EXPECT_NEAR(back.spreadMs, 40.8248, 1e-4);
+    EXPECT_NEAR(back.wellStruck, 2.0 / 3.0, 1e-9);
+    const StrikingFigures hand = record.figures(Stroke::Hand);
+    EXPECT_EQ(hand.blows, 2);
+    EXPECT_NEAR(hand.meanMs, -10, 1e-9);
+    EXPECT_NEAR(hand.spreadMs, 10, 1e-9);
+    EXPECT_NEAR(hand.wellStruck, 1.0, 1e-9);
     const StrikingFigures all = record.figures();
     EXPECT_EQ(all.blows, 5);
     EXPECT_NEAR(all.meanMs, 2, 1e-9);
@@ -254,19 +254,33 @@ TEST(StrikingRecord, StartsAtTheStrokeOfTheFirstRowAndKeepsExtras)
     record.addExtra();
     EXPECT_EQ(record.strokeOf(0), Stroke::Back);
     EXPECT_EQ(record.strokeOf(1), Stroke::Hand);
-    EXPECT_EQ(record.toText(), "s1 B -7 9999 x2");
-    const std::optional<StrikingRecord> read = StrikingRecord::fromText("s1 B -7 9999 x2");
+    EXPECT_EQ(record.toText(), "s2 B -7 9999 x2");
+    const std::optional<StrikingRecord> read = StrikingRecord::fromText("s2 B -7 9999 x2");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, record);
     EXPECT_EQ(read->figures(Stroke::Back).blows, 1);
     // No blows: no figures, and no division by nothing.
     EXPECT_EQ(StrikingRecord(Stroke::Hand).figures().blows, 0);
-    EXPECT_EQ(StrikingRecord::fromText("s1 H")->entries().size(), 0u);
+    EXPECT_EQ(StrikingRecord::fromText("s2 H")->entries().size(), 0u);
+}
+
+// Kept before rounds was taken as a backstroke ("s1"): read as kept, strokes and all, and
+// said to be the other way round; written back as it came.
+TEST(StrikingRecord, AnOlderRecordIsReadWithItsStrokesReversed)
+{
+    const std::optional<StrikingRecord> old = StrikingRecord::fromText("s1 H 10 -20 m");
+    ASSERT_TRUE(old.has_value());
+    EXPECT_TRUE(old->strokesReversed());
+    EXPECT_EQ(old->strokeOf(0), Stroke::Hand);
+    EXPECT_EQ(old->figures(Stroke::Hand).blows, 1);
+    EXPECT_EQ(old->toText(), "s1 H 10 -20 m");
+    EXPECT_FALSE(StrikingRecord::fromText("s2 H 10 -20 m")->strokesReversed());
+    EXPECT_FALSE(StrikingRecord(Stroke::Back).strokesReversed());
 }
 
 TEST(StrikingRecord, RefusesTextItDidNotWrite)
 {
-    for (const char* text : {"", "s1", "s2 H 1", "s1 X 1", "s1 H 1.5", "s1 H x1 2", "s1 H 99999",
+    for (const char* text : {"", "s1", "s3 H 1", "s1 X 1", "s1 H 1.5", "s1 H x1 2", "s1 H 99999",
                              "s1 H 12q", "s1 H w", "s1 H x0", "s1 H +", "S1 H 1"})
         EXPECT_FALSE(StrikingRecord::fromText(text).has_value()) << '"' << text << '"';
 }

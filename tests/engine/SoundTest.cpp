@@ -2,6 +2,7 @@
 // by a small analysis of our own (tests/common/SoundAnalysis), as a listener would.
 #include "SoundAnalysis.h"
 
+#include "engine/BellSynth.h"
 #include "engine/BellTuning.h"
 #include "engine/LinePlayer.h"
 #include "engine/PlainCourse.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 namespace {
 
 using namespace tellaby;
+using tellaby::test::energyAbove;
 using tellaby::test::findOnsets;
+using tellaby::test::peakNear;
 using tellaby::test::strikePitches;
 
 // The first Changes changes of the plain course of Notation on Stage bells.
@@ -50,13 +54,16 @@ TEST_P(Tuning, BellsAreAMajorScaleFromTheTenor)
 INSTANTIATE_TEST_SUITE_P(
     Stages, Tuning,
     testing::Values(
-        // Six: do' ti la so fa mi, the tenor the third of the scale.
-        TuningCase{6, 6, 0}, TuningCase{6, 5, 1}, TuningCase{6, 4, 3}, TuningCase{6, 3, 5},
-        TuningCase{6, 2, 7}, TuningCase{6, 1, 8},
+        // Six: do re mi fa so la from the tenor up, the semitone between the 3rd and 4th.
+        TuningCase{6, 6, 0}, TuningCase{6, 5, 2}, TuningCase{6, 4, 4}, TuningCase{6, 3, 5},
+        TuningCase{6, 2, 7}, TuningCase{6, 1, 9},
+        // Five: the semitone between the 2nd and the 3rd.
+        TuningCase{5, 5, 0}, TuningCase{5, 4, 2}, TuningCase{5, 3, 4}, TuningCase{5, 2, 5},
+        TuningCase{5, 1, 7},
         // Eight: the treble an octave above the tenor; a semitone from the treble to the 2nd.
         TuningCase{8, 8, 0}, TuningCase{8, 7, 2}, TuningCase{8, 2, 11}, TuningCase{8, 1, 12},
-        // Three: do' ti la.
-        TuningCase{3, 3, 0}, TuningCase{3, 1, 3},
+        // Three: do re mi.
+        TuningCase{3, 3, 0}, TuningCase{3, 2, 2}, TuningCase{3, 1, 4},
         // Nine: the back eight an octave from the tenor, the treble re above it.
         TuningCase{9, 9, 0}, TuningCase{9, 2, 12}, TuningCase{9, 1, 14},
         // Twelve: the treble an octave and a fifth above the tenor.
@@ -76,14 +83,16 @@ TEST(Rhythm, APealTimeGivesTheIntervalBetweenBlows)
 TEST(Rhythm, RowsAlternateWithAGapBeforeEachHandstroke)
 {
     const Rhythm r{6, 0.25};
-    EXPECT_EQ(Rhythm::strokeOf(0), Stroke::Hand);
-    EXPECT_EQ(Rhythm::strokeOf(1), Stroke::Back);
+    // Rounds is a backstroke; the method's first change a handstroke.
+    EXPECT_EQ(Rhythm::strokeOf(0), Stroke::Back);
+    EXPECT_EQ(Rhythm::strokeOf(1), Stroke::Hand);
+    EXPECT_EQ(Rhythm::strokeOf(2), Stroke::Back);
     EXPECT_EQ(r.slot(0, 0), 0); // rounds' first blow
     EXPECT_EQ(r.slot(0, 5), 5);
-    EXPECT_EQ(r.slot(1, 0), 6); // backstroke: straight on
-    EXPECT_EQ(r.slot(1, 5), 11);
-    EXPECT_EQ(r.slot(2, 0), 13); // handstroke: one blow's gap
-    EXPECT_EQ(r.slot(3, 0), 19);
+    EXPECT_EQ(r.slot(1, 0), 7); // handstroke: one blow's gap
+    EXPECT_EQ(r.slot(1, 5), 12);
+    EXPECT_EQ(r.slot(2, 0), 13); // backstroke: straight on
+    EXPECT_EQ(r.slot(3, 0), 20);
     EXPECT_EQ(r.slot(4, 0), 26);
     EXPECT_DOUBLE_EQ(r.strikeTime(2, 0), 13 * 0.25);
 }
@@ -108,11 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
     Slots, RowAt,
     testing::Values(RowAtCase{-3, 0, 0}, RowAtCase{-0.9, 0, 0}, RowAtCase{0, 0, 0},
                     RowAtCase{5.4, 0, 5},
-                    // Half-way between a handstroke's last blow and the backstroke's first.
-                    RowAtCase{5.49, 0, 5}, RowAtCase{5.51, 1, 0}, RowAtCase{11, 1, 5},
                     // The handstroke gap is split in its middle.
-                    RowAtCase{11.9, 1, 5}, RowAtCase{12.1, 2, 0}, RowAtCase{13, 2, 0},
-                    RowAtCase{18.6, 3, 0}, RowAtCase{24, 3, 5}, RowAtCase{25.2, 4, 0}));
+                    RowAtCase{5.9, 0, 5}, RowAtCase{6.1, 1, 0}, RowAtCase{7, 1, 0},
+                    RowAtCase{12, 1, 5},
+                    // Half-way between a handstroke's last blow and the backstroke's first.
+                    RowAtCase{12.49, 1, 5}, RowAtCase{12.51, 2, 0}, RowAtCase{18.9, 2, 5},
+                    RowAtCase{19.1, 3, 0}, RowAtCase{25, 3, 5}, RowAtCase{25.6, 4, 0}));
 
 struct PealTimeCase {
     const char* text;
@@ -192,7 +202,9 @@ TEST_P(RenderedLine, EachStrikeIsItsBellsNominalWhereTheRhythmPutsIt)
     EXPECT_NE(samples[1], 0.0f);
     const double end = static_cast<double>(samples.size()) / rate;
     EXPECT_GT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + 1.0);
-    EXPECT_LT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + 12.0);
+    // The tenor's hum rings longest; the room's tail is gone within a second or two of it.
+    const double longest = partialDecaySeconds(BellPartials[0], c.tenorHz) * 1.1 + 2.0;
+    EXPECT_LT(end, rhythm.strikeTime(rows.changes, rows.stage - 1) + longest);
     // Within full scale, with room to spare.
     float peak = 0;
     for (float s : samples)
@@ -217,7 +229,8 @@ TEST(RenderedLine, TheGapBeforeEachHandstrokeIsOneBlow)
     const std::vector<double> onsets = findOnsets(samples, 44100);
     ASSERT_EQ(onsets.size(), 6u * 8u);
     for (std::size_t i = 1; i < onsets.size(); ++i) {
-        const bool handstrokeLead = i % 16 == 0;
+        // Rows 1, 3, 5 ... are handstrokes.
+        const bool handstrokeLead = i % 16 == 8;
         EXPECT_NEAR(onsets[i] - onsets[i - 1], (handstrokeLead ? 2 : 1) * rhythm.blowSeconds, 0.001)
             << "blow " << i;
     }
@@ -247,6 +260,133 @@ TEST(RenderedLine, TheWorkingBellCanBeLouderAndToOneSide)
     EXPECT_LT(peak(stereo, 2, 0), peak(plain, 2, 0));        // only the others' ringing left
     EXPECT_FLOAT_EQ(peak(stereo, 0, 0), peak(stereo, 0, 1)); // the others centred
     EXPECT_FLOAT_EQ(peak(stereo, 0, 0), peak(plain, 0, 0));
+}
+
+// --- One bell's voice, struck alone -------------------------------------------------------
+
+// Seconds of Bell struck once on Stage bells, mono at 44.1 kHz.
+std::vector<float> strikeAlone(int stage, int bell, double tenorHz, double seconds,
+                               RingSize ring = RingSize::Medium, bool room = false)
+{
+    BellVoicing voicing;
+    voicing.tenorHz = tenorHz;
+    voicing.ring = ring;
+    voicing.room = room;
+    BellSynth synth;
+    synth.configure({44100, 1}, stage, voicing);
+    synth.strike(bell);
+    std::vector<float> out(static_cast<std::size_t>(seconds * 44100));
+    synth.render(out.data(), static_cast<int>(out.size()));
+    return out;
+}
+
+// Every bell's nominal, as heard, within 5 cents of the major scale up from the tenor, on
+// every stage, whatever the ring: the variety between bells never moves the note.
+TEST(BellVoice, EveryNominalIsOnTheScaleWithTheTenorTheKeyNote)
+{
+    constexpr std::array<int, 7> Scale = {0, 2, 4, 5, 7, 9, 11};
+    for (int stage = 3; stage <= 16; ++stage) {
+        for (int bell = 1; bell <= stage; ++bell) {
+            const int degree = stage - bell;
+            const double expected =
+                300.0 * std::exp2((12 * (degree / 7) + Scale[degree % 7]) / 12.0);
+            const RingSize ring = static_cast<RingSize>(bell % 3);
+            const std::vector<float> s = strikeAlone(stage, bell, 300.0, 0.4, ring);
+            const double hz = peakNear(s, 44100, 0.0, 0.4, expected).hz;
+            EXPECT_NEAR(1200.0 * std::log2(hz / expected), 0.0, 5.0)
+                << stage << " bells, bell " << bell << " in a " << ringSizeName(ring) << " ring";
+        }
+    }
+}
+
+// The time for a partial near Hz to fall by 30 dB from its level in the first tenth of a
+// second, measured a tenth of a second at a time.
+double fallTime(const std::vector<float>& s, double hz)
+{
+    const double first = peakNear(s, 44100, 0.0, 0.1, hz).magnitude;
+    for (double t = 0.1; t + 0.1 < static_cast<double>(s.size()) / 44100; t += 0.1)
+        if (peakNear(s, 44100, t, 0.1, hz).magnitude < first * 0.0316)
+            return t;
+    return static_cast<double>(s.size()) / 44100;
+}
+
+// The hum outlasts the nominal, and by more on a bigger bell: a 200 Hz tenor's hum hangs
+// on many seconds after its nominal has faded, a 1.2 kHz bell's less so.
+TEST(BellVoice, TheHumOutlastsTheNominalTheMoreTheBiggerTheBell)
+{
+    auto outlasts = [](double tenorHz, double& humSeconds) {
+        const std::vector<float> s = strikeAlone(6, 6, tenorHz, 40.0);
+        humSeconds = fallTime(s, tenorHz * 0.25);
+        return humSeconds / fallTime(s, tenorHz);
+    };
+    double bigHum = 0, smallHum = 0;
+    const double big = outlasts(200.0, bigHum);
+    const double small = outlasts(1200.0, smallHum);
+    EXPECT_GT(small, 1.5);
+    EXPECT_GT(big, 1.4 * small);
+    EXPECT_GT(bigHum, 8.0) << "a heavy tenor's hum hangs on";
+}
+
+// The strike is bright and the brightness brief: a share of its energy lies above twice the
+// nominal in the first hundredths of a second, less a tenth of a second on (the upper
+// partials, not the strike alone), next to none half a second on.
+TEST(BellVoice, TheClangAboveTheOctaveNominalDiesFast)
+{
+    for (double tenorHz : {220.0, 440.0, 880.0}) {
+        const std::vector<float> s = strikeAlone(8, 8, tenorHz, 1.0);
+        const double atStrike = energyAbove(s, 44100, 0.0, 0.02, 2.1 * tenorHz);
+        const double soonAfter = energyAbove(s, 44100, 0.08, 0.04, 2.1 * tenorHz);
+        const double later = energyAbove(s, 44100, 0.5, 0.1, 2.1 * tenorHz);
+        EXPECT_GT(atStrike, 0.02) << tenorHz << " Hz";
+        EXPECT_GT(soonAfter, 0.0003) << tenorHz << " Hz: the upper partials ring on a little";
+        EXPECT_LT(soonAfter, atStrike) << tenorHz << " Hz";
+        EXPECT_LT(later, atStrike / 100) << tenorHz << " Hz";
+    }
+}
+
+// No two rings' bells are quite alike, even at one pitch; the same bell of the same ring is
+// the same every time.
+TEST(BellVoice, BellsOfOnePitchInDifferentRingsDiffer)
+{
+    const std::vector<float> light = strikeAlone(6, 6, 440.0, 3.0, RingSize::Light);
+    const std::vector<float> medium = strikeAlone(6, 6, 440.0, 3.0, RingSize::Medium);
+    const std::vector<float> heavy = strikeAlone(6, 6, 440.0, 3.0, RingSize::Heavy);
+    EXPECT_EQ(medium, strikeAlone(6, 6, 440.0, 3.0, RingSize::Medium));
+    // The hum a second and a half on: quicker to die in the light ring, stronger in the heavy.
+    const double at = 1.5;
+    const double lightHum = peakNear(light, 44100, at, 0.5, 110.0).magnitude;
+    const double mediumHum = peakNear(medium, 44100, at, 0.5, 110.0).magnitude;
+    const double heavyHum = peakNear(heavy, 44100, at, 0.5, 110.0).magnitude;
+    EXPECT_LT(lightHum, 0.7 * mediumHum);
+    EXPECT_GT(heavyHum, 1.3 * mediumHum);
+    // And their tierces are not quite in the same place.
+    const double a = peakNear(light, 44100, 0.0, 1.0, 264.0).hz;
+    const double b = peakNear(heavy, 44100, 0.0, 1.0, 264.0).hz;
+    EXPECT_GT(std::abs(1200.0 * std::log2(a / b)), 0.3) << a << " and " << b;
+}
+
+// The room adds its tail after the blow and never moves the blow: the first samples are the
+// bells' alone, and every onset stays where the rhythm puts it.
+TEST(BellVoice, TheRoomLeavesTheBlowsWhereTheRhythmPutsThem)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 4);
+    const Rhythm rhythm = Rhythm::forPealTime(6, 3 * 3600);
+    BellVoicing dryVoicing;
+    dryVoicing.room = false;
+    const std::vector<float> dry = renderLine(rows, {44100, 1}, dryVoicing, rhythm.blowSeconds);
+    const std::vector<float> wet = renderLine(rows, {44100, 1}, {}, rhythm.blowSeconds);
+    for (std::size_t i = 0; i < 441; ++i) // the first 10 ms
+        ASSERT_EQ(wet[i], dry[i]) << "sample " << i;
+    float difference = 0;
+    for (std::size_t i = 44100; i < 88200; ++i)
+        difference = std::max(difference, std::abs(wet[i] - dry[i]));
+    EXPECT_GT(difference, 0.005f) << "the room is heard";
+    const std::vector<double> onsets = findOnsets(wet, 44100);
+    ASSERT_EQ(onsets.size(), 30u);
+    for (int r = 0; r <= 4; ++r)
+        for (int p = 0; p < 6; ++p)
+            EXPECT_NEAR(onsets[static_cast<std::size_t>(r * 6 + p)], rhythm.strikeTime(r, p), 0.001)
+                << "row " << r << " place " << p;
 }
 
 // --- The player, block by block ------------------------------------------------------------
@@ -290,8 +430,8 @@ TEST(LinePlayer, PauseHoldsTheLineAndTheBellsRingOn)
     const double d = 0.2;
     LinePlayer player;
     player.prepare(rows, {44100, 1}, {}, d);
-    // Paused from 1.0 s to 2.0 s: blows due then come a second later.
-    const std::vector<float> out = play(player, 6.0, 441, [&](std::size_t frame) {
+    // Paused from 1.0 s to 2.0 s: blows due then come a second later (the last at 6.0 s).
+    const std::vector<float> out = play(player, 6.5, 441, [&](std::size_t frame) {
         player.setPaused(frame >= 44100 && frame < 88200);
         if (frame == 44100 * 3 / 2) {
             EXPECT_NEAR(player.positionAt(0), 1.0 / d, 1e-6) << "the line stands still";

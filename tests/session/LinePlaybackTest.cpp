@@ -243,7 +243,7 @@ TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
     EXPECT_EQ(all.blows, 4);
     EXPECT_NEAR(all.meanMs, (0 - 30 + 70 + 12) / 4.0, 0.6);
     EXPECT_DOUBLE_EQ(all.wellStruck, 0.75);
-    EXPECT_EQ(record.figures(Stroke::Back).blows, 2); // rows 1 and 5
+    EXPECT_EQ(record.figures(Stroke::Back).blows, 2); // rows 0 and 2 (rounds a backstroke)
 
     // Stopped: the striking so far goes with the attempt, which is not finished.
     rig.playback.stop();

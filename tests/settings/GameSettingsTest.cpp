@@ -79,7 +79,7 @@ private slots:
     {
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
               "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
-              "TenorHz=330\nPealSpeed=195\nZoom=150\n");
+              "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
@@ -91,7 +91,30 @@ private slots:
         QCOMPARE(v.chosenMethod, QStringLiteral("Library:Bristol Surprise Major"));
         QCOMPARE(v.tenorHz, 330);
         QCOMPARE(v.pealMinutes, 195);
-        QCOMPARE(s.read.size(), 14);
+        QCOMPARE(v.ringSize, 2);
+        QCOMPARE(v.room, false);
+        QCOMPARE(s.read.size(), 16);
+    }
+
+    // The room is on unless it was turned off; the ring is medium unless chosen: neither is
+    // written for a ringer who never changed them.
+    void theRoomIsOnAndTheRingMediumByDefault()
+    {
+        store("Top=1\nLeft=2\n");
+        const StoredGameSettings s = readGameSettings(gameSettingsStore());
+        QCOMPARE(s.values.room, true);
+        QCOMPARE(s.values.ringSize, 0);
+        SettingsStore out = gameSettingsStore();
+        writeGameSettings(out, s.values, s);
+        for (const QByteArray& line : storedLines())
+            QVERIFY2(!line.startsWith("Room") && !line.startsWith("RingSize"), line.constData());
+        GameSettings changed = s.values;
+        changed.room = false;
+        changed.ringSize = 1;
+        writeGameSettings(out, changed, s);
+        const StoredGameSettings again = readGameSettings(gameSettingsStore());
+        QCOMPARE(again.values.room, false);
+        QCOMPARE(again.values.ringSize, 1);
     }
 
     void aPositionNeedsBothValues_data()

@@ -106,11 +106,12 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
     ASSERT_EQ(static_cast<int>(onsets.size()), blows);
     EXPECT_NEAR(onsets[0], 0.0, 0.001);
 
-    // The rhythm: evenly spaced, with a blow's gap before each handstroke row but the first.
+    // The rhythm: evenly spaced, with a blow's gap before each handstroke row: rounds is a
+    // backstroke, rows 1, 3, 5 ... handstrokes.
     const int minutes = c.pealMinutes > 0 ? c.pealMinutes : 180;
     const double blow = minutes * 60.0 / (2520.0 * (2 * c.bells + 1));
     for (int i = 1; i < blows; ++i) {
-        const bool handstroke = i % (2 * c.bells) == 0;
+        const bool handstroke = i % (2 * c.bells) == c.bells;
         ASSERT_NEAR(onsets[static_cast<std::size_t>(i)] - onsets[static_cast<std::size_t>(i - 1)],
                     (handstroke ? 2 : 1) * blow, 0.001)
             << "blow " << i;
@@ -133,10 +134,11 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
         tellaby::test::strikePitch(wav.samples, wav.sampleRate, onsets[tenorBlow], 0.8 * blow);
     EXPECT_NEAR(tenor / (c.tenorHz > 0 ? c.tenorHz : 440.0), 1.0, 0.01);
 
-    // It ends as the last bells die away: a few seconds after the last blow, and quiet.
+    // It ends as the last bells die away: seconds after the last blow (the tenor's hum, on
+    // a medium ring of these tenors, within half a minute), and quiet.
     const double length = static_cast<double>(wav.samples.size()) / wav.sampleRate;
     EXPECT_GT(length - onsets.back(), 1.0);
-    EXPECT_LT(length - onsets.back(), 12.0);
+    EXPECT_LT(length - onsets.back(), 30.0);
     float last = 0;
     for (std::size_t i = wav.samples.size() - 441; i < wav.samples.size(); ++i)
         last = std::max(last, std::abs(wav.samples[i]));
@@ -187,6 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--wav", "FILE", "--tenor-hz", "440Hz", "Plain Bob Minor"},
                    "--tenor-hz must be a frequency from 100 to 2000 (hertz), not \"440Hz\""},
         OptionCase{{"--tenor-hz", "440", "Plain Bob Minor"}, "--tenor-hz goes with --wav"},
+        OptionCase{{"--ring", "heavy", "Plain Bob Minor"}, "--ring goes with --wav"},
+        OptionCase{{"--room", "off", "Plain Bob Minor"}, "--room goes with --wav"},
+        OptionCase{{"--wav", "FILE", "--ring", "huge", "Plain Bob Minor"},
+                   "--ring must be light, medium or heavy, not \"huge\""},
+        OptionCase{{"--wav", "FILE", "--room", "yes", "Plain Bob Minor"},
+                   "--room must be on or off, not \"yes\""},
         OptionCase{{"--peal-speed", "3:00", "Plain Bob Minor"}, "--peal-speed goes with --wav"},
         OptionCase{{"--wav", "FILE", "--bell", "2", "Plain Bob Minor"},
                    "--wav takes no --pieces, --bell, --list or --find"},
@@ -202,6 +210,68 @@ TEST(CourseWavFile, AFileThatCannotBeWrittenIsSaidSoAndLeavesNothing)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.rfind("tellaby-course: cannot write \"" + file + "\": ", 0), 0u) << run.out;
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The bells as a ringer with a good ear would hear them in the file: six bells at a 440 Hz
+// tenor are F sharp, E, D, C sharp, B, A, each within 5 cents, so rounds comes home on the
+// key note; the same with and without the room, in every ring.
+struct KeyCase {
+    const char* name;
+    std::vector<std::string> extra;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CourseWavKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(CourseWavKey, SixBellsAt440AreFSharpDownToA)
+{
+    TempFolder folder;
+    const std::string file = (folder / "six.wav").string();
+    std::vector<std::string> args = {"--wav", file, "--tenor-hz", "440"};
+    args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
+    args.push_back("Plain Bob Minor");
+    const CourseRun run = course(args);
+    ASSERT_EQ(run.status, 0) << run.out;
+    tellaby::test::WavData wav;
+    std::string error;
+    ASSERT_TRUE(tellaby::test::readWav(tellaby::test::readFile(file), wav, error)) << error;
+    const std::vector<double> onsets = tellaby::test::findOnsets(wav.samples, wav.sampleRate);
+    ASSERT_GE(onsets.size(), 12u);
+    // Rounds is a backstroke: a blow's gap before the first change, a handstroke.
+    const double blow = onsets[1] - onsets[0];
+    EXPECT_NEAR(onsets[6] - onsets[5], 2 * blow, 0.001) << "the gap before the first change";
+    const double expected[] = {739.99, 659.26, 587.33, 554.37, 493.88, 440.0};
+    for (std::size_t b = 0; b < 6; ++b) {
+        const double hz =
+            tellaby::test::peakNear(wav.samples, wav.sampleRate, onsets[b], 0.5, expected[b]).hz;
+        EXPECT_NEAR(1200.0 * std::log2(hz / expected[b]), 0.0, 5.0) << "bell " << b + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, CourseWavKey,
+                         testing::Values(KeyCase{"Default", {}},
+                                         KeyCase{"LightDry", {"--ring", "light", "--room", "off"}},
+                                         KeyCase{"Heavy", {"--ring", "heavy"}}));
+
+// A heavy ring and a light one at the same pitch sound different: the heavy one rings on.
+TEST(CourseWavRing, AHeavyRingRingsLongerThanALightOne)
+{
+    TempFolder folder;
+    auto length = [&](const char* ring) {
+        const std::string file = (folder / (std::string(ring) + ".wav")).string();
+        const CourseRun run =
+            course({"--wav", file, "--ring", ring, "--pn", "x16x16x16,12", "--stage", "6"});
+        EXPECT_EQ(run.status, 0) << run.out;
+        tellaby::test::WavData wav;
+        std::string error;
+        EXPECT_TRUE(tellaby::test::readWav(tellaby::test::readFile(file), wav, error)) << error;
+        return static_cast<double>(wav.samples.size()) / wav.sampleRate;
+    };
+    EXPECT_GT(length("heavy"), length("light") + 3.0);
 }
 
 } // namespace

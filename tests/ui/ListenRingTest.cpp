@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -339,6 +340,43 @@ private slots:
         }
         QVERIFY(!controls.isPlaying());
         QVERIFY(g->window().session().hasLine());
+    }
+
+    // Method > Bells chooses the ring's size and the room for the next line rung; the room
+    // is on and the ring medium to begin with.
+    void theBellsMenuChoosesTheRingAndTheRoom()
+    {
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        SoundControls& controls = controlsOf(*g);
+        QCOMPARE(controls.playback().ringSize(), RingSize::Medium);
+        QVERIFY(controls.playback().room());
+        QAction* room = g->action("roomAction");
+        QVERIFY(room->isChecked());
+        room->trigger();
+        QVERIFY(!controls.playback().room());
+        QVERIFY(!controls.room());
+        for (QAction* a : controls.bellsMenu()->actions())
+            if (a->text() == "&Heavy Ring")
+                a->trigger();
+        QCOMPARE(controls.playback().ringSize(), RingSize::Heavy);
+        QCOMPARE(controls.ringSize(), RingSize::Heavy);
+        controls.setRingSize(RingSize::Light);
+        QCOMPARE(controls.playback().ringSize(), RingSize::Light);
+    }
+
+    // Striking kept before rounds was taken as a backstroke is shown as it was kept, with a
+    // word that its strokes were recorded the other way round.
+    void anOlderStrikingSaysItsStrokesAreTheOtherWayRound()
+    {
+        StrikingChart chart;
+        chart.setRecord(*StrikingRecord::fromText("s1 H 10 -20 m"));
+        QVERIFY2(chart.lines().last().contains("recorded the other way round"),
+                 qPrintable(chart.lines().join('\n')));
+        chart.setRecord(*StrikingRecord::fromText("s2 H 10 -20 m"));
+        for (const QString& line : chart.lines())
+            QVERIFY2(!line.contains("other way round"), qPrintable(line));
     }
 };
 

@@ -183,6 +183,12 @@ TEST(LineSession, ATouchIsRungWithItsCallsMarkedAndARefusedOneChangesNothing)
     EXPECT_TRUE(homes.ringable);
     EXPECT_EQ(homes.changes, 180);
     EXPECT_EQ(homes.parts, 1);
+    EXPECT_TRUE(homes.isTrue);
+    EXPECT_EQ(homes.truth, QString("true"));
+    const TouchVerdict falseTouch = s.checkTouch("p-p-s", {});
+    EXPECT_TRUE(falseTouch.ringable);
+    EXPECT_FALSE(falseTouch.isTrue);
+    EXPECT_EQ(falseTouch.truth, QString("false: 135642 at changes 24 and 132"));
     EXPECT_FALSE(s.checkTouch("", {}).ringable);
     const TouchVerdict early = s.checkTouch("-p-p-p", {});
     EXPECT_FALSE(early.ringable);

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ProofCase{"Plain Bob Minor", "x16x16x16,12", 6, "H H H", 180, "true", 0},
                     ProofCase{"Plain Bob Minor", "x16x16x16,12", 6, "sH sH", 120, "true", 0},
                     ProofCase{"Plain Bob Major", "x18x18x18x18,12", 8, "W M H", 560, "true", 0},
-                    ProofCase{"Plain Bob Major", "x18x18x18x18,12", 8, "W", 336, "true", 0}));
+                    ProofCase{"Plain Bob Major", "x18x18x18x18,12", 8, "W", 336, "true", 0},
+                    ProofCase{"Stedman Triples", "3.1.7.3.1.3,1", 7, "--p", 252, "true", 0},
+                    ProofCase{"Stedman Caters", "3.1.9.3.1.3,1", 9, "-", 84, "true", 0}));
 
 TEST(Proof, ReusesItsSetFromALongTouchToAShortOne)
 {

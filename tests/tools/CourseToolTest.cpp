@@ -1259,7 +1259,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "the bob: \"17\" names 7ths, but Minor has only 6 places"},
         TouchErrorCase{"NeverComesRound",
                        {"--touch", "I", "Plain Bob Minor"},
-                       "does not come round within 10,080 changes or 12 parts"},
+                       "does not come round within the extent, 720 changes"},
         TouchErrorCase{"ComesRoundEarly",
                        {"--touch", "-p-p-p", "Plain Bob Minor"},
                        "comes round before the calling is complete"},

@@ -1065,6 +1065,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A calling written lead by lead and by positions rings the same rows, whatever way the
 // method is given.
+// Sixes are numbered as in the game: six k ends at the k-th six end (the k-th symbol of the
+// calling), and rounds lies in six 1. "ppp-pp-s" bobs the fourth six end, the end of six 4.
+TEST_F(CourseTool, NumbersSixesAsConductorsDo)
+{
+    const ProcessResult touch = run(
+        {"--touch", "ppp-pp-s", "--work", "--bell", "2", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    ASSERT_EQ(touch.status, 0) << touch.err;
+    const auto lines = touch.outLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Six 1, quick: lead, point 2nds");
+    EXPECT_EQ(lines[1], "Six 2, slow: lead, hunt up, make 3rds, comes out slow");
+    EXPECT_EQ(lines[3], "Six 4, slow: double dodge 6-7 up, run in at the bob");
+    // The rest of six 1 ends the touch at rounds.
+    EXPECT_EQ(lines.back().rfind("Six 1, quick: ", 0), 0u) << lines.back();
+
+    const ProcessResult plain =
+        run({"--work", "--bell", "2", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const auto course = plain.outLines();
+    ASSERT_EQ(course.size(), 14u);
+    EXPECT_EQ(course.front(), "Six 2, slow: lead, hunt up, make 3rds, comes out slow");
+    EXPECT_EQ(course.back(), "Six 1, quick: make 3rds, hunt down, lead, point 2nds");
+}
+
 TEST_F(CourseTool, ProvesATouchOnStandardErrorOrAloneWithAnExitStatus)
 {
     const std::string cambridge = "x38x14x1258x36x14x58x16x78,12";

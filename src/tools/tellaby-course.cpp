@@ -868,10 +868,10 @@ int main(int Argc, char** Argv)
                                &problem)) {
             const std::string call(callName(problem.call));
             fail("cannot build the touch: " + problem.reason +
-                     (problem.ownCall ? " (your own " + call +
-                                            " for this method in the game; give --" + call +
-                                            " to ring another)"
-                                      : std::string()),
+                     (problem.ownCall
+                          ? " (your own " + call + " for this method in the game; give --" + call +
+                                " to ring another)"
+                          : std::string()),
                  o.prove ? 2 : 1);
         }
         if (o.prove)

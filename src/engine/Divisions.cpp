@@ -57,19 +57,29 @@ LineDivisions::LineDivisions(const RowBlock& rows, const MethodShape& shape, int
         return;
     }
     if (m_kind == DivisionKind::Sixes) {
+        // Six k ends at the k-th six end, its change the six's last; rounds lies in six 1.
         const SixEnds& sixes = shape.sixes;
-        // A plain course of whole sixes runs its last six on into its first rows.
-        const bool wraps = cyclic && changes % 6 == 0;
-        for (int end = sixes.first; end < changes; end += 6)
-            m_divisions.push_back({static_cast<int>(m_divisions.size()) + 1, end,
-                                   wraps ? end + 6 : std::min(end + 6, changes), end + 1, 0, false,
-                                   sixes.kindAt(end)});
-        m_count = static_cast<int>(m_divisions.size());
-        if (sixes.first > 0 && !wraps)
-            m_divisions.insert(m_divisions.begin(), {m_count, 0, std::min(sixes.first, changes), 0,
-                                                     0, false, sixes.kindBeforeFirst()});
-        if (m_count == 0)
-            m_count = 1;
+        const int first = sixes.first;
+        int count = 0;
+        for (int end = first; end < changes; end += 6)
+            ++count;
+        // A plain course of whole sixes runs its last six on over the end into six 1.
+        const bool wraps = cyclic && changes % 6 == 0 && count > 0;
+        if (!wraps)
+            m_divisions.push_back({1, 0, std::min(first + 1, changes), 0, 0, false,
+                                   sixes.kindBeforeFirst(), first < changes ? first : -1});
+        for (int k = 2; k <= count; ++k) {
+            const int from = first + 6 * (k - 2) + 1;
+            m_divisions.push_back({k, from, std::min(from + 6, changes), from, 0, false,
+                                   sixes.kindAt(from - 1), from + 5 < changes ? from + 5 : -1});
+        }
+        // After the last six end: the rows read round into six 1 again (in a touch, the
+        // rest of the six that rounds lies in).
+        const int last = first + 6 * (count - 1);
+        if (count > 0 && (wraps || last + 1 < changes))
+            m_divisions.push_back({1, last + 1, wraps ? changes + first + 1 : changes, last + 1, 0,
+                                   false, sixes.kindAt(last), wraps ? first : -1});
+        m_count = std::max(count, 1);
         return;
     }
     m_kind = DivisionKind::None;
@@ -155,8 +165,8 @@ StartOffer LineDivisions::startOffer() const
     case DivisionKind::Sixes:
         offer.unit = "six";
         for (std::size_t i = 0; i < m_divisions.size(); ++i)
-            // The rows before the first six end are the end of a six, not one to start at.
-            if (m_divisions[i].firstStep > 0 || m_divisions[i].headRow > 0)
+            // Six 1 holds rounds: starting there is starting from rounds.
+            if (m_divisions[i].number > 1)
                 offer.choices.push_back({static_cast<int>(i), heading(m_divisions[i])});
         break;
     case DivisionKind::None:

@@ -45,8 +45,8 @@ MethodShape leadShapeOf(const RowBlock& rows, int leadLength, bool cyclic);
 
 // One division of a line: a lead, a six, or the whole line. Its changes are those from
 // FirstStep (the change from row FirstStep to the next) up to EndStep. A lead's first change
-// starts from its lead head; a six's first change is its six end, so that the bell going in
-// at a six end does so in the six it enters.
+// starts from its lead head; a six's last change is its six end, so that a call at the k-th
+// six end is told with six k, under which the grid rules it.
 struct Division {
     int number = 0;        // 1-based, as told ("Lead 3", "Six 5")
     int firstStep = 0;     // its first change
@@ -55,6 +55,7 @@ struct Division {
     int placeBell = 0;     // Leads: the working bell's place at the lead head
     bool huntBell = false; // Leads: that place is a hunt bell's, so the lead is its work
     SixKind six = SixKind::Other;
+    int sixEnd = -1; // Sixes: the step of the six end it ends at, its last; -1 for none
 };
 
 // What Start At and One Lead Only can offer on a line.
@@ -74,11 +75,12 @@ struct StartOffer {
 // division's work, and where a line can start.
 //
 // Leads are counted from rounds, a lead every lead length (the last cut short where a touch
-// ends in mid-lead). Sixes are counted from the line's first six end: where rounds falls
-// inside a six (Stedman's at its fourth row), the rows before the first six end are the
-// rest of the line's last six, whose number and kind they share; in a plain course (Cyclic)
-// that last six runs on over the end into them, its EndStep past the line's end (step
-// changes + k being step k), and there is no division before the first six end.
+// ends in mid-lead). Sixes are numbered as conductors number them: six k ends at the k-th six
+// end, whose change is its last, and rounds lies in six 1. Where rounds falls inside a six
+// (Stedman's at its fourth row), the rows up to the first six end are the end of six 1, and
+// the rows after the line's last six end read round into six 1 again: a touch has a six 1 at
+// each end, and a plain course (Cyclic) runs its six 1 on over the end, its EndStep past the
+// line's end (step changes + k being step k), with no division before the first six end.
 class LineDivisions {
 public:
     LineDivisions() = default;
@@ -108,7 +110,8 @@ public:
     std::string status(int row) const;
 
     // What Start At offers: each place bell once, and a touch's hunt bell's lead once, in the
-    // order the bell meets them (a hunt bell in every lead: nothing), or each six; nothing for
+    // order the bell meets them (a hunt bell in every lead: nothing), or each six from six 2
+    // (six 1 holds rounds, and starting there is starting from rounds); nothing for
     // None. One Lead Only traces one lead or one six.
     StartOffer startOffer() const;
     // The rows to trace from a division (an index; out of range: the first): its first step's

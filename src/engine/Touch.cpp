@@ -2,6 +2,7 @@
 
 #include "engine/ChangeMasks.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -217,6 +218,25 @@ bool parseCalling(std::string_view text, const std::vector<PlaceSet>& lead, int 
     return true;
 }
 
+int touchChangeLimit(int stage)
+{
+    int extent = 1;
+    for (int n = 2; n <= stage && extent <= MaxTouchChanges; ++n)
+        extent *= n;
+    return std::min(extent, MaxTouchChanges);
+}
+
+std::string notRoundError(int stage)
+{
+    const int limit = touchChangeLimit(stage);
+    if (limit == MaxTouchChanges)
+        return std::string(NotRoundError);
+    std::string count = std::to_string(limit);
+    if (count.size() > 3)
+        count.insert(count.size() - 3, ",");
+    return "does not come round within the extent, " + count + " changes";
+}
+
 std::string callEffectWords(CallEffect effect, CallKind kind)
 {
     const std::string call(callName(kind));
@@ -399,13 +419,12 @@ bool ringSixes(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& 
     const std::size_t steps = calling.steps.size();
     std::size_t used = 0; // the symbols of the part rung so far
     touch.parts = 1;
-    for (int change = 0; change < MaxTouchChanges; ++change) {
+    const int limit = touchChangeLimit(stage);
+    for (int change = 0; change < limit; ++change) {
         const int index = change % leadLength;
         const ChangeMasks* masks = &plain[static_cast<std::size_t>(index)];
         if (sixes.isSixEnd(change)) {
             if (used == steps) {
-                if (touch.parts == MaxTouchParts)
-                    break;
                 ++touch.parts;
                 used = 0;
             }
@@ -428,7 +447,7 @@ bool ringSixes(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& 
             return true;
         }
     }
-    error = NotRoundError;
+    error = notRoundError(stage);
     return false;
 }
 
@@ -479,6 +498,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
 
     const Row128 rounds = roundsRow(stage);
     RowWriter writer(touch.rows.bells.data(), touch.pieces.data(), stage);
+    const int limit = touchChangeLimit(stage);
     int changes = 0;
     int observation = stage - 1; // the heaviest bell's place, 0-based, at the lead head
 
@@ -496,7 +516,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
         touch.leadEnds.push_back(start + leadLength - 1);
         const ChangeMasks* change = leadKind.masks.data();
         for (int i = 0; i < leadLength; ++i, ++change) {
-            if (changes == MaxTouchChanges)
+            if (changes == limit)
                 return Rung::TooLong;
             writer.ring(*change);
             ++changes;
@@ -517,12 +537,13 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
             writer.finish();
             return true;
         }
-        error = rung == Rung::Early ? ComesRoundEarlyError : NotRoundError;
+        error = rung == Rung::Early ? std::string(ComesRoundEarlyError) : notRoundError(stage);
         return false;
     };
 
     const std::size_t steps = calling.steps.size();
-    for (int part = 1; part <= MaxTouchParts + 1; ++part) {
+    // Each part rings at least a lead, so the limit on changes ends the loop.
+    for (int part = 1;; ++part) {
         touch.parts = part;
         for (std::size_t s = 0; s < steps; ++s) {
             const CallingStep step = calling.steps[s];
@@ -543,9 +564,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
                 const bool runOn = s == 0 && part > 1;
                 const auto comesUpNot = [&] {
                     touch.rows.changes = changes;
-                    error = part > MaxTouchParts
-                                ? std::string(NotRoundError)
-                                : "position " + std::string(1, step.letter) + " does not come up";
+                    error = "position " + std::string(1, step.letter) + " does not come up";
                     return false;
                 };
                 if (plain == period && !runOn)
@@ -562,17 +581,11 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
                 if (plain == period)
                     return comesUpNot();
             }
-            if (part > MaxTouchParts)
-                break;
             const Rung rung = ringLead(step.call, lastStep ? Round::AtEnd : Round::Never);
             if (rung != Rung::On)
                 return finish(rung);
         }
-        if (part > MaxTouchParts ||
-            (calling.form == CallingForm::LeadByLead && part == MaxTouchParts))
-            break;
     }
-    return finish(Rung::TooLong);
 }
 
 } // namespace tellaby

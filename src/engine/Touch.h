@@ -13,9 +13,13 @@
 
 namespace tellaby {
 
-// The longest touch the game traces, and the most parts a calling may take to come round.
+// The longest touch the game traces. A calling may take as many parts as it likes to come
+// round within it.
 inline constexpr int MaxTouchChanges = 10080;
-inline constexpr int MaxTouchParts = 12;
+
+// The changes a touch on Stage bells must come round within: the extent (every row once,
+// Stage! changes) or MaxTouchChanges, whichever is less.
+int touchChangeLimit(int stage);
 
 // How a calling is written.
 //
@@ -97,8 +101,10 @@ struct Touch {
 // The messages of a touch that cannot be rung, as the ringer reads them.
 inline constexpr std::string_view ComesRoundEarlyError =
     "comes round before the calling is complete";
-inline constexpr std::string_view NotRoundError =
-    "does not come round within 10,080 changes or 12 parts";
+inline constexpr std::string_view NotRoundError = "does not come round within 10,080 changes";
+// NotRoundError, or on seven bells or fewer "does not come round within the extent, 5,040
+// changes".
+std::string notRoundError(int stage);
 inline constexpr std::string_view PrinciplePositionsError =
     "calling positions belong to methods with a hunt bell: write a principle's calling one "
     "symbol per lead, or per six end for Stedman and Erin (p, - or s)";
@@ -120,7 +126,7 @@ inline constexpr std::string_view PrinciplePositionsError =
 // callProblem refuses, and for a touch that comes round before the end of a part
 // (ComesRoundEarlyError), a position that does not come up within as many plain leads as it
 // takes the lead heads to repeat ("position I does not come up"), or no rounds within
-// MaxTouchChanges changes or MaxTouchParts parts (NotRoundError). The touch is then
+// touchChangeLimit changes (notRoundError). The touch is then
 // meaningless, but for changes(): the changes rung before the touch was refused.
 //
 // Reuses Touch's storage: building again into the same touch allocates nothing once it is

@@ -181,17 +181,22 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& div
         for (int t = std::max(first, 0); t <= last && t < changes; ++t)
             specialAt[static_cast<std::size_t>(t)] = static_cast<int>(specialWords.size()) - 1;
     };
+    const auto divisionOf = [&](int step) {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if ((step >= parts[i].firstStep && step < parts[i].endStep) ||
+                (step + changes >= parts[i].firstStep && step + changes < parts[i].endStep))
+                return i;
+        return parts.size() - 1;
+    };
     if (divisions.kind() == DivisionKind::Sixes) {
-        // The six a six end leaves is the one before it; the first's is the line's last.
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const int end = parts[i].firstStep;
-            if (end == 0 && parts[i].headRow == 0)
-                continue; // the rows before the first six end
-            const SixKind entered = parts[i].six;
-            const SixKind left = parts[i > 0 ? i - 1 : parts.size() - 1].six;
-            if (end >= changes || entered == SixKind::Other)
+        // A six end is the last change of the six it leaves; the next six is the one entered.
+        for (const Division& six : parts) {
+            const int end = six.sixEnd;
+            if (end < 0 || end >= changes)
                 continue;
-            if (placeOf(end) == 4 && placeOf(end + 1) == 3)
+            const SixKind left = six.six;
+            const SixKind entered = parts[divisionOf((end + 1) % changes)].six;
+            if (placeOf(end) == 4 && placeOf(end + 1) == 3 && entered != SixKind::Other)
                 mark(end, end, "goes in " + std::string(sixKindName(entered)));
             else if (placeOf(end) == 3 && placeOf(end + 1) == 4 && left != SixKind::Other)
                 mark(end, end, "comes out " + std::string(sixKindName(left)));
@@ -204,7 +209,7 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& div
 
     // A plain course is read three times round, and only the pieces that start in the middle
     // lap kept: each of those then sees whatever runs into it and out of it across the ends.
-    // A principle's last six runs on over the end, so the lap kept starts at its first six.
+    // A principle's six 1 runs on over the end, so the lap kept starts at the six after it.
     const int laps = cyclic ? 3 : 1;
     const int start = cyclic ? std::min(parts.front().firstStep, changes - 1) : 0;
     int offset = cyclic ? changes : 0;
@@ -240,13 +245,6 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& div
         lead.huntBell = parts[i].huntBell;
         lead.heading = divisions.heading(parts[i]);
     }
-    const auto divisionOf = [&](int step) {
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            if ((step >= parts[i].firstStep && step < parts[i].endStep) ||
-                (step + changes >= parts[i].firstStep && step + changes < parts[i].endStep))
-                return i;
-        return parts.size() - 1;
-    };
     std::vector<WorkPiece> all;
     for (FoundPiece& piece : kept) {
         const int first = piece.firstStep - offset;

@@ -203,6 +203,9 @@ TouchVerdict LineSession::checkTouch(const QString& calling, const MethodCallTex
     verdict.ringable = true;
     verdict.changes = m_scratchTouch.changes();
     verdict.parts = m_scratchTouch.parts;
+    const TouchProof proof = proveRows(m_scratchTouch.rows, m_proofRows);
+    verdict.isTrue = proof.isTrue;
+    verdict.truth = QString::fromStdString(proof.words());
     return verdict;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Course.h"
 #include "engine/Divisions.h"
 #include "engine/Touch.h"
+#include "engine/TouchProof.h"
 #include "engine/Trace.h"
 #include "engine/WorkInWords.h"
 #include "session/LineSource.h"
@@ -59,6 +60,9 @@ struct TouchVerdict {
     int changes = 0; // rounds not counted
     int parts = 0;
     QString problem; // why it cannot be rung
+    // The proof of a ringable touch: no row rung twice. A false touch can still be rung.
+    bool isTrue = true;
+    QString truth; // "true", or "false: 48615732 at changes 103 and 282"
 };
 
 // One line from start to end, with no widgets: where it comes from, its rows and pieces (a
@@ -210,6 +214,7 @@ private:
     std::vector<std::uint8_t> m_builtPieces;
     Touch m_touch;
     Touch m_scratchTouch; // built aside, and the Touch dialog's checks
+    RowSet m_proofRows;   // the Touch dialog's proofs, reused as the ringer types
     bool m_isTouch = false;
     MethodShape m_shape;
     QString m_calling;

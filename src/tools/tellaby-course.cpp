@@ -13,6 +13,7 @@
 #include "engine/PlaceNotation.h"
 #include "engine/Rhythm.h"
 #include "engine/Touch.h"
+#include "engine/TouchProof.h"
 #include "engine/WavFile.h"
 #include "engine/WorkInWords.h"
 #include "library/BuiltinMethods.h"
@@ -91,6 +92,11 @@ constexpr const char* Usage =
     "  --bob TEXT       the bob in standard notation, such as \"14\" (with --touch);\n"
     "                   else your own bob for the method in the game, else the default\n"
     "  --single TEXT    the single, likewise (with --touch)\n"
+    "                   A touch is proved as it is built: its length, parts and \"true\"\n"
+    "                   or \"false: ROW at changes A and B\" (the first row rung again)\n"
+    "                   go to standard error\n"
+    "  --prove          with --touch: print only whether the touch is true; exit status\n"
+    "                   0 true, 1 false, 2 a usage or touch error\n"
     "  --pieces         print each cell's path piece code (0..15) instead of its bell\n"
     "  --bell N         draw bell N's line: its number in its place, \".\" elsewhere,\n"
     "                   and a rule under each lead end of a named method or a touch\n"
@@ -143,6 +149,7 @@ struct Options {
     bool grid = false;
     bool pieces = false;
     bool work = false;
+    bool prove = false;
 };
 
 struct Failure {
@@ -221,6 +228,8 @@ Options parseArguments(int Argc, char** argv)
             o.pieces = true;
         } else if (a == "--work") {
             o.work = true;
+        } else if (a == "--prove") {
+            o.prove = true;
         } else if (a == "--" && i + 1 < Argc) {
             setName(o, argv[++i]); // a name that starts with "-"
         } else if (a.size() > 1 && a[0] == '-') {
@@ -665,6 +674,24 @@ void writeWav(const RowBlock& rows, const Options& o)
     std::printf("%s\n", o.wav->c_str());
 }
 
+// The touch's length, parts and truth on standard error, its rows going on to standard output.
+void reportProof(const Touch& touch)
+{
+    RowSet seen;
+    const TouchProof proof = proveRows(touch.rows, seen);
+    std::fprintf(stderr, "tellaby-course: %d changes, %d part%s, %s\n", touch.changes(),
+                 touch.parts, touch.parts == 1 ? "" : "s", proof.words().c_str());
+}
+
+// --prove: the verdict alone, and an exit status to test.
+int proveTouch(const Touch& touch)
+{
+    RowSet seen;
+    const TouchProof proof = proveRows(touch.rows, seen);
+    std::printf("%s\n", proof.words().c_str());
+    return proof.isTrue ? 0 : 1;
+}
+
 } // namespace
 
 // The calling of --touch-file: the whole file, or standard input for "-".
@@ -781,6 +808,9 @@ int main(int Argc, char** Argv)
         o.touch = readCalling(*o.touchFile);
     if ((o.bob || o.single) && !o.touch)
         fail("--bob and --single go with --touch", 2);
+    if (o.prove && (!o.touch || o.pieces || o.bell || o.wav))
+        fail(o.touch ? "--prove takes no --pieces, --bell or --wav" : "--prove goes with --touch",
+             2);
     // Where the line comes from: notation given, or a method the game knows (whose own calls
     // it may keep).
     LineSource line;
@@ -860,18 +890,28 @@ int main(int Argc, char** Argv)
                                &problem)) {
             const std::string call(callName(problem.call));
             fail("cannot build the touch: " + problem.reason +
-                 (problem.ownCall ? " (your own " + call + " for this method in the game; give --" +
-                                        call + " to ring another)"
-                                  : std::string()));
+                     (problem.ownCall
+                          ? " (your own " + call + " for this method in the game; give --" + call +
+                                " to ring another)"
+                          : std::string()),
+                 o.prove ? 2 : 1);
         }
+        if (o.prove)
+            return proveTouch(session.touch());
     } else if (auto f = buildCourse(session, line)) {
         fail(f->message);
     }
     const RowBlock& rows = session.rows();
+    // What was asked for is written first: a touch's proof comes last, when all went well.
+    const auto proved = [&] {
+        if (o.touch)
+            reportProof(session.touch());
+        return 0;
+    };
 
     if (o.wav) {
         writeWav(rows, o);
-        return 0;
+        return proved();
     }
     int bell = 0;
     if (o.bell) {
@@ -894,13 +934,13 @@ int main(int Argc, char** Argv)
             fail(error.toLocal8Bit().toStdString());
         for (const QString& file : written)
             std::printf("%s\n", file.toLocal8Bit().constData());
-        return 0;
+        return proved();
     }
     if (o.work) {
         // A plain course is a cycle, its last lead running on into its first; a touch ends.
         printWork(rows, session.shape(), bell, o.touch ? &session.touch() : nullptr);
-        return 0;
+        return proved();
     }
     print(rows, session.pieces(), o, bell, [&session](int row) { return session.ruleUnder(row); });
-    return 0;
+    return proved();
 }

@@ -59,7 +59,9 @@ void TouchCommand::open()
         const QString parts = verdict.parts == 1 ? QStringLiteral("1 part")
                                                  : QStringLiteral("%1 parts").arg(verdict.parts);
         return TouchDialog::Verdict{
-            QStringLiteral("%1 changes, %2").arg(locale.toString(verdict.changes), parts), true};
+            QStringLiteral("%1 changes, %2, %3")
+                .arg(locale.toString(verdict.changes), parts, verdict.truth),
+            true};
     });
     connect(m_dialog, &QDialog::accepted, this, &TouchCommand::accepted);
     m_dialog->open();

@@ -94,12 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Grandsire's 2nd and the treble are hunt bells: no place bell, no label.
         StatusCase{"3,1.5.1.5.1", 5, 2, 12, "Lead 2 of 3, hunt bell", ""},
         StatusCase{"3,1.7.1.7.1.7.1", 7, 1, 0, "Lead 1 of 5, hunt bell", ""},
-        // Stedman Triples: rounds is the fourth row of the last, quick, six; the first six end
-        // is the third change.
-        StatusCase{"3.1.7.3.1.3,1", 7, 2, 0, "Six 14 of 14, quick", "quick"},
-        StatusCase{"3.1.7.3.1.3,1", 7, 2, 2, "Six 1 of 14, slow", "slow"},
-        StatusCase{"3.1.7.3.1.3,1", 7, 2, 26, "Six 5 of 14, slow", "slow"},
-        StatusCase{"3.1.7.3.1.3,1", 7, 2, 83, "Six 14 of 14, quick", "quick"},
+        // Stedman Triples, numbered as conductors do: rounds is the fourth row of six 1, a
+        // quick six, which ends at the first six end, the third change; six k ends at the
+        // k-th six end, and the last rows before rounds are six 1 again.
+        StatusCase{"3.1.7.3.1.3,1", 7, 2, 0, "Six 1 of 14, quick", "quick"},
+        StatusCase{"3.1.7.3.1.3,1", 7, 2, 2, "Six 1 of 14, quick", "quick"},
+        StatusCase{"3.1.7.3.1.3,1", 7, 2, 3, "Six 2 of 14, slow", "slow"},
+        StatusCase{"3.1.7.3.1.3,1", 7, 2, 26, "Six 5 of 14, quick", "quick"},
+        StatusCase{"3.1.7.3.1.3,1", 7, 2, 27, "Six 6 of 14, slow", "slow"},
+        StatusCase{"3.1.7.3.1.3,1", 7, 2, 83, "Six 1 of 14, quick", "quick"},
         StatusCase{"7,3.1.3", 7, 3, 6, "Six 2 of 7, slow", "slow"},
         // Original: nothing to say.
         StatusCase{"-16", 6, 3, 5, "", ""}));
@@ -123,19 +126,26 @@ TEST(LineDivisions, OfferWhatTheLineCanStartAt)
     EXPECT_FALSE(hunt.why.empty());
     EXPECT_EQ(hunt.unit, "lead");
 
-    // Stedman: a six; starting at six 5 (slow) starts at its six end, row 26.
+    // Stedman: a six; six 5 (quick) starts after the fourth six end, change 20, at row 21
+    // and ends at the fifth, change 26.
     const Line stedman = plainLine("3.1.7.3.1.3,1", 7);
     const LineDivisions sixes(stedman.rows, stedman.shape, 2, true);
     const StartOffer offer = sixes.startOffer();
-    ASSERT_EQ(offer.choices.size(), 14u);
-    EXPECT_EQ(offer.choices[4].label, "Six 5, slow");
+    // Six 1 holds rounds: starting there is From rounds, not a choice of its own.
+    ASSERT_EQ(offer.choices.size(), 13u);
+    EXPECT_EQ(offer.choices[0].label, "Six 2, slow");
+    EXPECT_EQ(offer.choices[3].label, "Six 5, quick");
+    EXPECT_EQ(offer.choices[12].label, "Six 14, slow");
     EXPECT_EQ(offer.unit, "six");
-    const LineDivisions::Span one = sixes.span(offer.choices[4].division, true);
-    EXPECT_EQ(one.firstRow, 26);
-    EXPECT_EQ(one.lastRow, 32);
-    EXPECT_EQ(sixes.span(offer.choices[4].division, false).lastRow, 84);
-    // The last six runs on over the end: one six from it stops at the end of the line.
-    EXPECT_EQ(sixes.span(offer.choices[13].division, true).lastRow, 84);
+    const LineDivisions::Span one = sixes.span(offer.choices[3].division, true);
+    EXPECT_EQ(one.firstRow, 21);
+    EXPECT_EQ(one.lastRow, 27);
+    EXPECT_EQ(sixes.span(offer.choices[3].division, false).lastRow, 84);
+    // Six 1 runs on over the end: one six from it stops at the end of the line.
+    const int wrapped = static_cast<int>(sixes.divisions().size()) - 1;
+    EXPECT_EQ(sixes.divisions().back().number, 1);
+    EXPECT_EQ(sixes.span(wrapped, true).firstRow, 81);
+    EXPECT_EQ(sixes.span(wrapped, true).lastRow, 84);
 
     // Original: nothing, and why.
     const Line original = plainLine("-16", 6);
@@ -189,8 +199,8 @@ TEST(LineDivisions, InATouchTheHuntBellIsTheBellInAHuntBellsPlace)
     EXPECT_TRUE(LineDivisions(touch.rows, shape, 1, false).huntBell());
 }
 
-// A touch of Stedman: the rows before the first six end are the rest of its last six, which
-// comes round at its fourth row; they are a division of their own, numbered with it.
+// A touch of Stedman: rounds lies in six 1 at both ends, the rows up to the first six end and
+// those after the last; six k ends at the k-th six end, the k-th symbol of the calling.
 TEST(LineDivisions, ATouchOfSixesCountsItsSixEnds)
 {
     std::vector<PlaceSet> lead;
@@ -201,13 +211,25 @@ TEST(LineDivisions, ATouchOfSixesCountsItsSixEnds)
     const LineDivisions divisions(touch.rows, methodShapeOf(lead, 7), 2, false);
     ASSERT_EQ(divisions.count(), 10);
     ASSERT_EQ(divisions.divisions().size(), 11u);
-    EXPECT_EQ(divisions.status(0), "Six 10 of 10, quick");
-    EXPECT_EQ(divisions.status(2), "Six 1 of 10, slow");
-    EXPECT_EQ(divisions.status(59), "Six 10 of 10, quick");
+    EXPECT_EQ(divisions.status(0), "Six 1 of 10, quick");
+    EXPECT_EQ(divisions.status(2), "Six 1 of 10, quick");
+    EXPECT_EQ(divisions.status(3), "Six 2 of 10, slow");
+    EXPECT_EQ(divisions.status(56), "Six 10 of 10, slow");
+    EXPECT_EQ(divisions.status(59), "Six 1 of 10, quick");
+    // The bob at the seventh six end, change 38, ends six 7.
+    EXPECT_EQ(touch.calls[6].effectRow, 38);
+    EXPECT_EQ(divisions.divisions()[static_cast<std::size_t>(divisions.divisionFrom(38))].number,
+              7);
+    const Division& first = divisions.divisions().front();
+    EXPECT_EQ(first.number, 1);
+    EXPECT_EQ(first.endStep, 3);
+    EXPECT_EQ(first.sixEnd, 2);
     const Division& last = divisions.divisions().back();
-    EXPECT_EQ(last.firstStep, 56);
+    EXPECT_EQ(last.number, 1);
+    EXPECT_EQ(last.firstStep, 57);
     EXPECT_EQ(last.endStep, 60);
     EXPECT_EQ(last.headRow, 57);
+    EXPECT_EQ(last.sixEnd, -1);
 }
 
 } // namespace

@@ -410,7 +410,14 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{StedmanCaters, "pppppppppppppppppp", 108, 1},
         TouchCase{StedmanCaters, "--", 84, 7}, TouchCase{StedmanCaters, "ps", 96, 8},
         TouchCase{StedmanCaters, "-spp", 144, 6}, TouchCase{ErinTriples, "-", 30, 5},
-        TouchCase{ErinTriples, "p", 42, 7}));
+        TouchCase{ErinTriples, "p", 42, 7},
+        // The parts are as many as it takes within the changes: fourteen (eighteen on Caters)
+        // parts of a plain six end are the plain course; --p and - come round after fourteen.
+        TouchCase{StedmanTriples, "p", 84, 14}, TouchCase{StedmanTriples, "--p", 252, 14},
+        TouchCase{StedmanCaters, "p", 108, 18}, TouchCase{StedmanCaters, "-", 84, 14},
+        // Plain Bob Sixteen: the plain course is 15 leads; a single every lead swaps 2 and 3
+        // and turns the other thirteen, 26 parts.
+        TouchCase{PlainBobSixteen, "p", 480, 15}, TouchCase{PlainBobSixteen, "s", 832, 26}));
 
 // The rows a six-end call gives, worked out by hand from rounds: 3 then 1 make 2314567, and
 // the six end's change becomes 5 (12 34 67 cross) or 567 (12 34 cross).
@@ -509,20 +516,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{ErinDoubles, "sH", PrinciplePositionsError.data()},
         ErrorCase{StedmanTriples, "H", PrinciplePositionsError.data()},
         ErrorCase{OriginalMinor, "W", PrinciplePositionsError.data()},
-        // Fourteen parts of a plain six end; rounds in the third part, before its last six end.
-        ErrorCase{StedmanTriples, "p", "does not come round within 10,080 changes or 12 parts"},
         ErrorCase{StedmanTriples, "p-p-", "comes round before the calling is complete"},
         // Grandsire's 2nd is a hunt bell, so a bob never leaves the 5th in 2nds.
         ErrorCase{GrandsireDoubles, "I", "position I does not come up"},
         ErrorCase{GrandsireDoubles, "sI", "position I does not come up"},
         ErrorCase{GrandsireTriples, "H F", "position F does not come up"},
-        // Twelve parts of a bob at I, or one part of a thousand, without rounds.
-        ErrorCase{PlainBobMinor, "I", "does not come round within 10,080 changes or 12 parts"},
-        // A single every lead of Plain Bob Sixteen swaps 2 and 3 and turns the other
-        // thirteen: 26 parts.
-        ErrorCase{PlainBobSixteen, "s", "does not come round within 10,080 changes or 12 parts"},
-        // The plain course is 15 leads.
-        ErrorCase{PlainBobSixteen, "p", "does not come round within 10,080 changes or 12 parts"}));
+        // A bob at I never brings rounds: refused at the extent (720 changes on six), or at
+        // the longest touch from eight bells up.
+        ErrorCase{PlainBobMinor, "I", "does not come round within the extent, 720 changes"},
+        ErrorCase{PlainBobTriples, "I", "does not come round within the extent, 5,040 changes"},
+        ErrorCase{PlainBobMajor, "I", "does not come round within 10,080 changes"}));
 
 TEST(TouchErrors, ALongPartStopsAtTheLongestTouch)
 {
@@ -533,8 +536,8 @@ TEST(TouchErrors, ALongPartStopsAtTheLongestTouch)
     Touch touch;
     std::string error;
     EXPECT_FALSE(buildTouch(lead, 6, defaultCalls(lead, 6), calling, touch, error));
-    EXPECT_EQ(error, NotRoundError);
-    EXPECT_EQ(touch.changes(), MaxTouchChanges);
+    EXPECT_EQ(error, notRoundError(6));
+    EXPECT_EQ(touch.changes(), 720);
 }
 
 TEST(TouchErrors, AMegabyteCallingIsRefusedWithoutHarm)
@@ -559,7 +562,7 @@ TEST(TouchErrors, AMegabyteCallingIsRefusedWithoutHarm)
                  text += "I ";
              return text;
          }(),
-         NotRoundError},
+         "does not come round within the extent, 720 changes"},
     };
     for (const Case& c : cases) {
         Touch touch;

@@ -434,20 +434,24 @@ std::vector<std::string> plainWork(const Line& line, int bell)
 // the last six runs on into the first rows.
 TEST(WorkInWords, AStedmanBellGoesInAndComesOutSixBySix)
 {
-    EXPECT_EQ(
-        plainWork(plainLine("3.1.7.3.1.3,1", 7), 2),
-        (std::vector<std::string>{
-            "Six 1, slow: point 2nds, lead, hunt up, make 3rds",
-            "Six 2, quick: comes out slow, double dodge 4-5 up", "Six 3, slow: double dodge 6-7 up",
-            "Six 4, quick: lie behind, double dodge 6-7 down", "Six 5, slow: double dodge 4-5 down",
-            "Six 6, quick: goes in quick, hunt down, lead, hunt up",
-            "Six 7, slow: comes out quick, double dodge 4-5 up",
-            "Six 8, quick: double dodge 6-7 up", "Six 9, slow: lie behind, double dodge 6-7 down",
-            "Six 10, quick: double dodge 4-5 down",
-            "Six 11, slow: goes in slow, make 3rds, hunt down, lead, point 2nds",
-            "Six 12, quick: lead, hunt up, make 3rds",
-            "Six 13, slow: snap lead, make 3rds, snap lead",
-            "Six 14, quick: make 3rds, hunt down, lead"}));
+    // Six k ends at the k-th six end, and going in or coming out there is told at the end of
+    // the six the bell leaves: out of slow six 2, in quick after slow six 6. Rounds lies in
+    // six 1, which runs on over the end of the course.
+    EXPECT_EQ(plainWork(plainLine("3.1.7.3.1.3,1", 7), 2),
+              (std::vector<std::string>{"Six 2, slow: lead, hunt up, make 3rds, comes out slow",
+                                        "Six 3, quick: double dodge 4-5 up",
+                                        "Six 4, slow: double dodge 6-7 up, lie behind",
+                                        "Six 5, quick: double dodge 6-7 down",
+                                        "Six 6, slow: double dodge 4-5 down, goes in quick",
+                                        "Six 7, quick: hunt down, lead, hunt up, comes out quick",
+                                        "Six 8, slow: double dodge 4-5 up",
+                                        "Six 9, quick: double dodge 6-7 up, lie behind",
+                                        "Six 10, slow: double dodge 6-7 down",
+                                        "Six 11, quick: double dodge 4-5 down, goes in slow",
+                                        "Six 12, slow: make 3rds, hunt down, lead, point 2nds",
+                                        "Six 13, quick: lead, hunt up, make 3rds, snap lead",
+                                        "Six 14, slow: make 3rds, snap lead",
+                                        "Six 1, quick: make 3rds, hunt down, lead, point 2nds"}));
 }
 
 TEST(WorkInWords, APrincipleWithoutSixesIsToldWhole)

@@ -183,6 +183,12 @@ TEST(LineSession, ATouchIsRungWithItsCallsMarkedAndARefusedOneChangesNothing)
     EXPECT_TRUE(homes.ringable);
     EXPECT_EQ(homes.changes, 180);
     EXPECT_EQ(homes.parts, 1);
+    EXPECT_TRUE(homes.isTrue);
+    EXPECT_EQ(homes.truth, QString("true"));
+    const TouchVerdict falseTouch = s.checkTouch("p-p-s", {});
+    EXPECT_TRUE(falseTouch.ringable);
+    EXPECT_FALSE(falseTouch.isTrue);
+    EXPECT_EQ(falseTouch.truth, QString("false: 135642 at changes 24 and 132"));
     EXPECT_FALSE(s.checkTouch("", {}).ringable);
     const TouchVerdict early = s.checkTouch("-p-p-p", {});
     EXPECT_FALSE(early.ringable);
@@ -280,9 +286,9 @@ TEST(LineSession, TheRingersOwnCallsRingUnlessOthersAreGiven)
 }
 
 // Stedman Triples: six ends at changes 2, 8, 14 ... 80 of its 84-change course, the sixes
-// after them slow, quick, slow ... (rounds falls in the fourth row of a quick six). Bell 2,
-// worked out by hand: it comes out slow at the six end of six 2 (row 8, 3rds to 4ths), goes
-// in quick at that of six 6 (row 32, 4ths to 3rds), and rings 6 5 4 5 4 5 4 in six 5.
+// after them slow, quick, slow ... (rounds falls in the fourth row of six 1, a quick six).
+// Six k ends at the k-th six end. Bell 2, worked out by hand: it comes out slow at the end
+// of six 2 (row 8, 3rds to 4ths) and goes in quick at the end of six 6 (row 32, 4ths to 3rds).
 const StoredMethod StedmanTriples =
     stored(MethodSource::Library, "Stedman Triples", 7, "3.1.7.3.1.3,1");
 
@@ -293,12 +299,14 @@ TEST(LineSession, AStedmanLineIsToldInSixesRuledUnderItsSixEndsAndQuickOrSlowBes
     s.start(2, true, false);
     ASSERT_EQ(s.rows().changes, 84);
     EXPECT_EQ(s.divisions().kind(), DivisionKind::Sixes);
-    // Rounds is inside the course's last six, a quick one.
-    EXPECT_EQ(s.progressText(), QString("Six 14 of 14, quick"));
+    // Rounds lies in six 1, a quick one, which ends at the first six end.
+    EXPECT_EQ(s.progressText(), QString("Six 1 of 14, quick"));
     ringTo(s, 2);
-    EXPECT_EQ(s.progressText(), QString("Six 1 of 14, slow"));
+    EXPECT_EQ(s.progressText(), QString("Six 1 of 14, quick"));
+    ringTo(s, 3);
+    EXPECT_EQ(s.progressText(), QString("Six 2 of 14, slow"));
     ringTo(s, 26);
-    EXPECT_EQ(s.progressText(), QString("Six 5 of 14, slow"));
+    EXPECT_EQ(s.progressText(), QString("Six 5 of 14, quick"));
 
     for (int row = 0; row <= 84; ++row)
         EXPECT_EQ(s.ruleUnder(row), row >= 2 && row <= 80 && (row - 2) % 6 == 0) << row;
@@ -316,8 +324,8 @@ TEST(LineSession, AStedmanLineIsToldInSixesRuledUnderItsSixEndsAndQuickOrSlowBes
     // No place bells: the work goes in and comes out of the front three.
     const std::vector<std::string> lines = workLines(s.work());
     ASSERT_EQ(lines.size(), 14u);
-    EXPECT_EQ(lines[1], "Six 2, quick: comes out slow, double dodge 4-5 up");
-    EXPECT_EQ(lines[5], "Six 6, quick: goes in quick, hunt down, lead, hunt up");
+    EXPECT_EQ(lines[0], "Six 2, slow: lead, hunt up, make 3rds, comes out slow");
+    EXPECT_EQ(lines[4], "Six 6, slow: double dodge 4-5 down, goes in quick");
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("place bell"), std::string::npos) << line;
     ringTo(s, 32);
@@ -332,47 +340,51 @@ TEST(LineSession, AStedmanLineStartsAtASixAndTracesOneSix)
     s.start(2, true, false);
     StartOptions options = s.startOptions();
     EXPECT_EQ(options.unit, QString("six"));
-    ASSERT_EQ(options.points.size(), 15u);
+    // Six 1 holds rounds: From rounds starts there.
+    ASSERT_EQ(options.points.size(), 14u);
     EXPECT_EQ(options.points[0].text, QString("From rounds"));
     EXPECT_TRUE(options.points[0].current);
-    EXPECT_EQ(options.points[1].text, QString("Six 1, slow"));
-    EXPECT_EQ(options.points[14].text, QString("Six 14, quick"));
+    EXPECT_EQ(options.points[1].text, QString("Six 2, slow"));
+    EXPECT_EQ(options.points[13].text, QString("Six 14, slow"));
     EXPECT_EQ(options.sixesPerCourse, 14);
 
-    // Six 5 alone: from its six end (row 26) to the next (row 32).
+    // Six 5 alone: from the row after the fourth six end (row 21) to its own, the fifth
+    // (change 26, into row 27).
     s.setOneLeadOnly(true);
-    s.chooseStart(options.points[5].key);
+    s.chooseStart(options.points[4].key);
     s.start(2, true, false);
-    EXPECT_EQ(s.trace().firstRow(), 26);
-    EXPECT_EQ(s.trace().lastRow(), 32);
-    EXPECT_EQ(s.progressText(), QString("Six 5 of 14, slow"));
+    EXPECT_EQ(s.trace().firstRow(), 21);
+    EXPECT_EQ(s.trace().lastRow(), 27);
+    EXPECT_EQ(s.progressText(), QString("Six 5 of 14, quick"));
     options = s.startOptions();
     EXPECT_FALSE(options.points[0].current);
-    EXPECT_TRUE(options.points[5].current);
-    ringTo(s, 31);
-    EXPECT_EQ(s.check(bellCell(s, 32)).result.outcome, MoveOutcome::EndOfLine);
+    EXPECT_TRUE(options.points[4].current);
+    ringTo(s, 26);
+    EXPECT_EQ(s.check(bellCell(s, 27)).result.outcome, MoveOutcome::EndOfLine);
     EXPECT_EQ(s.endOfLineText(), QString("Six 5, no mistakes."));
     std::optional<Attempt> attempt = s.abandon();
     ASSERT_TRUE(attempt.has_value());
     EXPECT_EQ(attempt->startPlaceBell, 0); // a six has no place bell
     EXPECT_TRUE(attempt->oneLead);
 
-    // One six from rounds is the first six; the whole line from rounds is the start.
+    // One six from rounds is the first whole six, six 2; the whole line from rounds is the
+    // start.
     s.chooseStart(0);
     s.start(2, true, false);
-    EXPECT_EQ(s.trace().firstRow(), 2);
-    EXPECT_EQ(s.trace().lastRow(), 8);
+    EXPECT_EQ(s.trace().firstRow(), 3);
+    EXPECT_EQ(s.trace().lastRow(), 9);
     s.setOneLeadOnly(false);
     s.start(2, true, false);
     EXPECT_TRUE(s.trace().isWholeLine());
     s.chooseStart(5);
     s.start(2, true, false);
-    EXPECT_EQ(s.trace().firstRow(), 26);
+    EXPECT_EQ(s.trace().firstRow(), 21);
     EXPECT_EQ(s.endOfLineText().toStdString().substr(0, 4), "From");
 }
 
-// Stedman Triples "ppp-pp-s", by hand: a bob at the fourth six end (change 20, 5 for 7)
-// and a single at the eighth; 480 changes. At the bob bell 2, lying behind, runs in to 6ths.
+// Stedman Triples "ppp-pp-s", by hand: a bob at the fourth six end (change 20, 5 for 7), the
+// end of six 4, and a single at the eighth; 480 changes. At the bob bell 2, lying behind,
+// runs in to 6ths.
 TEST(LineSession, AStedmanTouchRingsCallsAtSixEndsAndSaysWhatTheyDo)
 {
     LineSession s;
@@ -386,18 +398,20 @@ TEST(LineSession, AStedmanTouchRingsCallsAtSixEndsAndSaysWhatTheyDo)
     EXPECT_TRUE(s.ruleUnder(20));
     EXPECT_FALSE(s.ruleUnder(21));
     ringTo(s, 20);
-    EXPECT_EQ(s.progressText(), QString("Six 4 of 80, quick"));
+    EXPECT_EQ(s.progressText(), QString("Six 4 of 80, slow"));
     EXPECT_EQ(s.check(wrongCell(s, 21)).result.outcome, MoveOutcome::Mistake);
     EXPECT_EQ(s.hint(), QString("Here you run in at the bob"));
     const std::vector<std::string> lines = workLines(s.work());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Six 4, quick: run in at the bob, double dodge 6-7 up"),
+                        "Six 4, slow: double dodge 6-7 up, run in at the bob"),
               lines.end());
     const StartOptions options = s.startOptions();
     EXPECT_EQ(options.points.front().text, QString("From rounds"));
-    // 80 sixes, a course of 14 at a time (Start At's submenus).
-    ASSERT_EQ(options.points.size(), 81u);
-    EXPECT_EQ(options.points[80].key, 80);
+    // Sixes 2 to 80, a course of 14 at a time (Start At's submenus); the rows after the
+    // last six end are six 1 again, where rounds lies, and From rounds is its start.
+    ASSERT_EQ(options.points.size(), 80u);
+    EXPECT_EQ(options.points[1].key, 2);
+    EXPECT_EQ(options.points[79].key, 80);
     EXPECT_EQ(options.sixesPerCourse, 14);
 }
 

@@ -226,7 +226,7 @@ TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
         for (const char* option :
              {"--methods", "--library", "--list", "--find", "--notation", "--bells", "--pn",
               "--stage", "--touch", "--touch-file", "--bob", "--single", "--pieces", "--bell",
-              "--work", "--diagram", "--numbers", "--grid"})
+              "--work", "--prove", "--diagram", "--numbers", "--grid"})
             EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos)
                 << option << " is not explained";
     }
@@ -1002,7 +1002,10 @@ TEST_P(CourseToolTouch, PrintsTheRowsRoundsToRounds)
             a = tellaby::test::fixtureXmlPath().toStdString();
     const ProcessResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    // The touch's proof goes to standard error, its rows alone to standard output.
+    EXPECT_EQ(r.err.rfind("tellaby-course: " + std::to_string(c.rows - 1) + " changes, ", 0), 0u)
+        << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     const auto lines = r.outLines();
     ASSERT_EQ(lines.size(), c.rows);
     const std::string rounds = lines.front();
@@ -1062,6 +1065,63 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A calling written lead by lead and by positions rings the same rows, whatever way the
 // method is given.
+// Sixes are numbered as in the game: six k ends at the k-th six end (the k-th symbol of the
+// calling), and rounds lies in six 1. "ppp-pp-s" bobs the fourth six end, the end of six 4.
+TEST_F(CourseTool, NumbersSixesAsConductorsDo)
+{
+    const ProcessResult touch = run(
+        {"--touch", "ppp-pp-s", "--work", "--bell", "2", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    ASSERT_EQ(touch.status, 0) << touch.err;
+    const auto lines = touch.outLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Six 1, quick: lead, point 2nds");
+    EXPECT_EQ(lines[1], "Six 2, slow: lead, hunt up, make 3rds, comes out slow");
+    EXPECT_EQ(lines[3], "Six 4, slow: double dodge 6-7 up, run in at the bob");
+    // The rest of six 1 ends the touch at rounds.
+    EXPECT_EQ(lines.back().rfind("Six 1, quick: ", 0), 0u) << lines.back();
+
+    const ProcessResult plain =
+        run({"--work", "--bell", "2", "--pn", "3.1.7.3.1.3,1", "--stage", "7"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const auto course = plain.outLines();
+    ASSERT_EQ(course.size(), 14u);
+    EXPECT_EQ(course.front(), "Six 2, slow: lead, hunt up, make 3rds, comes out slow");
+    EXPECT_EQ(course.back(), "Six 1, quick: make 3rds, hunt down, lead, point 2nds");
+}
+
+TEST_F(CourseTool, ProvesATouchOnStandardErrorOrAloneWithAnExitStatus)
+{
+    const std::string cambridge = "x38x14x1258x36x14x58x16x78,12";
+    const ProcessResult rows = run({"--touch", "sW", "--pn", cambridge, "--stage", "8"});
+    EXPECT_EQ(rows.status, 0) << rows.err;
+    EXPECT_EQ(rows.outLines().size(), 449u);
+    EXPECT_EQ(rows.err,
+              "tellaby-course: 448 changes, 2 parts, false: 48615732 at changes 103 and 282\n");
+
+    struct ProveCase {
+        std::vector<std::string> args;
+        int status;
+        std::string out; // empty: an error on standard error instead
+    };
+    const std::vector<ProveCase> cases = {
+        {{"--prove", "--touch", "sW", "--pn", cambridge, "--stage", "8"},
+         1,
+         "false: 48615732 at changes 103 and 282\n"},
+        {{"--prove", "--touch", "H H H", "Plain Bob Minor"}, 0, "true\n"},
+        {{"--prove", "--touch", "W M H", "--pn", "x18x18x18x18,12", "--stage", "8"}, 0, "true\n"},
+        {{"--prove", "--touch", "-p-p-p", "Plain Bob Minor"}, 2, ""},
+        {{"--prove", "--touch", "H Q", "Plain Bob Minor"}, 2, ""},
+        {{"--prove", "Plain Bob Minor"}, 2, ""},
+        {{"--prove", "--touch", "H H H", "--bell", "2", "Plain Bob Minor"}, 2, ""},
+    };
+    for (const ProveCase& c : cases) {
+        const ProcessResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[2] << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[2];
+        EXPECT_EQ(r.err.empty(), !c.out.empty()) << c.args[2] << ": " << r.err;
+    }
+}
+
 TEST_F(CourseTool, BothFormsOfACallingRingTheSameRows)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> same = {
@@ -1223,7 +1283,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "the bob: \"17\" names 7ths, but Minor has only 6 places"},
         TouchErrorCase{"NeverComesRound",
                        {"--touch", "I", "Plain Bob Minor"},
-                       "does not come round within 10,080 changes or 12 parts"},
+                       "does not come round within the extent, 720 changes"},
         TouchErrorCase{"ComesRoundEarly",
                        {"--touch", "-p-p-p", "Plain Bob Minor"},
                        "comes round before the calling is complete"},
@@ -1278,7 +1338,11 @@ TEST_P(CourseToolWork, TellsTheBellsWorkLeadByLead)
     }
     const ProcessResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    // A touch's proof goes to standard error; its work alone to standard output.
+    if (std::find(args.begin(), args.end(), "--touch") == args.end())
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    else
+        EXPECT_NE(r.err.find(", true\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.outLines(), c.lines);
 }
 
@@ -1453,7 +1517,11 @@ TEST_P(CourseToolDiagram, WritesTheFormatOfItsName)
             a = file;
     const ProcessResult r = run(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    // Nothing on standard error but a touch's proof.
+    if (std::find(args.begin(), args.end(), "--touch") == args.end())
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    else
+        EXPECT_NE(r.err.find(", true\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.outLines(), std::vector<std::string>{file});
     EXPECT_EQ(readFile(file).substr(0, c.magic.size()), c.magic);
     if (!c.heading.empty()) {
@@ -1541,7 +1609,8 @@ TEST_F(CourseTool, AManyPagedDiagramListsEveryFileItWrote)
             run({"--touch", "sW sH W H", "--pn", "x1Tx1Tx1Tx1Tx1Tx1T,12", "--stage", "12", "--bell",
                  "2", "--diagram", (folder / ("maximus." + extension)).string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(r.err.empty()) << r.err;
+        // Only the touch's proof on standard error.
+        EXPECT_EQ(r.err, "tellaby-course: 1056 changes, 2 parts, true\n");
         const auto lines = r.outLines();
         ASSERT_GE(lines.size(), 2u) << "one page only: the touch is too short for this test";
         std::vector<std::string> expected;

@@ -45,6 +45,15 @@ CourseRun course(const std::vector<std::string>& args)
     return run;
 }
 
+// Out without the proof a touch reports on standard error ("tellaby-course: 36 changes, ...").
+std::string withoutProof(std::string out)
+{
+    const std::size_t at = out.find("tellaby-course: ");
+    if (at != std::string::npos && out.find(" changes, ", at) != std::string::npos)
+        out.erase(at, out.find('\n', at) + 1 - at);
+    return out;
+}
+
 std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> result;
@@ -77,7 +86,7 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
     const WavCase& c = GetParam();
     const CourseRun printed = course(c.line);
     ASSERT_EQ(printed.status, 0) << printed.out;
-    const std::vector<std::string> rows = lines(printed.out);
+    const std::vector<std::string> rows = lines(withoutProof(printed.out));
 
     const std::string file = (m_folder / "line.wav").string();
     std::vector<std::string> args = {"--wav", file};
@@ -91,7 +100,7 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
     args.insert(args.end(), c.line.begin(), c.line.end());
     const CourseRun written = course(args);
     ASSERT_EQ(written.status, 0) << written.out;
-    EXPECT_EQ(written.out, file + "\n");
+    EXPECT_EQ(withoutProof(written.out), file + "\n");
 
     tellaby::test::WavData wav;
     std::string error;

@@ -4,8 +4,9 @@
 //
 // The rows expected were worked out by hand (a small simulation of the changes), not read
 // from the code: Stedman Triples (3.1.7.3.1.3,1) has its six ends at changes 2, 8 ... 80 of
-// its 84, slow, quick, slow ...; bell 2 comes out slow at the six end of six 2 and goes in
-// quick at that of six 6. Its touch "ppp-pp-s" is 480 changes in ten parts, a bob at change
+// its 84, six k ending at the k-th and rounds lying in six 1, a quick six; the sixes after
+// them slow, quick, slow ...; bell 2 comes out slow at the end of six 2 and goes in quick at
+// that of six 6. Its touch "ppp-pp-s" is 480 changes in ten parts, a bob at change
 // 20 (bell 2, lying behind, runs in to 6ths) and a single at change 44. Plain Bob Minor
 // "H H H" bobs at the lead ends into rows 60, 120 and 180; bell 2, 3rds place bell in lead 5,
 // would make 2nds at the first and runs out to 3rds.
@@ -117,8 +118,8 @@ private slots:
     {
         auto g = stedmanTriples();
         QCOMPARE(g->trace().changes(), 84);
-        // Rounds is in the fourth row of the course's last six, a quick one.
-        QCOMPARE(g->leadLabel()->text(), QString("Six 14 of 14, quick"));
+        // Rounds is in the fourth row of six 1, a quick one.
+        QCOMPARE(g->leadLabel()->text(), QString("Six 1 of 14, quick"));
         for (int row : {2, 8, 14, 44, 80})
             QVERIFY2(ruleUnder(*g, row), qPrintable(QString("row %1").arg(row)));
         for (int row : {0, 1, 3, 11, 12, 83})
@@ -127,17 +128,17 @@ private slots:
         g->gridWidget()->setTopRow(0);
         QCOMPARE(marginInk(*g, 3), 0); // not reached yet
         g->ringTo(3);
-        QCOMPARE(g->leadLabel()->text(), QString("Six 1 of 14, slow"));
+        QCOMPARE(g->leadLabel()->text(), QString("Six 2 of 14, slow"));
         QCOMPARE(g->window().session().marginText(3), QString("slow"));
         QVERIFY(marginInk(*g, 3) > 0);
         QCOMPARE(marginInk(*g, 4), 0);
         g->ringTo(9);
-        QCOMPARE(g->leadLabel()->text(), QString("Six 2 of 14, quick"));
+        QCOMPARE(g->leadLabel()->text(), QString("Six 3 of 14, quick"));
         QCOMPARE(g->window().session().marginText(9), QString("quick"));
         QVERIFY(marginInk(*g, 9) > 0);
         QCOMPARE(marginInk(*g, 9, 2), 0); // "quick" fits the margin, not cut off at its edge
         g->ringTo(27);
-        QCOMPARE(g->leadLabel()->text(), QString("Six 5 of 14, slow"));
+        QCOMPARE(g->leadLabel()->text(), QString("Six 6 of 14, slow"));
     }
 
     void theWorkPanelTellsAPrincipleInSixesWithoutPlaceBells()
@@ -145,9 +146,9 @@ private slots:
         auto g = stedmanTriples();
         g->action("workPanelAction")->trigger();
         const QString text = g->workPanel()->toPlainText();
-        QVERIFY2(text.contains("Six 2, quick: comes out slow, double dodge 4-5 up\n"),
+        QVERIFY2(text.contains("Six 2, slow: lead, hunt up, make 3rds, comes out slow\n"),
                  qPrintable(text));
-        QVERIFY2(text.contains("Six 6, quick: goes in quick, hunt down, lead, hunt up\n"),
+        QVERIFY2(text.contains("Six 6, slow: double dodge 4-5 down, goes in quick\n"),
                  qPrintable(text));
         QVERIFY2(!text.contains("place bell"), qPrintable(text));
         QCOMPARE(text.count('\n'), 13); // fourteen sixes
@@ -175,7 +176,7 @@ private slots:
                                                       "a hunt bell"),
                  qPrintable(d->verdictLabel()->text()));
         d->callingBox()->setEditText("ppp-pp-s");
-        QCOMPARE(d->verdictLabel()->text(), QString("480 changes, 10 parts"));
+        QCOMPARE(d->verdictLabel()->text(), QString("480 changes, 10 parts, true"));
         d->ringButton()->click();
 
         QCOMPARE(g->trace().changes(), 480);
@@ -185,12 +186,13 @@ private slots:
         QVERIFY(!ruleUnder(*g, 15));
         g->gridWidget()->setTopRow(0);
         g->ringTo(20);
-        QCOMPARE(g->leadLabel()->text(), QString("Six 4 of 80, quick"));
+        QCOMPARE(g->leadLabel()->text(), QString("Six 4 of 80, slow"));
         missAt(*g, 21);
         QCOMPARE(g->hintLabel()->text(), QString("Here you run in at the bob"));
         g->action("workPanelAction")->trigger();
         const QString text = g->workPanel()->toPlainText();
-        QVERIFY2(text.contains("Six 4, quick: run in at the bob, double dodge 6-7 up\n"),
+        // The bob at the fourth six end is told with six 4, under which the grid rules it.
+        QVERIFY2(text.contains("Six 4, slow: double dodge 6-7 up, run in at the bob\n"),
                  qPrintable(text));
     }
 
@@ -224,19 +226,20 @@ private slots:
         QVERIFY(one->isEnabled());
         QVERIFY(g->menu("startAtMenu")->isEnabled());
         QStringList items = startAtItems(*g);
-        QCOMPARE(items.size(), 15);
+        // Six 1 holds rounds: From rounds starts there.
+        QCOMPARE(items.size(), 14);
         QCOMPARE(items.mid(0, 4),
-                 (QStringList{"From rounds *", "Six 1, slow", "Six 2, quick", "Six 3, slow"}));
-        QCOMPARE(items.last(), QString("Six 14, quick"));
+                 (QStringList{"From rounds *", "Six 2, slow", "Six 3, quick", "Six 4, slow"}));
+        QCOMPARE(items.last(), QString("Six 14, slow"));
 
         one->trigger();
-        chooseStartAt(*g, "Six 5, slow");
-        QCOMPARE(startAtItems(*g).at(5), QString("Six 5, slow *"));
-        QCOMPARE(g->cursor().y(), 26);
-        QCOMPARE(g->trace().lastRow(), 32);
-        QVERIFY(g->trace().isContext(25));
-        QCOMPARE(g->leadLabel()->text(), QString("Six 5 of 14, slow"));
-        g->ringTo(32);
+        chooseStartAt(*g, "Six 5, quick");
+        QCOMPARE(startAtItems(*g).at(4), QString("Six 5, quick *"));
+        QCOMPARE(g->cursor().y(), 21);
+        QCOMPARE(g->trace().lastRow(), 27);
+        QVERIFY(g->trace().isContext(20));
+        QCOMPARE(g->leadLabel()->text(), QString("Six 5 of 14, quick"));
+        g->ringTo(27);
         QVERIFY(g->congratsShown());
         QCOMPARE(g->congrats()->marquee->caption(), QString("Six 5, no mistakes."));
 
@@ -252,14 +255,14 @@ private slots:
         QString error;
         QVERIFY2(g->window().ringTouch("ppp-pp-s", {}, &error), qPrintable(error));
         const QStringList items = startAtItems(*g);
-        QCOMPARE(items.size(), 81);
+        QCOMPARE(items.size(), 80);
         QCOMPARE(items.first(), QString("From rounds *"));
-        QCOMPARE(items.at(1), QString("Sixes 1-14/Six 1, slow"));
-        QCOMPARE(items.last(), QString("Sixes 71-80/Six 80, quick"));
+        QCOMPARE(items.at(1), QString("Sixes 1-14/Six 2, slow"));
+        QCOMPARE(items.last(), QString("Sixes 71-80/Six 80, slow"));
         QMenu* group = g->menu("startAtMenu")->actions().at(2)->menu();
         QVERIFY(group != nullptr);
-        group->actions().at(2)->trigger(); // six 17
-        QCOMPARE(g->trace().firstRow(), 2 + 16 * 6);
+        group->actions().at(2)->trigger();               // six 17
+        QCOMPARE(g->trace().firstRow(), 2 + 15 * 6 + 1); // after the sixteenth six end
         QCOMPARE(g->window().session().calling(), QString("ppp-pp-s"));
     }
 

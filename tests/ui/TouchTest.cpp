@@ -55,8 +55,11 @@ private slots:
         QTest::addColumn<QString>("calling");
         QTest::addColumn<bool>("ringable");
         QTest::addColumn<QString>("text");
-        QTest::newRow("three homes") << "H H H" << true << "180 changes, 1 part";
-        QTest::newRow("two singles") << "sH sH" << true << "120 changes, 1 part";
+        QTest::newRow("three homes") << "H H H" << true << "180 changes, 1 part, true";
+        QTest::newRow("two singles") << "sH sH" << true << "120 changes, 1 part, true";
+        // A false touch can be rung, but never without the word.
+        QTest::newRow("false") << "p-p-s" << true
+                               << "360 changes, 6 parts, false: 135642 at changes 24 and 132";
         QTest::newRow("early") << "-p-p-p" << false << "comes round before the calling is complete";
         QTest::newRow("unknown") << "H Q" << false << "\"Q\" is not a calling position";
         QTest::newRow("empty") << "" << false << "Type a calling.";
@@ -72,7 +75,11 @@ private slots:
         QVERIFY(d != nullptr);
         QVERIFY(d->isVisible());
         QCOMPARE(d->ringButton()->isEnabled(), ringable);
-        QVERIFY2(d->verdictLabel()->text().startsWith(text), qPrintable(d->verdictLabel()->text()));
+        if (ringable)
+            QCOMPARE(d->verdictLabel()->text(), text);
+        else
+            QVERIFY2(d->verdictLabel()->text().startsWith(text),
+                     qPrintable(d->verdictLabel()->text()));
         // The default calls show as placeholders.
         QCOMPARE(d->bobEdit()->placeholderText(), QString("14 (default)"));
         QCOMPARE(d->singleEdit()->placeholderText(), QString("1234 (default)"));

@@ -114,7 +114,8 @@ Ring Touch. Write it lead by lead (p plain, - bob, s single: &quot;-p-p-p&quot;)
 calling positions (&quot;W H H&quot;, &quot;sH sH&quot;). Stedman and Erin are called
 one symbol a six end (&quot;ppp-pp-s&quot;). The Bob and Single fields set the method's
 calls; Plain Course goes back to the plain course. The grid then holds the whole touch,
-each call shown a pull before it takes effect.</p>
+each call shown a pull before it takes effect. Beside its length the dialog says whether
+the touch is true, or where it repeats a row.</p>
 
 <h3>A lead at a time</h3>
 <p>Method &gt; Start At starts the line at one of your bell's place bells (at one of the
@@ -130,6 +131,9 @@ bell but yours: strike yours with the space bar (or J for a handstroke, F for a
 backstroke) where it should sound. Pause holds the line; Stop or Escape ends it. Beside
 the buttons are the speed, as a peal time, and the tenor's pitch. When Ring ends, a chart
 shows how well you struck.</p>
+<p>Method &gt; Bells chooses how the bells sound: a Light Ring, a Medium Ring or a Heavy
+Ring (small bells that die away quickly, or a heavy tenor whose hum hangs on), and Room,
+the bells heard from the ringing chamber. The tenor is the key note at every stage.</p>
 
 <h3>Progress</h3>
 <p>Every line you finish or abandon is kept. View &gt; Progress shows each method's
@@ -152,10 +156,9 @@ place notation under the grid. File &gt; Sound Off silences the mistake sound.</
 <h3>Planned Improvements</h3>
 <ul>
 <li>ringing with a band from rounds, the calls spoken</li>
-<li>handbells: a pair of bells in hand</li>
-<li>the voices of real tower bells</li>
-<li>proving touches, and touches suggested for a method</li>
-<li>course ends</li>
+<li>handbells: a pair rung one in each hand</li>
+<li>touches suggested for a method</li>
+<li>course ends, and who each call affects</li>
 </ul>
 
 <h3>Your Input</h3>

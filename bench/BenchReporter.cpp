@@ -43,4 +43,17 @@ CollectingReporter::Result& CollectingReporter::entry(const std::string& name)
     return m_results.back();
 }
 
+bool runBenchmarks(int& argc, char** argv,
+                   const std::function<void(const CollectingReporter&)>& summarise)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summarise(reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace tellaby::bench

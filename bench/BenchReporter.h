@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,5 +31,10 @@ private:
     std::vector<Result> m_results;
     std::map<std::string, bool> m_hasMedian;
 };
+
+// Runs the benchmarks registered, as the command line asks, then hands their results to
+// Summarise. False when the command line names something unknown (it has been said).
+bool runBenchmarks(int& argc, char** argv,
+                   const std::function<void(const CollectingReporter&)>& summarise);
 
 } // namespace tellaby::bench

@@ -185,12 +185,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("BuildLine/" + m.name).c_str(), bmBuildLine, m);
     benchmark::RegisterBenchmark("LongLine/Limited Slip Differential Maximus", bmLongLine);
     benchmark::RegisterBenchmark("Touch/Plain Bob Major 5040", bmTouch);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv, summarise))
         return 1;
-    bench::CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    summarise(reporter);
     return 0;
 }

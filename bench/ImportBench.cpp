@@ -272,12 +272,7 @@ int main(int argc, char** argv)
                                      bmHugeComment, megabytes)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(megabytes >= 200 ? 1 : 3);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv, summarise))
         return 1;
-    bench::CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    summarise(reporter);
     return 0;
 }

@@ -183,13 +183,8 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv, summarise))
         return 1;
-    bench::CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    summarise(reporter);
     game = nullptr;
     return 0;
 }

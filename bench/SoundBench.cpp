@@ -275,13 +275,10 @@ int main(int argc, char** argv)
                                  bmSynthesis, 120, SoundFormat{48000, 2}, true, RingSize::Heavy)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("JudgeBlow", bmJudgeBlow)->UseManualTime();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv, [](const bench::CollectingReporter& reporter) {
+            summarise(reporter);
+            measureOutput();
+        }))
         return 1;
-    bench::CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    summarise(reporter);
-    measureOutput();
-    benchmark::Shutdown();
     return 0;
 }

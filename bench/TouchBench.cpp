@@ -89,12 +89,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ProveLongest", bmProveLongest)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CheckPlainBobMajor5040", bmCheckPlainBobMajor)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv, summarise))
         return 1;
-    bench::CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    summarise(reporter);
     return 0;
 }

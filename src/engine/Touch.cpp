@@ -231,10 +231,16 @@ std::string notRoundError(int stage)
     const int limit = touchChangeLimit(stage);
     if (limit == MaxTouchChanges)
         return std::string(NotRoundError);
-    std::string count = std::to_string(limit);
-    if (count.size() > 3)
-        count.insert(count.size() - 3, ",");
-    return "does not come round within the extent, " + count + " changes";
+    // Thousands set off by commas, digit by digit (an insert makes GCC 12 warn of an
+    // overlap that cannot happen).
+    const std::string digits = std::to_string(limit);
+    std::string count;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            count += ',';
+        count += digits[i];
+    }
+    return std::string("does not come round within the extent, ").append(count).append(" changes");
 }
 
 std::string callEffectWords(CallEffect effect, CallKind kind)

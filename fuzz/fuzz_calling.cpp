@@ -94,8 +94,9 @@ void checkTouch(const Touch& touch, const std::vector<PlaceSet>& lead, const Met
     const int stage = rows.stage;
     const int changes = touch.changes();
     const int leadLength = static_cast<int>(lead.size());
-    require(changes >= 1 && changes <= MaxTouchChanges, "the length is outside 1..10,080");
-    require(touch.parts >= 1 && touch.parts <= MaxTouchParts, "the parts are outside 1..12");
+    require(changes >= 1 && changes <= touchChangeLimit(stage),
+            "the length is outside 1 to the stage's limit (its extent, at most 10,080)");
+    require(touch.parts >= 1 && touch.parts <= changes, "the parts are outside 1..changes");
     require(touch.leadLength == leadLength, "the lead length is not the method's");
     const SixEnds& sixes = touch.sixes;
     // Sixes come round where they come round; a positions part runs on into plain leads.

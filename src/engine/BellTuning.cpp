@@ -32,6 +32,16 @@ std::string_view ringSizeName(RingSize size)
     return size == RingSize::Light ? "light" : size == RingSize::Heavy ? "heavy" : "medium";
 }
 
+RingSize ringSizeFromStored(int stored)
+{
+    return stored == 1 ? RingSize::Light : stored == 2 ? RingSize::Heavy : RingSize::Medium;
+}
+
+int storedRingSize(RingSize size)
+{
+    return size == RingSize::Light ? 1 : size == RingSize::Heavy ? 2 : 0;
+}
+
 bool parseRingSize(std::string_view name, RingSize& size)
 {
     for (RingSize s : {RingSize::Light, RingSize::Medium, RingSize::Heavy})

@@ -18,6 +18,10 @@ enum class RingSize : std::uint8_t { Light, Medium, Heavy };
 // "light", "medium", "heavy"; and back (false for any other word).
 std::string_view ringSizeName(RingSize size);
 bool parseRingSize(std::string_view name, RingSize& size);
+// As the settings keep it: 0 medium (the default), 1 light, 2 heavy; any other number is
+// medium.
+RingSize ringSizeFromStored(int stored);
+int storedRingSize(RingSize size);
 
 // One partial of a struck bell: its frequency relative to the nominal, its amplitude at the
 // strike relative to the nominal's, the seconds it takes to die away by 60 dB on a

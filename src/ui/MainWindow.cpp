@@ -348,9 +348,7 @@ void MainWindow::restoreSettings()
         m_sound->setTenorHz(v.tenorHz);
     if (v.pealMinutes > 0)
         m_sound->setPealMinutes(v.pealMinutes);
-    m_sound->setRingSize(v.ringSize == 1   ? RingSize::Light
-                         : v.ringSize == 2 ? RingSize::Heavy
-                                           : RingSize::Medium);
+    m_sound->setRingSize(ringSizeFromStored(v.ringSize));
     m_sound->setRoom(v.room);
     setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
@@ -389,9 +387,7 @@ void MainWindow::saveSettings()
     v.oneLead = m_menus->isChecked(Command::OneLeadOnly);
     v.tenorHz = m_sound->tenorHz() == static_cast<int>(DefaultTenorHz) ? 0 : m_sound->tenorHz();
     v.pealMinutes = m_sound->pealMinutes() == DefaultPealMinutes ? 0 : m_sound->pealMinutes();
-    v.ringSize = m_sound->ringSize() == RingSize::Light   ? 1
-                 : m_sound->ringSize() == RingSize::Heavy ? 2
-                                                          : 0;
+    v.ringSize = storedRingSize(m_sound->ringSize());
     v.room = m_sound->room();
     v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();

@@ -124,7 +124,7 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
         chart->setWindowFlag(Qt::Tool);
         chart->setAttribute(Qt::WA_DeleteOnClose);
         chart->setRecord(*record);
-        chart->show();
+        chart->showOver(this);
     });
     auto* strikingRow = new QHBoxLayout;
     strikingRow->addWidget(m_strikingLabel, 1);

@@ -229,7 +229,7 @@ void SoundControls::stop()
     const bool ring = m_playback.mode() == PlaybackMode::Ring;
     m_playback.stop();
     if (ring)
-        ended();
+        ended(false);
     m_pause->setChecked(false);
     m_words->clear();
     showState();
@@ -256,7 +256,7 @@ void SoundControls::take(const PlaybackStep& step)
         m_words->clear();
         m_pause->setChecked(false);
         if (ring)
-            ended();
+            ended(false);
         showState();
         showMessage(m_playback.error());
         return;
@@ -271,7 +271,7 @@ void SoundControls::take(const PlaybackStep& step)
         return;
     m_words->clear();
     if (m_playback.mode() == PlaybackMode::Ring)
-        ended();
+        ended(true);
     m_pause->setChecked(false);
     showState();
 }
@@ -282,9 +282,9 @@ void SoundControls::windowClosing()
     stop();
 }
 
-void SoundControls::ended()
+void SoundControls::ended(bool rungToEnd)
 {
-    emit ringOver();
+    emit ringOver(rungToEnd);
     if (m_closing)
         return;
     if (m_chart == nullptr) {
@@ -292,8 +292,7 @@ void SoundControls::ended()
         m_chart->setWindowFlag(Qt::Tool);
     }
     m_chart->setRecord(m_playback.striking());
-    m_chart->show();
-    m_chart->raise();
+    m_chart->showOver(this);
 }
 
 void SoundControls::noSound()

@@ -1,7 +1,9 @@
 #include "ui/StrikingChart.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,35 @@ void StrikingChart::setRecord(const StrikingRecord& record)
 {
     m_record = record;
     update();
+}
+
+void StrikingChart::showOver(const QWidget* anchor)
+{
+    const QWidget* over = anchor != nullptr ? anchor->window() : nullptr;
+    QScreen* screen = over != nullptr ? over->screen() : this->screen();
+    if (!isVisible() && screen != nullptr) {
+        // The window manager's frame is not known before the first show: leave room for it.
+        const QRect room = screen->availableGeometry().adjusted(0, 0, -16, -48);
+        const QSize size = sizeHint().boundedTo(room.size()).expandedTo(minimumSize());
+        resize(size);
+        QRect frame({}, size);
+        frame.moveCenter(over != nullptr ? over->frameGeometry().center() : room.center());
+        frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() - size.width())));
+        frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() - size.height())));
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void StrikingChart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && isWindow()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString StrikingChart::summary(const StrikingFigures& f)

@@ -16,6 +16,9 @@ public:
     explicit StrikingChart(QWidget* parent = nullptr);
 
     void setRecord(const StrikingRecord& record);
+    // Shows the chart as a window of its own over Anchor's window, wholly on Anchor's
+    // screen however small it is, and brings it to the front.
+    void showOver(const QWidget* anchor);
     const StrikingRecord& record() const { return m_record; }
     // "mean 12 ms late, spread 20 ms, 80% within 50 ms"; "no blows" when none counted.
     static QString summary(const StrikingFigures& figures);
@@ -28,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintStroke(QPainter& painter, const QRect& area, Stroke stroke, int scaleMs) const;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <cmath>
@@ -189,6 +190,71 @@ private slots:
         QVERIFY2(progress->strikingLabel()->text().contains("mean 16 ms late"),
                  qPrintable(progress->strikingLabel()->text()));
         QVERIFY(progress->strikingButton()->isEnabled());
+    }
+
+    // However a Ring ends, the ringer sees how it went: rung to the end with the last blow
+    // missed, the end window says the line is over and the attempt is finished; stopped by
+    // Start Again (F2), the chart shows and the attempt is kept unfinished. The chart closes
+    // with Escape and, opened from Progress, stands wholly on the screen.
+    void everyEndOfARingIsShown_data()
+    {
+        QTest::addColumn<bool>("missLast");
+        QTest::newRow("last blow missed") << true;
+        QTest::newRow("stopped by F2") << false;
+    }
+
+    void everyEndOfARingIsShown()
+    {
+        QFETCH(bool, missLast);
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        g->action("oneLeadAction")->setChecked(true);
+        g->window().startAt(3);
+        SoundControls& controls = controlsOf(*g);
+        controls.setPealMinutes(180);
+        g->action("ringAction")->trigger();
+        const int last = g->trace().lastRow();
+        const int rung = missLast ? last - 1 : 5;
+        for (int row = 0; row <= rung; ++row) {
+            runTo(0, row, placeOf(*g, row), 5);
+            g->key(Qt::Key_Space);
+        }
+        if (missLast)
+            runTo(0, last + 2, 0);
+        else
+            g->key(Qt::Key_F2);
+        QTRY_VERIFY(!controls.isPlaying());
+        QCOMPARE(g->congratsShown(), missLast);
+        StrikingChart* chart = controls.chart();
+        QVERIFY(chart != nullptr);
+        QVERIFY(chart->isVisible());
+        QTRY_VERIFY(!g->history().attempts({MethodSource::File, "Plain Bob Minor"}).empty());
+        const Attempt kept = g->history().attempts({MethodSource::File, "Plain Bob Minor"}).back();
+        QCOMPARE(kept.finished, missLast);
+        QCOMPARE(kept.mistakes, missLast ? 1 : 0);
+
+        QTest::keyClick(chart, Qt::Key_Escape);
+        QVERIFY(!chart->isVisible());
+
+        g->action("progressAction")->trigger();
+        auto* progress = g->dialog<ProgressDialog>();
+        QVERIFY(progress != nullptr);
+        progress->move(progress->screen()->availableGeometry().topRight() - QPoint(100, -20));
+        QVERIFY(progress->strikingButton()->isEnabled());
+        progress->strikingButton()->click();
+        StrikingChart* opened = progress->findChild<StrikingChart*>();
+        QVERIFY(opened != nullptr);
+        QVERIFY(opened->isVisible());
+        const QRect screen = opened->screen()->availableGeometry();
+        QVERIFY2(screen.contains(opened->geometry()),
+                 qPrintable(QString("%1,%2 %3x%4 off the screen")
+                                .arg(opened->x())
+                                .arg(opened->y())
+                                .arg(opened->width())
+                                .arg(opened->height())));
     }
 
     // Escape stops Listen and Ring wherever the focus is in the window, and the cursor is

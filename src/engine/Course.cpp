@@ -1,5 +1,6 @@
 #include "Course.h"
 
+#include "engine/BuildScratch.h"
 #include "library/MethodsFile.h"
 #include "library/TextDecoding.h"
 
@@ -8,7 +9,8 @@
 namespace tellaby {
 
 Status buildMethodsFileCourse(std::string_view notation, int bells, RowBlock& course,
-                              std::vector<std::uint8_t>* pieces, CourseProblem* problem)
+                              std::vector<std::uint8_t>* pieces, CourseProblem* problem,
+                              BuildWorkspace* workspace)
 {
     auto fail = [&](CourseFault fault, int element = 0, int place = 0) {
         if (problem != nullptr)
@@ -19,15 +21,18 @@ Status buildMethodsFileCourse(std::string_view notation, int bells, RowBlock& co
         *problem = {};
     if (bells < 1 || bells > MaxPlaces)
         return fail(CourseFault::BellsOutOfRange);
-    thread_local MethodsFileLead lead;
+    BuildWorkspace own;
+    BuildWorkspace& w = workspace != nullptr ? *workspace : own;
+    MethodsFileLead& lead = w.scratch().fileLead;
     readMethodsFileLead(notation, bells, lead);
     // The course reads an element when it first reaches it: a wrong element ends it only if
     // it has not come round by then, within the elements before it.
     const int changes =
         lead.wrongElement >= 0 ? std::min(lead.wrongElement, MaxRows - 1) : MaxRows - 1;
-    thread_local std::vector<PlaceSet> changesOfLead;
+    std::vector<PlaceSet>& changesOfLead = w.scratch().fileChanges;
     changesOfLead.assign(lead.changes.begin(), lead.changes.end());
-    if (!changesOfLead.empty() && ringPlainCourse(changesOfLead, bells, course, changes, pieces))
+    if (!changesOfLead.empty() &&
+        ringPlainCourse(changesOfLead, bells, course, changes, pieces, &w))
         return {};
     if (lead.wrongElement >= 0 && lead.wrongElement < MaxRows - 1)
         return fail(CourseFault::WrongElement, lead.wrongElement, lead.wrongPlace);

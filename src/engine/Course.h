@@ -38,10 +38,11 @@ struct CourseProblem {
 // rounds again. Fails with InputFileError for Bells outside 1..MaxPlaces, for a wrong
 // element the course reaches (one it never reaches is not read), or for a course not back
 // in rounds by row MaxRows - 1; Problem, when given, says which. Allocates nothing once
-// Course and Pieces are large enough and the thread has read a notation as long.
+// Course and Pieces are large enough and Workspace has read a notation as long.
 Status buildMethodsFileCourse(std::string_view notation, int bells, RowBlock& course,
                               std::vector<std::uint8_t>* pieces = nullptr,
-                              CourseProblem* problem = nullptr);
+                              CourseProblem* problem = nullptr,
+                              BuildWorkspace* workspace = nullptr);
 
 // What is wrong, in a ringer's words: "element 7 (13) makes places 1 and 3 with an odd
 // number of bells between them, ...", "the number of bells is 9; it must be 1 to 8",

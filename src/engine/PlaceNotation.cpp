@@ -1,5 +1,6 @@
 #include "PlaceNotation.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -198,7 +199,8 @@ bool expandPlaceNotation(std::string_view notation, int stage, std::vector<Place
             }
             halfStart[halves++] = lead.size();
         } else if (c != '.') {
-            error.assign(1, '"').append(1, c).append("\" is not a place, a cross (x), \".\" or \",\"");
+            error.assign(1, '"').append(1, c).append(
+                "\" is not a place, a cross (x), \".\" or \",\"");
             if (static_cast<unsigned char>(c) >= 0x80 || c < ' ')
                 error = "a character that is not a place, a cross (x), \".\" or \",\"";
             return false;
@@ -217,20 +219,20 @@ bool expandPlaceNotation(std::string_view notation, int stage, std::vector<Place
         return false;
     }
 
-    // Each half is a palindrome about its last change: unfold both, the second first, so
-    // that the first half's changes stay where they are. The copy is the thread's, kept
-    // between calls: the import expands tens of thousands of leads.
-    thread_local std::vector<PlaceSet> written;
-    written.assign(lead.begin(), lead.end());
-    lead.clear();
-    for (int h = 0; h < 2; ++h) {
-        const std::size_t begin = halfStart[h];
-        const std::size_t end = h == 0 ? halfStart[1] : written.size();
-        for (std::size_t i = begin; i < end; ++i)
-            lead.push_back(written[i]);
-        for (std::size_t i = end - 1; i > begin; --i)
-            lead.push_back(written[i - 1]);
-    }
+    // Each half is a palindrome about its last change: unfold both in place, the second
+    // first (moved to where it ends up, then mirrored), so that the first half's changes
+    // stay where they are and the lead needs no other storage.
+    const std::size_t first = halfStart[1];
+    const std::size_t second = lead.size() - first;
+    lead.resize(2 * first + 2 * second - 2);
+    const auto at = [&lead](std::size_t i) {
+        return lead.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    std::move_backward(at(first), at(first + second), at(2 * first - 1 + second));
+    for (std::size_t i = 1; i < second; ++i)
+        lead[2 * first - 1 + second - 1 + i] = lead[2 * first - 1 + second - 1 - i];
+    for (std::size_t i = 1; i < first; ++i)
+        lead[first - 1 + i] = lead[first - 1 - i];
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "PlainCourse.h"
 
+#include "engine/BuildScratch.h"
 #include "engine/ChangeMasks.h"
 
 #include <array>
@@ -16,26 +17,27 @@ std::string RowBlock::rowText(int row) const
 }
 
 bool buildPlainCourse(std::string_view notation, int stage, RowBlock& course, std::string& error,
-                      int maxChanges, CourseSummary* summary, std::vector<std::uint8_t>* pieces)
+                      int maxChanges, CourseSummary* summary, std::vector<std::uint8_t>* pieces,
+                      BuildWorkspace* workspace)
 {
-    // A lead of the library is a few dozen changes at most; keeping the vector for the
-    // thread spares the import an allocation per method.
-    thread_local std::vector<PlaceSet> lead;
+    BuildWorkspace own;
+    BuildWorkspace& w = workspace != nullptr ? *workspace : own;
+    std::vector<PlaceSet>& lead = w.scratch().lead;
     if (!expandPlaceNotation(notation, stage, lead, error))
         return false;
-    return buildPlainCourse(lead, stage, course, error, maxChanges, summary, pieces);
+    return buildPlainCourse(lead, stage, course, error, maxChanges, summary, pieces, &w);
 }
 
 bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course,
                       std::string& error, int maxChanges, CourseSummary* summary,
-                      std::vector<std::uint8_t>* pieces)
+                      std::vector<std::uint8_t>* pieces, BuildWorkspace* workspace)
 {
     error.clear();
     if (stage < 1 || stage > MaxStage || lead.empty()) {
         error = lead.empty() ? "no changes" : "the stage must be 1 to 16 bells";
         return false;
     }
-    if (!ringPlainCourse(lead, stage, course, maxChanges, pieces)) {
+    if (!ringPlainCourse(lead, stage, course, maxChanges, pieces, workspace)) {
         error = "not back in rounds within " + std::to_string(maxChanges) + " changes";
         return false;
     }
@@ -50,7 +52,7 @@ bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& co
 }
 
 bool ringPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course, int maxChanges,
-                     std::vector<std::uint8_t>* pieces)
+                     std::vector<std::uint8_t>* pieces, BuildWorkspace* workspace)
 {
     // Any stage a row holds: the methods file rings on one and two bells too.
     if (stage < 1 || stage > MaxStage || lead.empty())
@@ -65,7 +67,8 @@ bool ringPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& cou
         pieces->resize(size);
     course.stage = stage;
 
-    thread_local std::vector<ChangeMasks> masks;
+    BuildWorkspace own;
+    std::vector<ChangeMasks>& masks = (workspace != nullptr ? *workspace : own).scratch().masks;
     masks.resize(lead.size());
     for (std::size_t i = 0; i < lead.size(); ++i)
         masks[i] = changeMasks(lead[i], stage);
@@ -93,61 +96,12 @@ bool ringPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& cou
     return true;
 }
 
-namespace {
-
-// An open-addressed set of the rows of one lead, each row's first change number: small
-// enough to clear for every method, and no allocation once grown.
-class LeadRows {
-public:
-    void reset(std::size_t rows)
-    {
-        std::size_t size = 16;
-        while (size < rows * 2)
-            size *= 2;
-        m_slots.assign(size, Slot{});
-        m_mask = size - 1;
-    }
-    // Keeps the first change number given for a row.
-    void insert(const std::uint8_t* row, int change)
-    {
-        Slot& slot = find(row);
-        if (slot.change == 0) {
-            std::memcpy(slot.row, row, RowBytes);
-            slot.change = change;
-        }
-    }
-    // The change at which the lead first reaches Row, or 0.
-    int changeOf(const std::uint8_t* row) { return find(row).change; }
-
-private:
-    struct Slot {
-        std::uint8_t row[RowBytes] = {};
-        int change = 0; // 0: empty
-    };
-    Slot& find(const std::uint8_t* row)
-    {
-        std::uint64_t low;
-        std::uint64_t high;
-        std::memcpy(&low, row, 8);
-        std::memcpy(&high, row + 8, 8);
-        std::size_t at = static_cast<std::size_t>(
-                             ((low ^ (high * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u) >> 40) &
-                         m_mask;
-        while (m_slots[at].change != 0 && std::memcmp(m_slots[at].row, row, RowBytes) != 0)
-            at = (at + 1) & m_mask;
-        return m_slots[at];
-    }
-
-    std::vector<Slot> m_slots;
-    std::size_t m_mask = 0;
-};
-
-} // namespace
-
 bool summarisePlainCourse(std::string_view notation, int stage, CourseSummary& summary,
-                          std::string& error, int maxChanges)
+                          std::string& error, int maxChanges, BuildWorkspace* workspace)
 {
-    thread_local std::vector<PlaceSet> lead;
+    BuildWorkspace own;
+    BuildWorkspace::Scratch& scratch = (workspace != nullptr ? *workspace : own).scratch();
+    std::vector<PlaceSet>& lead = scratch.lead;
     if (!expandPlaceNotation(notation, stage, lead, error))
         return false;
     error.clear();
@@ -159,7 +113,7 @@ bool summarisePlainCourse(std::string_view notation, int stage, CourseSummary& s
     const auto width = static_cast<std::size_t>(stage);
 
     // The first lead, row by row, as buildPlainCourse makes it; its rows remembered.
-    thread_local LeadRows rows;
+    LeadRows& rows = scratch.leadRows;
     rows.reset(lead.size());
     const Row128 rounds = roundsRow(stage);
     Row128 row = rounds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BuildWorkspace.h"
 #include "engine/PlaceNotation.h"
 
 #include <cstdint>
@@ -47,30 +48,34 @@ struct CourseSummary {
 // Error in a ringer's words, for notation that does not expand, a stage outside
 // MinStage..MaxStage, or a course not back in rounds within MaxChanges changes. Reuses
 // Course's storage: building again into the same block allocates nothing once it is large
-// enough. Pieces, when given, gets each cell's path piece code as buildPieces would give it
-// (row-major like the course), straight from the changes.
+// enough, and Workspace has built a lead as long. Pieces, when given, gets each cell's path
+// piece code as buildPieces would give it (row-major like the course), straight from the
+// changes.
 bool buildPlainCourse(std::string_view notation, int stage, RowBlock& course, std::string& error,
                       int maxChanges = MaxCourseChanges, CourseSummary* summary = nullptr,
-                      std::vector<std::uint8_t>* pieces = nullptr);
+                      std::vector<std::uint8_t>* pieces = nullptr,
+                      BuildWorkspace* workspace = nullptr);
 
 // The same from a lead already expanded.
 bool buildPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course,
                       std::string& error, int maxChanges = MaxCourseChanges,
-                      CourseSummary* summary = nullptr,
-                      std::vector<std::uint8_t>* pieces = nullptr);
+                      CourseSummary* summary = nullptr, std::vector<std::uint8_t>* pieces = nullptr,
+                      BuildWorkspace* workspace = nullptr);
 
 // The rows (and pieces) buildPlainCourse gives from a lead on 1 to 16 bells, without words
 // or figures: false when the course is not back in rounds within MaxChanges changes, or for
-// no lead or a stage outside 1..16. Allocates nothing once Course and Pieces are large
-// enough, as the methods file's courses need.
+// no lead or a stage outside 1..16. Allocates nothing once Course, Pieces and Workspace are
+// large enough, as the methods file's courses need.
 bool ringPlainCourse(const std::vector<PlaceSet>& lead, int stage, RowBlock& course, int maxChanges,
-                     std::vector<std::uint8_t>* pieces = nullptr);
+                     std::vector<std::uint8_t>* pieces = nullptr,
+                     BuildWorkspace* workspace = nullptr);
 
 // What buildPlainCourse would give in Summary, and whether it would succeed (with the same
 // Error), without the rows: for the import, which stores only the figures. It builds one
 // lead and then steps a lead at a time, so a course costs its lead plus a few operations
-// per lead. Allocates nothing once the thread has seen a lead as long.
+// per lead. Allocates nothing once Workspace has seen a lead as long.
 bool summarisePlainCourse(std::string_view notation, int stage, CourseSummary& summary,
-                          std::string& error, int maxChanges = MaxCourseChanges);
+                          std::string& error, int maxChanges = MaxCourseChanges,
+                          BuildWorkspace* workspace = nullptr);
 
 } // namespace tellaby

@@ -1,5 +1,6 @@
 #include "Touch.h"
 
+#include "engine/BuildScratch.h"
 #include "engine/ChangeMasks.h"
 
 #include <algorithm>
@@ -321,16 +322,17 @@ void prepareEffects(const PlaceSet* replaced, const std::vector<PlaceSet>& call,
 // One kind of lead as the builder rings it: its changes as masks, where each place's bell
 // ends the lead, and where a call first differs from the plain lead.
 struct LeadKind {
-    std::vector<ChangeMasks> masks;
-    std::array<std::uint8_t, RowBytes> to{}; // to[q]: the place the bell starting in q ends in
-    int firstDifference = 0;                 // the index of the first changed change
+    std::vector<ChangeMasks>* masks = nullptr; // the touch's workspace's
+    std::array<std::uint8_t, RowBytes> to{};   // to[q]: the place the bell starting in q ends in
+    int firstDifference = 0;                   // the index of the first changed change
 };
 
 void prepareLead(const std::vector<PlaceSet>& lead, const Call* call, int stage, LeadKind& kind)
 {
     const std::size_t length = lead.size();
     const std::size_t callStart = call != nullptr ? length - call->changes.size() : length;
-    kind.masks.resize(length);
+    std::vector<ChangeMasks>& masks = *kind.masks;
+    masks.resize(length);
     kind.firstDifference = static_cast<int>(callStart);
     bool differs = false;
     Row128 row = roundsRow(stage);
@@ -340,8 +342,8 @@ void prepareLead(const std::vector<PlaceSet>& lead, const Call* call, int stage,
             differs = true;
             kind.firstDifference = static_cast<int>(i);
         }
-        kind.masks[i] = changeMasks(change, stage);
-        row = applyChange(row, kind.masks[i].left);
+        masks[i] = changeMasks(change, stage);
+        row = applyChange(row, masks[i].left);
     }
     std::uint8_t end[RowBytes];
     storeRow(end, row);
@@ -371,7 +373,7 @@ int leadHeadPeriod(const std::array<std::uint8_t, RowBytes>& to, int stage)
 bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& calls,
                 std::string_view text, Touch& touch, std::string& error)
 {
-    thread_local Calling calling;
+    Calling& calling = touch.calling;
     if (!parseCalling(text, lead, stage, calls, calling, error)) {
         touch.rows.changes = 0;
         return false;
@@ -407,7 +409,7 @@ bool ringSixes(const std::vector<PlaceSet>& lead, int stage, const MethodCalls& 
 {
     const SixEnds& sixes = touch.sixes;
     const int leadLength = static_cast<int>(lead.size());
-    thread_local std::vector<ChangeMasks> plain;
+    std::vector<ChangeMasks>& plain = touch.workspace.scratch().masks;
     plain.resize(lead.size());
     for (std::size_t i = 0; i < lead.size(); ++i)
         plain[i] = changeMasks(lead[i], stage);
@@ -475,6 +477,8 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
     if (error = callProblem(calls, lead, stage); !error.empty())
         return false;
 
+    if (&calling != &touch.calling)
+        touch.calling = calling; // into the storage it had: nothing allocated once grown
     const int leadLength = static_cast<int>(lead.size());
     startTouch(touch, stage, leadLength);
     const SixEnds sixes = findSixEnds(lead, stage);
@@ -491,7 +495,9 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
     }
 
     // The three kinds of lead, indexed by CallKind.
-    thread_local std::array<LeadKind, 3> kinds;
+    std::array<LeadKind, 3> kinds;
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        kinds[k].masks = &touch.workspace.scratch().leadKinds[k];
     prepareLead(lead, nullptr, stage, kinds[0]);
     for (const CallKind kind : {CallKind::Bob, CallKind::Single}) {
         const std::optional<Call>& call = calls.call(kind);
@@ -520,7 +526,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
             touch.calls.push_back({kind, effect, rowCalledOn(effect), start + leadLength - 1});
         }
         touch.leadEnds.push_back(start + leadLength - 1);
-        const ChangeMasks* change = leadKind.masks.data();
+        const ChangeMasks* change = leadKind.masks->data();
         for (int i = 0; i < leadLength; ++i, ++change) {
             if (changes == limit)
                 return Rung::TooLong;

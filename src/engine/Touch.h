@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BuildWorkspace.h"
 #include "engine/Calls.h"
 #include "engine/PlainCourse.h"
 #include "engine/Sixes.h"
@@ -92,6 +93,9 @@ struct Touch {
     // What each call does to the bell standing in place p + 1 where it takes effect
     // (effectRow), by CallKind - 1.
     std::array<std::array<CallEffect, 16>, 2> callEffects{};
+    // The calling it was built from, and the storage a rebuild into the same touch reuses.
+    Calling calling;
+    BuildWorkspace workspace;
 
     int changes() const { return rows.changes; }
     // What Mark does to Bell (1-based).

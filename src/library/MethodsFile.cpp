@@ -85,7 +85,7 @@ void readMethodsFileLead(std::string_view notation, int bells, MethodsFileLead& 
 
 std::string standardNotation(std::string_view methodsFileNotation, int bells)
 {
-    thread_local MethodsFileLead lead;
+    MethodsFileLead lead;
     readMethodsFileLead(methodsFileNotation, bells, lead);
     // A wrong element, reached or not, gives no notation.
     if (lead.wrongElement >= 0)

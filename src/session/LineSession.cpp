@@ -42,7 +42,7 @@ bool LineSession::buildPlainCourse(const LineSource& source, LineProblem* proble
     if (source.isMethodsFile()) {
         CourseProblem course;
         if (!buildMethodsFileCourse(source.notation, source.stage, m_builtRows, &m_builtPieces,
-                                    &course)
+                                    &course, &m_workspace)
                  .ok()) {
             if (problem != nullptr) {
                 // Told with the method's line in the file and the reason.
@@ -60,7 +60,7 @@ bool LineSession::buildPlainCourse(const LineSource& source, LineProblem* proble
     } else {
         std::string why;
         if (!tellaby::buildPlainCourse(source.notation, source.stage, m_builtRows, why,
-                                       MaxCourseChanges, nullptr, &m_builtPieces)) {
+                                       MaxCourseChanges, nullptr, &m_builtPieces, &m_workspace)) {
             const QString message =
                 QStringLiteral("%1 cannot be traced: %2").arg(source.method.title, fromUtf8(why));
             fail(problem, std::move(why), message);
@@ -146,7 +146,7 @@ bool LineSession::defaultCallTexts(MethodCallTexts& texts, LineProblem* problem)
 bool LineSession::buildTouch(const QString& calling, const MethodCallTexts& given,
                              const MethodCallTexts& own, LineProblem* problem)
 {
-    thread_local std::vector<PlaceSet> lead;
+    std::vector<PlaceSet>& lead = m_touchLead;
     if (!touchLead(lead, problem))
         return false;
     MethodCalls calls;

@@ -212,6 +212,8 @@ private:
     std::vector<std::uint8_t> m_plainPieces;
     RowBlock m_builtRows; // built aside: a course refused leaves the line as it was
     std::vector<std::uint8_t> m_builtPieces;
+    BuildWorkspace m_workspace;        // the builders' scratch, kept between lines
+    std::vector<PlaceSet> m_touchLead; // the lead a touch is built from
     Touch m_touch;
     Touch m_scratchTouch; // built aside, and the Touch dialog's checks
     RowSet m_proofRows;   // the Touch dialog's proofs, reused as the ringer types

@@ -37,8 +37,10 @@ LineSource LineSources::fileSource(int index) const
 int LineSources::fileCourseChanges(int index) const
 {
     const Method& m = fileMethod(index);
-    thread_local RowBlock rows;
-    return buildMethodsFileCourse(m.notation, m.bells, rows).ok() ? rows.changes : 0;
+    return buildMethodsFileCourse(m.notation, m.bells, m_courseRows, nullptr, nullptr, &m_workspace)
+                   .ok()
+               ? m_courseRows.changes
+               : 0;
 }
 
 MethodCallTexts LineSources::ownCalls(const MethodRef& ref) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PlainCourse.h"
 #include "library/Method.h"
 #include "library/MethodsFile.h"
 #include "session/LineSource.h"
@@ -45,6 +46,10 @@ private:
     std::unique_ptr<MethodTable> m_methods;
     int m_fileCount = 0;
     MethodDatabase* m_database = nullptr;
+    // A methods-file course built to be counted, and its scratch: kept, so that counting
+    // every method of the file allocates once.
+    mutable RowBlock m_courseRows;
+    mutable BuildWorkspace m_workspace;
 };
 
 } // namespace tellaby

@@ -15,8 +15,8 @@ LibraryRecordCheck::Verdict LibraryRecordCheck::check(const LibraryRecord& recor
     if (record.stage < MinStage || record.stage > MaxStage)
         return Verdict::Stage;
     m_notation = record.notation.toStdString();
-    if (m_notation.empty() ||
-        !summarisePlainCourse(m_notation, record.stage, summary, m_why, MaxCourseChanges))
+    if (m_notation.empty() || !summarisePlainCourse(m_notation, record.stage, summary, m_why,
+                                                    MaxCourseChanges, &m_workspace))
         return Verdict::Notation;
     if (record.title.isEmpty() || record.title.size() > MethodDatabase::MaxTitleLength)
         return Verdict::Title;

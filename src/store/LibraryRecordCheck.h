@@ -27,6 +27,7 @@ private:
     QSet<QString> m_titles; // case-folded
     std::string m_notation;
     std::string m_why;
+    BuildWorkspace m_workspace; // one lead's scratch, reused by every record
 };
 
 } // namespace tellaby

@@ -24,7 +24,7 @@ OwnMethodCheck::OwnMethodCheck(const QString& title, int stage, const QString& n
     if (m_notationMissing || m_stageWrong)
         return;
     if (!buildPlainCourse(notation.toStdString(), stage, course, m_notationReason, MaxCourseChanges,
-                          &m_summary))
+                          &m_summary, nullptr, &m_workspace))
         m_summary = {};
 }
 

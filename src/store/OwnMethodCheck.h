@@ -45,6 +45,7 @@ private:
     QString m_titleProblem;
     std::string m_notationReason;
     CourseSummary m_summary;
+    BuildWorkspace m_workspace;
 };
 
 } // namespace tellaby

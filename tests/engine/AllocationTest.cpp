@@ -66,6 +66,7 @@ TEST(Allocation, BuildingALineAllocatesNothing)
     }
     RowBlock rows;
     std::vector<std::uint8_t> pieces;
+    BuildWorkspace workspace; // the builder's scratch, kept by the caller as the game keeps it
 
     // The counter itself must work, or the test proves nothing.
     counting = true;
@@ -75,15 +76,47 @@ TEST(Allocation, BuildingALineAllocatesNothing)
 
     // The first lines size the storage, as the first line of the game does.
     for (const Method& m : methods)
-        (void)buildMethodsFileCourse(m.notation, m.bells, rows, &pieces);
+        (void)buildMethodsFileCourse(m.notation, m.bells, rows, &pieces, nullptr, &workspace);
     allocations = 0;
     int failures = 0;
     counting = true;
     for (const Method& m : methods)
-        failures += !buildMethodsFileCourse(m.notation, m.bells, rows, &pieces).ok();
+        failures +=
+            !buildMethodsFileCourse(m.notation, m.bells, rows, &pieces, nullptr, &workspace).ok();
     counting = false;
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(allocations.load(), 0);
+}
+
+// What the import does for every method of the library: expand its notation (a comma's
+// halves unfolded in place) and summarise its course, with the caller's workspace.
+TEST(Allocation, SummarisingCoursesForTheImportAllocatesNothing)
+{
+    struct Case {
+        const char* notation;
+        int stage;
+    };
+    const Case cases[] = {{"x16x16x16,12", 6},
+                          {"x38x14x1258x36x14x58x16x78,12", 8},
+                          {"3.1.7.3.1.3,1", 7},
+                          {"x1D", 16}};
+    BuildWorkspace workspace;
+    CourseSummary summary;
+    std::string error;
+    for (const Case& c : cases)
+        ASSERT_TRUE(
+            summarisePlainCourse(c.notation, c.stage, summary, error, MaxCourseChanges, &workspace))
+            << c.notation << ": " << error;
+    allocations = 0;
+    counting = true;
+    int summarised = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases)
+            summarised += summarisePlainCourse(c.notation, c.stage, summary, error,
+                                               MaxCourseChanges, &workspace);
+    counting = false;
+    EXPECT_EQ(summarised, 3 * static_cast<int>(std::size(cases)));
+    EXPECT_EQ(allocations.exchange(0), 0);
 }
 
 TEST(Allocation, CheckingAMoveAllocatesNothing)
@@ -153,15 +186,16 @@ TEST(Allocation, SayingWhyACourseFailsAllocatesNothing)
         {"5/1/5/1/5/1/5/1/5/125", 5, CourseFault::None},
     };
     RowBlock rows;
+    BuildWorkspace workspace;
     CourseProblem problems[std::size(cases)];
     for (const Case& c : cases)
-        (void)buildMethodsFileCourse(c.notation, c.bells, rows);
+        (void)buildMethodsFileCourse(c.notation, c.bells, rows, nullptr, nullptr, &workspace);
 
     allocations = 0;
     counting = true;
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        (void)buildMethodsFileCourse(cases[i].notation, cases[i].bells, rows, nullptr,
-                                     &problems[i]);
+        (void)buildMethodsFileCourse(cases[i].notation, cases[i].bells, rows, nullptr, &problems[i],
+                                     &workspace);
     counting = false;
     EXPECT_EQ(allocations.exchange(0), 0);
     for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -66,16 +66,16 @@ void TouchCommand::open()
     });
     // Suggestions ring the calls in the dialog's fields, as a calling typed there would.
     TouchDialog* dialog = m_dialog;
-    dialog->suggestions()->setMethodSource([this, dialog](TouchSearchMethod& method,
-                                                          QString& problem) {
-        LineSource source = m_session.source();
-        source.ownCalls = {dialog->bob(), dialog->single()};
-        std::string why;
-        if (touchSearchMethod(source, {}, method, why))
-            return true;
-        problem = QString::fromStdString(why);
-        return false;
-    });
+    dialog->suggestions()->setMethodSource(
+        [this, dialog](TouchSearchMethod& method, QString& problem) {
+            LineSource source = m_session.source();
+            source.ownCalls = {dialog->bob(), dialog->single()};
+            std::string why;
+            if (touchSearchMethod(source, {}, method, why))
+                return true;
+            problem = QString::fromStdString(why);
+            return false;
+        });
     connect(m_dialog, &QDialog::accepted, this, &TouchCommand::accepted);
     m_dialog->open();
 }

@@ -136,7 +136,7 @@ void TouchSuggestions::showResult(const TouchSearchResult& result)
         const QString calling = QString::fromStdString(t.calling);
         const QString parts =
             t.parts == 1 ? QStringLiteral("1 part") : QStringLiteral("%1 parts").arg(t.parts);
-        auto* item = new QListWidgetItem(QStringLiteral("%1    %2 changes, %3, true")
+        auto* item = new QListWidgetItem(QStringLiteral("%1  —  %2 changes, %3, true")
                                              .arg(calling, locale.toString(t.changes), parts),
                                          m_list);
         item->setData(Qt::UserRole, calling);

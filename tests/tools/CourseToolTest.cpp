@@ -226,8 +226,7 @@ TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
         for (const char* option :
              {"--methods", "--library", "--list", "--find", "--notation", "--bells", "--pn",
               "--stage", "--touch", "--touch-file", "--bob", "--single", "--pieces", "--bell",
-              "--work", "--prove", "--diagram", "--numbers", "--grid", "--suggest",
-              "--max-changes"})
+              "--work", "--prove", "--diagram", "--numbers", "--grid"})
             EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos)
                 << option << " is not explained";
     }
@@ -290,6 +289,9 @@ TEST_F(CourseTool, RingsTouchesAsRingersCallThem)
 // companion rings and proves the shortest ones and those with a single again.
 TEST_F(CourseTool, SuggestsTouchesThatRingTrue)
 {
+    const ProcessResult help = run({"--help"});
+    for (const char* option : {"--suggest", "--max-changes"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     const ProcessResult r = run({"--suggest", "--max-changes", "240", "Plain Bob Minor"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("callings tried"), std::string::npos) << r.err;

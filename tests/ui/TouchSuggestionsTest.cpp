@@ -1,6 +1,7 @@
 // Suggested touches in the Touch dialog: the list the search fills off the window's thread,
 // each entry proved again here, chosen into the calling box and rung; and a dialog closed or
 // deleted while the search runs.
+#include "ui/TouchSuggestions.h"
 #include "MainWindowFixture.h"
 #include "QtTestRegistry.h"
 #include "engine/Calls.h"
@@ -9,7 +10,6 @@
 #include "engine/TouchProof.h"
 #include "ui/MainWindow.h"
 #include "ui/TouchDialog.h"
-#include "ui/TouchSuggestions.h"
 
 #include <QAction>
 #include <QComboBox>

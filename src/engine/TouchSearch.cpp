@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <string_view>
 #include <tuple>
 #include <unordered_set>
 
@@ -49,7 +50,6 @@ void applyChange(Row& row, PlaceSet made, int stage)
 // A lead or a six of one kind, as a whole: where each place's bell ends, and the lead heads
 // (or six heads) from which a row of it is rounds.
 struct Unit {
-    bool exists = false;
     int length = 0;
     std::vector<PlaceSet> changes;
     Row to{};                         // to[q]: the place the bell starting in q ends in
@@ -57,7 +57,6 @@ struct Unit {
 
     void prepare(const std::vector<PlaceSet>& changes, int stage)
     {
-        exists = true;
         this->changes = changes;
         length = static_cast<int>(changes.size());
         round.clear();
@@ -89,7 +88,7 @@ struct Unit {
     }
 };
 
-// How many times Unit brings every head back.
+// How many units of this kind bring every head back: the order of To as a permutation.
 int periodOf(const Row& to, int stage)
 {
     int period = 1;
@@ -127,7 +126,7 @@ struct Token {
     CallKind call = CallKind::Bob;
     std::uint8_t place = 0; // positions: the observation bell's place after the call
     char letter = 0;        // positions
-    int gap = 0;            // sixes: the plain six ends before the call
+    int gap = 0;            // the plain leads (or six ends) before the call
 };
 
 // A calling found to come round, before it is built.
@@ -166,22 +165,32 @@ std::size_t leastRotation(const std::u32string& text)
     return k % std::max<std::size_t>(text.size(), 1);
 }
 
-// Lead heads (or six heads) met so far in one touch, small and cleared in O(1).
+// Lead heads (or six heads) met so far in one touch, cleared in O(1).
 class HeadSet {
 public:
+    // Room for Heads heads, at most half full.
+    void reserve(int heads)
+    {
+        std::size_t size = 64;
+        while (size < 2 * static_cast<std::size_t>(heads))
+            size *= 2;
+        m_keys.assign(size, 0);
+        m_stamps.assign(size, 0);
+        m_generation = 0;
+    }
     void clear()
     {
         if (++m_generation == 0) {
-            m_stamps.fill(0);
+            std::fill(m_stamps.begin(), m_stamps.end(), 0);
             m_generation = 1;
         }
     }
     // False when Key is there already.
     bool insert(std::uint64_t key)
     {
-        std::uint64_t slot = (key * 0x9E3779B97F4A7C15ULL) >> 56;
+        std::uint64_t slot = (key * 0x9E3779B97F4A7C15ULL) >> 32;
         for (;; ++slot) {
-            slot &= Size - 1;
+            slot &= m_keys.size() - 1;
             if (m_stamps[slot] != m_generation) {
                 m_stamps[slot] = m_generation;
                 m_keys[slot] = key;
@@ -193,10 +202,8 @@ public:
     }
 
 private:
-    // More than the longest touch searched has heads: a 600 of sixes has 100.
-    static constexpr std::size_t Size = 1024;
-    std::array<std::uint64_t, Size> m_keys{};
-    std::array<std::uint32_t, Size> m_stamps{};
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint32_t> m_stamps;
     std::uint32_t m_generation = 0;
 };
 
@@ -314,9 +321,9 @@ void Searcher::keep(int trailing, int changes, int parts)
         firstPart();
         m_sequence.insert(m_sequence.end(), static_cast<std::size_t>(trailing), CallKind::Plain);
         const std::size_t length = m_sequence.size();
-        for (int p = 1; p < parts; ++p)
-            m_sequence.insert(m_sequence.end(), m_sequence.begin(),
-                              m_sequence.begin() + static_cast<std::ptrdiff_t>(length));
+        m_sequence.reserve(length * static_cast<std::size_t>(parts));
+        for (std::size_t i = length; i < length * static_cast<std::size_t>(parts); ++i)
+            m_sequence.push_back(m_sequence[i - length]);
     }
     // A symbol a lead of sixes, so that rotations keep quick and slow sixes in their order.
     const std::size_t group = m_sixTypes > 0 ? static_cast<std::size_t>(m_sixTypes) : 1;
@@ -706,6 +713,8 @@ TouchSearchResult Searcher::run()
         result.problem = "this method has no bob or single";
         return result;
     }
+    // Every lead (or six) of the longest touch has a head: a lead is one change at least.
+    m_heads.reserve(m_limits.maxChanges + 2);
     const Row rounds = roundsOf(m_stage);
     m_roundsKey = keyOf(rounds, m_stage);
     m_path.push_back(m_roundsKey);

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "W sW"},
                     SearchCase{"Grandsire Triples", "3,1.7.1.7.1.7.1", 7, true, "H"},
                     SearchCase{"Plain Bob Doubles", "5.1.5.1.5,125", 5, true, "H"},
+                    // A bob and no single: none is offered.
+                    SearchCase{"Plain Bob Minimus", "-14-14,12", 4, false, "H"},
                     SearchCase{"Stedman Triples", "3.1.7.3.1.3,1", 7, true, "-pppsp"},
                     SearchCase{"Erin Triples", "7,3.1.3", 7, true, "-"}));
 

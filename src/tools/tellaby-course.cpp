@@ -24,6 +24,7 @@
 #include "library/TextDecoding.h"
 #include "session/LineSession.h"
 #include "session/LineSource.h"
+#include "session/TouchSearchMethod.h"
 #include "store/LibraryReader.h"
 #include "store/LibraryRecordCheck.h"
 #include "store/MethodDatabase.h"
@@ -63,6 +64,8 @@ constexpr const char* Usage =
     "                      [--pieces | --bell N [--work | DIAGRAM] | SOUND]\n"
     "       tellaby-course [--methods FILE] [--library FILE] --list\n"
     "       tellaby-course [--methods FILE] [--library FILE] --find WORDS\n"
+    "       tellaby-course [--methods FILE] [--library FILE] --suggest [--max-changes N]\n"
+    "                      [--bob NOTATION] [--single NOTATION] METHOD-NAME\n"
     "\n"
     "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
     "  [--single NOTATION], DIAGRAM is --diagram FILE [--numbers] [--grid], and SOUND is\n"
@@ -95,6 +98,11 @@ constexpr const char* Usage =
     "                   A touch is proved as it is built: its length, parts and \"true\"\n"
     "                   or \"false: ROW at changes A and B\" (the first row rung again)\n"
     "                   go to standard error\n"
+    "  --suggest        list true touches of the method that come round, shortest first,\n"
+    "                   one a line: the calling (positions, or a symbol a six end for\n"
+    "                   Stedman and Erin), its length and parts, \"true\" (also with\n"
+    "                   --pn or --notation in place of a name)\n"
+    "  --max-changes N  with --suggest: the longest touch listed (default 600)\n"
     "  --prove          with --touch: print only whether the touch is true; exit status\n"
     "                   0 true, 1 false, 2 a usage or touch error\n"
     "  --pieces         print each cell's path piece code (0..15) instead of its bell\n"
@@ -144,7 +152,9 @@ struct Options {
     std::optional<std::string> pealSpeed;
     std::optional<std::string> ring;
     std::optional<std::string> room;
+    std::optional<std::string> maxChanges;
     bool list = false;
+    bool suggest = false;
     bool numbers = false;
     bool grid = false;
     bool pieces = false;
@@ -228,6 +238,10 @@ Options parseArguments(int Argc, char** argv)
             o.pieces = true;
         } else if (a == "--work") {
             o.work = true;
+        } else if (a == "--suggest") {
+            o.suggest = true;
+        } else if (a == "--max-changes") {
+            o.maxChanges = value(i, a);
         } else if (a == "--prove") {
             o.prove = true;
         } else if (a == "--" && i + 1 < Argc) {
@@ -710,6 +724,36 @@ std::string readCalling(const std::string& file)
     return text;
 }
 
+// --suggest: the touches the search finds, one a line, and how many callings it tried.
+int suggest(LineSource line, StoreMethods* store, const Options& o)
+{
+    TouchSearchLimits limits;
+    if (o.maxChanges) {
+        limits.maxChanges = toNumber(*o.maxChanges, "--max-changes");
+        if (limits.maxChanges < 1 || limits.maxChanges > MaxTouchChanges)
+            fail("--max-changes must be 1 to 10080, not " + *o.maxChanges, 2);
+    }
+    // The database is read only for a call the command line leaves to it.
+    if (store != nullptr && (!o.bob || !o.single))
+        line.ownCalls = store->calls(line.method);
+    const auto given = [](const std::optional<std::string>& text) {
+        return text ? QString::fromStdString(*text) : QString();
+    };
+    TouchSearchMethod method;
+    std::string problem;
+    if (!touchSearchMethod(line, {given(o.bob), given(o.single)}, method, problem))
+        fail("cannot search for touches: " + problem);
+    const TouchSearchResult result = method.search(limits);
+    if (!result.problem.empty())
+        fail("cannot search for touches: " + result.problem);
+    for (const SuggestedTouch& t : result.touches)
+        std::printf("%s\t%d changes, %d part%s, true\n", t.calling.c_str(), t.changes, t.parts,
+                    t.parts == 1 ? "" : "s");
+    std::fprintf(stderr, "tellaby-course: %zu touches, %llu callings tried\n",
+                 result.touches.size(), static_cast<unsigned long long>(result.tried));
+    return 0;
+}
+
 int main(int Argc, char** Argv)
 {
     Options o = parseArguments(Argc, Argv);
@@ -806,7 +850,11 @@ int main(int Argc, char** Argv)
     }
     if (o.touchFile)
         o.touch = readCalling(*o.touchFile);
-    if ((o.bob || o.single) && !o.touch)
+    if (o.maxChanges && !o.suggest)
+        fail("--max-changes goes with --suggest", 2);
+    if (o.suggest && (o.touch || o.pieces || o.bell || o.wav || o.prove))
+        fail("--suggest takes no --touch, --pieces, --bell, --wav or --prove", 2);
+    if ((o.bob || o.single) && !o.touch && !o.suggest)
         fail("--bob and --single go with --touch", 2);
     if (o.prove && (!o.touch || o.pieces || o.bell || o.wav))
         fail(o.touch ? "--prove takes no --pieces, --bell or --wav" : "--prove goes with --touch",
@@ -875,6 +923,9 @@ int main(int Argc, char** Argv)
     }
     if (line.isMethodsFile() && (line.stage < 1 || line.stage > MaxPlaces))
         fail(bellsOutOfRange(line.stage));
+
+    if (o.suggest)
+        return suggest(line, named ? &store : nullptr, o);
 
     LineSession session;
     if (o.touch) {

@@ -5,6 +5,7 @@
 #include "store/MethodDatabase.h"
 #include "ui/Dialogs.h"
 #include "ui/TouchDialog.h"
+#include "ui/TouchSuggestions.h"
 
 #include <QLocale>
 
@@ -63,6 +64,18 @@ void TouchCommand::open()
                 .arg(locale.toString(verdict.changes), parts, verdict.truth),
             true};
     });
+    // Suggestions ring the calls in the dialog's fields, as a calling typed there would.
+    TouchDialog* dialog = m_dialog;
+    dialog->suggestions()->setMethodSource(
+        [this, dialog](TouchSearchMethod& method, QString& problem) {
+            LineSource source = m_session.source();
+            source.ownCalls = {dialog->bob(), dialog->single()};
+            std::string why;
+            if (touchSearchMethod(source, {}, method, why))
+                return true;
+            problem = QString::fromStdString(why);
+            return false;
+        });
     connect(m_dialog, &QDialog::accepted, this, &TouchCommand::accepted);
     m_dialog->open();
 }

@@ -1,8 +1,11 @@
 #include "TouchDialog.h"
 
+#include "ui/TouchSuggestions.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,10 +52,17 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
         accept();
     });
 
+    auto* suggested = new QGroupBox(QStringLiteral("Suggested touches"), this);
+    m_suggestions = new TouchSuggestions(suggested);
+    (new QVBoxLayout(suggested))->addWidget(m_suggestions);
+    connect(m_suggestions, &TouchSuggestions::chosen, this,
+            [this](const QString& calling) { m_calling->setEditText(calling); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_verdict);
     layout->addWidget(m_help);
+    layout->addWidget(suggested);
     layout->addWidget(buttons);
 
     connect(m_calling, &QComboBox::editTextChanged, this, [this] { recheck(); });

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace tellaby {
 
+class TouchSuggestions;
+
 // Method > Touch: the calling of a touch of the method being traced, with the method's bob
 // and single. The calling and calls are checked as they are typed, by the window's check
 // (which knows the method): the touch's length and parts, or what is wrong. Ring Touch
@@ -55,6 +57,8 @@ public:
     QLabel* helpLabel() const { return m_help; }
     QPushButton* ringButton() const { return m_ring; }
     QPushButton* plainButton() const { return m_plain; }
+    // Suggested touches: one chosen goes into the calling box.
+    TouchSuggestions* suggestions() const { return m_suggestions; }
 
 private:
     void recheck();
@@ -67,6 +71,7 @@ private:
     QLabel* m_help;
     QPushButton* m_ring;
     QPushButton* m_plain;
+    TouchSuggestions* m_suggestions;
     Check m_check;
     bool m_plainCourse = false;
 };

@@ -285,6 +285,49 @@ TEST_F(CourseTool, RingsTouchesAsRingersCallThem)
     EXPECT_NE(drawn[12], "-------");
 }
 
+// --suggest lists touches one a line, shortest first, each as the calling --touch rings: the
+// companion rings and proves the shortest ones and those with a single again.
+TEST_F(CourseTool, SuggestsTouchesThatRingTrue)
+{
+    const ProcessResult help = run({"--help"});
+    for (const char* option : {"--suggest", "--max-changes"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    const ProcessResult r = run({"--suggest", "--max-changes", "240", "Plain Bob Minor"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("callings tried"), std::string::npos) << r.err;
+    const auto lines = r.outLines();
+    ASSERT_GT(lines.size(), 5u);
+    int previous = 0;
+    int proved = 0;
+    bool single = false;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        const std::string calling = line.substr(0, tab);
+        const int changes = std::atoi(line.c_str() + tab + 1);
+        EXPECT_GE(changes, previous);
+        EXPECT_LE(changes, 240);
+        previous = changes;
+        EXPECT_EQ(line.substr(line.size() - 6), ", true");
+        const bool hasSingle = calling.find('s') != std::string::npos;
+        if (proved < 5 || (hasSingle && !single)) {
+            const ProcessResult ring = run({"--touch", calling, "--prove", "Plain Bob Minor"});
+            EXPECT_EQ(ring.status, 0) << ring.out << ring.err;
+            const ProcessResult rows = run({"--touch", calling, "Plain Bob Minor"});
+            EXPECT_EQ(rows.outLines().size(), static_cast<std::size_t>(changes) + 1);
+            ++proved;
+        }
+        single = single || hasSingle;
+    }
+    EXPECT_TRUE(single);
+    expectOneLineError(run({"--max-changes", "240", "Plain Bob Minor"}),
+                       "--max-changes goes with --suggest", 2);
+    expectOneLineError(run({"--suggest", "--pn", "-16", "--stage", "6"}),
+                       "cannot search for touches: touches are suggested for methods with a "
+                       "hunt bell, and for Stedman and Erin");
+}
+
 // A principle without sixes has neither leads nor six ends to rule, in a plain course or a
 // touch (Original Minor leads every two changes: a rule there would cut every other row),
 // as its diagram and its work in words have none.

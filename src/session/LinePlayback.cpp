@@ -91,6 +91,7 @@ bool LinePlayback::start(PlaybackMode mode)
     if (mode == PlaybackMode::Ring) {
         m_player.setSilentBell(m_bell, m_firstRow);
         m_judge.start(rows, m_bell, m_rhythm, m_firstRow, m_lastRow);
+        m_pace.start(m_rhythm.blowSeconds, 2 * rows.stage + 1);
         m_rang = true;
     }
     m_paused = false;
@@ -153,7 +154,11 @@ PlaybackStep LinePlayback::strike(StrokeKey key, std::uint64_t eventMs)
         return {};
     const double position = m_player.positionAt(at);
     m_player.strikeSilentBell(position);
-    appendMoves(m_judge.strike(position * m_rhythm.blowSeconds, key));
+    // Measured from where the band put the blow, at the pace it was ringing.
+    const std::span<const JudgedBlow> judged =
+        m_judge.strikeAt(position, m_player.blowSeconds(), key);
+    appendMoves(judged);
+    follow(judged);
     PlaybackStep step{m_moves, false};
     if (m_judge.isFinished()) {
         end(true);
@@ -188,7 +193,7 @@ PlaybackStep LinePlayback::poll()
     const double position = m_player.positionAt(now);
     PlaybackStep step;
     if (m_mode == PlaybackMode::Ring) {
-        appendMoves(m_judge.advance(position * m_rhythm.blowSeconds));
+        appendMoves(m_judge.advanceTo(position));
         step.ended = m_judge.isFinished();
     } else {
         step.ended = position >= m_rhythm.rowEnds(m_lastRow) || m_player.isFinished();
@@ -209,6 +214,16 @@ void LinePlayback::appendMoves(std::span<const JudgedBlow> blows)
             move.effects = m_session.miss(blow.row);
         m_moves.push_back(move);
     }
+}
+
+void LinePlayback::follow(std::span<const JudgedBlow> blows)
+{
+    if (!m_bandFollows)
+        return;
+    for (const JudgedBlow& blow : blows)
+        if (blow.verdict == BlowVerdict::Struck)
+            m_pace.addBlow(m_judge.dueSlot(blow.row), blow.errorMs);
+    m_player.setBlowSeconds(m_pace.blowSeconds());
 }
 
 void LinePlayback::end(bool rungToEnd)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BandPace.h"
 #include "engine/LinePlayer.h"
 #include "engine/RingJudge.h"
 #include "engine/SoundOutput.h"
@@ -45,7 +46,7 @@ struct PlaybackStep {
 // heard, so that the window's cursor can follow the working bell and show the calls. In
 // Ring, the working bell is left to the ringer: each key press, taken at the clock's time,
 // is struck on the ringer's bell and judged (RingJudge), and the judged blow is checked on
-// the session; the other bells keep the rhythm and do not wait.
+// the session; the other bells keep the rhythm, or follow the ringer's pace, and do not wait.
 //
 // What is played is the playback's own: start copies the rows, the working bell and the
 // calls, and nothing later reads the session's line (only the judged blows are checked on
@@ -81,6 +82,12 @@ public:
     int pealMinutes() const { return m_pealMinutes; }
     // The interval between blows at that speed on Stage bells, in milliseconds.
     static double blowMilliseconds(int stage, int pealMinutes);
+    // Ring: the band follows the ringer's pace (BandPace), within its limits, or keeps the
+    // speed chosen (the default here; the window's setting is to follow). From the next start.
+    void setBandFollows(bool on) { m_bandFollows = on; }
+    bool bandFollows() const { return m_bandFollows; }
+    // The band's interval between blows now, in seconds (Ring: as it follows the ringer).
+    double bandBlowSeconds() const { return m_player.blowSeconds(); }
 
     // Whether the output has been opened, or has failed to open (then error() says why).
     bool outputTried() const { return m_outputTried; }
@@ -127,6 +134,8 @@ private:
     std::int64_t eventNs(std::uint64_t eventMs);
     int heardRow(double position) const;
     void appendMoves(std::span<const JudgedBlow> blows);
+    // The band hears the ringer's blows just judged and takes up the pace they ask for.
+    void follow(std::span<const JudgedBlow> blows);
     void end(bool rungToEnd);
 
     LineSession& m_session;
@@ -141,9 +150,11 @@ private:
     RingSize m_ring = RingSize::Medium;
     bool m_room = true;
     int m_pealMinutes = DefaultPealMinutes;
+    bool m_bandFollows = false;
 
     LinePlayer m_player;
     RingJudge m_judge;
+    BandPace m_pace;
     Rhythm m_rhythm;
     PlaybackMode m_mode = PlaybackMode::Listen;
     bool m_playing = false;

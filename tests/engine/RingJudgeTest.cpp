@@ -285,4 +285,31 @@ TEST(StrikingRecord, RefusesTextItDidNotWrite)
         EXPECT_FALSE(StrikingRecord::fromText(text).has_value()) << '"' << text << '"';
 }
 
+// A band that follows the ringer changes its pace: a blow given on the band's clock is
+// measured in slots from its due blow, at the interval of the moment.
+TEST(RingJudgeOnTheBandsClock, ErrorsAreAtThePaceOfTheMoment)
+{
+    RowBlock rows;
+    std::string error;
+    ASSERT_TRUE(buildPlainCourse("x16x16x16,12", 6, rows, error)) << error;
+    RingJudge judge;
+    judge.start(rows, 3, Rhythm{6, 0.25}, 0, rows.changes);
+    const struct {
+        int row;
+        double offSlots;
+        double blowSeconds;
+        double errorMs;
+    } cases[] = {{0, 0.2, 0.25, 50}, {1, 0.2, 0.30, 60}, {2, -0.1, 0.20, -20}, {3, 0, 0.3, 0}};
+    for (const auto& c : cases) {
+        const std::span<const JudgedBlow> judged =
+            judge.strikeAt(judge.dueSlot(c.row) + c.offSlots, c.blowSeconds);
+        ASSERT_EQ(judged.size(), 1u) << "row " << c.row;
+        EXPECT_EQ(judged[0].row, c.row);
+        EXPECT_TRUE(judged[0].inPlace());
+        EXPECT_NEAR(judged[0].errorMs, c.errorMs, 1e-9) << "row " << c.row;
+    }
+    // Missed rows are found by the band's clock too.
+    EXPECT_EQ(judge.advanceTo(judge.dueSlot(6) + 0.1).size(), 2u);
+}
+
 } // namespace

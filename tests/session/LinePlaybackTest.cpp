@@ -287,6 +287,45 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
     EXPECT_NEAR(record.figures().meanMs, 5, 1);
 }
 
+// A ringer a tenth slower than the speed chosen, on a metronome of their own: a band that
+// follows slows to them and each blow is measured from where the band, at its pace of the
+// moment, put it, so the errors die away; a band that keeps time leaves them further behind.
+TEST(LinePlayback, ABandThatFollowsIsMeasuredAtItsOwnPace)
+{
+    struct Result {
+        std::vector<double> errors;
+        double blowSeconds = 0;
+    };
+    auto ring = [](bool follows) {
+        Rig rig;
+        rig.playback.setBandFollows(follows);
+        EXPECT_TRUE(rig.playback.start(PlaybackMode::Ring));
+        const std::int64_t first = rig.heardAt(0, 0);
+        Result result;
+        for (int row = 0; row <= 40; ++row) {
+            const std::int64_t chosen = rig.heardAt(row, rig.placeOf(row));
+            rig.sound.runTo(first + std::llround(static_cast<double>(chosen - first) * 1.1));
+            for (const PlaybackMove& move : rig.playback.poll().moves)
+                result.errors.push_back(move.blow.verdict == BlowVerdict::Struck ? move.blow.errorMs
+                                                                                 : 1e9);
+            for (const PlaybackMove& move : rig.playback.strike().moves)
+                result.errors.push_back(move.blow.verdict == BlowVerdict::Struck ? move.blow.errorMs
+                                                                                 : 1e9);
+        }
+        result.blowSeconds = rig.playback.bandBlowSeconds();
+        return result;
+    };
+    const double chosen = LinePlayback::blowMilliseconds(6, 180) / 1000;
+    const Result followed = ring(true);
+    ASSERT_GE(followed.errors.size(), 20u);
+    EXPECT_NEAR(followed.blowSeconds / chosen, 1.1, 0.01);
+    for (std::size_t i = followed.errors.size() - 10; i < followed.errors.size(); ++i)
+        EXPECT_LT(std::abs(followed.errors[i]), 20) << "blow " << i;
+    const Result kept = ring(false);
+    EXPECT_DOUBLE_EQ(kept.blowSeconds, chosen);
+    EXPECT_GT(std::abs(kept.errors[5]), 250);
+}
+
 TEST(LinePlayback, NoSoundIsToldOnceAndTheOutputIsNotTriedAgain)
 {
     LineSession session;

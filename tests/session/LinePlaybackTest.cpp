@@ -326,6 +326,37 @@ TEST(LinePlayback, ABandThatFollowsIsMeasuredAtItsOwnPace)
     EXPECT_GT(std::abs(kept.errors[5]), 250);
 }
 
+// Doubles rung covered: six bells heard, the speed counting the cover, and the ringer's
+// blows judged in the rows with the cover behind, their places unchanged.
+TEST(LinePlayback, DoublesAreRungWithACoverThatCountsInTheSpeed)
+{
+    for (const bool cover : {true, false}) {
+        LineSession session;
+        FakeSound sound{{8000, 1}, Latency, Start};
+        LinePlayback playback{session, [&] { return sound.makeOutput(); }};
+        session.buildPlainCourse(LineSource::fromMethodsFile(
+            fileMethod("Grandsire Doubles^5^3/1/5/1/5/1/5/1/5/1^0^10")));
+        session.start(2, true, false);
+        playback.setClock([&] { return sound.now(); });
+        playback.setPealMinutes(180);
+        playback.setCover(cover);
+        ASSERT_TRUE(playback.start(PlaybackMode::Ring));
+        const int heard = cover ? 6 : 5;
+        EXPECT_DOUBLE_EQ(playback.bandBlowSeconds() * 1000,
+                         LinePlayback::blowMilliseconds(heard, 180));
+        const Rhythm rhythm = Rhythm::forPealTime(heard, 180 * 60.0);
+        for (int row = 0; row < 6; ++row) {
+            const int place = session.rows().placeOf(row, 2) - 1;
+            sound.runTo(sound.startedAt() + std::llround(rhythm.strikeTime(row, place) * 1e9));
+            const PlaybackStep step = playback.strike();
+            ASSERT_EQ(step.moves.size(), 1u) << "row " << row;
+            EXPECT_TRUE(step.moves[0].blow.inPlace()) << "row " << row;
+            EXPECT_NEAR(step.moves[0].blow.errorMs, 0, 2) << "row " << row;
+        }
+        EXPECT_EQ(session.trace().mistakes(), 0);
+    }
+}
+
 TEST(LinePlayback, NoSoundIsToldOnceAndTheOutputIsNotTriedAgain)
 {
     LineSession session;

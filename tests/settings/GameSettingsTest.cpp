@@ -99,48 +99,36 @@ private slots:
         QCOMPARE(s.read.size(), 19);
     }
 
-    // The band follows, covers and strikes well unless told otherwise, and none of it is
-    // written for a ringer who never changed it.
-    void theBandFollowsAndCoversByDefault()
-    {
-        store("Top=1\nLeft=2\n");
-        const StoredGameSettings s = readGameSettings(gameSettingsStore());
-        QCOMPARE(QList<bool>({s.values.bandFollows, s.values.cover}), QList<bool>({true, true}));
-        QCOMPARE(s.values.bandStriking, 0);
-        SettingsStore out = gameSettingsStore();
-        writeGameSettings(out, s.values, s);
-        for (const QByteArray& line : storedLines())
-            QVERIFY2(!line.startsWith("Band") && !line.startsWith("Cover"), line.constData());
-        GameSettings changed = s.values;
-        changed.bandFollows = false;
-        changed.cover = false;
-        changed.bandStriking = 1;
-        writeGameSettings(out, changed, s);
-        const StoredGameSettings again = readGameSettings(gameSettingsStore());
-        QCOMPARE(QList<bool>({again.values.bandFollows, again.values.cover}),
-                 QList<bool>({false, false}));
-        QCOMPARE(again.values.bandStriking, 1);
-    }
-
-    // The room is on unless it was turned off; the ring is medium unless chosen: neither is
-    // written for a ringer who never changed them.
-    void theRoomIsOnAndTheRingMediumByDefault()
+    // The room is on unless it was turned off; the ring is medium unless chosen; the band
+    // follows, covers and strikes well unless told otherwise: none is written for a ringer
+    // who never changed them.
+    void theSoundsDefaultsAreWrittenOnlyOnceChanged()
     {
         store("Top=1\nLeft=2\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QCOMPARE(s.values.room, true);
         QCOMPARE(s.values.ringSize, 0);
+        QCOMPARE(QList<bool>({s.values.bandFollows, s.values.cover}), QList<bool>({true, true}));
+        QCOMPARE(s.values.bandStriking, 0);
         SettingsStore out = gameSettingsStore();
         writeGameSettings(out, s.values, s);
         for (const QByteArray& line : storedLines())
-            QVERIFY2(!line.startsWith("Room") && !line.startsWith("RingSize"), line.constData());
+            QVERIFY2(!line.startsWith("Room") && !line.startsWith("RingSize") &&
+                         !line.startsWith("Band") && !line.startsWith("Cover"),
+                     line.constData());
         GameSettings changed = s.values;
         changed.room = false;
         changed.ringSize = 1;
+        changed.bandFollows = false;
+        changed.cover = false;
+        changed.bandStriking = 1;
         writeGameSettings(out, changed, s);
         const StoredGameSettings again = readGameSettings(gameSettingsStore());
         QCOMPARE(again.values.room, false);
         QCOMPARE(again.values.ringSize, 1);
+        QCOMPARE(QList<bool>({again.values.bandFollows, again.values.cover}),
+                 QList<bool>({false, false}));
+        QCOMPARE(again.values.bandStriking, 1);
     }
 
     void aPositionNeedsBothValues_data()

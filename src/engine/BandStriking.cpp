@@ -59,8 +59,8 @@ std::vector<float> strikingOffsets(const RowBlock& rows, BandStriking striking, 
     std::vector<float> offsets(rows.bells.size());
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         double offset = std::clamp(random.normal() * spread, -most, most);
-        // A clip: hard on the heels of the bell before (not the first of a row after the
-        // handstroke gap, which has a bell's room to spare).
+        // A clip: hard on the heels of the bell before in its row (never a row's first blow,
+        // which would blur where one row ends and the next begins).
         if (style.clipEvery > 0 && i % static_cast<std::size_t>(rows.stage) != 0 &&
             random.next() % static_cast<std::uint64_t>(style.clipEvery) == 0)
             offset = -std::min(style.clipSlots, MostOffsetSlots);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tellaby {
 
@@ -31,6 +32,7 @@ void LinePlayer::prepare(const RowBlock& rows, const SoundFormat& format,
     }
     m_silentBell = 0;
     m_silentFrom = 0;
+    m_offsets.clear();
     setRows(0, rows.changes);
 }
 
@@ -57,9 +59,22 @@ void LinePlayer::setSilentBell(int bell, int fromRow)
     m_silentFrom = std::max(fromRow, 0) * m_rows.stage;
 }
 
+void LinePlayer::setOffsets(std::vector<float> offsets)
+{
+    m_offsets = std::move(offsets);
+    if (m_offsets.size() != m_rows.bells.size())
+        m_offsets.clear();
+}
+
 std::int64_t LinePlayer::slotOfBlow(int blow) const
 {
     return m_rhythm.slot(blow / m_rows.stage, blow % m_rows.stage);
+}
+
+double LinePlayer::positionOfBlow(int blow) const
+{
+    const auto slot = static_cast<double>(slotOfBlow(blow));
+    return m_offsets.empty() ? slot : slot + m_offsets[static_cast<std::size_t>(blow)];
 }
 
 double LinePlayer::positionOf(std::int64_t sample) const
@@ -93,7 +108,7 @@ void LinePlayer::catchUp(std::int64_t heardAtNs, bool moving)
         return;
     m_sample += late * m_synth.format().sampleRate / 1'000'000'000;
     const double now = positionOf(m_sample);
-    while (m_nextBlow < m_endBlow && static_cast<double>(slotOfBlow(m_nextBlow)) < now)
+    while (m_nextBlow < m_endBlow && positionOfBlow(m_nextBlow) < now)
         ++m_nextBlow;
 }
 
@@ -159,7 +174,7 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
         std::int64_t due = end;
         bool own = false;
         if (moving && m_nextBlow < m_endBlow) {
-            due = std::max(at, sampleOf(static_cast<double>(slotOfBlow(m_nextBlow))));
+            due = std::max(at, sampleOf(positionOfBlow(m_nextBlow)));
             own = true;
         }
         if (m_strikes.peek(position)) {

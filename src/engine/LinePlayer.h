@@ -35,6 +35,9 @@ public:
     void setRows(int firstRow, int lastRow);
     // Leaves Bell to the ringer from FromRow on (0: none).
     void setSilentBell(int bell, int fromRow = 0);
+    // The band's own striking: each blow's offset from where the rhythm puts it, in slots
+    // (BandStriking), one for every blow of the rows (none: every blow on the beat).
+    void setOffsets(std::vector<float> offsets);
 
     // From the controlling thread. Pausing stops the line where it is and lets the bells
     // ring on; stopping silences them and ends the line.
@@ -79,6 +82,8 @@ private:
     std::int64_t sampleOf(double position) const;
     double positionOf(std::int64_t sample) const;
     std::int64_t slotOfBlow(int blow) const;
+    // Where Blow is struck: its slot and the band's offset.
+    double positionOfBlow(int blow) const;
     void skipSilentBlows();
     void catchUp(std::int64_t heardAtNs, bool moving);
     void publishClock(std::int64_t heardAtNs, bool moving);
@@ -90,7 +95,8 @@ private:
     int m_endBlow = 0;        // one past the last
     double m_endPosition = 0; // where the last row's time ends: the line is over
     int m_silentBell = 0;
-    int m_silentFrom = 0; // the first blow index left to the ringer
+    int m_silentFrom = 0;         // the first blow index left to the ringer
+    std::vector<float> m_offsets; // empty, or one per blow of m_rows
 
     // The audio thread's own.
     int m_nextBlow = 0;

@@ -31,7 +31,8 @@ void RingJudge::start(const RowBlock& rows, int bell, const Rhythm& rhythm, int 
     m_blows.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow + 1) + ExtraRoom);
 }
 
-JudgedBlow RingJudge::judged(int row, double time, StrokeKey key, BlowVerdict verdict) const
+JudgedBlow RingJudge::judged(int row, double slot, double blowSeconds, StrokeKey key,
+                             BlowVerdict verdict) const
 {
     JudgedBlow b;
     b.verdict = verdict;
@@ -43,10 +44,10 @@ JudgedBlow RingJudge::judged(int row, double time, StrokeKey key, BlowVerdict ve
         return b;
     }
     // Off by a whole blow or more, it has struck over the bells it passed in its row.
-    const double off = time / m_rhythm.blowSeconds - dueSlot(row);
+    const double off = slot - dueSlot(row);
     const int passed = static_cast<int>(std::trunc(off + (off > 0 ? 1e-9 : -1e-9)));
     b.place = std::clamp(b.expectedPlace + passed, 0, m_rhythm.stage - 1);
-    b.errorMs = (time - m_rhythm.strikeTime(row, b.expectedPlace)) * 1000.0;
+    b.errorMs = off * blowSeconds * 1000.0;
     b.wrongStroke = key != StrokeKey::Either &&
                     (key == StrokeKey::Hand) != (Rhythm::strokeOf(row) == Stroke::Hand);
     return b;
@@ -88,19 +89,24 @@ void RingJudge::append(const JudgedBlow& blow)
 void RingJudge::closeRowsBefore(int row)
 {
     for (; m_nextRow < row && m_nextRow <= m_lastRow; ++m_nextRow)
-        append(judged(m_nextRow, 0, StrokeKey::Either, BlowVerdict::Missed));
+        append(judged(m_nextRow, 0, 0, StrokeKey::Either, BlowVerdict::Missed));
 }
 
 std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
 {
-    if (m_places.empty() || !std::isfinite(time))
+    return strikeAt(time / m_rhythm.blowSeconds, m_rhythm.blowSeconds, key);
+}
+
+std::span<const JudgedBlow> RingJudge::strikeAt(double slot, double blowSeconds, StrokeKey key)
+{
+    if (m_places.empty() || !std::isfinite(slot) || !(blowSeconds > 0))
         return {};
     const std::size_t from = m_blows.size();
-    const int row = nearestRow(time / m_rhythm.blowSeconds);
+    const int row = nearestRow(slot);
     closeRowsBefore(row);
     if (row < m_nextRow || row > m_lastRow) {
         ++m_extras;
-        const JudgedBlow extra = judged(row, time, key, BlowVerdict::Extra);
+        const JudgedBlow extra = judged(row, slot, blowSeconds, key, BlowVerdict::Extra);
         if (roomForExtra()) {
             append(extra);
         } else {
@@ -108,7 +114,7 @@ std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
             return {&m_overflow, 1};
         }
     } else {
-        append(judged(row, time, key, BlowVerdict::Struck));
+        append(judged(row, slot, blowSeconds, key, BlowVerdict::Struck));
         m_nextRow = row + 1;
     }
     return {m_blows.data() + from, m_blows.size() - from};
@@ -116,10 +122,14 @@ std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
 
 std::span<const JudgedBlow> RingJudge::advance(double now)
 {
-    if (m_places.empty() || !std::isfinite(now))
+    return advanceTo(now / m_rhythm.blowSeconds);
+}
+
+std::span<const JudgedBlow> RingJudge::advanceTo(double slot)
+{
+    if (m_places.empty() || !std::isfinite(slot))
         return {};
     const std::size_t from = m_blows.size();
-    const double slot = now / m_rhythm.blowSeconds;
     int row = m_nextRow;
     while (row <= m_lastRow && windowEnds(row) <= slot)
         ++row;

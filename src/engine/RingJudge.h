@@ -44,8 +44,10 @@ struct JudgedBlow {
 // their row's time beyond them). Its error is measured from that due blow; its place is the one the
 // blow is heard in: its own unless it is a whole blow or more off and so struck over the bell
 // beside it. A bell leading or lying behind passes no bell: however early or late, its place is
-// right. Rows whose time passes without a blow are missed. The rhythm stands for the attempt: a new
-// speed is a new attempt, started again from the row reached.
+// right. Rows whose time passes without a blow are missed. Blows may be given as times at the
+// rhythm's own speed, or as positions on the band's clock (slots, Rhythm) with the interval
+// between blows of the moment: a band that follows the ringer changes its pace as it goes,
+// and each blow is measured from where the band actually put its due blow.
 //
 // start allocates (the record of the blows); strike and advance never do.
 class RingJudge {
@@ -57,8 +59,16 @@ public:
     // A blow at Time. Returns what this call judged: the rows before the blow's own that
     // passed without one (Missed), then the blow; nothing for a time that is not a number.
     std::span<const JudgedBlow> strike(double time, StrokeKey key = StrokeKey::Either);
+    // The same for a blow at Slot on the band's clock, its error in milliseconds at
+    // BlowSeconds a blow.
+    std::span<const JudgedBlow> strikeAt(double slot, double blowSeconds,
+                                         StrokeKey key = StrokeKey::Either);
     // The rows whose time has passed by Now without a blow, judged missed; each row once.
     std::span<const JudgedBlow> advance(double now);
+    // The same by Slot on the band's clock.
+    std::span<const JudgedBlow> advanceTo(double slot);
+    // Where the working bell's blow in Row is due on the band's clock, in slots.
+    double dueSlot(int row) const;
 
     // Every row has been judged.
     bool isFinished() const { return m_nextRow > m_lastRow; }
@@ -72,14 +82,13 @@ public:
 
 private:
     void closeRowsBefore(int row);
-    // The working bell's due blow in Row, in slots.
-    double dueSlot(int row) const;
     // Where Row's own time ends for its blow, in slots: half-way to the next due blow.
     double windowEnds(int row) const;
     // The row whose due blow Slot is nearest, FirstRow - 1 before the first row's time and
     // LastRow + 1 after the last's.
     int nearestRow(double slot) const;
-    JudgedBlow judged(int row, double time, StrokeKey key, BlowVerdict verdict) const;
+    JudgedBlow judged(int row, double slot, double blowSeconds, StrokeKey key,
+                      BlowVerdict verdict) const;
     void append(const JudgedBlow& blow);
 
     bool roomForExtra() const

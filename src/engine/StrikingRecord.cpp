@@ -24,6 +24,28 @@ void StrikingRecord::addMissed()
     m_entries.push_back({0, true, false});
 }
 
+void StrikingRecord::setBandMs(std::size_t entry, int ms)
+{
+    if (entry < m_entries.size())
+        m_entries[entry].bandMs = std::clamp(ms, 0, LargestErrorMs);
+}
+
+bool StrikingRecord::hasBand() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const Entry& e) { return e.bandMs > 0; });
+}
+
+double StrikingRecord::bandMs() const
+{
+    if (m_entries.empty())
+        return 0;
+    double squares = 0;
+    for (const Entry& e : m_entries)
+        squares += static_cast<double>(e.bandMs) * e.bandMs;
+    return std::sqrt(squares / static_cast<double>(m_entries.size()));
+}
+
 int StrikingRecord::missed() const
 {
     return static_cast<int>(
@@ -63,17 +85,21 @@ StrikingFigures StrikingRecord::figuresOf(std::optional<Stroke> stroke) const
 
 std::string StrikingRecord::toText() const
 {
-    std::string text = m_strokesReversed ? "s1 " : "s2 ";
+    // A perfect band's record is written as before, for older versions to read.
+    const bool band = hasBand() && !m_strokesReversed;
+    std::string text = m_strokesReversed ? "s1 " : band ? "s3 " : "s2 ";
     text += m_first == Stroke::Hand ? 'H' : 'B';
     for (const Entry& e : m_entries) {
         text += ' ';
         if (e.missed) {
             text += 'm';
-            continue;
+        } else {
+            text += std::to_string(e.errorMs);
+            if (e.wrongPlace)
+                text += 'w';
         }
-        text += std::to_string(e.errorMs);
-        if (e.wrongPlace)
-            text += 'w';
+        if (band && e.bandMs > 0)
+            text += '~' + std::to_string(e.bandMs);
     }
     if (m_extras > 0)
         text += " x" + std::to_string(m_extras);
@@ -89,7 +115,7 @@ std::optional<StrikingRecord> StrikingRecord::fromText(std::string_view text)
             tokens.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    if (tokens.size() < 2 || (tokens[0] != "s1" && tokens[0] != "s2") ||
+    if (tokens.size() < 2 || (tokens[0] != "s1" && tokens[0] != "s2" && tokens[0] != "s3") ||
         (tokens[1] != "H" && tokens[1] != "B"))
         return std::nullopt;
     StrikingRecord record(tokens[1] == "H" ? Stroke::Hand : Stroke::Back);
@@ -99,9 +125,17 @@ std::optional<StrikingRecord> StrikingRecord::fromText(std::string_view text)
         auto [ptr, ec] = std::from_chars(digits.data(), end, value);
         return ec == std::errc() && ptr == end;
     };
+    const bool band = tokens[0] == "s3";
     for (std::size_t i = 2; i < tokens.size(); ++i) {
         std::string_view t = tokens[i];
         int value = 0;
+        int bandMs = 0;
+        if (const std::size_t tilde = t.find('~'); band && tilde != std::string_view::npos) {
+            if (tilde == 0 || t[0] == 'x' || !number(t.substr(tilde + 1), bandMs) || bandMs <= 0 ||
+                bandMs > LargestErrorMs)
+                return std::nullopt;
+            t = t.substr(0, tilde);
+        }
         if (t == "m") {
             record.addMissed();
         } else if (t[0] == 'x' && i + 1 == tokens.size() && number(t.substr(1), value) &&
@@ -115,6 +149,8 @@ std::optional<StrikingRecord> StrikingRecord::fromText(std::string_view text)
                 return std::nullopt;
             record.addBlow(value, wrong);
         }
+        if (bandMs > 0)
+            record.setBandMs(record.m_entries.size() - 1, bandMs);
     }
     return record;
 }

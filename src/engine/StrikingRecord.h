@@ -28,12 +28,17 @@ struct StrikingFigures {
 // The figures count the blows struck in the right place: a blow in another place is a
 // mistake in the method, already counted as one, and its error (a blow's interval or more)
 // says nothing of the striking. Such blows and the missed ones are counted apart.
+//
+// A band that strikes less than perfectly leaves its own scatter in each row: the ringer's
+// error is measured from the ideal place in the band's rhythm, not from the bells around, so
+// the band's scatter is kept beside it (each row's, in milliseconds) and shown apart.
 class StrikingRecord {
 public:
     struct Entry {
         int errorMs = 0;
         bool missed = false;
         bool wrongPlace = false;
+        int bandMs = 0; // the band's own scatter in the row: the other bells' RMS offset
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
@@ -43,6 +48,12 @@ public:
     void addBlow(int errorMs, bool wrongPlace);
     void addMissed();
     void addExtra() { ++m_extras; }
+    // The band's scatter in Entry's row.
+    void setBandMs(std::size_t entry, int ms);
+    // The band struck less than perfectly in some row.
+    bool hasBand() const;
+    // The band's scatter over the rows: the RMS of the rows' own, in milliseconds.
+    double bandMs() const;
 
     Stroke firstStroke() const { return m_first; }
     Stroke strokeOf(std::size_t entry) const
@@ -63,7 +74,9 @@ public:
     // A compact text for the practice history: "s2", the first stroke ("H" or "B"), then
     // one token per row: the error in milliseconds ("-12", "0", "31"), with "w" after it for
     // a blow in the wrong place, or "m" for a missed blow; then "x" and the count of
-    // blows that belonged to no row, when there were any. "s1 H 12 -5 m 240w x1".
+    // blows that belonged to no row, when there were any. "s1 H 12 -5 m 240w x1". With the
+    // band's scatter, "s3", and each row's token has "~" and the band's milliseconds after
+    // it where the band was not perfect: "s3 H 12~4 -5~6 m~5 240w~3 x1".
     std::string toText() const;
     // Reads what toText wrote; nothing for any other text.
     static std::optional<StrikingRecord> fromText(std::string_view text);

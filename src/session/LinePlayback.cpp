@@ -1,6 +1,9 @@
 #include "session/LinePlayback.h"
 
+#include "engine/Cover.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace tellaby {
 
@@ -66,7 +69,7 @@ bool LinePlayback::start(PlaybackMode mode)
         m_outputRunning = false;
     }
 
-    m_rows = m_session.rows();
+    m_rows = m_cover ? withCover(m_session.rows()) : m_session.rows();
     const RowBlock& rows = m_rows;
     m_mode = mode;
     m_bell = trace.workingBell();
@@ -86,11 +89,16 @@ bool LinePlayback::start(PlaybackMode mode)
     voicing.workingPan = format.channels > 1 ? WorkingPan : 0.0;
     m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds);
     m_player.setRows(m_firstRow, m_lastRow);
+    std::vector<float> offsets =
+        strikingOffsets(rows, m_striking, m_rhythm.blowSeconds, m_strikingSeed++);
+    noteBandScatter(offsets, mode == PlaybackMode::Ring ? m_bell : 0);
+    m_player.setOffsets(std::move(offsets));
     m_moves.clear();
     m_moves.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
     if (mode == PlaybackMode::Ring) {
         m_player.setSilentBell(m_bell, m_firstRow);
         m_judge.start(rows, m_bell, m_rhythm, m_firstRow, m_lastRow);
+        m_pace.start(m_rhythm.blowSeconds, 2 * rows.stage + 1);
         m_rang = true;
     }
     m_paused = false;
@@ -111,7 +119,7 @@ void LinePlayback::stop()
         return;
     m_player.stop();
     if (m_mode == PlaybackMode::Ring)
-        m_session.setStriking(QString::fromStdString(m_judge.record().toText()), false);
+        m_session.setStriking(QString::fromStdString(striking().toText()), false);
     m_playing = false;
     m_paused = false;
 }
@@ -153,7 +161,11 @@ PlaybackStep LinePlayback::strike(StrokeKey key, std::uint64_t eventMs)
         return {};
     const double position = m_player.positionAt(at);
     m_player.strikeSilentBell(position);
-    appendMoves(m_judge.strike(position * m_rhythm.blowSeconds, key));
+    // Measured from where the band put the blow, at the pace it was ringing.
+    const std::span<const JudgedBlow> judged =
+        m_judge.strikeAt(position, m_player.blowSeconds(), key);
+    appendMoves(judged);
+    follow(judged);
     PlaybackStep step{m_moves, false};
     if (m_judge.isFinished()) {
         end(true);
@@ -188,7 +200,7 @@ PlaybackStep LinePlayback::poll()
     const double position = m_player.positionAt(now);
     PlaybackStep step;
     if (m_mode == PlaybackMode::Ring) {
-        appendMoves(m_judge.advance(position * m_rhythm.blowSeconds));
+        appendMoves(m_judge.advanceTo(position));
         step.ended = m_judge.isFinished();
     } else {
         step.ended = position >= m_rhythm.rowEnds(m_lastRow) || m_player.isFinished();
@@ -211,12 +223,52 @@ void LinePlayback::appendMoves(std::span<const JudgedBlow> blows)
     }
 }
 
+void LinePlayback::follow(std::span<const JudgedBlow> blows)
+{
+    if (!m_bandFollows)
+        return;
+    for (const JudgedBlow& blow : blows)
+        if (blow.verdict == BlowVerdict::Struck)
+            m_pace.addBlow(m_judge.dueSlot(blow.row), blow.errorMs);
+    m_player.setBlowSeconds(m_pace.blowSeconds());
+}
+
+void LinePlayback::noteBandScatter(const std::vector<float>& offsets, int ringersBell)
+{
+    m_bandMs.assign(static_cast<std::size_t>(m_lastRow - m_firstRow + 1), 0);
+    if (offsets.empty())
+        return;
+    const int stage = m_rows.stage;
+    for (int r = m_firstRow; r <= m_lastRow; ++r) {
+        double squares = 0;
+        int bells = 0;
+        for (int p = 0; p < stage; ++p) {
+            if (m_rows.bellAt(r, p) == ringersBell)
+                continue;
+            const double ms =
+                offsets[static_cast<std::size_t>(r * stage + p)] * m_rhythm.blowSeconds * 1000.0;
+            squares += ms * ms;
+            ++bells;
+        }
+        m_bandMs[static_cast<std::size_t>(r - m_firstRow)] =
+            bells > 0 ? static_cast<int>(std::lround(std::sqrt(squares / bells))) : 0;
+    }
+}
+
+StrikingRecord LinePlayback::striking() const
+{
+    StrikingRecord record = m_judge.record();
+    for (std::size_t i = 0; i < record.entries().size() && i < m_bandMs.size(); ++i)
+        record.setBandMs(i, m_bandMs[i]);
+    return record;
+}
+
 void LinePlayback::end(bool rungToEnd)
 {
     m_playing = false;
     m_paused = false;
     if (m_mode == PlaybackMode::Ring)
-        m_session.setStriking(QString::fromStdString(m_judge.record().toText()), rungToEnd);
+        m_session.setStriking(QString::fromStdString(striking().toText()), rungToEnd);
 }
 
 int LinePlayback::heardRow(double position) const

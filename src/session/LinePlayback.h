@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BandPace.h"
+#include "engine/BandStriking.h"
 #include "engine/LinePlayer.h"
 #include "engine/RingJudge.h"
 #include "engine/SoundOutput.h"
@@ -45,7 +47,7 @@ struct PlaybackStep {
 // heard, so that the window's cursor can follow the working bell and show the calls. In
 // Ring, the working bell is left to the ringer: each key press, taken at the clock's time,
 // is struck on the ringer's bell and judged (RingJudge), and the judged blow is checked on
-// the session; the other bells keep the rhythm and do not wait.
+// the session; the other bells keep the rhythm, or follow the ringer's pace, and do not wait.
 //
 // What is played is the playback's own: start copies the rows, the working bell and the
 // calls, and nothing later reads the session's line (only the judged blows are checked on
@@ -81,6 +83,21 @@ public:
     int pealMinutes() const { return m_pealMinutes; }
     // The interval between blows at that speed on Stage bells, in milliseconds.
     static double blowMilliseconds(int stage, int pealMinutes);
+    // Odd stages rung with a covering tenor (Cover), from the next start; off by default here
+    // (the window's setting is on).
+    void setCover(bool on) { m_cover = on; }
+    bool cover() const { return m_cover; }
+    // How the band strikes its own bells (BandStriking), from the next start; perfectly by
+    // default here. Each start scatters the blows afresh (the seed counts on from Seed).
+    void setBandStriking(BandStriking striking) { m_striking = striking; }
+    BandStriking bandStriking() const { return m_striking; }
+    void setStrikingSeed(std::uint64_t seed) { m_strikingSeed = seed; }
+    // Ring: the band follows the ringer's pace (BandPace), within its limits, or keeps the
+    // speed chosen (the default here; the window's setting is to follow). From the next start.
+    void setBandFollows(bool on) { m_bandFollows = on; }
+    bool bandFollows() const { return m_bandFollows; }
+    // The band's interval between blows now, in seconds (Ring: as it follows the ringer).
+    double bandBlowSeconds() const { return m_player.blowSeconds(); }
 
     // Whether the output has been opened, or has failed to open (then error() says why).
     bool outputTried() const { return m_outputTried; }
@@ -117,7 +134,8 @@ public:
     QString callWords() const;
 
     // Ring: the striking of the last attempt, from its start (allocates).
-    StrikingRecord striking() const { return m_judge.record(); }
+    // With the band's own scatter in each row beside the ringer's errors.
+    StrikingRecord striking() const;
     bool hasStriking() const { return m_rang; }
 
 private:
@@ -127,7 +145,11 @@ private:
     std::int64_t eventNs(std::uint64_t eventMs);
     int heardRow(double position) const;
     void appendMoves(std::span<const JudgedBlow> blows);
+    // The band hears the ringer's blows just judged and takes up the pace they ask for.
+    void follow(std::span<const JudgedBlow> blows);
     void end(bool rungToEnd);
+    // Each row's band scatter (m_bandMs) from the blows' Offsets, the ringer's bell apart.
+    void noteBandScatter(const std::vector<float>& offsets, int ringersBell);
 
     LineSession& m_session;
     SoundOutputFactory m_makeOutput;
@@ -141,9 +163,14 @@ private:
     RingSize m_ring = RingSize::Medium;
     bool m_room = true;
     int m_pealMinutes = DefaultPealMinutes;
+    bool m_bandFollows = false;
+    bool m_cover = false;
+    BandStriking m_striking = BandStriking::Perfect;
+    std::uint64_t m_strikingSeed = 1;
 
     LinePlayer m_player;
     RingJudge m_judge;
+    BandPace m_pace;
     Rhythm m_rhythm;
     PlaybackMode m_mode = PlaybackMode::Listen;
     bool m_playing = false;
@@ -152,10 +179,12 @@ private:
     int m_bell = 0;
     int m_firstRow = 0;
     int m_lastRow = 0;
-    // The line as started: its rows, and the call called on each row from the first traced.
+    // The line as started: its rows (with the cover, when there is one), and the call called on
+    // each row from the first traced.
     RowBlock m_rows;
     std::vector<CallKind> m_calledAt;
     std::vector<PlaybackMove> m_moves;
+    std::vector<int> m_bandMs; // the band's scatter in each row from the first traced
     std::optional<std::int64_t> m_eventDelayNs; // since start: the least seen
     std::int64_t m_startedNs = 0;
 };

@@ -73,6 +73,11 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
     v.ringSize =
         aid(S::RingSize, [&] { return store.integerValue(QString::fromLatin1(S::RingSize)); });
     v.room = aid(S::Room, [&] { return store.boolValue(QString::fromLatin1(S::Room), true); });
+    v.bandFollows = aid(S::BandFollows,
+                        [&] { return store.boolValue(QString::fromLatin1(S::BandFollows), true); });
+    v.cover = aid(S::Cover, [&] { return store.boolValue(QString::fromLatin1(S::Cover), true); });
+    v.bandStriking = aid(S::BandStriking,
+                         [&] { return store.integerValue(QString::fromLatin1(S::BandStriking)); });
     v.zoom = aid(S::Zoom,
                  [&] { return store.integerValue(QString::fromLatin1(S::Zoom), S::DefaultZoom); });
     return stored;
@@ -116,6 +121,12 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setIntegerValue(QString::fromLatin1(S::RingSize), values.ringSize);
     if (worthWriting(S::Room, !values.room))
         store.setBoolValue(QString::fromLatin1(S::Room), values.room);
+    if (worthWriting(S::BandFollows, !values.bandFollows))
+        store.setBoolValue(QString::fromLatin1(S::BandFollows), values.bandFollows);
+    if (worthWriting(S::Cover, !values.cover))
+        store.setBoolValue(QString::fromLatin1(S::Cover), values.cover);
+    if (worthWriting(S::BandStriking, values.bandStriking != 0))
+        store.setIntegerValue(QString::fromLatin1(S::BandStriking), values.bandStriking);
     if (worthWriting(S::Zoom, values.zoom != S::DefaultZoom))
         store.setIntegerValue(QString::fromLatin1(S::Zoom), values.zoom);
 }

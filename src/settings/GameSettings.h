@@ -26,6 +26,9 @@ struct GameSettings {
     int pealMinutes = 0; // 0: the default
     int ringSize = 0;    // 0: the default, medium; 1 light, 2 heavy
     bool room = true;
+    bool bandFollows = true;
+    bool cover = true;
+    int bandStriking = 0; // 0: the default, good; 1 perfect, 2 learners
     int zoom = 100;
 };
 

@@ -43,6 +43,12 @@ inline constexpr const char* PealSpeed = "PealSpeed";
 // with the ringing chamber's reverberation (true, the default) or alone.
 inline constexpr const char* RingSize = "RingSize";
 inline constexpr const char* Room = "Room";
+// Method > Band: in Ring the band follows the ringer's pace (true, the default) or keeps the
+// speed chosen; odd stages are rung with a covering tenor (true, the default); the band's
+// own striking (0 good, the default; 1 perfect; 2 learners).
+inline constexpr const char* BandFollows = "BandFollows";
+inline constexpr const char* Cover = "Cover";
+inline constexpr const char* BandStriking = "BandStriking";
 
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};

@@ -8,6 +8,7 @@
 #include "diagram/DiagramLine.h"
 #include "engine/BellTuning.h"
 #include "engine/Course.h"
+#include "engine/Cover.h"
 #include "engine/Divisions.h"
 #include "engine/LinePlayer.h"
 #include "engine/PlaceNotation.h"
@@ -70,6 +71,7 @@ constexpr const char* Usage =
     "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
     "  [--single NOTATION], DIAGRAM is --diagram FILE [--numbers] [--grid], and SOUND is\n"
     "  --wav FILE [--tenor-hz HZ] [--peal-speed H:MM] [--ring SIZE] [--room on|off]\n"
+    "  [--cover]\n"
     "\n"
     "Prints the plain course of a method, or a touch of it, one row per line from rounds\n"
     "to rounds. A method is looked up by its title in the methods file, then in the\n"
@@ -130,7 +132,10 @@ constexpr const char* Usage =
     "  --ring SIZE      with --wav: light (small bells, quick to die away), medium or\n"
     "                   heavy (a heavy tenor's hum hanging on); default medium\n"
     "  --room on|off    with --wav: the bells heard from the ringing chamber, with its\n"
-    "                   short reverberation, or alone; default on, as in the game\n";
+    "                   short reverberation, or alone; default on, as in the game\n"
+    "  --cover          with --wav: Doubles, Triples, Caters and Cinques (odd stages\n"
+    "                   from 5) rung with a covering tenor striking last in every row,\n"
+    "                   one bell more, as in the game; the speed counts the cover\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -153,6 +158,7 @@ struct Options {
     std::optional<std::string> ring;
     std::optional<std::string> room;
     std::optional<std::string> maxChanges;
+    bool cover = false;
     bool list = false;
     bool suggest = false;
     bool numbers = false;
@@ -228,6 +234,8 @@ Options parseArguments(int Argc, char** argv)
             o.ring = value(i, a);
         } else if (a == "--room") {
             o.room = value(i, a);
+        } else if (a == "--cover") {
+            o.cover = true;
         } else if (a == "--numbers") {
             o.numbers = true;
         } else if (a == "--grid") {
@@ -647,8 +655,9 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
 // from the first blow of rounds at the first sample until the last row's bells have died
 // away. Written as it is rung, through a temporary file, so that a failed write leaves no
 // part of a file.
-void writeWav(const RowBlock& rows, const Options& o)
+void writeWav(const RowBlock& methodRows, const Options& o)
 {
+    const RowBlock rows = o.cover ? withCover(methodRows) : methodRows;
     if (rows.stage < MinStage || rows.stage > MaxStage)
         fail("--wav rings 3 to 16 bells, not " + std::to_string(rows.stage), 2);
     BellVoicing voicing;
@@ -777,6 +786,8 @@ int main(int Argc, char** Argv)
         fail("--ring goes with --wav", 2);
     if (o.room && !o.wav)
         fail("--room goes with --wav", 2);
+    if (o.cover && !o.wav)
+        fail("--cover goes with --wav", 2);
     if (RingSize size; o.ring && !parseRingSize(*o.ring, size))
         fail("--ring must be light, medium or heavy, not \"" + *o.ring + "\"", 2);
     if (o.room && *o.room != "on" && *o.room != "off")

@@ -134,6 +134,11 @@ shows how well you struck.</p>
 <p>Method &gt; Bells chooses how the bells sound: a Light Ring, a Medium Ring or a Heavy
 Ring (small bells that die away quickly, or a heavy tenor whose hum hangs on), and Room,
 the bells heard from the ringing chamber. The tenor is the key note at every stage.</p>
+<p>Method &gt; Band sets how the band rings with you. Band Follows You lets its pace drift
+toward yours, never more than 15% from the speed chosen; Band Keeps Time holds the speed.
+Cover Odd Stages rings Doubles, Triples, Caters and Cinques with a covering tenor behind.
+Perfect Striking, Good Striking or Learners' Striking is how well the other bells strike:
+your blows are measured from the band's ideal rhythm, and the chart shows its scatter apart.</p>
 
 <h3>Progress</h3>
 <p>Every line you finish or abandon is kept. View &gt; Progress shows each method's
@@ -155,7 +160,7 @@ place notation under the grid. File &gt; Sound Off silences the mistake sound.</
 
 <h3>Planned Improvements</h3>
 <ul>
-<li>ringing with a band from rounds, the calls spoken</li>
+<li>ringing from rounds and back to them, the calls spoken</li>
 <li>handbells: a pair rung one in each hand</li>
 <li>touches suggested for a method</li>
 <li>course ends, and who each call affects</li>

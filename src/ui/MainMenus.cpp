@@ -3,6 +3,7 @@
 #include "ui/StartAtMenu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -70,6 +71,8 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
     menu->addMenu(m_startAt);
     add(Command::OneLeadOnly, "oneLeadAction", QStringLiteral("&One Lead Only"),
         QStringLiteral("Trace one lead, from the place bell started at"), true);
+    menu->addSeparator();
+    addBandMenu(menu);
 
     menu = bar->addMenu(QStringLiteral("&View"));
     menu->setObjectName(QStringLiteral("viewMenu"));
@@ -94,6 +97,43 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
     menu = bar->addMenu(QStringLiteral("&Help"));
     menu->setObjectName(QStringLiteral("helpMenu"));
     add(Command::About, "aboutAction", QStringLiteral("&About..."), QString());
+}
+
+void MainMenus::addBandMenu(QMenu* method)
+{
+    QMenu* band = method->addMenu(QStringLiteral("Band")); // B, a, n and d are others'
+    band->setObjectName(QStringLiteral("bandMenu"));
+    auto add = [&](Command command, const char* name, const QString& text, const QString& tip,
+                   QActionGroup* group) {
+        QAction* action = band->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setStatusTip(tip);
+        action->setCheckable(true);
+        if (group != nullptr)
+            group->addAction(action);
+        m_actions[static_cast<std::size_t>(command)] = action;
+    };
+    auto* pace = new QActionGroup(band);
+    add(Command::BandFollows, "bandFollowsAction", QStringLiteral("Band &Follows You"),
+        QStringLiteral("In Ring, the band's pace drifts toward yours, within 15% of the speed"),
+        pace);
+    add(Command::BandKeepsTime, "bandKeepsTimeAction", QStringLiteral("Band &Keeps Time"),
+        QStringLiteral("In Ring, the band keeps the speed chosen, whatever your pace"), pace);
+    action(Command::BandFollows)->setChecked(true);
+    band->addSeparator();
+    add(Command::Cover, "coverAction", QStringLiteral("&Cover Odd Stages"),
+        QStringLiteral("Ring Doubles, Triples, Caters and Cinques with a covering tenor"), nullptr);
+    action(Command::Cover)->setChecked(true);
+    band->addSeparator();
+    auto* striking = new QActionGroup(band);
+    add(Command::PerfectStriking, "perfectStrikingAction", QStringLiteral("&Perfect Striking"),
+        QStringLiteral("The band strikes every blow exactly on the beat"), striking);
+    add(Command::GoodStriking, "goodStrikingAction", QStringLiteral("&Good Striking"),
+        QStringLiteral("The band strikes as a good band does, a few milliseconds either way"),
+        striking);
+    add(Command::LearnersStriking, "learnersStrikingAction", QStringLiteral("&Learners' Striking"),
+        QStringLiteral("The band strikes as learners do: further out, and the odd clip"), striking);
+    action(Command::GoodStriking)->setChecked(true);
 }
 
 bool MainMenus::isChecked(Command command) const

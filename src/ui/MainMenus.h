@@ -5,6 +5,7 @@
 #include <array>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace tellaby {
@@ -27,6 +28,12 @@ enum class Command {
     DeleteMethod,
     Touch,
     OneLeadOnly,
+    BandFollows, // Method > Band: checkable, one of the two
+    BandKeepsTime,
+    Cover,           // checkable
+    PerfectStriking, // checkable, one of the three
+    GoodStriking,
+    LearnersStriking,
     WorkPanel,
     ZoomIn,
     ZoomOut,
@@ -47,6 +54,9 @@ public:
     StartAtMenu* startAtMenu() const { return m_startAt; }
 
 private:
+    // Method > Band: how the band rings with the ringer.
+    void addBandMenu(QMenu* method);
+
     std::array<QAction*, static_cast<std::size_t>(Command::About) + 1> m_actions{};
     StartAtMenu* m_startAt = nullptr;
 };

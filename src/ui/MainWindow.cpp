@@ -210,6 +210,23 @@ void MainWindow::wire()
     });
     connect(m_menus->action(Command::OneLeadOnly), &QAction::toggled, this,
             [this](bool on) { m_session.setOneLeadOnly(on); });
+    connect(m_menus->action(Command::BandFollows), &QAction::toggled, this,
+            [this](bool on) { m_sound->playback().setBandFollows(on); });
+    m_sound->playback().setBandFollows(m_menus->isChecked(Command::BandFollows));
+    connect(m_menus->action(Command::Cover), &QAction::toggled, this,
+            [this](bool on) { m_sound->setCover(on); });
+    m_sound->setCover(m_menus->isChecked(Command::Cover));
+    for (const auto& [command, striking] :
+         {std::pair{Command::PerfectStriking, BandStriking::Perfect},
+          std::pair{Command::GoodStriking, BandStriking::Good},
+          std::pair{Command::LearnersStriking, BandStriking::Learners}}) {
+        connect(m_menus->action(command), &QAction::toggled, this, [this, striking](bool on) {
+            if (on)
+                m_sound->playback().setBandStriking(striking);
+        });
+        if (m_menus->isChecked(command))
+            m_sound->playback().setBandStriking(striking);
+    }
     connect(m_menus->startAtMenu(), &StartAtMenu::chosen, this, [this](int key) {
         m_session.chooseStart(key);
         if (m_session.hasLine())
@@ -358,6 +375,13 @@ void MainWindow::restoreSettings()
         m_sound->setPealMinutes(v.pealMinutes);
     m_sound->setRingSize(ringSizeFromStored(v.ringSize));
     m_sound->setRoom(v.room);
+    m_menus->action(v.bandFollows ? Command::BandFollows : Command::BandKeepsTime)
+        ->setChecked(true);
+    m_menus->action(Command::Cover)->setChecked(v.cover);
+    m_menus->action(v.bandStriking == 1   ? Command::PerfectStriking
+                    : v.bandStriking == 2 ? Command::LearnersStriking
+                                          : Command::GoodStriking)
+        ->setChecked(true);
     setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
@@ -397,6 +421,11 @@ void MainWindow::saveSettings()
     v.pealMinutes = m_sound->pealMinutes() == DefaultPealMinutes ? 0 : m_sound->pealMinutes();
     v.ringSize = storedRingSize(m_sound->ringSize());
     v.room = m_sound->room();
+    v.bandFollows = m_menus->isChecked(Command::BandFollows);
+    v.cover = m_menus->isChecked(Command::Cover);
+    v.bandStriking = m_menus->isChecked(Command::PerfectStriking)    ? 1
+                     : m_menus->isChecked(Command::LearnersStriking) ? 2
+                                                                     : 0;
     v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);

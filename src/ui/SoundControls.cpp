@@ -1,5 +1,6 @@
 #include "ui/SoundControls.h"
 
+#include "engine/Cover.h"
 #include "session/LineSession.h"
 #include "ui/Dialogs.h"
 #include "ui/PealTimeBox.h"
@@ -182,6 +183,12 @@ RingSize SoundControls::ringSize() const
     return static_cast<RingSize>(m_ringSizes->actions().indexOf(m_ringSizes->checkedAction()));
 }
 
+void SoundControls::setCover(bool on)
+{
+    m_playback.setCover(on);
+    showInterval();
+}
+
 void SoundControls::setRoom(bool on)
 {
     m_room->setChecked(on);
@@ -333,7 +340,10 @@ void SoundControls::showState()
 
 void SoundControls::showInterval()
 {
-    const int stage = m_session.rows().stage > 0 ? m_session.rows().stage : 6;
+    // The bells heard: a covering tenor counts.
+    const int stage = m_session.rows().stage > 0
+                          ? bellsHeard(m_session.rows().stage, m_playback.cover())
+                          : 6;
     m_interval->setText(QStringLiteral("%1 ms").arg(
         std::lround(LinePlayback::blowMilliseconds(stage, pealMinutes()))));
     m_interval->setToolTip(QStringLiteral("The interval between blows on %1 bells").arg(stage));

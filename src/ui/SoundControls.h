@@ -53,6 +53,9 @@ public:
     RingSize ringSize() const;
     void setRoom(bool on);
     bool room() const;
+    // Odd stages rung with a covering tenor, from the next line rung; the interval shown
+    // counts it.
+    void setCover(bool on);
 
     bool isPlaying() const { return m_playback.isPlaying(); }
     // Stops the line ringing, as Stop does.

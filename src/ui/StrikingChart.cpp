@@ -17,6 +17,7 @@ const QColor HandColour(0, 70, 170);
 const QColor BackColour(170, 40, 40);
 const QColor WellBand(215, 240, 215);
 const QColor Faint(150, 150, 150);
+const QColor BandScatter(200, 200, 200);
 constexpr int Margin = 6;
 
 } // namespace
@@ -98,6 +99,9 @@ QStringList StrikingChart::lines() const
         apart << QStringLiteral("%1 missed (o)").arg(m_record.missed());
     if (!apart.isEmpty())
         result << QStringLiteral("Not counted: ") + apart.join(QStringLiteral(", "));
+    if (m_record.hasBand())
+        result << QStringLiteral("The band's own striking: %1 ms scatter (grey), not yours")
+                      .arg(std::lround(m_record.bandMs()));
     if (m_record.strokesReversed())
         result << QStringLiteral("An older attempt: its strokes were recorded the other way round");
     return result;
@@ -164,6 +168,12 @@ void StrikingChart::paintStroke(QPainter& painter, const QRect& area, Stroke str
             continue;
         const StrikingRecord::Entry& e = entries[static_cast<std::size_t>(i)];
         const double x = plot.left() + (i + 0.5) * step;
+        if (e.bandMs > 0) {
+            const double band = std::min<double>(e.bandMs, scaleMs);
+            painter.fillRect(QRectF(x - std::max(step / 3, 1.0), yOf(-band),
+                                    std::max(2 * step / 3, 2.0), 2 * band * perMs),
+                             BandScatter);
+        }
         if (e.missed || e.wrongPlace) {
             // Beneath the plot: a cross for a blow in the wrong place, a ring for a missed one.
             painter.setPen(QPen(Faint, 1.5));

@@ -10,6 +10,8 @@ namespace tellaby {
 // handstrokes and backstrokes in panels of their own (early above the line, late below,
 // the band within 50 ms shaded, the mean dashed), with each stroke's mean, spread and share
 // within 50 ms written above; blows in the wrong place and missed ones are marked apart.
+// The ringer is measured from the ideal place in the band's rhythm; a band that does not
+// strike perfectly has its own scatter drawn apart, a grey bar in each row behind the blow.
 class StrikingChart : public QWidget {
     Q_OBJECT
 public:

@@ -280,9 +280,68 @@ TEST(StrikingRecord, AnOlderRecordIsReadWithItsStrokesReversed)
 
 TEST(StrikingRecord, RefusesTextItDidNotWrite)
 {
-    for (const char* text : {"", "s1", "s3 H 1", "s1 X 1", "s1 H 1.5", "s1 H x1 2", "s1 H 99999",
-                             "s1 H 12q", "s1 H w", "s1 H x0", "s1 H +", "S1 H 1"})
+    for (const char* text : {"", "s1", "s4 H 1", "s1 X 1", "s1 H 1.5", "s1 H x1 2", "s1 H 99999",
+                             "s1 H 12q", "s1 H w", "s1 H x0", "s1 H +", "S1 H 1", "s2 H 12~4",
+                             "s3 H 12~0", "s3 H ~4", "s3 H 12~", "s3 H 5 x1~2", "s3 H 12~4~4"})
         EXPECT_FALSE(StrikingRecord::fromText(text).has_value()) << '"' << text << '"';
+}
+
+// A band that strikes less than perfectly leaves its scatter beside the ringer's errors
+// ("s3"); a perfect band's record is written as before, and older records read as they were.
+TEST(StrikingRecord, KeepsTheBandsScatterApartAndReadsOlderRecords)
+{
+    StrikingRecord record(Stroke::Hand);
+    record.addBlow(12, false);
+    record.addMissed();
+    record.addBlow(240, true);
+    record.addBlow(-5, false);
+    record.addExtra();
+    EXPECT_EQ(record.toText(), "s2 H 12 m 240w -5 x1");
+    EXPECT_FALSE(record.hasBand());
+    record.setBandMs(0, 4);
+    record.setBandMs(1, 6);
+    record.setBandMs(3, 3);
+    EXPECT_TRUE(record.hasBand());
+    EXPECT_EQ(record.toText(), "s3 H 12~4 m~6 240w -5~3 x1");
+    EXPECT_NEAR(record.bandMs(), std::sqrt((16 + 36 + 9) / 4.0), 1e-9);
+    const std::optional<StrikingRecord> back = StrikingRecord::fromText(record.toText());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, record);
+    // The ringer's figures are the ringer's alone.
+    EXPECT_EQ(back->figures().blows, 2);
+    EXPECT_NEAR(back->figures().meanMs, 3.5, 1e-9);
+    // Older records: no band, figures as ever.
+    const std::optional<StrikingRecord> older = StrikingRecord::fromText("s2 H 12 m 240w -5 x1");
+    ASSERT_TRUE(older.has_value());
+    EXPECT_FALSE(older->hasBand());
+    EXPECT_EQ(older->figures().blows, 2);
+}
+
+// A band that follows the ringer changes its pace: a blow given on the band's clock is
+// measured in slots from its due blow, at the interval of the moment.
+TEST(RingJudgeOnTheBandsClock, ErrorsAreAtThePaceOfTheMoment)
+{
+    RowBlock rows;
+    std::string error;
+    ASSERT_TRUE(buildPlainCourse("x16x16x16,12", 6, rows, error)) << error;
+    RingJudge judge;
+    judge.start(rows, 3, Rhythm{6, 0.25}, 0, rows.changes);
+    const struct {
+        int row;
+        double offSlots;
+        double blowSeconds;
+        double errorMs;
+    } cases[] = {{0, 0.2, 0.25, 50}, {1, 0.2, 0.30, 60}, {2, -0.1, 0.20, -20}, {3, 0, 0.3, 0}};
+    for (const auto& c : cases) {
+        const std::span<const JudgedBlow> judged =
+            judge.strikeAt(judge.dueSlot(c.row) + c.offSlots, c.blowSeconds);
+        ASSERT_EQ(judged.size(), 1u) << "row " << c.row;
+        EXPECT_EQ(judged[0].row, c.row);
+        EXPECT_TRUE(judged[0].inPlace());
+        EXPECT_NEAR(judged[0].errorMs, c.errorMs, 1e-9) << "row " << c.row;
+    }
+    // Missed rows are found by the band's clock too.
+    EXPECT_EQ(judge.advanceTo(judge.dueSlot(6) + 0.1).size(), 2u);
 }
 
 } // namespace

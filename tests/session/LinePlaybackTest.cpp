@@ -287,6 +287,76 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
     EXPECT_NEAR(record.figures().meanMs, 5, 1);
 }
 
+// A ringer a tenth slower than the speed chosen, on a metronome of their own: a band that
+// follows slows to them and each blow is measured from where the band, at its pace of the
+// moment, put it, so the errors die away; a band that keeps time leaves them further behind.
+TEST(LinePlayback, ABandThatFollowsIsMeasuredAtItsOwnPace)
+{
+    struct Result {
+        std::vector<double> errors;
+        double blowSeconds = 0;
+    };
+    auto ring = [](bool follows) {
+        Rig rig;
+        rig.playback.setBandFollows(follows);
+        EXPECT_TRUE(rig.playback.start(PlaybackMode::Ring));
+        const std::int64_t first = rig.heardAt(0, 0);
+        Result result;
+        for (int row = 0; row <= 40; ++row) {
+            const std::int64_t chosen = rig.heardAt(row, rig.placeOf(row));
+            rig.sound.runTo(first + std::llround(static_cast<double>(chosen - first) * 1.1));
+            for (const PlaybackMove& move : rig.playback.poll().moves)
+                result.errors.push_back(move.blow.verdict == BlowVerdict::Struck ? move.blow.errorMs
+                                                                                 : 1e9);
+            for (const PlaybackMove& move : rig.playback.strike().moves)
+                result.errors.push_back(move.blow.verdict == BlowVerdict::Struck ? move.blow.errorMs
+                                                                                 : 1e9);
+        }
+        result.blowSeconds = rig.playback.bandBlowSeconds();
+        return result;
+    };
+    const double chosen = LinePlayback::blowMilliseconds(6, 180) / 1000;
+    const Result followed = ring(true);
+    ASSERT_GE(followed.errors.size(), 20u);
+    EXPECT_NEAR(followed.blowSeconds / chosen, 1.1, 0.01);
+    for (std::size_t i = followed.errors.size() - 10; i < followed.errors.size(); ++i)
+        EXPECT_LT(std::abs(followed.errors[i]), 20) << "blow " << i;
+    const Result kept = ring(false);
+    EXPECT_DOUBLE_EQ(kept.blowSeconds, chosen);
+    EXPECT_GT(std::abs(kept.errors[5]), 250);
+}
+
+// Doubles rung covered: six bells heard, the speed counting the cover, and the ringer's
+// blows judged in the rows with the cover behind, their places unchanged.
+TEST(LinePlayback, DoublesAreRungWithACoverThatCountsInTheSpeed)
+{
+    for (const bool cover : {true, false}) {
+        LineSession session;
+        FakeSound sound{{8000, 1}, Latency, Start};
+        LinePlayback playback{session, [&] { return sound.makeOutput(); }};
+        session.buildPlainCourse(LineSource::fromMethodsFile(
+            fileMethod("Grandsire Doubles^5^3/1/5/1/5/1/5/1/5/1^0^10")));
+        session.start(2, true, false);
+        playback.setClock([&] { return sound.now(); });
+        playback.setPealMinutes(180);
+        playback.setCover(cover);
+        ASSERT_TRUE(playback.start(PlaybackMode::Ring));
+        const int heard = cover ? 6 : 5;
+        EXPECT_DOUBLE_EQ(playback.bandBlowSeconds() * 1000,
+                         LinePlayback::blowMilliseconds(heard, 180));
+        const Rhythm rhythm = Rhythm::forPealTime(heard, 180 * 60.0);
+        for (int row = 0; row < 6; ++row) {
+            const int place = session.rows().placeOf(row, 2) - 1;
+            sound.runTo(sound.startedAt() + std::llround(rhythm.strikeTime(row, place) * 1e9));
+            const PlaybackStep step = playback.strike();
+            ASSERT_EQ(step.moves.size(), 1u) << "row " << row;
+            EXPECT_TRUE(step.moves[0].blow.inPlace()) << "row " << row;
+            EXPECT_NEAR(step.moves[0].blow.errorMs, 0, 2) << "row " << row;
+        }
+        EXPECT_EQ(session.trace().mistakes(), 0);
+    }
+}
+
 TEST(LinePlayback, NoSoundIsToldOnceAndTheOutputIsNotTriedAgain)
 {
     LineSession session;

@@ -79,7 +79,8 @@ private slots:
     {
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
               "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
-              "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n");
+              "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n"
+              "BandFollows=0\nCover=0\nBandStriking=2\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
@@ -93,28 +94,41 @@ private slots:
         QCOMPARE(v.pealMinutes, 195);
         QCOMPARE(v.ringSize, 2);
         QCOMPARE(v.room, false);
-        QCOMPARE(s.read.size(), 16);
+        QCOMPARE(QList<bool>({v.bandFollows, v.cover}), QList<bool>({false, false}));
+        QCOMPARE(v.bandStriking, 2);
+        QCOMPARE(s.read.size(), 19);
     }
 
-    // The room is on unless it was turned off; the ring is medium unless chosen: neither is
-    // written for a ringer who never changed them.
-    void theRoomIsOnAndTheRingMediumByDefault()
+    // The room is on unless it was turned off; the ring is medium unless chosen; the band
+    // follows, covers and strikes well unless told otherwise: none is written for a ringer
+    // who never changed them.
+    void theSoundsDefaultsAreWrittenOnlyOnceChanged()
     {
         store("Top=1\nLeft=2\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QCOMPARE(s.values.room, true);
         QCOMPARE(s.values.ringSize, 0);
+        QCOMPARE(QList<bool>({s.values.bandFollows, s.values.cover}), QList<bool>({true, true}));
+        QCOMPARE(s.values.bandStriking, 0);
         SettingsStore out = gameSettingsStore();
         writeGameSettings(out, s.values, s);
         for (const QByteArray& line : storedLines())
-            QVERIFY2(!line.startsWith("Room") && !line.startsWith("RingSize"), line.constData());
+            QVERIFY2(!line.startsWith("Room") && !line.startsWith("RingSize") &&
+                         !line.startsWith("Band") && !line.startsWith("Cover"),
+                     line.constData());
         GameSettings changed = s.values;
         changed.room = false;
         changed.ringSize = 1;
+        changed.bandFollows = false;
+        changed.cover = false;
+        changed.bandStriking = 1;
         writeGameSettings(out, changed, s);
         const StoredGameSettings again = readGameSettings(gameSettingsStore());
         QCOMPARE(again.values.room, false);
         QCOMPARE(again.values.ringSize, 1);
+        QCOMPARE(QList<bool>({again.values.bandFollows, again.values.cover}),
+                 QList<bool>({false, false}));
+        QCOMPARE(again.values.bandStriking, 1);
     }
 
     void aPositionNeedsBothValues_data()

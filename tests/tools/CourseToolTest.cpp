@@ -224,9 +224,10 @@ TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
         EXPECT_TRUE(r.err.empty()) << r.err;
         EXPECT_EQ(r.out.rfind("usage: tellaby-course ", 0), 0u) << r.out;
         for (const char* option :
-             {"--methods", "--library", "--list", "--find", "--notation", "--bells", "--pn",
-              "--stage", "--touch", "--touch-file", "--bob", "--single", "--pieces", "--bell",
-              "--work", "--prove", "--diagram", "--numbers", "--grid"})
+             {"--methods", "--library", "--list",  "--find",       "--notation", "--bells",
+              "--pn",      "--stage",   "--touch", "--touch-file", "--bob",      "--single",
+              "--pieces",  "--bell",    "--work",  "--prove",      "--diagram",  "--numbers",
+              "--grid",    "--wav",     "--cover"})
             EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos)
                 << option << " is not explained";
     }

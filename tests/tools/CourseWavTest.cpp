@@ -67,8 +67,9 @@ struct WavCase {
     const char* name;
     std::vector<std::string> line; // the arguments that choose the line
     int bells;
-    int pealMinutes; // 0: the default, 3:00
-    double tenorHz;  // 0: the default, 440
+    int pealMinutes;    // 0: the default, 3:00
+    double tenorHz;     // 0: the default, 440
+    bool cover = false; // --cover: a covering tenor, one bell more, last in every row
 };
 
 void PrintTo(const WavCase& c, std::ostream* os)
@@ -86,7 +87,13 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
     const WavCase& c = GetParam();
     const CourseRun printed = course(c.line);
     ASSERT_EQ(printed.status, 0) << printed.out;
-    const std::vector<std::string> rows = lines(withoutProof(printed.out));
+    // Covered, the bells heard are the printed rows with the tenor behind.
+    const int heardBells = c.bells + (c.cover ? 1 : 0);
+    const std::string symbols = "1234567890ETABCD";
+    std::vector<std::string> rows = lines(withoutProof(printed.out));
+    if (c.cover)
+        for (std::string& row : rows)
+            row += symbols[static_cast<std::size_t>(heardBells - 1)];
 
     const std::string file = (m_folder / "line.wav").string();
     std::vector<std::string> args = {"--wav", file};
@@ -97,6 +104,8 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
     }
     if (c.tenorHz > 0)
         args.insert(args.end(), {"--tenor-hz", std::to_string(c.tenorHz)});
+    if (c.cover)
+        args.emplace_back("--cover");
     args.insert(args.end(), c.line.begin(), c.line.end());
     const CourseRun written = course(args);
     ASSERT_EQ(written.status, 0) << written.out;
@@ -111,16 +120,16 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
 
     // The blows, as many as the rows hold, the first at the very start.
     const std::vector<double> onsets = tellaby::test::findOnsets(wav.samples, wav.sampleRate);
-    const int blows = static_cast<int>(rows.size()) * c.bells;
+    const int blows = static_cast<int>(rows.size()) * heardBells;
     ASSERT_EQ(static_cast<int>(onsets.size()), blows);
     EXPECT_NEAR(onsets[0], 0.0, 0.001);
 
     // The rhythm: evenly spaced, with a blow's gap before each handstroke row: rounds is a
     // backstroke, rows 1, 3, 5 ... handstrokes.
     const int minutes = c.pealMinutes > 0 ? c.pealMinutes : 180;
-    const double blow = minutes * 60.0 / (2520.0 * (2 * c.bells + 1));
+    const double blow = minutes * 60.0 / (2520.0 * (2 * heardBells + 1));
     for (int i = 1; i < blows; ++i) {
-        const bool handstroke = i % (2 * c.bells) == c.bells;
+        const bool handstroke = i % (2 * heardBells) == heardBells;
         ASSERT_NEAR(onsets[static_cast<std::size_t>(i)] - onsets[static_cast<std::size_t>(i - 1)],
                     (handstroke ? 2 : 1) * blow, 0.001)
             << "blow " << i;
@@ -128,17 +137,16 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
 
     // The rows, from the pitches: the highest bell is the treble.
     const std::vector<int> bells = tellaby::test::bellsByPitch(
-        tellaby::test::strikePitches(wav.samples, wav.sampleRate, onsets), c.bells);
-    ASSERT_EQ(static_cast<int>(bells.size()), blows) << "not " << c.bells << " distinct pitches";
-    const std::string symbols = "1234567890ETABCD";
+        tellaby::test::strikePitches(wav.samples, wav.sampleRate, onsets), heardBells);
+    ASSERT_EQ(static_cast<int>(bells.size()), blows) << "not " << heardBells << " distinct pitches";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string heard;
-        for (int p = 0; p < c.bells; ++p)
-            heard += symbols[static_cast<std::size_t>(bells[r * c.bells + p] - 1)];
+        for (int p = 0; p < heardBells; ++p)
+            heard += symbols[static_cast<std::size_t>(bells[r * heardBells + p] - 1)];
         EXPECT_EQ(heard, rows[r]) << "row " << r;
     }
     // The tenor sounds at the nominal asked for.
-    const std::size_t tenorBlow = static_cast<std::size_t>(c.bells - 1); // last in rounds
+    const std::size_t tenorBlow = static_cast<std::size_t>(heardBells - 1); // last in rounds
     const double tenor =
         tellaby::test::strikePitch(wav.samples, wav.sampleRate, onsets[tenorBlow], 0.8 * blow);
     EXPECT_NEAR(tenor / (c.tenorHz > 0 ? c.tenorHz : 440.0), 1.0, 0.01);
@@ -157,6 +165,8 @@ TEST_P(CourseWav, TheFileRingsTheRowsTheCompanionPrints)
 INSTANTIATE_TEST_SUITE_P(
     Lines, CourseWav,
     testing::Values(WavCase{"MethodsFileCourse", {"Grandsire Doubles"}, 5, 120, 0},
+                    WavCase{"DoublesCovered", {"Grandsire Doubles"}, 5, 120, 0, true},
+                    WavCase{"TriplesCovered", {"--pn", "7.1", "--stage", "7"}, 7, 150, 330, true},
                     WavCase{"TouchOfPlainBobMinor",
                             {"--pn", "x16x16x16,12", "--stage", "6", "--touch", "-"},
                             6,
@@ -200,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--tenor-hz", "440", "Plain Bob Minor"}, "--tenor-hz goes with --wav"},
         OptionCase{{"--ring", "heavy", "Plain Bob Minor"}, "--ring goes with --wav"},
         OptionCase{{"--room", "off", "Plain Bob Minor"}, "--room goes with --wav"},
+        OptionCase{{"--cover", "Grandsire Doubles"}, "--cover goes with --wav"},
         OptionCase{{"--wav", "FILE", "--ring", "huge", "Plain Bob Minor"},
                    "--ring must be light, medium or heavy, not \"huge\""},
         OptionCase{{"--wav", "FILE", "--room", "yes", "Plain Bob Minor"},

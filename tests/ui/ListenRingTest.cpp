@@ -133,10 +133,14 @@ private slots:
         // The speed changes the interval shown, as a peal time.
         controls.setPealMinutes(150);
         QCOMPARE(g->part<QLabel>("blowInterval")->text(), QString("275 ms"));
-        // And follows the number of bells: at 3:00 a row of Doubles and its share of the
-        // handstroke gap take 10,800 s / 5,040 changes, in 5.5 blows.
+        // And follows the number of bells heard: at 3:00 a row of Doubles, covered, and its
+        // share of the handstroke gap take 10,800 s / 5,040 changes, in 6.5 blows; 5.5
+        // without the cover.
         controls.setPealMinutes(180);
         g->chooseMethod("Plain Bob Doubles");
+        QVERIFY(g->action("coverAction")->isChecked());
+        QCOMPARE(g->part<QLabel>("blowInterval")->text(), QString("330 ms"));
+        g->action("coverAction")->trigger();
         QCOMPARE(g->part<QLabel>("blowInterval")->text(), QString("390 ms"));
     }
 
@@ -148,11 +152,17 @@ private slots:
         g->chooseMethod("Plain Bob Minor");
         g->chooseBell(3);
         g->action("oneLeadAction")->setChecked(true);
+        // Measured against a metronome: the band keeps time and strikes perfectly.
+        QVERIFY(g->action("bandFollowsAction")->isChecked());
+        g->action("bandKeepsTimeAction")->trigger();
+        g->action("perfectStrikingAction")->trigger();
         g->window().startAt(3);
         SoundControls& controls = controlsOf(*g);
         controls.setPealMinutes(180);
         g->action("ringAction")->trigger();
         QVERIFY(controls.isPlaying());
+        QVERIFY(!controls.playback().bandFollows());
+        QCOMPARE(controls.playback().bandStriking(), BandStriking::Perfect);
         const int last = g->trace().lastRow();
         QCOMPARE(last, 12);
         // Every row on time but row 2, struck late, and row 5, struck in the wrong place: a
@@ -442,7 +452,12 @@ private slots:
                  qPrintable(chart.lines().join('\n')));
         chart.setRecord(*StrikingRecord::fromText("s2 H 10 -20 m"));
         for (const QString& line : chart.lines())
-            QVERIFY2(!line.contains("other way round"), qPrintable(line));
+            QVERIFY2(!line.contains("other way round") && !line.contains("band"),
+                     qPrintable(line));
+        // The band's own scatter is told apart from the ringer's.
+        chart.setRecord(*StrikingRecord::fromText("s3 H 10~4 -20~6 m~5"));
+        QVERIFY2(chart.lines().last().contains("The band's own striking: 5 ms scatter"),
+                 qPrintable(chart.lines().join('\n')));
     }
 };
 

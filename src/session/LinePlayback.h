@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LinePlayer.h"
+#include "engine/Performance.h"
 #include "engine/RingJudge.h"
 #include "engine/SoundOutput.h"
 #include "engine/StrikingRecord.h"
@@ -73,6 +74,16 @@ public:
     RingSize ringSize() const { return m_ring; }
     void setRoom(bool on) { m_room = on; }
     bool room() const { return m_room; }
+    // How the band starts and ends, from the next start: Pulls whole pulls of rounds before
+    // the line and after it (0: the line alone, from its first row traced, at once), and
+    // whether it stands or stops at rounds.
+    void setRounds(int pulls, RingingEnd end)
+    {
+        m_roundsPulls = pulls;
+        m_ringingEnd = end;
+    }
+    int roundsPulls() const { return m_roundsPulls; }
+    RingingEnd ringingEnd() const { return m_ringingEnd; }
     // The speed as a peal time, clamped to MinPealMinutes..MaxPealMinutes (Rhythm's, the
     // one range of the program). A line being listened
     // to changes speed at once; Ring keeps its rhythm for the attempt, and takes the new
@@ -87,7 +98,9 @@ public:
     bool hasOutput() const { return m_output != nullptr; }
     const QString& error() const { return m_error; }
 
-    // Plays the session's line, as started, from its first row traced. Opens the output the
+    // Plays the session's line, as started: with rounds, as a band rings it from rounds
+    // (Performance), the ringer ringing rounds too, or from the first row traced when the
+    // line was started part way; without, from its first row traced. Opens the output the
     // first time; false, with error(), when there is no sound or no line.
     bool start(PlaybackMode mode);
     // Stops the line: the bells are damped. In Ring, the striking so far is kept with the
@@ -112,9 +125,13 @@ public:
     // Where the line is heard now: the working bell's cell in the last row in which it has
     // been heard to strike (from the first row traced); nothing when no line plays.
     std::optional<Cell> heardCell() const;
-    // The conductor's words being heard: "Bob!" or "Single!" from the row a call is called
-    // on (a whole pull before it), "That's all" a pull before the end; empty otherwise.
+    // The conductor's words being heard: "Look to" and the words that start the ringing,
+    // "Bob!" or "Single!" from the row a call is called on (a whole pull before it) until it
+    // takes effect, "That's all" a pull before the method comes round, "Stand"; else in Ring,
+    // while the band rings before the ringer's bell is theirs, "Your bell in 12 rows".
     QString callWords() const;
+    // The band's rows and words of the line playing (or last played).
+    const Performance& performance() const { return m_performance; }
 
     // Ring: the striking of the last attempt, from its start (allocates).
     StrikingRecord striking() const { return m_judge.record(); }
@@ -141,6 +158,8 @@ private:
     RingSize m_ring = RingSize::Medium;
     bool m_room = true;
     int m_pealMinutes = DefaultPealMinutes;
+    int m_roundsPulls = 0;
+    RingingEnd m_ringingEnd = RingingEnd::Stand;
 
     LinePlayer m_player;
     RingJudge m_judge;
@@ -150,11 +169,13 @@ private:
     bool m_paused = false;
     bool m_rang = false; // a Ring attempt has been started: striking() is its
     int m_bell = 0;
+    // Band rows (Performance): those rung, and the first the ringer strikes in Ring.
     int m_firstRow = 0;
     int m_lastRow = 0;
-    // The line as started: its rows, and the call called on each row from the first traced.
+    int m_ringerFrom = 0;
+    // The line as started: the band's rows and words, the line's within them.
+    Performance m_performance;
     RowBlock m_rows;
-    std::vector<CallKind> m_calledAt;
     std::vector<PlaybackMove> m_moves;
     std::optional<std::int64_t> m_eventDelayNs; // since start: the least seen
     std::int64_t m_startedNs = 0;

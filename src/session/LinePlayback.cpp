@@ -101,6 +101,8 @@ bool LinePlayback::start(PlaybackMode mode)
     m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds);
     m_player.setRows(m_firstRow, m_lastRow);
     m_player.setStartSlot(m_performance.startSlot());
+    // Every word is said before the line starts; the player only mixes them in.
+    m_player.setCues(m_spoken.prepare(m_performance, format.sampleRate));
     m_moves.clear();
     m_moves.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
     if (mode == PlaybackMode::Ring) {

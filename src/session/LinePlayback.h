@@ -4,6 +4,7 @@
 #include "engine/Performance.h"
 #include "engine/RingJudge.h"
 #include "engine/SoundOutput.h"
+#include "engine/SpokenCalls.h"
 #include "engine/StrikingRecord.h"
 #include "session/LineSession.h"
 
@@ -66,6 +67,11 @@ public:
     LinePlayback& operator=(const LinePlayback&) = delete;
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The voice the conductor's words are said in, made when first needed (none: a tone
+    // marks each call). From the next start.
+    void setVoice(SpeechVoiceFactory makeVoice) { m_spoken = SpokenCalls(std::move(makeVoice)); }
+    // Why the calls are tones and not words, once (then empty).
+    QString takeSpeechError() { return QString::fromStdString(m_spoken.takeError()); }
     // The tenor's nominal in hertz, from the next start.
     void setTenorHz(double hz) { m_tenorHz = hz; }
     double tenorHz() const { return m_tenorHz; }
@@ -176,6 +182,7 @@ private:
     // The line as started: the band's rows and words, the line's within them.
     Performance m_performance;
     RowBlock m_rows;
+    SpokenCalls m_spoken;
     std::vector<PlaybackMove> m_moves;
     std::optional<std::int64_t> m_eventDelayNs; // since start: the least seen
     std::int64_t m_startedNs = 0;

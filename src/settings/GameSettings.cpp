@@ -73,6 +73,10 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
     v.ringSize =
         aid(S::RingSize, [&] { return store.integerValue(QString::fromLatin1(S::RingSize)); });
     v.room = aid(S::Room, [&] { return store.boolValue(QString::fromLatin1(S::Room), true); });
+    v.roundsPulls = aid(S::RoundsPulls,
+                        [&] { return store.integerValue(QString::fromLatin1(S::RoundsPulls)); });
+    v.ringingEnd =
+        aid(S::RingingEnd, [&] { return store.integerValue(QString::fromLatin1(S::RingingEnd)); });
     v.zoom = aid(S::Zoom,
                  [&] { return store.integerValue(QString::fromLatin1(S::Zoom), S::DefaultZoom); });
     return stored;
@@ -116,6 +120,10 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setIntegerValue(QString::fromLatin1(S::RingSize), values.ringSize);
     if (worthWriting(S::Room, !values.room))
         store.setBoolValue(QString::fromLatin1(S::Room), values.room);
+    if (worthWriting(S::RoundsPulls, values.roundsPulls != 0))
+        store.setIntegerValue(QString::fromLatin1(S::RoundsPulls), values.roundsPulls);
+    if (worthWriting(S::RingingEnd, values.ringingEnd != 0))
+        store.setIntegerValue(QString::fromLatin1(S::RingingEnd), values.ringingEnd);
     if (worthWriting(S::Zoom, values.zoom != S::DefaultZoom))
         store.setIntegerValue(QString::fromLatin1(S::Zoom), values.zoom);
 }

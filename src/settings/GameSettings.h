@@ -26,6 +26,8 @@ struct GameSettings {
     int pealMinutes = 0; // 0: the default
     int ringSize = 0;    // 0: the default, medium; 1 light, 2 heavy
     bool room = true;
+    int roundsPulls = 0; // 0: the default, 2
+    int ringingEnd = 0;  // 0: stand, the default; 1 stop at rounds
     int zoom = 100;
 };
 

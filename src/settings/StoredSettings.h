@@ -43,6 +43,11 @@ inline constexpr const char* PealSpeed = "PealSpeed";
 // with the ringing chamber's reverberation (true, the default) or alone.
 inline constexpr const char* RingSize = "RingSize";
 inline constexpr const char* Room = "Room";
+// How the band starts and ends (Method > Band): the whole pulls of rounds before and after
+// the line, 2 to 10 (0 for the default, 2), and how it ends once the method comes round (0
+// "Stand", the default; 1 "Stop at rounds").
+inline constexpr const char* RoundsPulls = "RoundsPulls";
+inline constexpr const char* RingingEnd = "RingingEnd";
 
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};

@@ -130,6 +130,7 @@ void MainWindow::buildWindow()
         method->addAction(m_sound->listenAction());
         method->addAction(m_sound->ringAction());
         method->addMenu(m_sound->bellsMenu());
+        method->addMenu(m_sound->bandMenu());
     }
     // The width follows the stage; the height is the ringer's, from a few rows up.
     fitWindow();
@@ -350,6 +351,8 @@ void MainWindow::restoreSettings()
         m_sound->setPealMinutes(v.pealMinutes);
     m_sound->setRingSize(ringSizeFromStored(v.ringSize));
     m_sound->setRoom(v.room);
+    m_sound->setRoundsPulls(v.roundsPulls > 0 ? v.roundsPulls : DefaultRoundsPulls);
+    m_sound->setRingingEnd(v.ringingEnd == 1 ? RingingEnd::StopAtRounds : RingingEnd::Stand);
     setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
@@ -389,6 +392,8 @@ void MainWindow::saveSettings()
     v.pealMinutes = m_sound->pealMinutes() == DefaultPealMinutes ? 0 : m_sound->pealMinutes();
     v.ringSize = storedRingSize(m_sound->ringSize());
     v.room = m_sound->room();
+    v.roundsPulls = m_sound->roundsPulls() == DefaultRoundsPulls ? 0 : m_sound->roundsPulls();
+    v.ringingEnd = m_sound->ringingEnd() == RingingEnd::StopAtRounds ? 1 : 0;
     v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);

@@ -79,7 +79,8 @@ private slots:
     {
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
               "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
-              "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n");
+              "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n"
+              "RoundsPulls=4\nRingingEnd=1\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
@@ -93,7 +94,9 @@ private slots:
         QCOMPARE(v.pealMinutes, 195);
         QCOMPARE(v.ringSize, 2);
         QCOMPARE(v.room, false);
-        QCOMPARE(s.read.size(), 16);
+        QCOMPARE(v.roundsPulls, 4);
+        QCOMPARE(v.ringingEnd, 1);
+        QCOMPARE(s.read.size(), 18);
     }
 
     // The room is on unless it was turned off; the ring is medium unless chosen: neither is
@@ -115,6 +118,27 @@ private slots:
         const StoredGameSettings again = readGameSettings(gameSettingsStore());
         QCOMPARE(again.values.room, false);
         QCOMPARE(again.values.ringSize, 1);
+    }
+
+    // The band's rounds and its end are written only once the ringer has changed them.
+    void theBandsRoundsAreWrittenOnlyWhenChosen()
+    {
+        store("Top=1\nLeft=2\n");
+        const StoredGameSettings s = readGameSettings(gameSettingsStore());
+        QCOMPARE(s.values.roundsPulls, 0);
+        QCOMPARE(s.values.ringingEnd, 0);
+        SettingsStore out = gameSettingsStore();
+        writeGameSettings(out, s.values, s);
+        for (const QByteArray& line : storedLines())
+            QVERIFY2(!line.startsWith("RoundsPulls") && !line.startsWith("RingingEnd"),
+                     line.constData());
+        GameSettings changed = s.values;
+        changed.roundsPulls = 6;
+        changed.ringingEnd = 1;
+        writeGameSettings(out, changed, s);
+        const StoredGameSettings again = readGameSettings(gameSettingsStore());
+        QCOMPARE(again.values.roundsPulls, 6);
+        QCOMPARE(again.values.ringingEnd, 1);
     }
 
     void aPositionNeedsBothValues_data()

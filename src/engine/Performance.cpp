@@ -106,7 +106,11 @@ void Performance::addCalls(std::span<const CallKind> calledAt, int lineFirst, in
                            start(bandRow(r)), start(bandRow(r + 2))});
     }
     if (lineLast > lineFirst) {
-        const int calledOn = std::max(rowCalledOn(lineLast), lineFirst);
+        int calledOn = std::max(rowCalledOn(lineLast), lineFirst);
+        // A call on the same row is said first, and "That's all" a row later.
+        if (calledOn <= last && calledOn + 1 < lineLast &&
+            calledAt[static_cast<std::size_t>(calledOn)] != CallKind::Plain)
+            ++calledOn;
         m_calls.push_back(
             {SpokenCall::ThatsAll, start(bandRow(calledOn)), m_rhythm.rowEnds(m_lineLast)});
     }

@@ -188,6 +188,21 @@ TEST(Performance, EachWordFallsAtItsStroke)
     EXPECT_EQ(p.shown(SpokenCall::Bob), "Bob!");
 }
 
+// A bob at the last lead end is called on the row "That's all" would be: the call is said
+// first, "That's all" a row later, so that the two are never said over each other.
+TEST(Performance, ThatsAllFollowsACallOnItsRow)
+{
+    const RowBlock line = plainBobMinor();
+    std::vector<CallKind> calledAt(61, CallKind::Plain);
+    calledAt[58] = CallKind::Bob;
+    const Performance p(line, 0, 60, calledAt, {0, RingingEnd::Stand, "Plain Bob Minor"});
+    const Rhythm rhythm{6, 1.0};
+    EXPECT_EQ(callOf(p, SpokenCall::Bob).slot, rhythm.rowBegins(58));
+    EXPECT_EQ(callOf(p, SpokenCall::ThatsAll).slot, rhythm.rowBegins(59));
+    EXPECT_EQ(p.shownAt(rhythm.rowBegins(58) + 1)->call, SpokenCall::Bob);
+    EXPECT_EQ(p.shownAt(rhythm.rowBegins(59) + 1)->call, SpokenCall::ThatsAll);
+}
+
 TEST(Performance, TheConductorSaysTheMethodsNameAsRingersDo)
 {
     const std::pair<const char*, const char*> cases[] = {

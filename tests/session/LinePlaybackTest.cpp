@@ -378,6 +378,39 @@ TEST(LinePlayback, RoundsIsJudgedForStrikingButTracesNothing)
     EXPECT_EQ(record.missed(), 1);
 }
 
+// The line ends with its own rounds while the band rings on to "Stand": the attempt, kept as
+// soon as the line ends, has its striking then, finished; the rounds after are judged too.
+TEST(LinePlayback, TheAttemptKeepsItsStrikingWhenTheLineEndsBeforeTheRoundsAfter)
+{
+    Rig rig;
+    rig.playback.setRounds(2, RingingEnd::Stand);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
+    const Performance& band = rig.playback.performance();
+    const int lineLast = band.lineLast();
+    for (int row = band.firstRow(); row <= band.lastRow(); ++row) {
+        const int line = band.lineRow(row);
+        const int place = band.inLine(row) ? rig.placeOf(line) : 2;
+        rig.sound.runTo(rig.bandHeardAt(row, place, 4));
+        const PlaybackStep step = rig.playback.strike(StrokeKey::Either);
+        ASSERT_EQ(step.moves.size(), 1u) << "band row " << row;
+        EXPECT_TRUE(step.moves[0].blow.inPlace()) << "band row " << row;
+        EXPECT_EQ(step.ended, row == band.lastRow()) << "band row " << row;
+        if (row == lineLast) {
+            EXPECT_EQ(step.moves[0].effects.result.outcome, MoveOutcome::EndOfLine);
+            const std::optional<Attempt> kept = rig.session.abandon();
+            ASSERT_TRUE(kept);
+            EXPECT_TRUE(kept->finished);
+            EXPECT_EQ(kept->mistakes, 0);
+            const std::optional<StrikingRecord> striking =
+                StrikingRecord::fromText(kept->striking.toStdString());
+            ASSERT_TRUE(striking);
+            EXPECT_EQ(striking->figures().blows, lineLast) << "rounds before and the line";
+        }
+    }
+    EXPECT_EQ(rig.playback.striking().figures().blows, band.lastRow());
+    EXPECT_FALSE(rig.playback.isPlaying());
+}
+
 // Started at a lead: the band rings from rounds and the line from its start, the ringer's bell
 // with it, and counts down to where the ringer takes over; nothing before it is judged.
 TEST(LinePlayback, StartedPartWayTheRingerTakesOverWhereTheLineStarts)

@@ -80,9 +80,9 @@ void summarise(const bench::CollectingReporter& reporter)
 int main(int argc, char** argv)
 {
     const Performance performance = band(10);
-    for (const SpokenCall call : {SpokenCall::LookTo, SpokenCall::TreblesGoing,
-                                  SpokenCall::ShesGone, SpokenCall::Go, SpokenCall::Bob,
-                                  SpokenCall::Single, SpokenCall::ThatsAll, SpokenCall::Stand})
+    for (const SpokenCall call :
+         {SpokenCall::LookTo, SpokenCall::TreblesGoing, SpokenCall::ShesGone, SpokenCall::Go,
+          SpokenCall::Bob, SpokenCall::Single, SpokenCall::ThatsAll, SpokenCall::Stand})
         benchmark::RegisterBenchmark(("SayCall/" + performance.spoken(call)).c_str(), bmSayCall,
                                      call)
             ->Unit(benchmark::kMillisecond);

@@ -119,8 +119,8 @@ bool EspeakVoice::speak(std::string_view words, std::vector<float>& samples)
     // Without the silence eSpeak leaves around the words, so that they fall where they are due.
     while (!samples.empty() && std::abs(samples.back()) < 1e-3f)
         samples.pop_back();
-    const auto first = std::find_if(samples.begin(), samples.end(),
-                                    [](float s) { return std::abs(s) >= 1e-3f; });
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) >= 1e-3f; });
     samples.erase(samples.begin(), first);
     if (samples.empty()) {
         m_error = "the speech library said nothing for \"" + text + "\"";

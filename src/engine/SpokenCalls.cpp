@@ -106,9 +106,9 @@ std::vector<float> callTone(SpokenCall kind, int sampleRate)
     for (const std::size_t start : {std::size_t{0}, beep + gap})
         for (std::size_t i = 0; i < beep; ++i) {
             const double edge = std::min({1.0, double(i) / fade, double(beep - i) / fade});
-            out[start + i] = static_cast<float>(SpokenCalls::Peak * edge *
-                                                std::sin(2 * std::numbers::pi * hz * double(i) /
-                                                         sampleRate));
+            out[start + i] =
+                static_cast<float>(SpokenCalls::Peak * edge *
+                                   std::sin(2 * std::numbers::pi * hz * double(i) / sampleRate));
         }
     return out;
 }

@@ -134,6 +134,10 @@ shows how well you struck.</p>
 <p>Method &gt; Bells chooses how the bells sound: a Light Ring, a Medium Ring or a Heavy
 Ring (small bells that die away quickly, or a heavy tenor whose hum hangs on), and Room,
 the bells heard from the ringing chamber. The tenor is the key note at every stage.</p>
+<p>The band starts and ends as a tower does: "Look to", rounds, "Go" with the method's
+name, the calls spoken a pull ahead, "That's all", rounds again and "Stand". Method &gt;
+Band chooses the pulls of rounds and whether the band stands or stops at rounds. In Ring
+you ring the rounds too; a line started part way is yours from where it starts.</p>
 
 <h3>Progress</h3>
 <p>Every line you finish or abandon is kept. View &gt; Progress shows each method's
@@ -155,7 +159,6 @@ place notation under the grid. File &gt; Sound Off silences the mistake sound.</
 
 <h3>Planned Improvements</h3>
 <ul>
-<li>ringing with a band from rounds, the calls spoken</li>
 <li>handbells: a pair rung one in each hand</li>
 <li>touches suggested for a method</li>
 <li>course ends, and who each call affects</li>

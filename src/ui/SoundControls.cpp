@@ -150,7 +150,8 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
 
 void SoundControls::makeBandMenu()
 {
-    m_bandMenu = new QMenu(QStringLiteral("B&and"), this);
+    // No access key: every letter of "Band" is taken in the Method menu.
+    m_bandMenu = new QMenu(QStringLiteral("Band"), this);
     m_bandMenu->setObjectName(QStringLiteral("bandMenu"));
     QMenu* rounds = m_bandMenu->addMenu(QStringLiteral("&Rounds"));
     rounds->setObjectName(QStringLiteral("roundsMenu"));

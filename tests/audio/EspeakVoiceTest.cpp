@@ -19,9 +19,9 @@ TEST(EspeakVoice, SaysEachCallAsSpeech)
 {
     EspeakVoice voice;
     const Performance band;
-    for (const SpokenCall call : {SpokenCall::LookTo, SpokenCall::TreblesGoing,
-                                  SpokenCall::ShesGone, SpokenCall::Go, SpokenCall::Bob,
-                                  SpokenCall::Single, SpokenCall::ThatsAll, SpokenCall::Stand}) {
+    for (const SpokenCall call :
+         {SpokenCall::LookTo, SpokenCall::TreblesGoing, SpokenCall::ShesGone, SpokenCall::Go,
+          SpokenCall::Bob, SpokenCall::Single, SpokenCall::ThatsAll, SpokenCall::Stand}) {
         const std::string words = band.spoken(call);
         std::vector<float> samples;
         ASSERT_TRUE(voice.speak(words, samples)) << words << ": " << voice.error();
@@ -32,9 +32,8 @@ TEST(EspeakVoice, SaysEachCallAsSpeech)
         // Trimmed: it starts and ends with the words, not with silence.
         EXPECT_GE(std::abs(samples.front()), 1e-3f) << words;
         EXPECT_GE(std::abs(samples.back()), 1e-3f) << words;
-        const double speech =
-            test::energyAbove(samples, voice.sampleRate(), 0, seconds, 150) -
-            test::energyAbove(samples, voice.sampleRate(), 0, seconds, 4000);
+        const double speech = test::energyAbove(samples, voice.sampleRate(), 0, seconds, 150) -
+                              test::energyAbove(samples, voice.sampleRate(), 0, seconds, 4000);
         EXPECT_GT(speech, 0.8) << words;
     }
 }

@@ -28,7 +28,8 @@ public:
         ++said;
         samples.assign(words.size() * 1100, 0.0f);
         for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = 0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * 800 * i / 22050.0));
+            samples[i] =
+                0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * 800 * i / 22050.0));
         return true;
     }
     int sampleRate() const override { return 22050; }
@@ -112,12 +113,12 @@ TEST_P(SpokenCallsOverBells, EachWordSoundsWhereItIsDueAndTheBellsAreUntouched)
         const double seconds = double(to - from) / format.sampleRate;
         EXPECT_GT(energy(words, from, to) / double(to - from), 0.01) << "at " << from;
         // In the speech band, well above the bells' low partials and below their clang.
-        EXPECT_GT(energyAbove(words, format.sampleRate, double(from) / format.sampleRate,
-                              seconds, 300),
-                  0.95);
-        EXPECT_LT(energyAbove(words, format.sampleRate, double(from) / format.sampleRate,
-                              seconds, 3400),
-                  0.05);
+        EXPECT_GT(
+            energyAbove(words, format.sampleRate, double(from) / format.sampleRate, seconds, 300),
+            0.95);
+        EXPECT_LT(
+            energyAbove(words, format.sampleRate, double(from) / format.sampleRate, seconds, 3400),
+            0.05);
     }
     // Nothing anywhere else: the bells are the same sample for sample.
     std::size_t elsewhere = 0;

@@ -68,7 +68,7 @@ public:
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
     // The voice the conductor's words are said in, made when first needed (none: a tone
-    // marks each call). From the next start.
+    // marks each call). Before the first start: the words said are the player's.
     void setVoice(SpeechVoiceFactory makeVoice) { m_spoken = SpokenCalls(std::move(makeVoice)); }
     // Why the calls are tones and not words, once (then empty).
     QString takeSpeechError() { return QString::fromStdString(m_spoken.takeError()); }

@@ -33,6 +33,7 @@ void LinePlayer::prepare(const RowBlock& rows, const SoundFormat& format,
     m_silentBell = 0;
     m_silentFrom = 0;
     m_offsets.clear();
+    m_cues.clear();
     setRows(0, rows.changes);
 }
 
@@ -47,6 +48,8 @@ void LinePlayer::setRows(int firstRow, int lastRow)
     m_sample = 0;
     m_stopped = false;
     m_nextHeardNs = 0;
+    m_nextCue = 0;
+    m_sayingCount = 0;
     m_segmentBlowSeconds = m_blowSeconds.load(std::memory_order_relaxed);
     m_segment = {0, static_cast<double>(m_rhythm.slot(firstRow, 0)),
                  1.0 / (m_segmentBlowSeconds * m_synth.format().sampleRate)};
@@ -64,6 +67,54 @@ void LinePlayer::setOffsets(std::vector<float> offsets)
     m_offsets = std::move(offsets);
     if (m_offsets.size() != m_rows.bells.size())
         m_offsets.clear();
+}
+
+void LinePlayer::setStartSlot(double slot)
+{
+    m_segment.position0 = std::min(slot, m_segment.position0);
+    publishClock(0, false);
+}
+
+void LinePlayer::setCues(std::span<const Cue> cues)
+{
+    m_cues.assign(cues.begin(), cues.end());
+    m_nextCue = 0;
+    m_sayingCount = 0;
+}
+
+void LinePlayer::startCues(std::int64_t end)
+{
+    while (m_nextCue < m_cues.size()) {
+        const std::int64_t at = sampleOf(m_cues[m_nextCue].slot);
+        if (at >= end)
+            return;
+        // One whose time went by in a hole in the sound is not said late.
+        if (at >= m_sample && m_sayingCount < MaxSaying)
+            m_saying[m_sayingCount++] = {static_cast<int>(m_nextCue), m_sample - at};
+        ++m_nextCue;
+    }
+}
+
+void LinePlayer::mixCues(float* out, int frames)
+{
+    const int channels = m_synth.format().channels;
+    for (int i = 0; i < m_sayingCount;) {
+        Saying& saying = m_saying[i];
+        const Cue& cue = m_cues[static_cast<std::size_t>(saying.cue)];
+        const auto from = static_cast<int>(std::clamp<std::int64_t>(-saying.at, 0, frames));
+        for (int f = from; f < frames; ++f) {
+            const std::int64_t k = saying.at + f;
+            if (k >= cue.frames)
+                break;
+            for (int c = 0; c < channels; ++c)
+                out[f * channels + c] += cue.samples[k];
+        }
+        saying.at += frames;
+        if (saying.at >= cue.frames)
+            m_saying[i] = m_saying[--m_sayingCount];
+        else
+            ++i;
+    }
 }
 
 std::int64_t LinePlayer::slotOfBlow(int blow) const
@@ -163,9 +214,15 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
 
     const int channels = m_synth.format().channels;
     double position = 0;
-    if (m_stopped)
+    if (m_stopped) {
         while (m_strikes.pop(position)) {
         }
+        m_sayingCount = 0;
+        m_nextCue = m_cues.size();
+    } else if (moving) {
+        startCues(m_sample + frames);
+    }
+    float* const block = out;
     // The line's sample of the next frame to write; it stands still unless moving.
     std::int64_t at = m_sample;
     const std::int64_t end = m_sample + frames;
@@ -197,11 +254,12 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
             m_synth.strike(m_silentBell);
         }
     }
+    mixCues(block, frames);
     if (moving)
         m_sample = end;
     const bool over =
         m_stopped || (m_nextBlow >= m_endBlow && positionOf(m_sample) >= m_endPosition);
-    if (over && m_synth.ringing() == 0)
+    if (over && m_synth.ringing() == 0 && m_sayingCount == 0)
         m_finished.store(true, std::memory_order_release);
 }
 
@@ -211,6 +269,12 @@ void renderLine(const RowBlock& rows, const SoundFormat& format, const BellVoici
 {
     LinePlayer player;
     player.prepare(rows, format, voicing, blowSeconds);
+    renderLine(player, write);
+}
+
+void renderLine(LinePlayer& player,
+                const std::function<void(const float* samples, std::size_t count)>& write)
+{
     constexpr int Block = 4096;
     const auto channels = static_cast<std::size_t>(player.format().channels);
     std::vector<float> block(Block * channels);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace tellaby {
@@ -38,6 +39,17 @@ public:
     // The band's own striking: each blow's offset from where the rhythm puts it, in slots
     // (BandStriking), one for every blow of the rows (none: every blow on the beat).
     void setOffsets(std::vector<float> offsets);
+    // Starts the line at Slot, before the first row's first blow (after setRows): time for
+    // words before the first blow.
+    void setStartSlot(double slot);
+    // Words to say over the bells: each cue's samples (mono, at the output's rate, kept by
+    // the caller until the line is over) mixed in from its slot. Cues in slot order.
+    struct Cue {
+        double slot = 0;
+        const float* samples = nullptr;
+        int frames = 0;
+    };
+    void setCues(std::span<const Cue> cues);
 
     // From the controlling thread. Pausing stops the line where it is and lets the bells
     // ring on; stopping silences them and ends the line.
@@ -87,6 +99,8 @@ private:
     void skipSilentBlows();
     void catchUp(std::int64_t heardAtNs, bool moving);
     void publishClock(std::int64_t heardAtNs, bool moving);
+    void startCues(std::int64_t end);
+    void mixCues(float* out, int frames);
 
     RowBlock m_rows;
     Rhythm m_rhythm;
@@ -97,6 +111,17 @@ private:
     int m_silentBell = 0;
     int m_silentFrom = 0;         // the first blow index left to the ringer
     std::vector<float> m_offsets; // empty, or one per blow of m_rows
+    std::vector<Cue> m_cues;
+    // Cues being said: the index of each and the frames of it said so far (or, before it
+    // starts, minus the frames still to wait within the block).
+    struct Saying {
+        int cue = 0;
+        std::int64_t at = 0;
+    };
+    static constexpr int MaxSaying = 4;
+    Saying m_saying[MaxSaying];
+    int m_sayingCount = 0;
+    std::size_t m_nextCue = 0;
 
     // The audio thread's own.
     int m_nextBlow = 0;
@@ -126,6 +151,9 @@ private:
 // output's last bit, handed to Write a block at a time (Count values, whole frames).
 void renderLine(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
                 double blowSeconds,
+                const std::function<void(const float* samples, std::size_t count)>& write);
+// The same for a player already set up (rows, silent bell, cues).
+void renderLine(LinePlayer& player,
                 const std::function<void(const float* samples, std::size_t count)>& write);
 // The same, all at once.
 std::vector<float> renderLine(const RowBlock& rows, const SoundFormat& format,

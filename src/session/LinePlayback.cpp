@@ -17,6 +17,13 @@ constexpr std::int64_t MaxEventDelayNs = 2'000'000'000;
 // An output that has asked for no sound for this long has stopped.
 constexpr std::int64_t SilentOutputNs = 1'000'000'000;
 
+// The method's title for "Go ...": none for notation given without a method.
+std::string methodName(const LineSource& source)
+{
+    const std::string title = source.method.title.toStdString();
+    return title == source.notation ? std::string() : title;
+}
+
 } // namespace
 
 LinePlayback::LinePlayback(LineSession& session, SoundOutputFactory makeOutput)
@@ -69,15 +76,24 @@ bool LinePlayback::start(PlaybackMode mode)
         m_outputRunning = false;
     }
 
-    m_rows = m_cover ? withCover(m_session.rows()) : m_session.rows();
+    // The cover rings behind the line, and so behind the rounds the band rings around it;
+    // the performance times its words by the bells heard.
+    const RowBlock& line = m_cover ? (m_rows = withCover(m_session.rows())) : m_session.rows();
+    std::vector<CallKind> calledAt(static_cast<std::size_t>(line.changes + 1));
+    for (int r = 0; r <= line.changes; ++r)
+        calledAt[static_cast<std::size_t>(r)] = m_session.callCalledAt(r);
+    m_performance = Performance(line, trace.firstRow(), trace.lastRow(), calledAt,
+                                {m_roundsPulls, m_ringingEnd, methodName(m_session.source())});
+    m_rows = m_performance.rows();
     const RowBlock& rows = m_rows;
     m_mode = mode;
     m_bell = trace.workingBell();
-    m_firstRow = std::clamp(trace.firstRow(), 0, rows.changes);
-    m_lastRow = std::clamp(trace.lastRow(), m_firstRow, rows.changes);
-    m_calledAt.assign(static_cast<std::size_t>(m_lastRow - m_firstRow + 1), CallKind::Plain);
-    for (int r = m_firstRow; r <= m_lastRow; ++r)
-        m_calledAt[static_cast<std::size_t>(r - m_firstRow)] = m_session.callCalledAt(r);
+    m_firstRow = m_performance.firstRow();
+    m_lastRow = m_performance.lastRow();
+    // Started from the line's rounds, the ringer rings the rounds before it too.
+    m_ringerFrom = m_performance.lineFirst() == m_performance.bandRow(0)
+                       ? m_firstRow
+                       : m_performance.lineFirst();
     m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0);
     BellVoicing voicing;
     voicing.tenorHz = m_tenorHz;
@@ -89,6 +105,9 @@ bool LinePlayback::start(PlaybackMode mode)
     voicing.workingPan = format.channels > 1 ? WorkingPan : 0.0;
     m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds);
     m_player.setRows(m_firstRow, m_lastRow);
+    m_player.setStartSlot(m_performance.startSlot());
+    // Every word is said before the line starts; the player only mixes them in.
+    m_player.setCues(m_spoken.prepare(m_performance, format.sampleRate));
     std::vector<float> offsets =
         strikingOffsets(rows, m_striking, m_rhythm.blowSeconds, m_strikingSeed++);
     noteBandScatter(offsets, mode == PlaybackMode::Ring ? m_bell : 0);
@@ -96,8 +115,8 @@ bool LinePlayback::start(PlaybackMode mode)
     m_moves.clear();
     m_moves.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
     if (mode == PlaybackMode::Ring) {
-        m_player.setSilentBell(m_bell, m_firstRow);
-        m_judge.start(rows, m_bell, m_rhythm, m_firstRow, m_lastRow);
+        m_player.setSilentBell(m_bell, m_ringerFrom);
+        m_judge.start(rows, m_bell, m_rhythm, m_ringerFrom, m_lastRow);
         m_pace.start(m_rhythm.blowSeconds, 2 * rows.stage + 1);
         m_rang = true;
     }
@@ -214,11 +233,18 @@ PlaybackStep LinePlayback::poll()
 void LinePlayback::appendMoves(std::span<const JudgedBlow> blows)
 {
     for (const JudgedBlow& blow : blows) {
+        // Rounds around the line is judged for striking but traces nothing.
+        const bool inLine = m_performance.inLine(blow.row);
         PlaybackMove move{blow, {}};
-        if (blow.verdict == BlowVerdict::Struck)
-            move.effects = m_session.check(blow.cell());
-        else if (blow.verdict == BlowVerdict::Missed)
-            move.effects = m_session.miss(blow.row);
+        move.blow.row = m_performance.lineRow(blow.row);
+        if (inLine && blow.verdict == BlowVerdict::Struck)
+            move.effects = m_session.check(move.blow.cell());
+        else if (inLine && blow.verdict == BlowVerdict::Missed)
+            move.effects = m_session.miss(move.blow.row);
+        // The attempt is kept as soon as the line ends, while rounds rings on: its striking
+        // goes with it (the rounds after is the chart's alone).
+        if (move.effects.result.outcome == MoveOutcome::EndOfLine && m_lastRow > blow.row)
+            m_session.setStriking(QString::fromStdString(striking().toText()), true);
         m_moves.push_back(move);
     }
 }
@@ -235,11 +261,12 @@ void LinePlayback::follow(std::span<const JudgedBlow> blows)
 
 void LinePlayback::noteBandScatter(const std::vector<float>& offsets, int ringersBell)
 {
-    m_bandMs.assign(static_cast<std::size_t>(m_lastRow - m_firstRow + 1), 0);
+    // One a row from the first the ringer strikes, as the judge's record has its entries.
+    m_bandMs.assign(static_cast<std::size_t>(m_lastRow - m_ringerFrom + 1), 0);
     if (offsets.empty())
         return;
     const int stage = m_rows.stage;
-    for (int r = m_firstRow; r <= m_lastRow; ++r) {
+    for (int r = m_ringerFrom; r <= m_lastRow; ++r) {
         double squares = 0;
         int bells = 0;
         for (int p = 0; p < stage; ++p) {
@@ -250,7 +277,7 @@ void LinePlayback::noteBandScatter(const std::vector<float>& offsets, int ringer
             squares += ms * ms;
             ++bells;
         }
-        m_bandMs[static_cast<std::size_t>(r - m_firstRow)] =
+        m_bandMs[static_cast<std::size_t>(r - m_ringerFrom)] =
             bells > 0 ? static_cast<int>(std::lround(std::sqrt(squares / bells))) : 0;
     }
 }
@@ -273,9 +300,11 @@ void LinePlayback::end(bool rungToEnd)
 
 int LinePlayback::heardRow(double position) const
 {
-    // The row in which the working bell was last heard to strike.
-    int row = std::clamp(m_rhythm.rowAt(position), m_firstRow, m_lastRow);
-    if (row > m_firstRow &&
+    // The band row in which the working bell was last heard to strike, within the line.
+    const int first = m_performance.lineFirst();
+    const int last = m_performance.lineLast();
+    int row = std::clamp(m_rhythm.rowAt(position), first, last);
+    if (row > first &&
         position < static_cast<double>(m_rhythm.slot(row, m_rows.placeOf(row, m_bell) - 1)))
         --row;
     return row;
@@ -286,24 +315,22 @@ std::optional<Cell> LinePlayback::heardCell() const
     if (!m_playing)
         return std::nullopt;
     const int row = heardRow(positionNow());
-    return Cell{m_rows.placeOf(row, m_bell) - 1, row};
+    return Cell{m_rows.placeOf(row, m_bell) - 1, m_performance.lineRow(row)};
 }
 
 QString LinePlayback::callWords() const
 {
     if (!m_playing)
         return {};
-    const int row = std::clamp(m_rhythm.rowAt(positionNow()), m_firstRow, m_lastRow);
-    // Each call is heard for a pull: the row it is called on and the next.
-    for (const int r : {row, row - 1}) {
-        if (r < m_firstRow)
-            continue;
-        const CallKind call = m_calledAt[static_cast<std::size_t>(r - m_firstRow)];
-        if (call != CallKind::Plain)
-            return call == CallKind::Single ? QStringLiteral("Single!") : QStringLiteral("Bob!");
+    const double position = positionNow();
+    if (const PerformanceCall* call = m_performance.shownAt(position))
+        return QString::fromStdString(m_performance.shown(call->call));
+    if (m_mode == PlaybackMode::Ring && m_ringerFrom > m_firstRow) {
+        const int rows = m_ringerFrom - std::max(m_rhythm.rowAt(position), m_firstRow);
+        if (rows > 0)
+            return rows == 1 ? QStringLiteral("Your bell next row")
+                             : QStringLiteral("Your bell in %1 rows").arg(rows);
     }
-    if (m_lastRow > m_firstRow && row >= std::max(rowCalledOn(m_lastRow), m_firstRow))
-        return QStringLiteral("That's all");
     return {};
 }
 

@@ -3,8 +3,10 @@
 #include "engine/BandPace.h"
 #include "engine/BandStriking.h"
 #include "engine/LinePlayer.h"
+#include "engine/Performance.h"
 #include "engine/RingJudge.h"
 #include "engine/SoundOutput.h"
+#include "engine/SpokenCalls.h"
 #include "engine/StrikingRecord.h"
 #include "session/LineSession.h"
 
@@ -67,6 +69,11 @@ public:
     LinePlayback& operator=(const LinePlayback&) = delete;
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The voice the conductor's words are said in, made when first needed (none: a tone
+    // marks each call). Before the first start: the words said are the player's.
+    void setVoice(SpeechVoiceFactory makeVoice) { m_spoken = SpokenCalls(std::move(makeVoice)); }
+    // Why the calls are tones and not words, once (then empty).
+    QString takeSpeechError() { return QString::fromStdString(m_spoken.takeError()); }
     // The tenor's nominal in hertz, from the next start.
     void setTenorHz(double hz) { m_tenorHz = hz; }
     double tenorHz() const { return m_tenorHz; }
@@ -75,6 +82,16 @@ public:
     RingSize ringSize() const { return m_ring; }
     void setRoom(bool on) { m_room = on; }
     bool room() const { return m_room; }
+    // How the band starts and ends, from the next start: Pulls whole pulls of rounds before
+    // the line and after it (0: the line alone, from its first row traced, at once), and
+    // whether it stands or stops at rounds.
+    void setRounds(int pulls, RingingEnd end)
+    {
+        m_roundsPulls = pulls;
+        m_ringingEnd = end;
+    }
+    int roundsPulls() const { return m_roundsPulls; }
+    RingingEnd ringingEnd() const { return m_ringingEnd; }
     // The speed as a peal time, clamped to MinPealMinutes..MaxPealMinutes (Rhythm's, the
     // one range of the program). A line being listened
     // to changes speed at once; Ring keeps its rhythm for the attempt, and takes the new
@@ -104,7 +121,9 @@ public:
     bool hasOutput() const { return m_output != nullptr; }
     const QString& error() const { return m_error; }
 
-    // Plays the session's line, as started, from its first row traced. Opens the output the
+    // Plays the session's line, as started: with rounds, as a band rings it from rounds
+    // (Performance), the ringer ringing rounds too, or from the first row traced when the
+    // line was started part way; without, from its first row traced. Opens the output the
     // first time; false, with error(), when there is no sound or no line.
     bool start(PlaybackMode mode);
     // Stops the line: the bells are damped. In Ring, the striking so far is kept with the
@@ -129,9 +148,13 @@ public:
     // Where the line is heard now: the working bell's cell in the last row in which it has
     // been heard to strike (from the first row traced); nothing when no line plays.
     std::optional<Cell> heardCell() const;
-    // The conductor's words being heard: "Bob!" or "Single!" from the row a call is called
-    // on (a whole pull before it), "That's all" a pull before the end; empty otherwise.
+    // The conductor's words being heard: "Look to" and the words that start the ringing,
+    // "Bob!" or "Single!" from the row a call is called on (a whole pull before it) until it
+    // takes effect, "That's all" a pull before the method comes round, "Stand"; else in Ring,
+    // while the band rings before the ringer's bell is theirs, "Your bell in 12 rows".
     QString callWords() const;
+    // The band's rows and words of the line playing (or last played).
+    const Performance& performance() const { return m_performance; }
 
     // Ring: the striking of the last attempt, from its start (allocates).
     // With the band's own scatter in each row beside the ringer's errors.
@@ -167,6 +190,8 @@ private:
     bool m_cover = false;
     BandStriking m_striking = BandStriking::Perfect;
     std::uint64_t m_strikingSeed = 1;
+    int m_roundsPulls = 0;
+    RingingEnd m_ringingEnd = RingingEnd::Stand;
 
     LinePlayer m_player;
     RingJudge m_judge;
@@ -177,12 +202,14 @@ private:
     bool m_paused = false;
     bool m_rang = false; // a Ring attempt has been started: striking() is its
     int m_bell = 0;
+    // Band rows (Performance): those rung, and the first the ringer strikes in Ring.
     int m_firstRow = 0;
     int m_lastRow = 0;
-    // The line as started: its rows (with the cover, when there is one), and the call called on
-    // each row from the first traced.
+    int m_ringerFrom = 0;
+    // The line as started: the band's rows and words, the line's within them.
+    Performance m_performance;
     RowBlock m_rows;
-    std::vector<CallKind> m_calledAt;
+    SpokenCalls m_spoken;
     std::vector<PlaybackMove> m_moves;
     std::vector<int> m_bandMs; // the band's scatter in each row from the first traced
     std::optional<std::int64_t> m_eventDelayNs; // since start: the least seen

@@ -78,6 +78,10 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
     v.cover = aid(S::Cover, [&] { return store.boolValue(QString::fromLatin1(S::Cover), true); });
     v.bandStriking = aid(S::BandStriking,
                          [&] { return store.integerValue(QString::fromLatin1(S::BandStriking)); });
+    v.roundsPulls = aid(S::RoundsPulls,
+                        [&] { return store.integerValue(QString::fromLatin1(S::RoundsPulls)); });
+    v.ringingEnd =
+        aid(S::RingingEnd, [&] { return store.integerValue(QString::fromLatin1(S::RingingEnd)); });
     v.zoom = aid(S::Zoom,
                  [&] { return store.integerValue(QString::fromLatin1(S::Zoom), S::DefaultZoom); });
     return stored;
@@ -127,6 +131,10 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setBoolValue(QString::fromLatin1(S::Cover), values.cover);
     if (worthWriting(S::BandStriking, values.bandStriking != 0))
         store.setIntegerValue(QString::fromLatin1(S::BandStriking), values.bandStriking);
+    if (worthWriting(S::RoundsPulls, values.roundsPulls != 0))
+        store.setIntegerValue(QString::fromLatin1(S::RoundsPulls), values.roundsPulls);
+    if (worthWriting(S::RingingEnd, values.ringingEnd != 0))
+        store.setIntegerValue(QString::fromLatin1(S::RingingEnd), values.ringingEnd);
     if (worthWriting(S::Zoom, values.zoom != S::DefaultZoom))
         store.setIntegerValue(QString::fromLatin1(S::Zoom), values.zoom);
 }

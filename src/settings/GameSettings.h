@@ -29,6 +29,8 @@ struct GameSettings {
     bool bandFollows = true;
     bool cover = true;
     int bandStriking = 0; // 0: the default, good; 1 perfect, 2 learners
+    int roundsPulls = 0; // 0: the default, 2
+    int ringingEnd = 0;  // 0: stand, the default; 1 stop at rounds
     int zoom = 100;
 };
 

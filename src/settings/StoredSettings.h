@@ -49,6 +49,11 @@ inline constexpr const char* Room = "Room";
 inline constexpr const char* BandFollows = "BandFollows";
 inline constexpr const char* Cover = "Cover";
 inline constexpr const char* BandStriking = "BandStriking";
+// How the band starts and ends (Method > Band): the whole pulls of rounds before and after
+// the line, 2 to 10 (0 for the default, 2), and how it ends once the method comes round (0
+// "Stand", the default; 1 "Stop at rounds").
+inline constexpr const char* RoundsPulls = "RoundsPulls";
+inline constexpr const char* RingingEnd = "RingingEnd";
 
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};

@@ -4,6 +4,7 @@
 // and finds methods.
 // It reads the game's methods file, the Council's methods library and the game's methods
 // database, but never writes any of them.
+#include "audio/EspeakVoice.h"
 #include "diagram/DiagramExport.h"
 #include "diagram/DiagramLine.h"
 #include "engine/BellTuning.h"
@@ -11,8 +12,10 @@
 #include "engine/Cover.h"
 #include "engine/Divisions.h"
 #include "engine/LinePlayer.h"
+#include "engine/Performance.h"
 #include "engine/PlaceNotation.h"
 #include "engine/Rhythm.h"
+#include "engine/SpokenCalls.h"
 #include "engine/Touch.h"
 #include "engine/TouchProof.h"
 #include "engine/WavFile.h"
@@ -71,7 +74,7 @@ constexpr const char* Usage =
     "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
     "  [--single NOTATION], DIAGRAM is --diagram FILE [--numbers] [--grid], and SOUND is\n"
     "  --wav FILE [--tenor-hz HZ] [--peal-speed H:MM] [--ring SIZE] [--room on|off]\n"
-    "  [--cover]\n"
+    "  [--cover] [--rounds N] [--calls]\n"
     "\n"
     "Prints the plain course of a method, or a touch of it, one row per line from rounds\n"
     "to rounds. A method is looked up by its title in the methods file, then in the\n"
@@ -135,7 +138,13 @@ constexpr const char* Usage =
     "                   short reverberation, or alone; default on, as in the game\n"
     "  --cover          with --wav: Doubles, Triples, Caters and Cinques (odd stages\n"
     "                   from 5) rung with a covering tenor striking last in every row,\n"
-    "                   one bell more, as in the game; the speed counts the cover\n";
+    "                   one bell more, as in the game; the speed counts the cover\n"
+    "  --rounds N       with --wav: N whole pulls of rounds (0 to 10) before the first\n"
+    "                   change, the last ending with the course's own rounds, and N\n"
+    "                   after it comes round, ending at a backstroke; default 0\n"
+    "  --calls          with --wav: the calls spoken where they fall (\"Bob\", \"Single\",\n"
+    "                   \"That's all\"; with --rounds also \"Look to\", \"Go ...\" and\n"
+    "                   \"Stand\"); the bells are the same with or without them\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -159,6 +168,8 @@ struct Options {
     std::optional<std::string> room;
     std::optional<std::string> maxChanges;
     bool cover = false;
+    std::optional<std::string> rounds;
+    bool calls = false;
     bool list = false;
     bool suggest = false;
     bool numbers = false;
@@ -236,6 +247,10 @@ Options parseArguments(int Argc, char** argv)
             o.room = value(i, a);
         } else if (a == "--cover") {
             o.cover = true;
+        } else if (a == "--rounds") {
+            o.rounds = value(i, a);
+        } else if (a == "--calls") {
+            o.calls = true;
         } else if (a == "--numbers") {
             o.numbers = true;
         } else if (a == "--grid") {
@@ -650,14 +665,15 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
         std::fprintf(stderr, "tellaby-course: %s\n", message.toLocal8Bit().constData());
 }
 
-// Writes Rows rung on bells to the file of --wav, at the tenor, speed, ring and room of
-// --tenor-hz, --peal-speed, --ring and --room (checked before): 16-bit PCM, mono, 44.1 kHz,
-// from the first blow of rounds at the first sample until the last row's bells have died
-// away. Written as it is rung, through a temporary file, so that a failed write leaves no
-// part of a file.
-void writeWav(const RowBlock& methodRows, const Options& o)
+// Writes the session's line rung on bells to the file of --wav, at the tenor, speed, ring and
+// room of --tenor-hz, --peal-speed, --ring and --room (checked before), with the covering
+// tenor of --cover and the rounds and spoken calls of --rounds and --calls: 16-bit PCM,
+// mono, 44.1 kHz, from the first blow of rounds at the first sample (with --rounds, from the
+// lead-in the first words are said in) until the last row's bells have died away. Written as
+// it is rung, through a temporary file, so that a failed write leaves no part of a file.
+void writeWav(const LineSession& session, const Options& o)
 {
-    const RowBlock rows = o.cover ? withCover(methodRows) : methodRows;
+    const RowBlock rows = o.cover ? withCover(session.rows()) : session.rows();
     if (rows.stage < MinStage || rows.stage > MaxStage)
         fail("--wav rings 3 to 16 bells, not " + std::to_string(rows.stage), 2);
     BellVoicing voicing;
@@ -680,17 +696,37 @@ void writeWav(const RowBlock& methodRows, const Options& o)
     std::string bytes = wavHeader(0, 1, SampleRate);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) < 0)
         failed();
+    std::vector<CallKind> calledAt(static_cast<std::size_t>(rows.changes + 1));
+    for (int r = 0; r <= rows.changes; ++r)
+        calledAt[static_cast<std::size_t>(r)] = session.callCalledAt(r);
+    const LineSource& source = session.source();
+    const std::string title = source.method.title.toStdString();
+    const Performance band(rows, 0, rows.changes, calledAt,
+                           {o.rounds ? toNumber(*o.rounds, "--rounds") : 0, RingingEnd::Stand,
+                            title == source.notation ? std::string() : title});
+    LinePlayer player;
+    player.prepare(band.rows(), {SampleRate, 1}, voicing, blowSeconds);
+    player.setRows(band.firstRow(), band.lastRow());
+    // The same start with or without the words, so that no blow moves.
+    player.setStartSlot(band.startSlot());
+    SpokenCalls spoken([] { return std::make_unique<EspeakVoice>(); });
+    std::vector<LinePlayer::Cue> cues;
+    if (o.calls) {
+        cues = spoken.prepare(band, SampleRate);
+        if (const std::string why = spoken.takeError(); !why.empty())
+            std::fprintf(stderr, "tellaby-course: %s\n", why.c_str());
+        player.setCues(cues);
+    }
     std::uint64_t samples = 0;
-    renderLine(rows, {SampleRate, 1}, voicing, blowSeconds,
-               [&](const float* block, std::size_t count) {
-                   samples += count;
-                   if (samples > MaxWavSamples)
-                       fail("the line is too long for a WAV file at this speed");
-                   bytes.clear();
-                   appendPcm16(block, count, bytes);
-                   if (file.write(bytes.data(), qint64(bytes.size())) < 0)
-                       failed();
-               });
+    renderLine(player, [&](const float* block, std::size_t count) {
+        samples += count;
+        if (samples > MaxWavSamples)
+            fail("the line is too long for a WAV file at this speed");
+        bytes.clear();
+        appendPcm16(block, count, bytes);
+        if (file.write(bytes.data(), qint64(bytes.size())) < 0)
+            failed();
+    });
     bytes = wavHeader(samples, 1, SampleRate);
     if (!file.seek(0) || file.write(bytes.data(), qint64(bytes.size())) < 0 || !file.commit())
         failed();
@@ -788,6 +824,11 @@ int main(int Argc, char** Argv)
         fail("--room goes with --wav", 2);
     if (o.cover && !o.wav)
         fail("--cover goes with --wav", 2);
+    if ((o.rounds || o.calls) && !o.wav)
+        fail(std::string(o.rounds ? "--rounds" : "--calls") + " goes with --wav", 2);
+    if (o.rounds &&
+        (toNumber(*o.rounds, "--rounds") < 0 || toNumber(*o.rounds, "--rounds") > MaxRoundsPulls))
+        fail("--rounds must be 0 to " + std::to_string(MaxRoundsPulls) + ", not " + *o.rounds, 2);
     if (RingSize size; o.ring && !parseRingSize(*o.ring, size))
         fail("--ring must be light, medium or heavy, not \"" + *o.ring + "\"", 2);
     if (o.room && *o.room != "on" && *o.room != "off")
@@ -972,7 +1013,7 @@ int main(int Argc, char** Argv)
     };
 
     if (o.wav) {
-        writeWav(rows, o);
+        writeWav(session, o);
         return proved();
     }
     int bell = 0;

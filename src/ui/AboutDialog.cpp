@@ -134,7 +134,11 @@ shows how well you struck.</p>
 <p>Method &gt; Bells chooses how the bells sound: a Light Ring, a Medium Ring or a Heavy
 Ring (small bells that die away quickly, or a heavy tenor whose hum hangs on), and Room,
 the bells heard from the ringing chamber. The tenor is the key note at every stage.</p>
-<p>Method &gt; Band sets how the band rings with you. Band Follows You lets its pace drift
+<p>The band starts and ends as a tower does: "Look to", rounds, "Go" with the method's
+name, the calls spoken a pull ahead, "That's all", rounds again and "Stand". Method &gt;
+Band chooses the pulls of rounds and whether the band stands or stops at rounds. In Ring
+you ring the rounds too; a line started part way is yours from where it starts.</p>
+<p>Method &gt; Band also sets how the band rings with you. Band Follows You lets its pace drift
 toward yours, never more than 15% from the speed chosen; Band Keeps Time holds the speed.
 Cover Odd Stages rings Doubles, Triples, Caters and Cinques with a covering tenor behind.
 Perfect Striking, Good Striking or Learners' Striking is how well the other bells strike:
@@ -160,7 +164,6 @@ place notation under the grid. File &gt; Sound Off silences the mistake sound.</
 
 <h3>Planned Improvements</h3>
 <ul>
-<li>ringing from rounds and back to them, the calls spoken</li>
 <li>handbells: a pair rung one in each hand</li>
 <li>touches suggested for a method</li>
 <li>course ends, and who each call affects</li>

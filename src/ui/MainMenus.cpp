@@ -72,7 +72,6 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
     add(Command::OneLeadOnly, "oneLeadAction", QStringLiteral("&One Lead Only"),
         QStringLiteral("Trace one lead, from the place bell started at"), true);
     menu->addSeparator();
-    addBandMenu(menu);
 
     menu = bar->addMenu(QStringLiteral("&View"));
     menu->setObjectName(QStringLiteral("viewMenu"));
@@ -99,10 +98,10 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
     add(Command::About, "aboutAction", QStringLiteral("&About..."), QString());
 }
 
-void MainMenus::addBandMenu(QMenu* method)
+void MainMenus::addBandActions(QMenu* band)
 {
-    QMenu* band = method->addMenu(QStringLiteral("Band")); // B, a, n and d are others'
-    band->setObjectName(QStringLiteral("bandMenu"));
+    if (!band->isEmpty())
+        band->addSeparator();
     auto add = [&](Command command, const char* name, const QString& text, const QString& tip,
                    QActionGroup* group) {
         QAction* action = band->addAction(text);

@@ -53,9 +53,11 @@ public:
     bool isChecked(Command command) const;
     StartAtMenu* startAtMenu() const { return m_startAt; }
 
+    // Method > Band (the sound's menu of how the band starts and ends): how the band rings
+    // with the ringer, its pace, cover and striking, after what Band already holds.
+    void addBandActions(QMenu* band);
+
 private:
-    // Method > Band: how the band rings with the ringer.
-    void addBandMenu(QMenu* method);
 
     std::array<QAction*, static_cast<std::size_t>(Command::About) + 1> m_actions{};
     StartAtMenu* m_startAt = nullptr;

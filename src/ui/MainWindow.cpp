@@ -130,7 +130,9 @@ void MainWindow::buildWindow()
         method->addAction(m_sound->listenAction());
         method->addAction(m_sound->ringAction());
         method->addMenu(m_sound->bellsMenu());
+        method->addMenu(m_sound->bandMenu());
     }
+    m_menus->addBandActions(m_sound->bandMenu());
     // The width follows the stage; the height is the ringer's, from a few rows up.
     fitWindow();
     resize(width(), m_geometry.defaultHeight());
@@ -382,6 +384,8 @@ void MainWindow::restoreSettings()
                     : v.bandStriking == 2 ? Command::LearnersStriking
                                           : Command::GoodStriking)
         ->setChecked(true);
+    m_sound->setRoundsPulls(v.roundsPulls > 0 ? v.roundsPulls : DefaultRoundsPulls);
+    m_sound->setRingingEnd(v.ringingEnd == 1 ? RingingEnd::StopAtRounds : RingingEnd::Stand);
     setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
@@ -426,6 +430,8 @@ void MainWindow::saveSettings()
     v.bandStriking = m_menus->isChecked(Command::PerfectStriking)    ? 1
                      : m_menus->isChecked(Command::LearnersStriking) ? 2
                                                                      : 0;
+    v.roundsPulls = m_sound->roundsPulls() == DefaultRoundsPulls ? 0 : m_sound->roundsPulls();
+    v.ringingEnd = m_sound->ringingEnd() == RingingEnd::StopAtRounds ? 1 : 0;
     v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -45,6 +46,7 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     : QWidget(parent), m_session(session), m_playback(session, makeSoundOutput), m_keys(keys)
 {
     setObjectName(QStringLiteral("soundControls"));
+    m_playback.setVoice(makeSpeechVoice);
     m_listenAction = new QAction(QStringLiteral("&Listen"), this);
     m_listenAction->setObjectName(QStringLiteral("listenAction"));
     m_listenAction->setStatusTip(
@@ -96,6 +98,7 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     m_room->setChecked(true);
     m_room->setStatusTip(
         QStringLiteral("Hear the bells from the ringing chamber, with its short reverberation"));
+    makeBandMenu();
     m_words = new QLabel(this);
     m_words->setObjectName(QStringLiteral("callWords"));
     QFont bold = m_words->font();
@@ -144,6 +147,72 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
         area->viewport()->installEventFilter(this);
     showInterval();
     showState();
+}
+
+void SoundControls::makeBandMenu()
+{
+    // No access key: every letter of "Band" is taken in the Method menu.
+    m_bandMenu = new QMenu(QStringLiteral("Band"), this);
+    m_bandMenu->setObjectName(QStringLiteral("bandMenu"));
+    QMenu* rounds = m_bandMenu->addMenu(QStringLiteral("&Rounds"));
+    rounds->setObjectName(QStringLiteral("roundsMenu"));
+    m_pulls = new QActionGroup(this);
+    for (int pulls = MinRoundsPulls; pulls <= MaxRoundsPulls; ++pulls) {
+        QAction* action = rounds->addAction(QStringLiteral("%1 Pulls").arg(pulls));
+        action->setObjectName(QStringLiteral("roundsPulls%1").arg(pulls));
+        action->setCheckable(true);
+        action->setStatusTip(
+            QStringLiteral("%1 whole pulls of rounds before the method and after it").arg(pulls));
+        m_pulls->addAction(action);
+    }
+    m_bandMenu->addSeparator();
+    m_endings = new QActionGroup(this);
+    // In RingingEnd's order.
+    const std::pair<QString, QString> endings[] = {
+        {QStringLiteral("&Stand"),
+         QStringLiteral("After the method comes round, rounds again, then \"Stand\"")},
+        {QStringLiteral("Stop at R&ounds"),
+         QStringLiteral("The ringing ends when the method comes round")}};
+    for (const auto& [text, tip] : endings) {
+        QAction* action = m_bandMenu->addAction(text);
+        action->setCheckable(true);
+        action->setStatusTip(tip);
+        m_endings->addAction(action);
+    }
+    m_endings->actions().at(0)->setObjectName(QStringLiteral("standAction"));
+    m_endings->actions().at(1)->setObjectName(QStringLiteral("stopAtRoundsAction"));
+    setRoundsPulls(DefaultRoundsPulls);
+    setRingingEnd(RingingEnd::Stand);
+    connect(m_pulls, &QActionGroup::triggered, this, &SoundControls::applyRounds);
+    connect(m_endings, &QActionGroup::triggered, this, &SoundControls::applyRounds);
+}
+
+void SoundControls::applyRounds()
+{
+    m_playback.setRounds(roundsPulls(), ringingEnd());
+}
+
+void SoundControls::setRoundsPulls(int pulls)
+{
+    pulls = std::clamp(pulls, MinRoundsPulls, MaxRoundsPulls);
+    m_pulls->actions().at(pulls - MinRoundsPulls)->setChecked(true);
+    applyRounds();
+}
+
+int SoundControls::roundsPulls() const
+{
+    return MinRoundsPulls + static_cast<int>(m_pulls->actions().indexOf(m_pulls->checkedAction()));
+}
+
+void SoundControls::setRingingEnd(RingingEnd end)
+{
+    m_endings->actions().at(static_cast<int>(end))->setChecked(true);
+    applyRounds();
+}
+
+RingingEnd SoundControls::ringingEnd() const
+{
+    return static_cast<RingingEnd>(m_endings->actions().indexOf(m_endings->checkedAction()));
 }
 
 // Qt drops the filters when this goes, whichever of it and the grid goes first.
@@ -216,6 +285,11 @@ void SoundControls::play(PlaybackMode mode)
             showMessage(m_playback.error());
         return;
     }
+    // Said once, under the grid where the calls are shown, until the first call shows.
+    if (const QString speech = m_playback.takeSpeechError(); !speech.isEmpty()) {
+        m_speechNotice = speech;
+        m_words->setToolTip(speech);
+    }
     showInterval();
     showState();
     m_keys->setFocus();
@@ -248,8 +322,12 @@ void SoundControls::tick()
     if (wasPlaying && m_playback.mode() == PlaybackMode::Listen)
         if (const std::optional<Cell> cell = m_playback.heardCell())
             emit cursorTo(*cell);
-    if (wasPlaying)
-        m_words->setText(m_playback.callWords());
+    if (wasPlaying) {
+        const QString words = m_playback.callWords();
+        if (!words.isEmpty())
+            m_speechNotice.clear();
+        m_words->setText(words.isEmpty() ? m_speechNotice : words);
+    }
     take(m_playback.poll());
     // The timer runs on while the last bells die away, then rests.
     if (!m_playback.isPlaying() && !m_playback.isSounding())

@@ -41,6 +41,9 @@ public:
     // The Bells menu, for the Method menu: the ring's size (Light, Medium, Heavy Ring) and
     // the Room, heard from the next line rung.
     QMenu* bellsMenu() const { return m_bellsMenu; }
+    // The Band menu, for the Method menu: the whole pulls of rounds before and after the
+    // line, and whether the band stands or stops at rounds, from the next line rung.
+    QMenu* bandMenu() const { return m_bandMenu; }
 
     // The stored speed (a peal time in minutes) and the tenor's nominal in hertz; values
     // outside their ranges are brought inside.
@@ -56,6 +59,11 @@ public:
     // Odd stages rung with a covering tenor, from the next line rung; the interval shown
     // counts it.
     void setCover(bool on);
+    // The pulls of rounds (brought within MinRoundsPulls..MaxRoundsPulls) and the end.
+    void setRoundsPulls(int pulls);
+    int roundsPulls() const;
+    void setRingingEnd(RingingEnd end);
+    RingingEnd ringingEnd() const;
 
     bool isPlaying() const { return m_playback.isPlaying(); }
     // Stops the line ringing, as Stop does.
@@ -98,6 +106,8 @@ private:
     void noSound();
     void showState();
     void showInterval();
+    void makeBandMenu();
+    void applyRounds();
 
     LineSession& m_session;
     LinePlayback m_playback;
@@ -114,6 +124,10 @@ private:
     QMenu* m_bellsMenu;
     QActionGroup* m_ringSizes;
     QAction* m_room;
+    QMenu* m_bandMenu = nullptr;
+    QActionGroup* m_pulls = nullptr;   // 2 to 10 pulls, in order
+    QActionGroup* m_endings = nullptr; // Stand, Stop at Rounds
+    QString m_speechNotice;            // why the calls are tones, until the first is shown
     QLabel* m_words;
     QTimer m_timer;
     StrikingChart* m_chart = nullptr;

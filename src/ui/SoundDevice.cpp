@@ -1,5 +1,6 @@
 #include "ui/SoundDevice.h"
 
+#include "audio/EspeakVoice.h"
 #include "audio/PortAudioOutput.h"
 
 namespace tellaby {
@@ -12,7 +13,24 @@ SoundOutputFactory& factory()
     return f;
 }
 
+SpeechVoiceFactory& voiceFactory()
+{
+    static SpeechVoiceFactory f = [] { return std::make_unique<EspeakVoice>(); };
+    return f;
+}
+
 } // namespace
+
+std::unique_ptr<SpeechVoice> makeSpeechVoice()
+{
+    return voiceFactory() ? voiceFactory()() : nullptr;
+}
+
+SpeechVoiceFactory setSpeechVoiceFactory(SpeechVoiceFactory f)
+{
+    std::swap(voiceFactory(), f);
+    return f;
+}
 
 std::unique_ptr<SoundOutput> makeSoundOutput()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SoundOutput.h"
+#include "engine/SpeechVoice.h"
 
 #include <memory>
 
@@ -12,5 +13,10 @@ namespace tellaby {
 std::unique_ptr<SoundOutput> makeSoundOutput();
 // Replaces the factory; returns the one it replaced.
 SoundOutputFactory setSoundOutputFactory(SoundOutputFactory factory);
+
+// The voice the calls are spoken in: eSpeak NG (EspeakVoice), made when words are first
+// needed. Tests replace the factory (an empty one: no speech).
+std::unique_ptr<SpeechVoice> makeSpeechVoice();
+SpeechVoiceFactory setSpeechVoiceFactory(SpeechVoiceFactory factory);
 
 } // namespace tellaby

@@ -53,6 +53,22 @@ struct Rig {
                std::llround((rhythm.strikeTime(row, place) - first + errorMs / 1000) * 1e9);
     }
     int placeOf(int row) const { return session.rows().placeOf(row, 3) - 1; }
+    // With rounds: when the blow in Place of the band's Row is heard, the band's ringing
+    // being heard from its start (before the first blow, for the first words).
+    std::int64_t bandHeardAt(int row, int place, double errorMs = 0) const
+    {
+        const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
+        const double since =
+            static_cast<double>(rhythm.slot(row, place)) - playback.performance().startSlot();
+        return sound.startedAt() +
+               std::llround((since * rhythm.blowSeconds + errorMs / 1000) * 1e9);
+    }
+    std::int64_t heardAtSlot(double slot) const
+    {
+        const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
+        return sound.startedAt() +
+               std::llround((slot - playback.performance().startSlot()) * rhythm.blowSeconds * 1e9);
+    }
 };
 
 TEST(LinePlayback, TheCursorFollowsTheWorkingBellAsItIsHeard)
@@ -355,6 +371,139 @@ TEST(LinePlayback, DoublesAreRungWithACoverThatCountsInTheSpeed)
         }
         EXPECT_EQ(session.trace().mistakes(), 0);
     }
+}
+
+// With rounds the band starts as a tower does: the words before the first blow, rounds, "Go",
+// the line, "That's all", rounds again and "Stand"; the cursor waits on the line's first row
+// and listening ends with the last backstroke.
+TEST(LinePlayback, ListeningWithRoundsStartsAndStandsAsABandDoes)
+{
+    Rig rig;
+    rig.playback.setRounds(2, RingingEnd::Stand);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Listen));
+    const Performance& band = rig.playback.performance();
+    ASSERT_EQ(band.lineOffset(), 4);
+    const int last = band.lastRow();
+    ASSERT_EQ(last, 68); // 60 changes and two pulls of rounds each side
+    const std::pair<SpokenCall, const char*> words[] = {
+        {SpokenCall::LookTo, "Look to"},      {SpokenCall::TreblesGoing, "Treble's going"},
+        {SpokenCall::ShesGone, "She's gone"}, {SpokenCall::Go, "Go Plain Bob"},
+        {SpokenCall::ThatsAll, "That's all"}, {SpokenCall::Stand, "Stand"}};
+    std::size_t said = 0;
+    for (const PerformanceCall& call : band.calls()) {
+        ASSERT_LT(said, std::size(words));
+        ASSERT_EQ(call.call, words[said].first);
+        rig.sound.runTo(rig.heardAtSlot(call.slot + 0.3));
+        EXPECT_EQ(rig.playback.callWords(), QString(words[said].second));
+        if (call.call == SpokenCall::Go) { // during rounds: the line's first row
+            EXPECT_EQ(rig.playback.heardCell(), (Cell{rig.placeOf(0), 0}));
+        }
+        EXPECT_FALSE(rig.playback.poll().ended);
+        ++said;
+    }
+    EXPECT_EQ(said, std::size(words));
+    rig.sound.runTo(rig.bandHeardAt(last, 5, 1));
+    EXPECT_FALSE(rig.playback.poll().ended);
+    EXPECT_EQ(rig.playback.heardCell(), (Cell{rig.placeOf(60), 60})); // rounds after: the end
+    rig.sound.runTo(rig.heardAtSlot(band.endSlot() + 0.1));
+    EXPECT_TRUE(rig.playback.poll().ended);
+}
+
+// The ringer rings the rounds too: judged for striking, never a mistake on the line.
+TEST(LinePlayback, RoundsIsJudgedForStrikingButTracesNothing)
+{
+    Rig rig;
+    rig.playback.setRounds(2, RingingEnd::Stand);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
+    // Band row 1 struck in place, 2 a place early, 3 missed; then the line's rows 0 and 1.
+    const struct {
+        int bandRow;
+        int placeOffset;
+        double errorMs;
+    } blows[] = {{1, 0, 3}, {2, -1, -30}, {4, 0, 3}, {5, 0, 3}};
+    std::vector<PlaybackMove> moves;
+    for (const auto& b : blows) {
+        const int inLine = b.bandRow - 4;
+        const int at = (inLine >= 0 ? rig.placeOf(inLine) : 2) + b.placeOffset; // rounds: 3rds
+        rig.sound.runTo(rig.bandHeardAt(b.bandRow, at, b.errorMs));
+        for (const PlaybackMove& m : rig.playback.poll().moves)
+            moves.push_back(m);
+        for (const PlaybackMove& m : rig.playback.strike(StrokeKey::Either).moves)
+            moves.push_back(m);
+    }
+    // The blows' rows are the line's: the rounds before it below 0.
+    ASSERT_EQ(moves.size(), 5u);
+    const int rows[] = {-3, -2, -1, 0, 1};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].blow.row, rows[i]) << i;
+        EXPECT_EQ(moves[i].effects.result.outcome == MoveOutcome::Ignored, rows[i] < 0) << i;
+    }
+    EXPECT_EQ(moves[2].blow.verdict, BlowVerdict::Missed);
+    EXPECT_EQ(rig.session.trace().mistakes(), 0);
+    EXPECT_EQ(rig.session.trace().tracedChanges(), 1);
+    const StrikingRecord record = rig.playback.striking();
+    ASSERT_EQ(record.entries().size(), 5u);
+    EXPECT_TRUE(record.entries()[1].wrongPlace);
+    EXPECT_TRUE(record.entries()[2].missed);
+    EXPECT_EQ(record.missed(), 1);
+}
+
+// The line ends with its own rounds while the band rings on to "Stand": the attempt, kept as
+// soon as the line ends, has its striking then, finished; the rounds after are judged too.
+TEST(LinePlayback, TheAttemptKeepsItsStrikingWhenTheLineEndsBeforeTheRoundsAfter)
+{
+    Rig rig;
+    rig.playback.setRounds(2, RingingEnd::Stand);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
+    const Performance& band = rig.playback.performance();
+    const int lineLast = band.lineLast();
+    for (int row = band.firstRow(); row <= band.lastRow(); ++row) {
+        const int line = band.lineRow(row);
+        const int place = band.inLine(row) ? rig.placeOf(line) : 2;
+        rig.sound.runTo(rig.bandHeardAt(row, place, 4));
+        const PlaybackStep step = rig.playback.strike(StrokeKey::Either);
+        ASSERT_EQ(step.moves.size(), 1u) << "band row " << row;
+        EXPECT_TRUE(step.moves[0].blow.inPlace()) << "band row " << row;
+        EXPECT_EQ(step.ended, row == band.lastRow()) << "band row " << row;
+        if (row == lineLast) {
+            EXPECT_EQ(step.moves[0].effects.result.outcome, MoveOutcome::EndOfLine);
+            const std::optional<Attempt> kept = rig.session.abandon();
+            ASSERT_TRUE(kept);
+            EXPECT_TRUE(kept->finished);
+            EXPECT_EQ(kept->mistakes, 0);
+            const std::optional<StrikingRecord> striking =
+                StrikingRecord::fromText(kept->striking.toStdString());
+            ASSERT_TRUE(striking);
+            EXPECT_EQ(striking->figures().blows, lineLast) << "rounds before and the line";
+        }
+    }
+    EXPECT_EQ(rig.playback.striking().figures().blows, band.lastRow());
+    EXPECT_FALSE(rig.playback.isPlaying());
+}
+
+// Started at a lead: the band rings from rounds and the line from its start, the ringer's bell
+// with it, and counts down to where the ringer takes over; nothing before it is judged.
+TEST(LinePlayback, StartedPartWayTheRingerTakesOverWhereTheLineStarts)
+{
+    Rig rig;
+    rig.session.chooseStart(4);
+    rig.session.start(3, true, false);
+    const int first = rig.session.trace().firstRow();
+    ASSERT_GT(first, 8);
+    rig.playback.setRounds(2, RingingEnd::Stand);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
+    const Performance& band = rig.playback.performance();
+    EXPECT_EQ(band.lineFirst(), band.bandRow(first));
+    rig.sound.runTo(rig.bandHeardAt(band.bandRow(first - 5), 1));
+    EXPECT_TRUE(rig.playback.poll().moves.empty());
+    EXPECT_EQ(rig.playback.callWords(), QString("Your bell in 5 rows"));
+    rig.sound.runTo(rig.bandHeardAt(band.bandRow(first), rig.placeOf(first), -4));
+    const PlaybackStep step = rig.playback.strike(StrokeKey::Either);
+    ASSERT_EQ(step.moves.size(), 1u);
+    EXPECT_EQ(step.moves[0].blow.row, first);
+    EXPECT_TRUE(step.moves[0].blow.inPlace());
+    EXPECT_EQ(step.moves[0].effects.result.outcome, MoveOutcome::Correct);
+    EXPECT_EQ(rig.playback.striking().entries().size(), 1u);
 }
 
 TEST(LinePlayback, NoSoundIsToldOnceAndTheOutputIsNotTriedAgain)

@@ -80,7 +80,8 @@ private slots:
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
               "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
               "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n"
-              "BandFollows=0\nCover=0\nBandStriking=2\n");
+              "BandFollows=0\nCover=0\nBandStriking=2\n"
+              "RoundsPulls=4\nRingingEnd=1\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
@@ -96,7 +97,9 @@ private slots:
         QCOMPARE(v.room, false);
         QCOMPARE(QList<bool>({v.bandFollows, v.cover}), QList<bool>({false, false}));
         QCOMPARE(v.bandStriking, 2);
-        QCOMPARE(s.read.size(), 19);
+        QCOMPARE(v.roundsPulls, 4);
+        QCOMPARE(v.ringingEnd, 1);
+        QCOMPARE(s.read.size(), 21);
     }
 
     // The room is on unless it was turned off; the ring is medium unless chosen; the band
@@ -129,6 +132,27 @@ private slots:
         QCOMPARE(QList<bool>({again.values.bandFollows, again.values.cover}),
                  QList<bool>({false, false}));
         QCOMPARE(again.values.bandStriking, 1);
+    }
+
+    // The band's rounds and its end are written only once the ringer has changed them.
+    void theBandsRoundsAreWrittenOnlyWhenChosen()
+    {
+        store("Top=1\nLeft=2\n");
+        const StoredGameSettings s = readGameSettings(gameSettingsStore());
+        QCOMPARE(s.values.roundsPulls, 0);
+        QCOMPARE(s.values.ringingEnd, 0);
+        SettingsStore out = gameSettingsStore();
+        writeGameSettings(out, s.values, s);
+        for (const QByteArray& line : storedLines())
+            QVERIFY2(!line.startsWith("RoundsPulls") && !line.startsWith("RingingEnd"),
+                     line.constData());
+        GameSettings changed = s.values;
+        changed.roundsPulls = 6;
+        changed.ringingEnd = 1;
+        writeGameSettings(out, changed, s);
+        const StoredGameSettings again = readGameSettings(gameSettingsStore());
+        QCOMPARE(again.values.roundsPulls, 6);
+        QCOMPARE(again.values.ringingEnd, 1);
     }
 
     void aPositionNeedsBothValues_data()

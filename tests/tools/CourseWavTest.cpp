@@ -219,6 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--wav", "FILE", "--bell", "2", "Plain Bob Minor"},
                    "--wav takes no --pieces, --bell, --list or --find"},
         OptionCase{{"--wav"}, "--wav needs a value (see --help)"},
+        OptionCase{{"--rounds", "2", "Plain Bob Minor"}, "--rounds goes with --wav"},
+        OptionCase{{"--calls", "Plain Bob Minor"}, "--calls goes with --wav"},
+        OptionCase{{"--wav", "FILE", "--rounds", "11", "Plain Bob Minor"},
+                   "--rounds must be 0 to 10, not 11"},
+        OptionCase{{"--wav", "FILE", "--rounds", "two", "Plain Bob Minor"},
+                   "--rounds must be a whole number, not \"two\""},
         OptionCase{{"--wav", "FILE", "--notation", "1", "--bells", "2"},
                    "--wav rings 3 to 16 bells, not 2"}));
 
@@ -292,6 +298,94 @@ TEST(CourseWavRing, AHeavyRingRingsLongerThanALightOne)
         return static_cast<double>(wav.samples.size()) / wav.sampleRate;
     };
     EXPECT_GT(length("heavy"), length("light") + 3.0);
+}
+
+// --rounds rings whole pulls of rounds before the course and after it comes round, and
+// --calls speaks the conductor's words where they fall over the same bells: here a touch of
+// three leads, a bob at each lead end (called a pull before the lead end's change, on the
+// line's rows 9, 21 and 33), "That's all" on row 34, two pulls.
+TEST(CourseWavRounds, RoundsAroundTheCourseAndTheCallsSpokenWhereTheyFall)
+{
+    TempFolder folder;
+    const std::vector<std::string> line = {"--peal-speed", "2:00", "--pn",    "x16x16x16,12",
+                                           "--stage",      "6",    "--touch", "-",
+                                           "--rounds",     "2"};
+    auto write = [&](const std::string& name, bool calls) {
+        std::vector<std::string> args = {"--wav", (folder / name).string()};
+        args.insert(args.end(), line.begin(), line.end());
+        if (calls)
+            args.push_back("--calls");
+        const CourseRun run = course(args);
+        EXPECT_EQ(run.status, 0) << run.out;
+        return tellaby::test::readFile(folder / name);
+    };
+    const std::string bellsOnly = write("bells.wav", false);
+    const std::string spoken = write("spoken.wav", true);
+    EXPECT_EQ(write("again.wav", true), spoken) << "the same options write the same file";
+    tellaby::test::WavData bells, both;
+    std::string error;
+    ASSERT_TRUE(tellaby::test::readWav(bellsOnly, bells, error)) << error;
+    ASSERT_TRUE(tellaby::test::readWav(spoken, both, error)) << error;
+    const int rate = bells.sampleRate;
+
+    // Rows 1 to 3 of rounds and the touch's own rounds, the touch's 36 changes, then two
+    // pulls of rounds ending at a backstroke: 44 rows of six, in the rhythm.
+    const std::vector<double> onsets = tellaby::test::findOnsets(bells.samples, rate);
+    constexpr int Rows = 44;
+    ASSERT_EQ(onsets.size(), std::size_t{Rows * 6});
+    const double blow = 120 * 60.0 / (2520.0 * 13);
+    for (std::size_t i = 1; i < onsets.size(); ++i)
+        ASSERT_NEAR(onsets[i] - onsets[i - 1], (i % 12 == 0 ? 2 : 1) * blow, 0.001) << i;
+    const std::vector<int> order =
+        tellaby::test::bellsByPitch(tellaby::test::strikePitches(bells.samples, rate, onsets), 6);
+    ASSERT_EQ(order.size(), onsets.size());
+    for (const int row : {0, 1, 2, 3, 39, 40, 41, 42, 43}) // rounds: the line's are 3 and 39
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(order[static_cast<std::size_t>(row * 6 + p)], p + 1) << "row " << row;
+    EXPECT_NE(order[4 * 6 + 0], 1) << "the first change follows the rounds";
+
+    // The bells are the same sample for sample; what --calls adds is the words alone.
+    ASSERT_EQ(both.samples.size(), bells.samples.size());
+    std::vector<float> words(bells.samples.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = both.samples[i] - bells.samples[i];
+    // Where each word is said: before the first blow three times; "Go" in the gap before the
+    // last handstroke of rounds; each bob and "That's all" as its row's time begins (half a
+    // blow before a backstroke's first blow, a blow before a handstroke's); "Stand" at the
+    // last handstroke. The band's row R (1 the first rung) starts at onset (R - 1) x 6.
+    auto rowBegins = [&](int bandRow) {
+        return onsets[static_cast<std::size_t>((bandRow - 1) * 6)] -
+               (bandRow % 2 ? 1.0 : 0.5) * blow;
+    };
+    const double starts[] = {rowBegins(3),  rowBegins(13), rowBegins(25),
+                             rowBegins(37), rowBegins(38), rowBegins(43)};
+    std::vector<std::pair<double, double>> said; // from, to, in seconds
+    for (std::size_t i = 0; i < words.size();) {
+        if (words[i] == 0.0f) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i, quiet = 0;
+        // A word ends after a quarter of a second without it.
+        for (std::size_t j = i; j < words.size() && quiet < std::size_t(rate / 4); ++j) {
+            quiet = words[j] == 0.0f ? quiet + 1 : 0;
+            if (quiet == 0)
+                end = j;
+        }
+        said.emplace_back(double(i) / rate, double(end + 1) / rate);
+        i = end + 1;
+    }
+    ASSERT_EQ(said.size(), 9u) << "Look to, Treble's going, She's gone, Go, three bobs, "
+                                  "That's all, Stand";
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_LT(said[k].second, onsets[0]) << "before the first blow";
+    for (std::size_t k = 3; k < said.size(); ++k)
+        EXPECT_NEAR(said[k].first, starts[k - 3], 0.005) << "word " << k;
+    for (const auto& [from, to] : said) {
+        // Speech: most of its energy above the bells' hum and below their clang.
+        EXPECT_GT(tellaby::test::energyAbove(words, rate, from, to - from, 250), 0.8) << from;
+        EXPECT_LT(tellaby::test::energyAbove(words, rate, from, to - from, 5000), 0.1) << from;
+    }
 }
 
 } // namespace

@@ -50,20 +50,41 @@ private:
     SoundOutputFactory m_old;
 };
 
-SoundControls& controlsOf(Game& g)
+// The playback of the window being tested.
+const LinePlayback* playing = nullptr;
+
+// The window's sound controls on the test's clock. The tests of what the line does start it
+// at once, without the band's rounds (as the companion's default does); Rounds keeps the
+// window's own start from rounds.
+SoundControls& controlsOf(Game& g, bool rounds = false)
 {
     auto* controls = g.part<SoundControls>("soundControls");
     controls->playback().setClock([] { return sound->now(); });
+    if (!rounds)
+        controls->playback().setRounds(0, RingingEnd::Stand);
+    playing = &controls->playback();
     return *controls;
 }
 
-// Moves the clock to when Row's blow in Place is heard (plus ErrorMs), rendering the blocks
-// the output would have asked for, and lets the window's timer run.
-void runTo(int firstRow, int row, int place, double errorMs = 0)
+// Moves the clock to when the line's Row's blow in Place is heard (plus ErrorMs), rendering
+// the blocks the output would have asked for, and lets the window's timer run.
+void runTo(int row, int place, double errorMs = 0)
 {
     const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
+    const Performance& band = playing->performance();
     const double seconds =
-        rhythm.strikeTime(row, place) - rhythm.strikeTime(firstRow, 0) + errorMs / 1000;
+        (static_cast<double>(rhythm.slot(band.bandRow(row), place)) - band.startSlot()) *
+            rhythm.blowSeconds +
+        errorMs / 1000;
+    sound->runTo(sound->startedAt() + std::llround(seconds * 1e9));
+    QTest::qWait(40);
+}
+
+// Moves the clock to when Slot of the band's ringing is heard.
+void runToSlot(double slot)
+{
+    const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
+    const double seconds = (slot - playing->performance().startSlot()) * rhythm.blowSeconds;
     sound->runTo(sound->startedAt() + std::llround(seconds * 1e9));
     QTest::qWait(40);
 }
@@ -121,7 +142,7 @@ private slots:
         g->action("listenAction")->trigger();
         QVERIFY(controls.isPlaying());
         for (const int row : {1, 4, 9}) {
-            runTo(0, row, placeOf(*g, row), 2);
+            runTo(row, placeOf(*g, row), 2);
             QCOMPARE(g->cursor(), QPoint(placeOf(*g, row), row));
         }
         // Listening traces nothing.
@@ -170,7 +191,7 @@ private slots:
         for (int row = 0; row <= last; ++row) {
             const int over = placeOf(*g, row) > 0 ? -1 : 1;
             const int place = row == 5 ? placeOf(*g, row) + over : placeOf(*g, row);
-            runTo(0, row, place, row == 2 ? 80 : row == 5 ? 20 * over : 10);
+            runTo(row, place, row == 2 ? 80 : row == 5 ? 20 * over : 10);
             g->key(Qt::Key_Space);
         }
         QTest::qWait(40);
@@ -225,15 +246,16 @@ private slots:
         g->window().startAt(3);
         SoundControls& controls = controlsOf(*g);
         controls.setPealMinutes(180);
+        g->action("bandKeepsTimeAction")->trigger();
         g->action("ringAction")->trigger();
         const int last = g->trace().lastRow();
         const int rung = missLast ? last - 1 : 5;
         for (int row = 0; row <= rung; ++row) {
-            runTo(0, row, placeOf(*g, row), 5);
+            runTo(row, placeOf(*g, row), 5);
             g->key(Qt::Key_Space);
         }
         if (missLast)
-            runTo(0, last + 2, 0);
+            runTo(last + 2, 0);
         else
             g->key(Qt::Key_F2);
         QTRY_VERIFY(!controls.isPlaying());
@@ -292,7 +314,7 @@ private slots:
         controls.setPealMinutes(180);
         g->action(verb.toLatin1().constData())->trigger();
         QVERIFY(controls.isPlaying());
-        runTo(0, 1, placeOf(*g, 1), 2);
+        runTo(1, placeOf(*g, 1), 2);
         auto* box = g->part<QWidget>(focus.toLatin1().constData());
         box->setFocus();
         QVERIFY(box->hasFocus());
@@ -319,7 +341,7 @@ private slots:
         SoundControls& controls = controlsOf(*g);
         controls.setPealMinutes(180);
         g->action("ringAction")->trigger();
-        runTo(0, 4, 0); // rows 0 to 2 go by without a blow
+        runTo(4, 0); // rows 0 to 2 go by without a blow
         QVERIFY(g->trace().mistakes() >= 3);
         QVERIFY(g->window().windowTitle().startsWith("Mistakes : "));
         g->key(Qt::Key_Escape);
@@ -345,7 +367,7 @@ private slots:
         controls.setPealMinutes(180);
         g->action("ringAction")->trigger();
         for (int row = 0; row < 4; ++row) {
-            runTo(0, row, placeOf(*g, row), 5);
+            runTo(row, placeOf(*g, row), 5);
             g->key(Qt::Key_Space);
         }
         QVERIFY(controls.isPlaying());
@@ -440,6 +462,46 @@ private slots:
         QCOMPARE(controls.ringSize(), RingSize::Heavy);
         controls.setRingSize(RingSize::Light);
         QCOMPARE(controls.playback().ringSize(), RingSize::Light);
+    }
+
+    // The band starts from rounds as Method > Band says (two pulls and Stand to begin with):
+    // the conductor's words under the grid as they are said, and without speech a word of
+    // why, until the first call shows.
+    void theBandStartsFromRoundsWithTheWordsShown()
+    {
+        Sound fake;
+        const SpeechVoiceFactory oldVoice = setSpeechVoiceFactory({});
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->chooseBell(3);
+        SoundControls& controls = controlsOf(*g, true);
+        controls.setPealMinutes(180);
+        QVERIFY(g->action("roundsPulls2")->isChecked());
+        QVERIFY(g->action("standAction")->isChecked());
+        QCOMPARE(controls.playback().roundsPulls(), 2);
+        g->action("listenAction")->trigger();
+        QVERIFY(controls.isPlaying());
+        auto* words = g->part<QLabel>("callWords");
+        QVERIFY2(words->text().startsWith("no speech"), qPrintable(words->text()));
+        const Performance& band = controls.playback().performance();
+        const QStringList said{"Look to",      "Treble's going", "She's gone",
+                               "Go Plain Bob", "That's all",     "Stand"};
+        QCOMPARE(band.calls().size(), std::size_t(said.size()));
+        for (std::size_t i = 0; i < band.calls().size(); ++i) {
+            runToSlot(band.calls()[i].slot + 0.5);
+            QCOMPARE(words->text(), said[static_cast<int>(i)]);
+            if (i < 4) // the band rings rounds: the cursor waits at the line's start
+                QCOMPARE(g->cursor(), QPoint(placeOf(*g, 0), 0));
+        }
+        runToSlot(band.endSlot() + 1);
+        QVERIFY(!controls.isPlaying());
+        // The next line rung takes the menu's choice.
+        g->action("roundsPulls4")->trigger();
+        g->action("stopAtRoundsAction")->trigger();
+        QCOMPARE(controls.playback().roundsPulls(), 4);
+        QCOMPARE(controls.playback().ringingEnd(), RingingEnd::StopAtRounds);
+        setSpeechVoiceFactory(oldVoice);
     }
 
     // Striking kept before rounds was taken as a backstroke is shown as it was kept, with a

@@ -1430,31 +1430,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {"hunt bell: lead, hunt up, lie behind, hunt down"}},
         WorkCase{"Original",
                  {"--pn", "-16", "--stage", "6", "--work", "--bell", "3"},
-                 {"lie behind, hunt down, lead, hunt up"}},
+                 {"hunt up, lie behind, hunt down, lead"}},
         WorkCase{"PlainHunt",
                  {"--work", "--bell", "1", "PLAIN HUNT ON 4"},
                  {"hunt bell: hunt up, lie behind, hunt down, lead"}},
         // A bob every lead, rows 0 to 36 (36 changes); places of bell 6:
         //   6 5 4 3 2 1 1 2 3 4 5 6 | 5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6
         // The bobs' 14 makes it 5ths, then 4ths place bell, and it makes 4ths at the second
-        // (rows 23, 24). The touch is not a cycle: its last 6 5 6 is a point, where read
-        // round into row 1 (5ths again) it would be a dodge 5-6 down.
-        WorkCase{"TouchStopsWhereItEnds",
+        // (rows 23, 24). Its last 6 5 6 runs on into the plain course's rows after rounds
+        // (5ths again): a dodge 5-6 down, as the plain course comes into rounds.
+        WorkCase{"TouchComesIntoRounds",
                  {"--touch", "-", "--work", "--bell", "6", "Plain Bob Minor"},
                  {"6ths place bell: hunt down, lead, hunt up, dodge 5-6 up",
                   "5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
-                  "4ths place bell: hunt down, lead, hunt up, lie behind, point 5ths"}},
+                  "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down"}},
         // The same touch called by positions (the 6 Wrong, Middle, Home), from --pn; places
         // of bell 5:
         //   5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6 5 4 3 2 1 1 2 3 4 5 6 | 5
-        // It ends 5 6 5: a snap behind, where read round into row 1 (6ths) it would be a
-        // dodge 5-6 up.
+        // It ends 5 6 5, and runs on into row 1 of the plain course (6ths): a dodge 5-6 up.
         WorkCase{
             "TouchByPositionsWithPn",
             {"--touch", "W M H", "--pn", PlainBobMinorPn, "--stage", "6", "--work", "--bell", "5"},
             {"5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
              "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down",
-             "6ths place bell: hunt down, lead, hunt up, snap behind"}}),
+             "6ths place bell: hunt down, lead, hunt up, dodge 5-6 up"}}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 // A poppler tool's run: Installed is false when the tool is not there (a test then skips);

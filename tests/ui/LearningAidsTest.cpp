@@ -205,8 +205,9 @@ private slots:
         QCOMPARE(g->trace().changes(), 72);
         const QStringList lines = g->workPanel()->toPlainText().split('\n');
         QCOMPARE(lines.size(), 6);
+        // The touch comes into rounds as the plain course does: the last dodge is whole.
         QCOMPARE(lines.last(),
-                 QString("5ths place bell: lie behind, hunt down, lead, hunt up, point 4ths"));
+                 QString("5ths place bell: lie behind, hunt down, lead, hunt up, dodge 3-4 up"));
     }
 
     void theWindowsHeightThePanelAndOneLeadAreRemembered()

@@ -8,6 +8,7 @@
 #include "diagram/DiagramLine.h"
 #include "engine/BellTuning.h"
 #include "engine/Course.h"
+#include "engine/CourseEnds.h"
 #include "engine/Divisions.h"
 #include "engine/LinePlayer.h"
 #include "engine/PlaceNotation.h"
@@ -97,6 +98,10 @@ constexpr const char* Usage =
     "                   go to standard error\n"
     "  --prove          with --touch: print only whether the touch is true; exit status\n"
     "                   0 true, 1 false, 2 a usage or touch error\n"
+    "  --course-ends    with --touch: print, one row a line, the course ends of a\n"
+    "                   calling by positions (the lead heads where the heaviest bell\n"
+    "                   is home, and the last row), or the lead heads the calls of a\n"
+    "                   calling lead by lead make, instead of the touch's rows\n"
     "  --pieces         print each cell's path piece code (0..15) instead of its bell\n"
     "  --bell N         draw bell N's line: its number in its place, \".\" elsewhere,\n"
     "                   and a rule under each lead end of a named method or a touch\n"
@@ -150,6 +155,7 @@ struct Options {
     bool pieces = false;
     bool work = false;
     bool prove = false;
+    bool courseEnds = false;
 };
 
 struct Failure {
@@ -230,6 +236,8 @@ Options parseArguments(int Argc, char** argv)
             o.work = true;
         } else if (a == "--prove") {
             o.prove = true;
+        } else if (a == "--course-ends") {
+            o.courseEnds = true;
         } else if (a == "--" && i + 1 < Argc) {
             setName(o, argv[++i]); // a name that starts with "-"
         } else if (a.size() > 1 && a[0] == '-') {
@@ -719,6 +727,8 @@ int main(int Argc, char** Argv)
         fail("--pieces and --bell cannot be used together", 2);
     if (o.work && !o.bell)
         fail("--work goes with --bell", 2);
+    if (o.courseEnds && (o.pieces || o.bell || o.wav || o.prove))
+        fail("--course-ends takes no --pieces, --bell, --wav or --prove", 2);
     if (o.diagram && !o.bell)
         fail("--diagram goes with --bell", 2);
     if (o.diagram && o.work)
@@ -808,6 +818,8 @@ int main(int Argc, char** Argv)
         o.touch = readCalling(*o.touchFile);
     if ((o.bob || o.single) && !o.touch)
         fail("--bob and --single go with --touch", 2);
+    if (o.courseEnds && !o.touch)
+        fail("--course-ends goes with --touch", 2);
     if (o.prove && (!o.touch || o.pieces || o.bell || o.wav))
         fail(o.touch ? "--prove takes no --pieces, --bell or --wav" : "--prove goes with --touch",
              2);
@@ -920,10 +932,10 @@ int main(int Argc, char** Argv)
             fail("--bell must be 1 to " + std::to_string(rows.stage) + ", not " + *o.bell, 2);
     }
     if (o.diagram) {
-        const DiagramLine diagram =
-            o.touch ? diagramLineOf(session.touch(), session.shape(), bell, heading,
-                                    QString::fromStdString(*o.touch))
-                    : diagramLineOf(rows, session.shape(), bell, heading);
+        const DiagramLine diagram = o.touch
+                                        ? diagramLineOf(session.touch(), session.shape(), bell,
+                                                        heading, QString::fromStdString(*o.touch))
+                                        : diagramLineOf(rows, session.shape(), bell, heading);
         DiagramOptions options;
         options.numbers = o.numbers;
         options.grid = o.grid;
@@ -934,6 +946,11 @@ int main(int Argc, char** Argv)
             fail(error.toLocal8Bit().toStdString());
         for (const QString& file : written)
             std::printf("%s\n", file.toLocal8Bit().constData());
+        return proved();
+    }
+    if (o.courseEnds) {
+        for (const std::string& row : courseEndRows(session.touch()))
+            std::printf("%s\n", row.c_str());
         return proved();
     }
     if (o.work) {

@@ -224,9 +224,10 @@ TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
         EXPECT_TRUE(r.err.empty()) << r.err;
         EXPECT_EQ(r.out.rfind("usage: tellaby-course ", 0), 0u) << r.out;
         for (const char* option :
-             {"--methods", "--library", "--list", "--find", "--notation", "--bells", "--pn",
-              "--stage", "--touch", "--touch-file", "--bob", "--single", "--pieces", "--bell",
-              "--work", "--prove", "--diagram", "--numbers", "--grid"})
+             {"--methods", "--library",     "--list",    "--find",    "--notation",
+              "--bells",   "--pn",          "--stage",   "--touch",   "--touch-file",
+              "--bob",     "--single",      "--pieces",  "--bell",    "--work",
+              "--prove",   "--course-ends", "--diagram", "--numbers", "--grid"})
             EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos)
                 << option << " is not explained";
     }
@@ -1074,7 +1075,8 @@ TEST_F(CourseTool, NumbersSixesAsConductorsDo)
     ASSERT_EQ(touch.status, 0) << touch.err;
     const auto lines = touch.outLines();
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "Six 1, quick: lead, point 2nds");
+    // Six 1 reads as the plain course's does, its first rows before rounds included.
+    EXPECT_EQ(lines[0], "Six 1, quick: make 3rds, hunt down, lead, point 2nds");
     EXPECT_EQ(lines[1], "Six 2, slow: lead, hunt up, make 3rds, comes out slow");
     EXPECT_EQ(lines[3], "Six 4, slow: double dodge 6-7 up, run in at the bob");
     // The rest of six 1 ends the touch at rounds.
@@ -1119,6 +1121,36 @@ TEST_F(CourseTool, ProvesATouchOnStandardErrorOrAloneWithAnExitStatus)
         EXPECT_EQ(r.status, c.status) << c.args[2] << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[2];
         EXPECT_EQ(r.err.empty(), !c.out.empty()) << c.args[2] << ": " << r.err;
+    }
+}
+
+// What a conductor writes down: the course ends of a calling by positions (worked by hand in
+// the engine's tests), the lead heads of a calling lead by lead; the proof still on standard
+// error. Without --touch, or with the line's own options, it is a usage error.
+TEST_F(CourseTool, PrintsTheCourseEndsOfATouch)
+{
+    struct EndsCase {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const std::vector<EndsCase> cases = {
+        {{"--course-ends", "--touch", "W M H", "--pn", "x18x18x18x18,12", "--stage", "8"},
+         0,
+         "16423578\n15264378\n13652478\n14536278\n12345678\n"},
+        {{"--course-ends", "--touch", "H H H", "Plain Bob Minor"}, 0, "142356\n134256\n123456\n"},
+        // A bob at lead 1 makes 123564; the next part's at lead 4 makes 164523.
+        {{"--course-ends", "--touch", "-pp", "Plain Bob Minor"}, 0, "123564\n164523\n"},
+        {{"--course-ends", "Plain Bob Minor"}, 2, ""},
+        {{"--course-ends", "--touch", "H H H", "--bell", "2", "Plain Bob Minor"}, 2, ""},
+    };
+    for (const EndsCase& c : cases) {
+        const ProcessResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[2] << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[2];
+        if (c.status == 0) {
+            EXPECT_EQ(r.err.rfind("tellaby-course: ", 0), 0u) << r.err;
+        }
     }
 }
 

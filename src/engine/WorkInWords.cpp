@@ -1,5 +1,6 @@
 #include "engine/WorkInWords.h"
 
+#include "engine/CallAffects.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
@@ -314,6 +315,10 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& div
         lead.huntBell = parts[i].huntBell;
         lead.heading = divisions.heading(parts[i]);
     }
+    if (touch != nullptr)
+        for (const CallMark& call : touch->calls)
+            if (call.lastRow >= 0 && call.lastRow < changes)
+                work[divisionOf(call.lastRow)].callNote = callAffects(*touch, call);
     std::vector<WorkPiece> all;
     for (FoundPiece& piece : kept) {
         int first = piece.firstStep - offset;

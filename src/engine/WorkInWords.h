@@ -35,6 +35,9 @@ struct LeadWork {
     bool huntBell = false; // leads: the bell starts it in a hunt bell's place, and does its work
     std::string heading;   // "2nds place bell", "hunt bell", "Six 5, slow"; empty for none
     std::vector<WorkPiece> pieces;
+    // In a touch, who the call at the division's end affects (callAffects): "Bob: 2 runs in,
+    // 3 runs out, 5 makes the bob"; empty without a call. Not part of line().
+    std::string callNote;
 
     // "2nds place bell: lead, hunt up, lie behind, hunt down, dodge 3-4 down"; the words
     // alone without a heading.
@@ -55,8 +58,9 @@ struct LeadWork {
 // into its first division. A touch is not cyclic, but it starts from rounds and comes into
 // rounds as the plain course does: it is read with the plain course's rows before and after
 // it (Touch::plainLead), so its first division tells what the plain course's does and its
-// last the work going on into rounds; its pieces' rows stop where its rows do. A division in which no piece starts is told the one under way (continued). Empty
-// for a bell outside the stage or a block without changes.
+// last the work going on into rounds; its pieces' rows stop where its rows do. A division in which
+// no piece starts is told the one under way (continued). Empty for a bell outside the stage or a
+// block without changes.
 std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& divisions, bool cyclic,
                                   const Touch* touch = nullptr);
 

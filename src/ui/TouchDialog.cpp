@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +28,14 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
     m_verdict = new QLabel(this);
     m_verdict->setWordWrap(true);
     m_verdict->setMinimumHeight(2 * fontMetrics().height());
+    // The conductor's view: rows line up in a fixed-width font; a long touch scrolls.
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("touchNotes"));
+    m_notes->setReadOnly(true);
+    m_notes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_notes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_notes->setFixedHeight(9 * QFontMetrics(m_notes->font()).lineSpacing());
+    m_notes->setVisible(false);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Calling:"), m_calling);
@@ -52,6 +62,7 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_verdict);
+    layout->addWidget(m_notes);
     layout->addWidget(m_help);
     layout->addWidget(buttons);
 
@@ -129,6 +140,9 @@ void TouchDialog::recheck()
     // Plain words for a touch that rings; the error colour for one that does not.
     m_verdict->setStyleSheet(v.ringable ? QString() : QStringLiteral("color: #cc0000"));
     m_ring->setEnabled(v.ringable);
+    if (m_notes->toPlainText() != v.notes)
+        m_notes->setPlainText(v.notes);
+    m_notes->setVisible(v.ringable && !v.notes.isEmpty());
     fitVerdict();
 }
 

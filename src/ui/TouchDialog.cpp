@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tellaby {
 
@@ -140,8 +144,18 @@ void TouchDialog::recheck()
     // Plain words for a touch that rings; the error colour for one that does not.
     m_verdict->setStyleSheet(v.ringable ? QString() : QStringLiteral("color: #cc0000"));
     m_ring->setEnabled(v.ringable);
-    if (m_notes->toPlainText() != v.notes)
+    if (m_notes->toPlainText() != v.notes) {
         m_notes->setPlainText(v.notes);
+        // Wide enough for its longest line, up to a hundred characters: the dialog grows.
+        const QFontMetrics metrics(m_notes->font());
+        int widest = 0;
+        for (const QString& line : v.notes.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const int chrome = 2 * m_notes->frameWidth() +
+                           2 * static_cast<int>(m_notes->document()->documentMargin()) +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        m_notes->setMinimumWidth(std::min(widest, 100 * metrics.averageCharWidth()) + chrome);
+    }
     m_notes->setVisible(v.ringable && !v.notes.isEmpty());
     fitVerdict();
 }

@@ -319,6 +319,21 @@ void prepareEffects(const PlaceSet* replaced, const std::vector<PlaceSet>& call,
     }
 }
 
+// The rows of the plain lead from rounds, without pieces.
+void ringPlainLead(const std::vector<PlaceSet>& lead, int stage, RowBlock& block)
+{
+    const auto width = static_cast<std::size_t>(stage);
+    block.stage = stage;
+    block.changes = static_cast<int>(lead.size());
+    block.bells.resize((lead.size() + 1) * width);
+    for (int p = 0; p < stage; ++p)
+        block.bells[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(p + 1);
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        for (int p = 0; p < stage; ++p)
+            block.bells[(i + 1) * width + static_cast<std::size_t>(placeAfter(p, lead[i], stage))] =
+                block.bells[i * width + static_cast<std::size_t>(p)];
+}
+
 // One kind of lead as the builder rings it: its changes as masks, where each place's bell
 // ends the lead, and where a call first differs from the plain lead.
 struct LeadKind {
@@ -481,6 +496,7 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
         touch.calling = calling; // into the storage it had: nothing allocated once grown
     const int leadLength = static_cast<int>(lead.size());
     startTouch(touch, stage, leadLength);
+    ringPlainLead(lead, stage, touch.plainLead);
     const SixEnds sixes = findSixEnds(lead, stage);
     touch.sixes.first = sixes.first;
     touch.sixes.kinds.assign(sixes.kinds.begin(), sixes.kinds.end());
@@ -594,6 +610,8 @@ bool buildTouch(const std::vector<PlaceSet>& lead, int stage, const MethodCalls&
                     return comesUpNot();
             }
             const Rung rung = ringLead(step.call, lastStep ? Round::AtEnd : Round::Never);
+            if (step.call != CallKind::Plain && calling.form == CallingForm::Positions)
+                touch.calls.back().position = step.letter;
             if (rung != Rung::On)
                 return finish(rung);
         }

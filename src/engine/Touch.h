@@ -66,6 +66,7 @@ struct CallMark {
                        // starts from: where it takes effect, the lead end for a one-change call
     int calledRow = 0; // where the conductor calls it (rowCalledOn)
     int lastRow = 0;   // the row its last change starts from: the lead end, or the six end
+    char position = 0; // a calling by positions: the position's letter; 0 lead by lead
 };
 
 // What a call does to a bell, against the plain lead end (or six end) it replaces: nothing,
@@ -96,6 +97,9 @@ struct Touch {
     // The calling it was built from, and the storage a rebuild into the same touch reuses.
     Calling calling;
     BuildWorkspace workspace;
+    // The method's plain lead from rounds: a touch's first rows are the plain course's and
+    // its last come into rounds as the plain course's last do, so its ends are read against it.
+    RowBlock plainLead;
 
     int changes() const { return rows.changes; }
     // What Mark does to Bell (1-based).

@@ -1,5 +1,6 @@
 #include "engine/WorkInWords.h"
 
+#include "engine/CallAffects.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
@@ -210,24 +211,93 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& div
     // A plain course is read three times round, and only the pieces that start in the middle
     // lap kept: each of those then sees whatever runs into it and out of it across the ends.
     // A principle's six 1 runs on over the end, so the lap kept starts at the six after it.
-    const int laps = cyclic ? 3 : 1;
-    const int start = cyclic ? std::min(parts.front().firstStep, changes - 1) : 0;
-    int offset = cyclic ? changes : 0;
+    // A touch is read with the plain course's rows before its rounds and after its end, so
+    // that it starts as the plain course does and comes into rounds as the bell's work goes
+    // on; a piece under way at rounds is told only where the plain course's first division
+    // holds it (Stedman's six 1).
+    std::vector<int> readPlaces;  // the bell's place at each blow read
+    std::vector<int> readSpecial; // by step read: an index into specialWords, or -1
+    int offset = 0;               // where row 0 of the line is read
+    int keepFrom = 0;             // the steps of the line at which a kept piece may start
+    int keepEnd = changes;
+    if (cyclic) {
+        const int laps = 3;
+        const int start = std::min(parts.front().firstStep, changes - 1);
+        offset = changes;
+        keepFrom = start;
+        keepEnd = start + changes;
+        for (int t = 0; t <= laps * changes; ++t)
+            readPlaces.push_back(placeOf(t % changes));
+        for (int t = 0; t < laps * changes; ++t)
+            readSpecial.push_back(specialAt[static_cast<std::size_t>(t % changes)]);
+    } else {
+        const RowBlock* plain =
+            touch != nullptr && touch->plainLead.stage == rows.stage && touch->plainLead.changes > 0
+                ? &touch->plainLead
+                : nullptr;
+        const int context = plain != nullptr ? plain->changes : 0;
+        offset = context;
+        // Before rounds, the plain course's last lead: the plain lead from the lead head
+        // whose lead comes to rounds, so bell b stands where the lead head's b-th bell does.
+        if (plain != nullptr) {
+            const int leadHeadBell = plain->bellAt(context, bell - 1);
+            for (int m = context; m >= 1; --m)
+                readPlaces.push_back(plain->placeOf(context - m, leadHeadBell));
+        }
+        for (int r = 0; r <= changes; ++r)
+            readPlaces.push_back(placeOf(r));
+        for (int i = 1; i <= context; ++i)
+            readPlaces.push_back(plain->placeOf(i, bell));
+        readSpecial.assign(readPlaces.size() - 1, -1);
+        for (int t = 0; t < changes; ++t)
+            readSpecial[static_cast<std::size_t>(t + offset)] =
+                specialAt[static_cast<std::size_t>(t)];
+        const Division& opening = parts.front();
+        if (plain != nullptr && divisions.kind() == DivisionKind::Sixes && touch->sixes.any()) {
+            if (opening.sixEnd >= 0)
+                keepFrom = std::max(std::min(0, opening.sixEnd - 5), -context);
+            // The plain course's six ends before rounds and after the end, told as the
+            // line's are.
+            const SixEnds& sixes = touch->sixes;
+            const auto kindAt = [&](int change) {
+                const int count = static_cast<int>(sixes.kinds.size());
+                const int index = ((change - sixes.first) / 6 % count + count) % count;
+                return sixes.kinds[static_cast<std::size_t>(index)];
+            };
+            const auto markRead = [&](int read, int change) {
+                const int from = readPlaces[static_cast<std::size_t>(read)];
+                const int to = readPlaces[static_cast<std::size_t>(read) + 1];
+                std::string words;
+                if (from == 4 && to == 3 && kindAt(change) != SixKind::Other)
+                    words = "goes in " + std::string(sixKindName(kindAt(change)));
+                else if (from == 3 && to == 4 && kindAt(change - 6) != SixKind::Other)
+                    words = "comes out " + std::string(sixKindName(kindAt(change - 6)));
+                if (words.empty())
+                    return;
+                specialWords.push_back(std::move(words));
+                readSpecial[static_cast<std::size_t>(read)] =
+                    static_cast<int>(specialWords.size()) - 1;
+            };
+            for (int change = sixes.first - 6; change >= -context; change -= 6)
+                markRead(change + offset, change);
+            for (int change = sixes.first; change + 1 <= context; change += 6)
+                markRead(changes + change + offset, change);
+        }
+    }
     std::vector<int> steps;
-    steps.reserve(static_cast<std::size_t>(changes) * laps);
-    for (int lap = 0; lap < laps; ++lap)
-        for (int r = 0; r < changes; ++r)
-            steps.push_back(placeOf(r + 1) - placeOf(r));
-    const auto placeAt = [&](int t) { return placeOf(t % changes); };
+    steps.reserve(readPlaces.size());
+    for (std::size_t t = 0; t + 1 < readPlaces.size(); ++t)
+        steps.push_back(readPlaces[t + 1] - readPlaces[t]);
+    const auto placeAt = [&](int t) { return readPlaces[static_cast<std::size_t>(t)]; };
     const auto special = [&](int t) -> const std::string* {
-        const int at = specialAt[static_cast<std::size_t>(t % changes)];
+        const int at = readSpecial[static_cast<std::size_t>(t)];
         return at < 0 ? nullptr : &specialWords[static_cast<std::size_t>(at)];
     };
 
     std::vector<FoundPiece> found = findPieces(steps, rows.stage, placeAt, special);
     std::vector<FoundPiece> kept;
     for (FoundPiece& piece : found)
-        if (piece.firstStep >= offset + start && piece.firstStep < offset + start + changes)
+        if (piece.firstStep >= offset + keepFrom && piece.firstStep < offset + keepEnd)
             kept.push_back(std::move(piece));
     // A bell that turns at every blow, or never moves, has no piece that starts in the middle
     // lap: its work is then told as if the course were not a cycle.
@@ -245,12 +315,35 @@ std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& div
         lead.huntBell = parts[i].huntBell;
         lead.heading = divisions.heading(parts[i]);
     }
+    if (touch != nullptr)
+        for (const CallMark& call : touch->calls)
+            if (call.lastRow >= 0 && call.lastRow < changes)
+                work[divisionOf(call.lastRow)].callNote = callAffects(*touch, call);
     std::vector<WorkPiece> all;
     for (FoundPiece& piece : kept) {
-        const int first = piece.firstStep - offset;
-        WorkPiece told{first, piece.lastStep + 1 - offset, std::move(piece.words), false};
+        int first = piece.firstStep - offset;
+        int last = piece.lastStep + 1 - offset;
+        if (!cyclic) {
+            // A touch's pieces stop where its rows do.
+            first = std::max(first, 0);
+            last = std::min(last, changes);
+        }
+        WorkPiece told{first, last, std::move(piece.words), false};
         all.push_back(told);
         work[divisionOf(first % changes)].pieces.push_back(std::move(told));
+    }
+    // A line of one division read round is told from where the bell starts: the piece under
+    // way at rounds first (Plain Hunt's 3rd hunts up from rounds), counted from before it.
+    if (cyclic && parts.size() == 1) {
+        std::vector<WorkPiece>& pieces = work.front().pieces;
+        const auto under = std::find_if(pieces.begin(), pieces.end(), [&](const WorkPiece& p) {
+            return p.lastRow > changes && p.firstRow < changes;
+        });
+        for (auto p = under; p != pieces.end(); ++p) {
+            p->firstRow -= changes;
+            p->lastRow -= changes;
+        }
+        std::rotate(pieces.begin(), under, pieces.end());
     }
     // A division in which no piece starts is told the one under way there.
     for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -15,7 +15,9 @@ struct Touch;
 // spans, from the one before its first step to the one after its last (a point at row r spans
 // r - 1 to r + 1). In a plain course a piece that runs on past the last row into the first
 // lead keeps counting: LastRow may exceed the course's changes, and row changes + k is then
-// row k (the last six of a principle may start past the end too).
+// row k (the last six of a principle may start past the end too). A line of one division
+// read round starts with the piece under way at rounds, counted from before row 0: its
+// FirstRow is then negative.
 struct WorkPiece {
     int firstRow = 0;
     int lastRow = 0;
@@ -33,6 +35,9 @@ struct LeadWork {
     bool huntBell = false; // leads: the bell starts it in a hunt bell's place, and does its work
     std::string heading;   // "2nds place bell", "hunt bell", "Six 5, slow"; empty for none
     std::vector<WorkPiece> pieces;
+    // In a touch, who the call at the division's end affects (callAffects): "Bob: 2 runs in,
+    // 3 runs out, 5 makes the bob"; empty without a call. Not part of line().
+    std::string callNote;
 
     // "2nds place bell: lead, hunt up, lie behind, hunt down, dodge 3-4 down"; the words
     // alone without a heading.
@@ -50,9 +55,12 @@ struct LeadWork {
 // single", "make the bob".
 //
 // Cyclic for a plain course, whose last row is its first again: the work at its end runs on
-// into its first division. A touch is not cyclic: its first and last pieces stop where the
-// rows do. A division in which no piece starts is told the one under way (continued). Empty
-// for a bell outside the stage or a block without changes.
+// into its first division. A touch is not cyclic, but it starts from rounds and comes into
+// rounds as the plain course does: it is read with the plain course's rows before and after
+// it (Touch::plainLead), so its first division tells what the plain course's does and its
+// last the work going on into rounds; its pieces' rows stop where its rows do. A division in which
+// no piece starts is told the one under way (continued). Empty for a bell outside the stage or a
+// block without changes.
 std::vector<LeadWork> workInWords(const RowBlock& rows, const LineDivisions& divisions, bool cyclic,
                                   const Touch* touch = nullptr);
 

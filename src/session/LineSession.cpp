@@ -1,5 +1,6 @@
 #include "session/LineSession.h"
 
+#include "engine/CourseEnds.h"
 #include "engine/PlaceNotation.h"
 #include "engine/WorkHint.h"
 #include "library/Method.h"
@@ -206,6 +207,11 @@ TouchVerdict LineSession::checkTouch(const QString& calling, const MethodCallTex
     const TouchProof proof = proveRows(m_scratchTouch.rows, m_proofRows);
     verdict.isTrue = proof.isTrue;
     verdict.truth = QString::fromStdString(proof.words());
+    for (const std::string& line : conductorsLines(m_scratchTouch)) {
+        if (!verdict.notes.isEmpty())
+            verdict.notes += QLatin1Char('\n');
+        verdict.notes += QString::fromStdString(line);
+    }
     return verdict;
 }
 

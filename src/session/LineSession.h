@@ -63,6 +63,9 @@ struct TouchVerdict {
     // The proof of a ringable touch: no row rung twice. A false touch can still be rung.
     bool isTrue = true;
     QString truth; // "true", or "false: 48615732 at changes 103 and 282"
+    // What a conductor writes down of it (conductorsLines), a line each: course ends and
+    // coursing orders, or the lead heads of the calls, with who each call affects.
+    QString notes;
 };
 
 // One line from start to end, with no widgets: where it comes from, its rows and pieces (a

@@ -10,6 +10,7 @@
 #include "engine/BellTuning.h"
 #include "engine/Course.h"
 #include "engine/Cover.h"
+#include "engine/CourseEnds.h"
 #include "engine/Divisions.h"
 #include "engine/LinePlayer.h"
 #include "engine/Performance.h"
@@ -110,6 +111,10 @@ constexpr const char* Usage =
     "  --max-changes N  with --suggest: the longest touch listed (default 600)\n"
     "  --prove          with --touch: print only whether the touch is true; exit status\n"
     "                   0 true, 1 false, 2 a usage or touch error\n"
+    "  --course-ends    with --touch: print, one row a line, the course ends of a\n"
+    "                   calling by positions (the lead heads where the heaviest bell\n"
+    "                   is home, and the last row), or the lead heads the calls of a\n"
+    "                   calling lead by lead make, instead of the touch's rows\n"
     "  --pieces         print each cell's path piece code (0..15) instead of its bell\n"
     "  --bell N         draw bell N's line: its number in its place, \".\" elsewhere,\n"
     "                   and a rule under each lead end of a named method or a touch\n"
@@ -177,6 +182,7 @@ struct Options {
     bool pieces = false;
     bool work = false;
     bool prove = false;
+    bool courseEnds = false;
 };
 
 struct Failure {
@@ -267,6 +273,8 @@ Options parseArguments(int Argc, char** argv)
             o.maxChanges = value(i, a);
         } else if (a == "--prove") {
             o.prove = true;
+        } else if (a == "--course-ends") {
+            o.courseEnds = true;
         } else if (a == "--" && i + 1 < Argc) {
             setName(o, argv[++i]); // a name that starts with "-"
         } else if (a.size() > 1 && a[0] == '-') {
@@ -808,6 +816,8 @@ int main(int Argc, char** Argv)
         fail("--pieces and --bell cannot be used together", 2);
     if (o.work && !o.bell)
         fail("--work goes with --bell", 2);
+    if (o.courseEnds && (o.pieces || o.bell || o.wav || o.prove))
+        fail("--course-ends takes no --pieces, --bell, --wav or --prove", 2);
     if (o.diagram && !o.bell)
         fail("--diagram goes with --bell", 2);
     if (o.diagram && o.work)
@@ -908,6 +918,8 @@ int main(int Argc, char** Argv)
         fail("--suggest takes no --touch, --pieces, --bell, --wav or --prove", 2);
     if ((o.bob || o.single) && !o.touch && !o.suggest)
         fail("--bob and --single go with --touch", 2);
+    if (o.courseEnds && !o.touch)
+        fail("--course-ends goes with --touch", 2);
     if (o.prove && (!o.touch || o.pieces || o.bell || o.wav))
         fail(o.touch ? "--prove takes no --pieces, --bell or --wav" : "--prove goes with --touch",
              2);
@@ -1023,10 +1035,10 @@ int main(int Argc, char** Argv)
             fail("--bell must be 1 to " + std::to_string(rows.stage) + ", not " + *o.bell, 2);
     }
     if (o.diagram) {
-        const DiagramLine diagram =
-            o.touch ? diagramLineOf(session.touch(), session.shape(), bell, heading,
-                                    QString::fromStdString(*o.touch))
-                    : diagramLineOf(rows, session.shape(), bell, heading);
+        const DiagramLine diagram = o.touch
+                                        ? diagramLineOf(session.touch(), session.shape(), bell,
+                                                        heading, QString::fromStdString(*o.touch))
+                                        : diagramLineOf(rows, session.shape(), bell, heading);
         DiagramOptions options;
         options.numbers = o.numbers;
         options.grid = o.grid;
@@ -1037,6 +1049,11 @@ int main(int Argc, char** Argv)
             fail(error.toLocal8Bit().toStdString());
         for (const QString& file : written)
             std::printf("%s\n", file.toLocal8Bit().constData());
+        return proved();
+    }
+    if (o.courseEnds) {
+        for (const std::string& row : courseEndRows(session.touch()))
+            std::printf("%s\n", row.c_str());
         return proved();
     }
     if (o.work) {

@@ -52,17 +52,17 @@ void TouchCommand::open()
     m_dialog->setRecentCallings(recent);
     m_dialog->setCheck([this](const QString& calling, const QString& bob, const QString& single) {
         if (calling.isEmpty())
-            return TouchDialog::Verdict{QStringLiteral("Type a calling."), false};
+            return TouchDialog::Verdict{QStringLiteral("Type a calling."), false, {}};
         const TouchVerdict verdict = m_session.checkTouch(calling, {bob, single});
         if (!verdict.ringable)
-            return TouchDialog::Verdict{verdict.problem, false};
+            return TouchDialog::Verdict{verdict.problem, false, {}};
         const QLocale locale;
         const QString parts = verdict.parts == 1 ? QStringLiteral("1 part")
                                                  : QStringLiteral("%1 parts").arg(verdict.parts);
         return TouchDialog::Verdict{
             QStringLiteral("%1 changes, %2, %3")
                 .arg(locale.toString(verdict.changes), parts, verdict.truth),
-            true};
+            true, verdict.notes};
     });
     // Suggestions ring the calls in the dialog's fields, as a calling typed there would.
     TouchDialog* dialog = m_dialog;

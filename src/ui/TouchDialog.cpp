@@ -4,12 +4,18 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tellaby {
 
@@ -29,6 +35,14 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
     m_verdict = new QLabel(this);
     m_verdict->setWordWrap(true);
     m_verdict->setMinimumHeight(2 * fontMetrics().height());
+    // The conductor's view: rows line up in a fixed-width font; a long touch scrolls.
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("touchNotes"));
+    m_notes->setReadOnly(true);
+    m_notes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_notes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_notes->setFixedHeight(9 * QFontMetrics(m_notes->font()).lineSpacing());
+    m_notes->setVisible(false);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Calling:"), m_calling);
@@ -61,6 +75,7 @@ TouchDialog::TouchDialog(const QString& method, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_verdict);
+    layout->addWidget(m_notes);
     layout->addWidget(m_help);
     layout->addWidget(suggested);
     layout->addWidget(buttons);
@@ -139,6 +154,19 @@ void TouchDialog::recheck()
     // Plain words for a touch that rings; the error colour for one that does not.
     m_verdict->setStyleSheet(v.ringable ? QString() : QStringLiteral("color: #cc0000"));
     m_ring->setEnabled(v.ringable);
+    if (m_notes->toPlainText() != v.notes) {
+        m_notes->setPlainText(v.notes);
+        // Wide enough for its longest line, up to a hundred characters: the dialog grows.
+        const QFontMetrics metrics(m_notes->font());
+        int widest = 0;
+        for (const QString& line : v.notes.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const int chrome = 2 * m_notes->frameWidth() +
+                           2 * static_cast<int>(m_notes->document()->documentMargin()) +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        m_notes->setMinimumWidth(std::min(widest, 100 * metrics.averageCharWidth()) + chrome);
+    }
+    m_notes->setVisible(v.ringable && !v.notes.isEmpty());
     fitVerdict();
 }
 

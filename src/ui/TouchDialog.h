@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tellaby {
@@ -26,6 +27,7 @@ public:
     struct Verdict {
         QString text;
         bool ringable = false;
+        QString notes; // the conductor's view of a touch that rings, a line each
     };
     using Check =
         std::function<Verdict(const QString& calling, const QString& bob, const QString& single)>;
@@ -54,6 +56,8 @@ public:
     QLineEdit* bobEdit() const { return m_bob; }
     QLineEdit* singleEdit() const { return m_single; }
     QLabel* verdictLabel() const { return m_verdict; }
+    // Course ends or the calls' lead heads, and who each call affects; hidden when empty.
+    QPlainTextEdit* notesView() const { return m_notes; }
     QLabel* helpLabel() const { return m_help; }
     QPushButton* ringButton() const { return m_ring; }
     QPushButton* plainButton() const { return m_plain; }
@@ -68,6 +72,7 @@ private:
     QLineEdit* m_bob;
     QLineEdit* m_single;
     QLabel* m_verdict;
+    QPlainTextEdit* m_notes;
     QLabel* m_help;
     QPushButton* m_ring;
     QPushButton* m_plain;

@@ -96,6 +96,8 @@ void WorkPanel::rebuild()
     QTextCharFormat label;
     label.setFontWeight(QFont::Bold);
     const QTextCharFormat plain;
+    QTextCharFormat note;
+    note.setFontItalic(true);
     cursor.setBlockFormat(block);
     m_shown = m_hideUntraced ? revealedCount() : -1;
     int pieces = 0;
@@ -112,7 +114,8 @@ void WorkPanel::rebuild()
         if (!lead.heading.empty())
             cursor.insertText(QString::fromStdString(lead.heading) + QLatin1Char(':'), label);
         cursor.setCharFormat(plain);
-        for (std::size_t p = 0; p < lead.pieces.size(); ++p) {
+        std::size_t p = 0;
+        for (; p < lead.pieces.size(); ++p) {
             if (m_shown >= 0 && pieces >= m_shown)
                 break;
             if (p > 0 || !lead.heading.empty())
@@ -125,6 +128,12 @@ void WorkPanel::rebuild()
             m_spans.push_back(
                 {static_cast<int>(l), static_cast<int>(p), start, cursor.position() - start});
             ++pieces;
+        }
+        // Who the call at its end affects, once the division's work is all shown.
+        if (!lead.callNote.empty() && p == lead.pieces.size()) {
+            cursor.insertText(QStringLiteral(" (%1)").arg(QString::fromStdString(lead.callNote)),
+                              note);
+            cursor.setCharFormat(plain);
         }
     }
     highlight();

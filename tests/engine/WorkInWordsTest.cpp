@@ -159,11 +159,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "hunt bell: hunt up, lie behind, hunt down, lead",
                     "hunt bell: hunt up, lie behind, hunt down, lead"}},
         // Plain hunt is one lead: every bell a hunt bell.
+        // The 3rd hunts up from rounds: its work starts there, not with lying behind.
+        MethodCase{"Plain Hunt on 6",
+                   "x16x16x16x16x16x16",
+                   6,
+                   3,
+                   {"hunt bell: hunt up, lie behind, hunt down, lead"}},
         MethodCase{"Plain Hunt on 6",
                    "x16x16x16x16x16x16",
                    6,
                    4,
-                   {"hunt bell: lead, hunt up, lie behind, hunt down"}},
+                   // Told from rounds: its first move is down.
+                   {"hunt bell: hunt down, lead, hunt up, lie behind"}},
         MethodCase{
             "Grandsire Doubles",
             "3,1.5.1.5.1",
@@ -457,9 +464,9 @@ TEST(WorkInWords, AStedmanBellGoesInAndComesOutSixBySix)
 TEST(WorkInWords, APrincipleWithoutSixesIsToldWhole)
 {
     // Original Minor is plain hunting in leads of two changes: no place bell, no six, and
-    // never an empty line.
+    // never an empty line; told from rounds, where the 3rd hunts up.
     EXPECT_EQ(plainWork(plainLine("-16", 6), 3),
-              (std::vector<std::string>{"lie behind, hunt down, lead, hunt up"}));
+              (std::vector<std::string>{"hunt up, lie behind, hunt down, lead"}));
     // Plain hunt is one lead, every bell a hunt bell, told once.
     EXPECT_EQ(plainWork(plainLine("5.1.5.1.5.1.5.1.5.1", 5), 5),
               (std::vector<std::string>{"hunt bell: lie behind, hunt down, lead, hunt up"}));
@@ -494,9 +501,9 @@ TEST(WorkInWords, TheCallsOfATouchInWords)
         {out, make, in},
         {make, in, out},
         {in, out, make},
-        // The touch stops in rounds: the last dodge behind is only its first turn.
-        {sixths, sixths, "6ths place bell: hunt down, lead, hunt up, snap behind"},
-        {fourths, fourths, "4ths place bell: hunt down, lead, hunt up, lie behind, point 5ths"},
+        // The touch comes into rounds as the plain course does: the dodge behind is whole.
+        {sixths, sixths, sixths},
+        {fourths, fourths, fourths},
     };
     for (int bell = 1; bell <= 6; ++bell) {
         const std::vector<LeadWork> work =
@@ -511,6 +518,65 @@ TEST(WorkInWords, TheCallsOfATouchInWords)
     EXPECT_EQ(work[5].line(), "3rds place bell: hunt up, lie behind, hunt down, lead, make 2nds");
 }
 
+// The ends of a touch: it starts from rounds as the plain course does, and comes into rounds
+// as the bell's work goes on after it, so its first and last divisions read as the plain
+// course's do. Each was worked out by hand from the bell's places across rounds.
+struct TouchEndsCase {
+    const char* name;
+    const char* notation;
+    int stage;
+    const char* calling;
+    int bell;
+    std::string first; // the first division's line
+    std::string last;  // the last division's line
+};
+
+class TouchEnds : public ::testing::TestWithParam<TouchEndsCase> {};
+
+TEST_P(TouchEnds, ReadAsThePlainCourse)
+{
+    const TouchEndsCase& c = GetParam();
+    std::vector<PlaceSet> lead;
+    std::string error;
+    ASSERT_TRUE(expandPlaceNotation(c.notation, c.stage, lead, error)) << error;
+    Touch touch;
+    ASSERT_TRUE(buildTouch(lead, c.stage, defaultCalls(lead, c.stage), c.calling, touch, error))
+        << error;
+    const LineDivisions divisions(touch.rows, methodShapeOf(lead, c.stage), c.bell, false);
+    const std::vector<LeadWork> work = workInWords(touch.rows, divisions, false, &touch);
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(work.front().line(), c.first) << c.name;
+    EXPECT_EQ(work.back().line(), c.last) << c.name;
+    // The pieces stay within the touch's rows, so the hint finds the first and last moves.
+    EXPECT_GE(work.front().pieces.front().firstRow, 0) << c.name;
+    EXPECT_LE(work.back().pieces.back().lastRow, touch.changes()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkInWords, TouchEnds,
+    ::testing::Values(
+        // The 4th dodges 5-4-5-4-5-4 over rounds (rows -3 to 2), then goes in slow; the
+        // whole double dodge lies in six 1, at either end.
+        TouchEndsCase{"Stedman Triples", "3.1.7.3.1.3,1", 7, "pp-pp-pp-pp-pp-", 4,
+                      "Six 1, quick: double dodge 4-5 down, goes in slow",
+                      "Six 1, quick: double dodge 4-5 down"},
+        // The 6th turns behind over rounds (7-6-7-6): a dodge of the plain course's last
+        // lead, not a point of the touch's first. At the end the bob at Home takes it 6-7-6
+        // into rounds where the plain lead end would take it down to 4ths.
+        TouchEndsCase{"Grandsire Triples", "3,1.7.1.7.1.7.1", 7, "M H", 6,
+                      "6ths place bell: hunt down, lead, hunt up, dodge 6-7 up",
+                      "3rds place bell: make 3rds, hunt down, lead, hunt up, lie behind, "
+                      "run out at the bob"},
+        // The 5th comes into rounds dodging 5-6 up, and lies behind after it.
+        TouchEndsCase{"Plain Bob Minor", "x16x16x16,12", 6, "sH sH", 5,
+                      "5ths place bell: lie behind, hunt down, lead, hunt up, dodge 3-4 up",
+                      "6ths place bell: hunt down, lead, hunt up, dodge 5-6 up"},
+        // The 4th comes into rounds from 5ths, 5-4-5 and on down: a dodge 4-5 down.
+        TouchEndsCase{"Grandsire Doubles", "3,1.5.1.5.1", 5, "-p", 4,
+                      "4ths place bell: hunt down, lead, hunt up, make the bob",
+                      "3rds place bell: make 3rds, hunt down, lead, hunt up, lie behind, "
+                      "dodge 4-5 down"}));
+
 // Grandsire Doubles -p for the 4th, worked out by hand from its places: it makes the bob in
 // 3rds and goes in to 2nds, and then does the hunt bell's work for two leads (running out at
 // the second bob) before it is a place bell again.
@@ -524,12 +590,14 @@ TEST(WorkInWords, ABellInTheHuntBellsPlaceOfATouchDoesTheHuntBellsWork)
     const LineDivisions divisions(touch.rows, methodShapeOf(lead, 5), 4, false);
     EXPECT_EQ(workLines(workInWords(touch.rows, divisions, false, &touch)),
               (std::vector<std::string>{
-                  "4ths place bell: snap behind, hunt down, lead, hunt up, make the bob",
+                  // From rounds as the plain course: the turn behind is the last lead's.
+                  "4ths place bell: hunt down, lead, hunt up, make the bob",
                   "hunt bell: lead, hunt up, lie behind, hunt down",
                   "hunt bell: lead, hunt up, lie behind, run out at the bob",
                   "4ths place bell: snap behind, hunt down, lead, hunt up, dodge 4-5 up",
                   "5ths place bell: lie behind, hunt down, lead, hunt up",
-                  "3rds place bell: make 3rds, hunt down, lead, hunt up, lie behind"}));
+                  "3rds place bell: make 3rds, hunt down, lead, hunt up, lie behind, dodge 4-5 "
+                  "down"}));
 }
 
 TEST(WorkInWords, TheWorkDueAtARow)

@@ -227,7 +227,7 @@ TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
              {"--methods", "--library", "--list",  "--find",       "--notation", "--bells",
               "--pn",      "--stage",   "--touch", "--touch-file", "--bob",      "--single",
               "--pieces",  "--bell",    "--work",  "--prove",      "--diagram",  "--numbers",
-              "--grid",    "--wav",     "--cover"})
+              "--grid",    "--wav",     "--cover", "--course-ends"})
             EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos)
                 << option << " is not explained";
     }
@@ -1118,7 +1118,8 @@ TEST_F(CourseTool, NumbersSixesAsConductorsDo)
     ASSERT_EQ(touch.status, 0) << touch.err;
     const auto lines = touch.outLines();
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "Six 1, quick: lead, point 2nds");
+    // Six 1 reads as the plain course's does, its first rows before rounds included.
+    EXPECT_EQ(lines[0], "Six 1, quick: make 3rds, hunt down, lead, point 2nds");
     EXPECT_EQ(lines[1], "Six 2, slow: lead, hunt up, make 3rds, comes out slow");
     EXPECT_EQ(lines[3], "Six 4, slow: double dodge 6-7 up, run in at the bob");
     // The rest of six 1 ends the touch at rounds.
@@ -1163,6 +1164,36 @@ TEST_F(CourseTool, ProvesATouchOnStandardErrorOrAloneWithAnExitStatus)
         EXPECT_EQ(r.status, c.status) << c.args[2] << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[2];
         EXPECT_EQ(r.err.empty(), !c.out.empty()) << c.args[2] << ": " << r.err;
+    }
+}
+
+// What a conductor writes down: the course ends of a calling by positions (worked by hand in
+// the engine's tests), the lead heads of a calling lead by lead; the proof still on standard
+// error. Without --touch, or with the line's own options, it is a usage error.
+TEST_F(CourseTool, PrintsTheCourseEndsOfATouch)
+{
+    struct EndsCase {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const std::vector<EndsCase> cases = {
+        {{"--course-ends", "--touch", "W M H", "--pn", "x18x18x18x18,12", "--stage", "8"},
+         0,
+         "16423578\n15264378\n13652478\n14536278\n12345678\n"},
+        {{"--course-ends", "--touch", "H H H", "Plain Bob Minor"}, 0, "142356\n134256\n123456\n"},
+        // A bob at lead 1 makes 123564; the next part's at lead 4 makes 164523.
+        {{"--course-ends", "--touch", "-pp", "Plain Bob Minor"}, 0, "123564\n164523\n"},
+        {{"--course-ends", "Plain Bob Minor"}, 2, ""},
+        {{"--course-ends", "--touch", "H H H", "--bell", "2", "Plain Bob Minor"}, 2, ""},
+    };
+    for (const EndsCase& c : cases) {
+        const ProcessResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[2] << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[2];
+        if (c.status == 0) {
+            EXPECT_EQ(r.err.rfind("tellaby-course: ", 0), 0u) << r.err;
+        }
     }
 }
 
@@ -1474,31 +1505,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {"hunt bell: lead, hunt up, lie behind, hunt down"}},
         WorkCase{"Original",
                  {"--pn", "-16", "--stage", "6", "--work", "--bell", "3"},
-                 {"lie behind, hunt down, lead, hunt up"}},
+                 {"hunt up, lie behind, hunt down, lead"}},
         WorkCase{"PlainHunt",
                  {"--work", "--bell", "1", "PLAIN HUNT ON 4"},
                  {"hunt bell: hunt up, lie behind, hunt down, lead"}},
         // A bob every lead, rows 0 to 36 (36 changes); places of bell 6:
         //   6 5 4 3 2 1 1 2 3 4 5 6 | 5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6
         // The bobs' 14 makes it 5ths, then 4ths place bell, and it makes 4ths at the second
-        // (rows 23, 24). The touch is not a cycle: its last 6 5 6 is a point, where read
-        // round into row 1 (5ths again) it would be a dodge 5-6 down.
-        WorkCase{"TouchStopsWhereItEnds",
+        // (rows 23, 24). Its last 6 5 6 runs on into the plain course's rows after rounds
+        // (5ths again): a dodge 5-6 down, as the plain course comes into rounds.
+        WorkCase{"TouchComesIntoRounds",
                  {"--touch", "-", "--work", "--bell", "6", "Plain Bob Minor"},
                  {"6ths place bell: hunt down, lead, hunt up, dodge 5-6 up",
                   "5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
-                  "4ths place bell: hunt down, lead, hunt up, lie behind, point 5ths"}},
+                  "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down"}},
         // The same touch called by positions (the 6 Wrong, Middle, Home), from --pn; places
         // of bell 5:
         //   5 6 6 5 4 3 2 1 1 2 3 4 | 4 3 2 1 1 2 3 4 5 6 6 5 | 6 5 4 3 2 1 1 2 3 4 5 6 | 5
-        // It ends 5 6 5: a snap behind, where read round into row 1 (6ths) it would be a
-        // dodge 5-6 up.
+        // It ends 5 6 5, and runs on into row 1 of the plain course (6ths): a dodge 5-6 up.
         WorkCase{
             "TouchByPositionsWithPn",
             {"--touch", "W M H", "--pn", PlainBobMinorPn, "--stage", "6", "--work", "--bell", "5"},
             {"5ths place bell: lie behind, hunt down, lead, hunt up, make the bob",
              "4ths place bell: hunt down, lead, hunt up, lie behind, dodge 5-6 down",
-             "6ths place bell: hunt down, lead, hunt up, snap behind"}}),
+             "6ths place bell: hunt down, lead, hunt up, dodge 5-6 up"}}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 // A poppler tool's run: Installed is false when the tool is not there (a test then skips);

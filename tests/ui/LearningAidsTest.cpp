@@ -205,8 +205,13 @@ private slots:
         QCOMPARE(g->trace().changes(), 72);
         const QStringList lines = g->workPanel()->toPlainText().split('\n');
         QCOMPARE(lines.size(), 6);
+        // Beside the call, who it affects.
+        QCOMPARE(lines.first(), QString("3rds place bell: hunt up, lie behind, hunt down, lead, "
+                                        "run out at the bob (Bob: 2 runs in, 3 runs out, 5 makes "
+                                        "the bob)"));
+        // The touch comes into rounds as the plain course does: the last dodge is whole.
         QCOMPARE(lines.last(),
-                 QString("5ths place bell: lie behind, hunt down, lead, hunt up, point 4ths"));
+                 QString("5ths place bell: lie behind, hunt down, lead, hunt up, dodge 3-4 up"));
     }
 
     void theWindowsHeightThePanelAndOneLeadAreRemembered()

@@ -191,8 +191,11 @@ private slots:
         QCOMPARE(g->hintLabel()->text(), QString("Here you run in at the bob"));
         g->action("workPanelAction")->trigger();
         const QString text = g->workPanel()->toPlainText();
-        // The bob at the fourth six end is told with six 4, under which the grid rules it.
-        QVERIFY2(text.contains("Six 4, slow: double dodge 6-7 up, run in at the bob\n"),
+        // The bob at the fourth six end is told with six 4, under which the grid rules it,
+        // with who it affects: from 4735612 the bob 5 gives 7453621 where the plain 7 gives
+        // 7453162: the 6 makes 5ths, the 1 goes out to 7ths, the 2 comes in to 6ths.
+        QVERIFY2(text.contains("Six 4, slow: double dodge 6-7 up, run in at the bob (Bob: 2 runs "
+                               "in, 1 runs out, 6 makes the bob)\n"),
                  qPrintable(text));
     }
 
@@ -315,9 +318,11 @@ private slots:
         g->action("workPanelAction")->trigger();
         const QStringList lines = g->workPanel()->toPlainText().split('\n');
         QCOMPARE(lines.size(), 15);
+        // The fifth lead end is 124365: the bob 14 takes the 2 out to 3rds, the 4 in to 2nds,
+        // and the 3 makes 4ths.
         QCOMPARE(lines.at(4),
                  QString("3rds place bell: hunt up, lie behind, hunt down, lead, run out at the "
-                         "bob"));
+                         "bob (Bob: 4 runs in, 2 runs out, 3 makes the bob)"));
         // A plain lead end keeps its plain words.
         QCOMPARE(lines.at(0),
                  QString("2nds place bell: lead, hunt up, lie behind, hunt down, dodge 3-4 down"));

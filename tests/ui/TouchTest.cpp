@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -83,6 +84,31 @@ private slots:
         // The default calls show as placeholders.
         QCOMPARE(d->bobEdit()->placeholderText(), QString("14 (default)"));
         QCOMPARE(d->singleEdit()->placeholderText(), QString("1234 (default)"));
+        d->reject();
+    }
+
+    // Under the verdict, the touch as a conductor writes it down: course by course for
+    // positions, call by call lead by lead, with who each call affects (worked by hand in
+    // the engine's tests); nothing for a calling that cannot be rung.
+    void theDialogShowsTheConductorsView()
+    {
+        auto g = Game::withBuiltinMethods();
+        g->chooseMethod("Plain Bob Minor");
+        TouchDialog* d = openTouch(*g, "sH sH");
+        QVERIFY(d != nullptr);
+        QVERIFY(d->notesView()->isVisible());
+        const QStringList courses = d->notesView()->toPlainText().split('\n');
+        QCOMPARE(courses.size(), 6);
+        QCOMPARE(courses.first(), QString("Course 1, coursing order 65324:"));
+        QCOMPARE(courses.at(1), QString("  H  lead 5  124356  Single: 3 and 4 make the single"));
+        QCOMPARE(courses.at(2), QString("  course end 124356"));
+        QCOMPARE(courses.last(), QString("  course end 123456"));
+
+        d->callingBox()->setEditText("-pp");
+        QCOMPARE(d->notesView()->toPlainText().split('\n').first(),
+                 QString("Lead 1  123564  Bob: 2 runs in, 3 runs out, 5 makes the bob"));
+        d->callingBox()->setEditText("-p-p-p");
+        QVERIFY(!d->notesView()->isVisible());
         d->reject();
     }
 
@@ -161,7 +187,7 @@ private slots:
         QStringList checked;
         d.setCheck([&checked](const QString& calling, const QString&, const QString&) {
             checked << calling;
-            return TouchDialog::Verdict{calling, !calling.isEmpty()};
+            return TouchDialog::Verdict{calling, !calling.isEmpty(), {}};
         });
         d.setRecentCallings({QStringLiteral("H H H"), QStringLiteral("sH sH")});
         QCOMPARE(d.calling(), QStringLiteral("H H H"));

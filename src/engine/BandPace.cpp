@@ -52,12 +52,18 @@ double BandPace::ringerPace() const
 
 double BandPace::latestError() const
 {
-    std::array<double, 3> errors{};
-    const int n = std::min(m_count, 3);
-    for (int i = 0; i < n; ++i)
-        errors[static_cast<std::size_t>(i)] = recent(i).errorSeconds;
-    std::sort(errors.begin(), errors.begin() + n);
-    return n == 3 ? errors[1] : (n == 2 ? (errors[0] + errors[1]) / 2 : errors[0]);
+    // The median of the last three (the mean of two, or the one): one wild blow moves nothing.
+    // Written out, not sorted: three values need no more.
+    if (m_count <= 0)
+        return 0;
+    const double a = recent(0).errorSeconds;
+    if (m_count == 1)
+        return a;
+    const double b = recent(1).errorSeconds;
+    if (m_count == 2)
+        return (a + b) / 2;
+    const double c = recent(2).errorSeconds;
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
 void BandPace::addBlow(double dueSlot, double errorMs)

@@ -71,7 +71,6 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
     menu->addMenu(m_startAt);
     add(Command::OneLeadOnly, "oneLeadAction", QStringLiteral("&One Lead Only"),
         QStringLiteral("Trace one lead, from the place bell started at"), true);
-    menu->addSeparator();
 
     menu = bar->addMenu(QStringLiteral("&View"));
     menu->setObjectName(QStringLiteral("viewMenu"));

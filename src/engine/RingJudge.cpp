@@ -31,7 +31,7 @@ void RingJudge::start(const RowBlock& rows, int bell, const Rhythm& rhythm, int 
     m_blows.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow + 1) + ExtraRoom);
 }
 
-JudgedBlow RingJudge::judged(int row, double time, StrokeKey key, BlowVerdict verdict) const
+JudgedBlow RingJudge::judged(int row, double time, BlowVerdict verdict) const
 {
     JudgedBlow b;
     b.verdict = verdict;
@@ -47,8 +47,6 @@ JudgedBlow RingJudge::judged(int row, double time, StrokeKey key, BlowVerdict ve
     const int passed = static_cast<int>(std::trunc(off + (off > 0 ? 1e-9 : -1e-9)));
     b.place = std::clamp(b.expectedPlace + passed, 0, m_rhythm.stage - 1);
     b.errorMs = (time - m_rhythm.strikeTime(row, b.expectedPlace)) * 1000.0;
-    b.wrongStroke = key != StrokeKey::Either &&
-                    (key == StrokeKey::Hand) != (Rhythm::strokeOf(row) == Stroke::Hand);
     return b;
 }
 
@@ -88,10 +86,10 @@ void RingJudge::append(const JudgedBlow& blow)
 void RingJudge::closeRowsBefore(int row)
 {
     for (; m_nextRow < row && m_nextRow <= m_lastRow; ++m_nextRow)
-        append(judged(m_nextRow, 0, StrokeKey::Either, BlowVerdict::Missed));
+        append(judged(m_nextRow, 0, BlowVerdict::Missed));
 }
 
-std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
+std::span<const JudgedBlow> RingJudge::strike(double time)
 {
     if (m_places.empty() || !std::isfinite(time))
         return {};
@@ -100,7 +98,7 @@ std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
     closeRowsBefore(row);
     if (row < m_nextRow || row > m_lastRow) {
         ++m_extras;
-        const JudgedBlow extra = judged(row, time, key, BlowVerdict::Extra);
+        const JudgedBlow extra = judged(row, time, BlowVerdict::Extra);
         if (roomForExtra()) {
             append(extra);
         } else {
@@ -108,7 +106,7 @@ std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
             return {&m_overflow, 1};
         }
     } else {
-        append(judged(row, time, key, BlowVerdict::Struck));
+        append(judged(row, time, BlowVerdict::Struck));
         m_nextRow = row + 1;
     }
     return {m_blows.data() + from, m_blows.size() - from};

@@ -32,12 +32,13 @@ void LinePlayback::setPealMinutes(int minutes)
 {
     m_pealMinutes = std::clamp(minutes, MinPealMinutes, MaxPealMinutes);
     if (m_playing && m_mode == PlaybackMode::Listen)
-        m_player.setBlowSeconds(blowMilliseconds(m_player.stage(), m_pealMinutes) / 1000.0);
+        m_player.setBlowSeconds(
+            blowMilliseconds(m_player.stage(), m_pealMinutes, m_rhythm.handstrokeGap) / 1000.0);
 }
 
-double LinePlayback::blowMilliseconds(int stage, int pealMinutes)
+double LinePlayback::blowMilliseconds(int stage, int pealMinutes, bool handstrokeGap)
 {
-    return Rhythm::forPealTime(stage, pealMinutes * 60.0).blowSeconds * 1000.0;
+    return Rhythm::forPealTime(stage, pealMinutes * 60.0, handstrokeGap).blowSeconds * 1000.0;
 }
 
 bool LinePlayback::start(PlaybackMode mode)
@@ -70,27 +71,32 @@ bool LinePlayback::start(PlaybackMode mode)
     const RowBlock& rows = m_rows;
     m_mode = mode;
     m_bell = trace.workingBell();
+    m_secondBell = trace.secondBell();
     m_firstRow = std::clamp(trace.firstRow(), 0, rows.changes);
     m_lastRow = std::clamp(trace.lastRow(), m_firstRow, rows.changes);
     m_calledAt.assign(static_cast<std::size_t>(m_lastRow - m_firstRow + 1), CallKind::Plain);
     for (int r = m_firstRow; r <= m_lastRow; ++r)
         m_calledAt[static_cast<std::size_t>(r - m_firstRow)] = m_session.callCalledAt(r);
-    m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0);
+    m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0, handstrokeGap());
     BellVoicing voicing;
     voicing.tenorHz = m_tenorHz;
     voicing.ring = m_ring;
     voicing.room = m_room;
     voicing.workingBell = m_bell;
+    voicing.secondWorkingBell = m_secondBell;
+    voicing.handbells = m_handbells;
     voicing.workingGain = WorkingGain;
     const SoundFormat format = m_output->format();
     voicing.workingPan = format.channels > 1 ? WorkingPan : 0.0;
-    m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds);
+    m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds, m_rhythm.handstrokeGap);
     m_player.setRows(m_firstRow, m_lastRow);
     m_moves.clear();
-    m_moves.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
+    m_moves.reserve(2 * static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
     if (mode == PlaybackMode::Ring) {
-        m_player.setSilentBell(m_bell, m_firstRow);
+        m_player.setSilentBells(m_bell, m_secondBell, m_firstRow);
         m_judge.start(rows, m_bell, m_rhythm, m_firstRow, m_lastRow);
+        if (m_secondBell != 0)
+            m_secondJudge.start(rows, m_secondBell, m_rhythm, m_firstRow, m_lastRow);
         m_rang = true;
     }
     m_paused = false;
@@ -111,7 +117,7 @@ void LinePlayback::stop()
         return;
     m_player.stop();
     if (m_mode == PlaybackMode::Ring)
-        m_session.setStriking(QString::fromStdString(m_judge.record().toText()), false);
+        m_session.setStriking(QString::fromStdString(striking().toText()), false);
     m_playing = false;
     m_paused = false;
 }
@@ -143,19 +149,32 @@ std::int64_t LinePlayback::eventNs(std::uint64_t eventMs)
     return at > now || now - at > MaxEventDelayNs ? now : at;
 }
 
-PlaybackStep LinePlayback::strike(StrokeKey key, std::uint64_t eventMs)
+StrikingRecord LinePlayback::striking() const
+{
+    StrikingRecord record = m_judge.record();
+    if (m_secondBell != 0)
+        record.setSecondBell(m_secondJudge.record());
+    return record;
+}
+
+PlaybackStep LinePlayback::strike(StrikeHand hand, std::uint64_t eventMs)
 {
     m_moves.clear();
     if (!m_playing || m_mode != PlaybackMode::Ring)
         return {};
+    // On handbells each hand rings its own bell.
+    if (m_secondBell != 0 && hand == StrikeHand::Either)
+        return {};
+    const bool second = m_secondBell != 0 && hand == StrikeHand::Right;
     const std::int64_t at = eventNs(eventMs);
     if (!m_player.clockRunning())
         return {};
     const double position = m_player.positionAt(at);
-    m_player.strikeSilentBell(position);
-    appendMoves(m_judge.strike(position * m_rhythm.blowSeconds, key));
+    const int bell = second ? m_secondBell : m_bell;
+    m_player.strikeSilentBell(position, bell);
+    appendMoves((second ? m_secondJudge : m_judge).strike(position * m_rhythm.blowSeconds), bell);
     PlaybackStep step{m_moves, false};
-    if (m_judge.isFinished()) {
+    if (judgesFinished()) {
         end(true);
         step.ended = true;
     }
@@ -188,8 +207,10 @@ PlaybackStep LinePlayback::poll()
     const double position = m_player.positionAt(now);
     PlaybackStep step;
     if (m_mode == PlaybackMode::Ring) {
-        appendMoves(m_judge.advance(position * m_rhythm.blowSeconds));
-        step.ended = m_judge.isFinished();
+        appendMoves(m_judge.advance(position * m_rhythm.blowSeconds), m_bell);
+        if (m_secondBell != 0)
+            appendMoves(m_secondJudge.advance(position * m_rhythm.blowSeconds), m_secondBell);
+        step.ended = judgesFinished();
     } else {
         step.ended = position >= m_rhythm.rowEnds(m_lastRow) || m_player.isFinished();
     }
@@ -199,14 +220,14 @@ PlaybackStep LinePlayback::poll()
     return step;
 }
 
-void LinePlayback::appendMoves(std::span<const JudgedBlow> blows)
+void LinePlayback::appendMoves(std::span<const JudgedBlow> blows, int bell)
 {
     for (const JudgedBlow& blow : blows) {
-        PlaybackMove move{blow, {}};
+        PlaybackMove move{blow, {}, bell};
         if (blow.verdict == BlowVerdict::Struck)
-            move.effects = m_session.check(blow.cell());
+            move.effects = m_session.check(blow.cell(), bell);
         else if (blow.verdict == BlowVerdict::Missed)
-            move.effects = m_session.miss(blow.row);
+            move.effects = m_session.miss(blow.row, bell);
         m_moves.push_back(move);
     }
 }
@@ -216,7 +237,7 @@ void LinePlayback::end(bool rungToEnd)
     m_playing = false;
     m_paused = false;
     if (m_mode == PlaybackMode::Ring)
-        m_session.setStriking(QString::fromStdString(m_judge.record().toText()), rungToEnd);
+        m_session.setStriking(QString::fromStdString(striking().toText()), rungToEnd);
 }
 
 int LinePlayback::heardRow(double position) const

@@ -27,6 +27,10 @@ struct GameSettings {
     int ringSize = 0;    // 0: the default, medium; 1 light, 2 heavy
     bool room = true;
     int zoom = 100;
+    bool handbells = false;
+    QString handbellPair; // "3-4"; empty: 1-2
+    QString strikeKeys;   // the left hand's key then the right's; empty: F and J
+    bool handbellGap = false;
 };
 
 // What the store held at the start: the values read (a value that was missing or could not

@@ -32,6 +32,7 @@ enum class Command {
     ZoomOut,
     ActualSize,
     Progress,
+    Handbells, // checkable: a pair of bells traced and rung
     About,
 };
 

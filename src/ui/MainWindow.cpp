@@ -150,7 +150,8 @@ void MainWindow::wire()
             buildChosenLine();
     });
     connect(m_options, &OptionsPanel::bellActivated, this, [this](int bell) {
-        if (!m_session.hasLine() || bell != m_session.trace().workingBell())
+        if (!m_session.hasLine() || bell != m_session.trace().workingBell() ||
+            m_options->secondBell() != m_session.trace().secondBell())
             startAgain();
     });
     connect(m_options, &OptionsPanel::showActivated, this, &MainWindow::showChosen);
@@ -210,6 +211,13 @@ void MainWindow::wire()
     });
     connect(m_menus->action(Command::OneLeadOnly), &QAction::toggled, this,
             [this](bool on) { m_session.setOneLeadOnly(on); });
+    connect(m_menus->action(Command::Handbells), &QAction::toggled, this, [this](bool on) {
+        m_options->setHandbells(on);
+        m_sound->setHandbells(on);
+        fitWindow();
+        if (m_session.hasLine())
+            startAgain();
+    });
     connect(m_menus->startAtMenu(), &StartAtMenu::chosen, this, [this](int key) {
         m_session.chooseStart(key);
         if (m_session.hasLine())
@@ -332,6 +340,9 @@ void MainWindow::restoreSettings()
         m_options->setBell(v.bell >= 0 && v.bell < 8 ? v.bell + 1 : 1);
         m_pendingBell = v.bell;
     }
+    if (const QStringList pair = v.handbellPair.split(QLatin1Char('-')); pair.size() == 2)
+        m_pendingPair = {pair[0].toInt(), pair[1].toInt()};
+    m_menus->action(Command::Handbells)->setChecked(v.handbells);
     if (m_stored.wasRead(S::Show))
         m_options->setShow(v.show >= 0 && v.show < 2 ? v.show : 0);
     m_menus->action(Command::ShowFormula)->setChecked(v.formula);
@@ -350,6 +361,8 @@ void MainWindow::restoreSettings()
         m_sound->setPealMinutes(v.pealMinutes);
     m_sound->setRingSize(ringSizeFromStored(v.ringSize));
     m_sound->setRoom(v.room);
+    m_sound->setStrikeKeys(v.strikeKeys);
+    m_sound->setHandbellGap(v.handbellGap);
     setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
@@ -371,7 +384,12 @@ void MainWindow::saveSettings()
         v.method = index;
     else if (list.count() > 0 && m_chooser->lastFileMethod() >= 0)
         v.method = m_chooser->lastFileMethod();
-    v.bell = m_options->bell() - 1;
+    v.bell = m_options->towerBell() - 1;
+    v.handbells = m_options->handbells();
+    if (const auto [first, second] = m_options->pair(); first != 1 || second != 2)
+        v.handbellPair = QStringLiteral("%1-%2").arg(first).arg(second);
+    else
+        v.handbellPair.clear();
     v.show = m_options->show();
     v.formula = m_menus->isChecked(Command::ShowFormula);
     v.soundOff = m_menus->isChecked(Command::SoundOff);
@@ -389,6 +407,12 @@ void MainWindow::saveSettings()
     v.pealMinutes = m_sound->pealMinutes() == DefaultPealMinutes ? 0 : m_sound->pealMinutes();
     v.ringSize = storedRingSize(m_sound->ringSize());
     v.room = m_sound->room();
+    v.handbellGap = m_sound->handbellGap();
+    if (const QString keys = m_sound->strikeKeys();
+        keys != QLatin1String(StoredSettings::DefaultStrikeKeys))
+        v.strikeKeys = keys;
+    else
+        v.strikeKeys.clear();
     v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);
@@ -477,6 +501,9 @@ void MainWindow::lineBuilt()
     if (m_pendingBell >= 0 && m_pendingBell < bells)
         m_options->setBell(m_pendingBell + 1);
     m_pendingBell = -1;
+    if (m_pendingPair.second > 0)
+        m_options->setPair(m_pendingPair.first, m_pendingPair.second);
+    m_pendingPair = {};
     const bool own = m_session.source().method.source == MethodSource::Own;
     m_menus->action(Command::EditMethod)->setEnabled(own);
     m_menus->action(Command::DeleteMethod)->setEnabled(own);
@@ -527,7 +554,7 @@ void MainWindow::changeLine(LineChange change)
     record(m_session.abandon(), false);
     if (change == LineChange::Start)
         m_session.start(m_options->bell(), m_options->trebleShown(),
-                        m_menus->isChecked(Command::HideBellExit));
+                        m_menus->isChecked(Command::HideBellExit), m_options->secondBell());
     else
         m_session.clear();
     m_sound->lineChanged();

@@ -150,6 +150,7 @@ private:
     // The stage's bell to restore once the first line is built, -1 for none: the bell list
     // holds only the stage's bells, and the stage is not known when the settings are read.
     int m_pendingBell = -1;
+    std::pair<int, int> m_pendingPair; // the same for the handbell pair; none when {0, 0}
     bool m_placed = false;
     WindowGeometry m_geometry;
     QString m_pendingNotice;    // told below the next line: a line left behind was not kept

@@ -9,7 +9,9 @@ namespace tellaby {
 // The striking of a Ring attempt: each blow's error from where it should have fallen,
 // handstrokes and backstrokes in panels of their own (early above the line, late below,
 // the band within 50 ms shaded, the mean dashed), with each stroke's mean, spread and share
-// within 50 ms written above; blows in the wrong place and missed ones are marked apart.
+// within 50 ms written above; blows in the wrong place and missed ones are marked apart. A
+// handbell pair's two bells are drawn side by side, the right hand's in green, with each
+// hand's figures.
 class StrikingChart : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +21,8 @@ public:
     const StrikingRecord& record() const { return m_record; }
     // "mean 12 ms late, spread 20 ms, 80% within 50 ms"; "no blows" when none counted.
     static QString summary(const StrikingFigures& figures);
-    // The chart's words, line by line: each stroke, the whole, then the blows not counted
+    // The chart's words, line by line: each stroke, the whole, each hand of a pair, then the
+    // blows not counted
     // (in the wrong place, missed) when there were any, and a word on a record kept with
     // its strokes the other way round.
     QStringList lines() const;

@@ -103,6 +103,10 @@ void MainWindow::buildWindow()
     m_workPanel = new WorkPanel(client);
     m_workPanel->setObjectName(QStringLiteral("workPanel"));
     m_workPanel->hide();
+    // A handbell pair's second bell's work, beside the first's.
+    m_secondWorkPanel = new WorkPanel(client);
+    m_secondWorkPanel->setObjectName(QStringLiteral("secondWorkPanel"));
+    m_secondWorkPanel->hide();
     m_status = new StatusPanel(client);
     m_sound = new SoundControls(m_session, m_grid, client);
 
@@ -111,6 +115,7 @@ void MainWindow::buildWindow()
     middle->setSpacing(0);
     middle->addWidget(m_grid, 1);
     middle->addWidget(m_workPanel);
+    middle->addWidget(m_secondWorkPanel);
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -208,6 +213,7 @@ void MainWindow::wire()
         m_session.setHideBellExit(on);
         // The panel hides the work not yet traced while Hide Bell Exit is on.
         m_workPanel->setHideUntraced(on);
+        m_secondWorkPanel->setHideUntraced(on);
     });
     connect(m_menus->action(Command::OneLeadOnly), &QAction::toggled, this,
             [this](bool on) { m_session.setOneLeadOnly(on); });
@@ -528,6 +534,14 @@ void MainWindow::startBuiltLine()
     m_workPanel->setWork(m_session.work(), m_session.divisions());
     m_workPanel->setHideUntraced(hideBellExit);
     m_workPanel->setProgress(trace.firstRow(), trace.firstRow());
+    m_secondWorkPanel->setWork(m_session.secondWork(), m_session.secondDivisions());
+    m_secondWorkPanel->setHideUntraced(hideBellExit);
+    m_secondWorkPanel->setProgress(trace.firstRow(), trace.firstRow());
+    if (const bool second = trace.isPair() && m_menus->isChecked(Command::WorkPanel);
+        m_secondWorkPanel->isHidden() == second) {
+        m_secondWorkPanel->setVisible(second);
+        fitWindow();
+    }
     m_grid->showStart();
 }
 
@@ -579,8 +593,12 @@ void MainWindow::moved(const MoveEffects& effects)
     m_status->showProgress(m_session.progressText());
     if (effects.marginChanged)
         m_grid->updateMargin();
-    if (result.outcome != MoveOutcome::Mistake && m_workPanel->isVisible())
+    if (result.outcome != MoveOutcome::Mistake && m_workPanel->isVisible()) {
         m_workPanel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
+        if (m_secondWorkPanel->isVisible())
+            m_secondWorkPanel->setProgress(m_session.trace().lastCorrect().row,
+                                           m_session.furthestRow());
+    }
     switch (result.outcome) {
     case MoveOutcome::Mistake:
         if (!m_menus->isChecked(Command::SoundOff))
@@ -634,7 +652,9 @@ void MainWindow::record(const std::optional<Attempt>& attempt, bool finishedNow)
 void MainWindow::fitWindow()
 {
     m_geometry.setGrid(m_grid->cellSize(), m_grid->marginWidth(), m_grid->headerHeight());
-    m_geometry.setWorkPanel(m_workPanel->width(), m_menus->isChecked(Command::WorkPanel));
+    const bool pair = m_session.hasLine() && m_session.trace().isPair();
+    m_geometry.setWorkPanel(m_workPanel->width() + (pair ? m_secondWorkPanel->width() : 0),
+                            m_menus->isChecked(Command::WorkPanel));
     m_geometry.setBars(menuBar()->sizeHint().height(), m_sound->sizeHint().height(),
                        StatusPanel::Height);
     m_geometry.setControlWidths({menuBar()->sizeHint().width(),
@@ -749,8 +769,11 @@ void MainWindow::deleteOwnMethod()
 void MainWindow::workPanelClicked()
 {
     m_workPanel->setVisible(m_menus->isChecked(Command::WorkPanel));
-    if (m_workPanel->isVisible())
-        m_workPanel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
+    m_secondWorkPanel->setVisible(m_menus->isChecked(Command::WorkPanel) && m_session.hasLine() &&
+                                  m_session.trace().isPair());
+    for (WorkPanel* panel : {m_workPanel, m_secondWorkPanel})
+        if (panel->isVisible())
+            panel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
     fitWindow();
     m_grid->setFocus();
 }

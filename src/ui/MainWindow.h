@@ -133,6 +133,7 @@ private:
     LineChooser* m_chooser = nullptr;
     LineGrid* m_grid = nullptr;
     WorkPanel* m_workPanel = nullptr;
+    WorkPanel* m_secondWorkPanel = nullptr; // a handbell pair's second bell
     FormulaPanel* m_formula = nullptr;
     StatusPanel* m_status = nullptr;
     MainMenus* m_menus = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/Trace.h"
 #include "ui/DropDownList.h"
 #include "ui/MainWindow.h"
+#include "ui/WorkPanel.h"
 
 #include <QAction>
 #include <QtTest>
@@ -106,6 +107,29 @@ private slots:
         QCOMPARE(centre(image, m_game->cellRect(2, 1)), Blue);  // 4 in 3rds
         QCOMPARE(centre(image, m_game->cellRect(3, 1)), Black); // 3 in 4ths
         QCOMPARE(centre(image, m_game->cellRect(1, 1)), White); // 1: not the ringer's
+    }
+
+    void theWorkPanelTellsBothBellsSideBySide()
+    {
+        m_game->action("handbellsAction")->setChecked(false);
+        m_game->action("workPanelAction")->trigger();
+        const int oneBell = m_game->window().width();
+        m_game->action("handbellsAction")->setChecked(true);
+        choosePair("3-4");
+        auto* first = m_game->part<WorkPanel>("workPanel");
+        auto* second = m_game->part<WorkPanel>("secondWorkPanel");
+        QVERIFY(first->isVisible());
+        QVERIFY(second->isVisible());
+        QVERIFY2(first->toPlainText().startsWith("3rds place bell"),
+                 qPrintable(first->toPlainText()));
+        QVERIFY2(second->toPlainText().startsWith("4ths place bell"),
+                 qPrintable(second->toPlainText()));
+        QCOMPARE(second->geometry().left(), first->geometry().right() + 1);
+        QCOMPARE(m_game->window().width(), oneBell + second->width());
+        // One bell again: one panel.
+        m_game->action("handbellsAction")->setChecked(false);
+        QVERIFY(!second->isVisible());
+        QCOMPARE(m_game->window().width(), oneBell);
     }
 
     void theModeAndPairAreKept()

@@ -300,6 +300,7 @@ void LineSession::startAids()
     m_attempt.method = m_source.method;
     m_attempt.stage = line.stage;
     m_attempt.bell = bell;
+    m_attempt.secondBell = m_trace.secondBell();
     m_attempt.touch = m_calling;
     m_attempt.startPlaceBell = placeBellAtRow(span.firstRow + 1);
     m_attempt.oneLead = m_oneLead && m_divisions.kind() != DivisionKind::None;

@@ -431,6 +431,10 @@ private slots:
         QTRY_VERIFY(!g->history().attempts({MethodSource::File, "Plain Bob Minor"}).empty());
         const Attempt kept = g->history().attempts({MethodSource::File, "Plain Bob Minor"}).back();
         QCOMPARE(StrikingRecord::fromText(kept.striking.toStdString()), record);
+        // One attempt with both bells.
+        QCOMPARE(g->history().attempts({MethodSource::File, "Plain Bob Minor"}).size(), 1u);
+        QCOMPARE(kept.bell, 3);
+        QCOMPARE(kept.secondBell, 4);
     }
 
     // Striking kept before rounds was taken as a backstroke is shown as it was kept, with a

@@ -132,6 +132,20 @@ private slots:
         QCOMPARE(m_game->window().width(), oneBell);
     }
 
+    void theWorkOfBothBellsIsShownFromTheStart()
+    {
+        m_game.reset();
+        Game::storeSettings("[General]\nHandbells=1\nHandbellPair=3-4\nWorkPanel=1\n");
+        m_game = std::make_unique<Game>(QByteArray(), false, true);
+        m_game->show();
+        QCOMPARE(m_game->trace().secondBell(), 4);
+        auto* first = m_game->part<WorkPanel>("workPanel");
+        auto* second = m_game->part<WorkPanel>("secondWorkPanel");
+        QVERIFY(first->isVisible());
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->geometry().left(), first->geometry().right() + 1);
+    }
+
     void theModeAndPairAreKept()
     {
         choosePair("2-5");

@@ -79,7 +79,8 @@ private slots:
     {
         store("Top=-20\nLeft=30\nMethod=5\nBell=2\nShow=1\nFormula=1\nSound=0\n"
               "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
-              "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n");
+              "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\nHandbells=1\n"
+              "HandbellPair=5-8\nStrikeKeys=DK\nHandbellGap=1\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
@@ -93,7 +94,10 @@ private slots:
         QCOMPARE(v.pealMinutes, 195);
         QCOMPARE(v.ringSize, 2);
         QCOMPARE(v.room, false);
-        QCOMPARE(s.read.size(), 16);
+        QCOMPARE(QList<bool>({v.handbells, v.handbellGap}), QList<bool>({true, true}));
+        QCOMPARE(v.handbellPair, QStringLiteral("5-8"));
+        QCOMPARE(v.strikeKeys, QStringLiteral("DK"));
+        QCOMPARE(s.read.size(), 20);
     }
 
     // The room is on unless it was turned off; the ring is medium unless chosen: neither is

@@ -1,9 +1,11 @@
 #include "engine/BellSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace tellaby {
 
@@ -51,6 +53,14 @@ double ringWeight(RingSize ring, double ratio)
     return 1.0;
 }
 
+// A handbell: the twelfth's level against the fundamental's, each partial's fall of 60 dB
+// at the reference pitch, and a gain that gives it the tower bell's loudness at the strike.
+constexpr double HandbellTwelfthLevel = 0.35;
+constexpr double HandbellFundamentalSeconds = 1.6;
+constexpr double HandbellTwelfthSeconds = 0.5;
+constexpr double HandbellReferenceHz = 440.0;
+constexpr double HandbellGain = 1.5;
+
 // Per-sample factor for a fall of 60 dB in Seconds.
 double decayPerSample(double seconds, int sampleRate)
 {
@@ -74,14 +84,20 @@ void BellSynth::configure(const SoundFormat& format, int stage, const BellVoicin
     m_bells.assign(static_cast<std::size_t>(std::max(stage, 0)), BellSteps{});
     for (int bell = 1; bell <= stage; ++bell) {
         BellSteps& b = m_bells[static_cast<std::size_t>(bell - 1)];
-        const bool working = bell == voicing.workingBell;
+        const bool second = bell == voicing.secondWorkingBell;
+        const bool working = bell == voicing.workingBell || second;
         const double gain = StrikeGain * (working ? voicing.workingGain : 1.0);
-        // Equal power across the two channels; a centred bell has the gain of mono.
-        const double pan = working && format.channels == 2 ? voicing.workingPan : 0.0;
+        // Equal power across the two channels; a centred bell has the gain of mono. A pair's
+        // bells sound from either side, as from the ringer's two hands.
+        const double side = voicing.secondWorkingBell != 0 && !second ? -1.0 : 1.0;
+        const double pan = working && format.channels == 2 ? side * voicing.workingPan : 0.0;
         const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
         b.left = static_cast<float>(std::numbers::sqrt2 * std::cos(angle));
         b.right = static_cast<float>(std::numbers::sqrt2 * std::sin(angle));
-        voiceBell(bell, voicing, gain);
+        if (voicing.handbells)
+            voiceHandbell(bell, voicing, gain);
+        else
+            voiceBell(bell, voicing, gain);
     }
     m_roomOn = voicing.room;
     m_roomHolds = false;
@@ -121,6 +137,31 @@ void BellSynth::voiceBell(int bell, const BellVoicing& voicing, double gain)
                                                     (1.0 + stray(bell, voicing.ring, which + 3));
             add(hz + beat, level * p.split, seconds);
         }
+    }
+}
+
+void BellSynth::voiceHandbell(int bell, const BellVoicing& voicing, double gain)
+{
+    BellSteps& b = m_bells[static_cast<std::size_t>(bell - 1)];
+    const int rate = m_format.sampleRate;
+    // The note: where a tower bell has its nominal, a handbell has its fundamental.
+    const double note = bellNominal(m_stage, bell, voicing.tenorHz);
+    // Smaller bells die away sooner.
+    const double size = std::sqrt(HandbellReferenceHz / note);
+    const std::pair<double, std::array<double, 2>> partials[] = {
+        {1.0, {1.0, HandbellFundamentalSeconds * size}},
+        {3.0, {HandbellTwelfthLevel, HandbellTwelfthSeconds * size}}};
+    b.count = 0;
+    for (const auto& [ratio, shape] : partials) {
+        const double hz = note * ratio;
+        if (hz >= HighestShare * rate)
+            continue;
+        const double turn = 2.0 * std::numbers::pi * hz / rate;
+        const double decay = decayPerSample(shape[1], rate);
+        b.amplitude[b.count] = static_cast<float>(gain * HandbellGain * shape[0]);
+        b.stepRe[b.count] = static_cast<float>(decay * std::cos(turn));
+        b.stepIm[b.count] = static_cast<float>(decay * std::sin(turn));
+        ++b.count;
     }
 }
 
@@ -229,8 +270,8 @@ template <int Channels, int Lanes>
     }
 }
 
-using Mixer = void (*)(float*, float*, const float*, const float*, const float*, const float*,
-                      int, float*, float*, int);
+using Mixer = void (*)(float*, float*, const float*, const float*, const float*, const float*, int,
+                       float*, float*, int);
 
 template <int Channels>
 void mixPlain(float* re, float* im, const float* stepRe, const float* stepIm, const float* left,
@@ -245,9 +286,9 @@ void mixPlain(float* re, float* im, const float* stepRe, const float* stepIm, co
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TELLABY_HAS_AVX2_BUILD 1
 template <int Channels>
-[[gnu::target("avx2")]] void mixAvx2(float* re, float* im, const float* stepRe,
-                                     const float* stepIm, const float* left, const float* right,
-                                     int count, float* sumsLeft, float* sumsRight, int frames)
+[[gnu::target("avx2")]] void mixAvx2(float* re, float* im, const float* stepRe, const float* stepIm,
+                                     const float* left, const float* right, int count,
+                                     float* sumsLeft, float* sumsRight, int frames)
 {
     mix<Channels, 8>(re, im, stepRe, stepIm, left, right, count, sumsLeft, sumsRight, frames);
 }
@@ -286,9 +327,9 @@ template <int Channels> void BellSynth::renderChunk(float* out, int frames)
     // Each lane of each frame sums on its own, so that the inner loop has no dependence
     // from one partial to the next; the lanes are added once at the end.
     alignas(32) float sums[Channels * Chunk * Lanes] = {};
-    (Channels == 2 ? StereoMixer : MonoMixer)(m_re.data(), m_im.data(), m_stepRe.data(),
-                                          m_stepIm.data(), m_left.data(), m_right.data(), m_count,
-                                          sums, sums + (Channels - 1) * Chunk * Lanes, frames);
+    (Channels == 2 ? StereoMixer : MonoMixer)(
+        m_re.data(), m_im.data(), m_stepRe.data(), m_stepIm.data(), m_left.data(), m_right.data(),
+        m_count, sums, sums + (Channels - 1) * Chunk * Lanes, frames);
     for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < Channels; ++c) {
             const float* lanes = sums + (c * Chunk + f) * Lanes;

@@ -14,14 +14,20 @@ struct SoundFormat {
 };
 
 // How the bells sound: the tenor's nominal, the ring's size, the room around them, and the
-// ringer's own bell picked out by being a little louder or set to one side (in stereo).
+// ringer's own bell picked out by being a little louder or set to one side (in stereo). On
+// handbells the ringer's pair is picked out, the left hand's bell to the left and the right
+// hand's to the right, and every bell has a handbell's voice.
 struct BellVoicing {
     double tenorHz = DefaultTenorHz;
     RingSize ring = RingSize::Medium;
-    bool room = true;         // heard from the ringing chamber (Room); false: the bells alone
-    int workingBell = 0;      // none when 0
-    double workingGain = 1.0; // its loudness against the others'
-    double workingPan = 0.0;  // -1 all left .. 1 all right; 0 centred like the others
+    bool room = true;          // heard from the ringing chamber (Room); false: the bells alone
+    int workingBell = 0;       // none when 0
+    double workingGain = 1.0;  // its loudness against the others'
+    double workingPan = 0.0;   // -1 all left .. 1 all right; 0 centred like the others
+    int secondWorkingBell = 0; // a handbell pair's higher bell, panned the other way
+    // Handbells: a strong fundamental (the note; the largest bell's is the key note), a
+    // partial a twelfth above it, and a short decay.
+    bool handbells = false;
 };
 
 // Bells struck and ringing: each strike a sum of its bell's partials (BellPartials), each
@@ -64,6 +70,7 @@ private:
     void removeAt(int i);
     void makeRoom(int needed);
     void voiceBell(int bell, const BellVoicing& voicing, double gain);
+    void voiceHandbell(int bell, const BellVoicing& voicing, double gain);
 
     SoundFormat m_format;
     int m_stage = 0;

@@ -19,18 +19,19 @@ static_assert(std::atomic<double>::is_always_lock_free, "the audio thread must n
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the audio thread must never lock");
 
 void LinePlayer::prepare(const RowBlock& rows, const SoundFormat& format,
-                         const BellVoicing& voicing, double blowSeconds)
+                         const BellVoicing& voicing, double blowSeconds, bool handstrokeGap)
 {
     m_rows = rows;
-    m_rhythm = {rows.stage, blowSeconds};
+    m_rhythm = {rows.stage, blowSeconds, handstrokeGap};
     m_synth.configure(format, rows.stage, voicing);
     m_blowSeconds.store(blowSeconds, std::memory_order_relaxed);
     m_paused.store(false, std::memory_order_relaxed);
     m_stopRequested.store(false, std::memory_order_relaxed);
     m_finished.store(false, std::memory_order_relaxed);
-    for (double ignored; m_strikes.pop(ignored);) {
+    for (Strike ignored; m_strikes.pop(ignored);) {
     }
     m_silentBell = 0;
+    m_silentSecond = 0;
     m_silentFrom = 0;
     m_offsets.clear();
     m_cues.clear();
@@ -56,9 +57,10 @@ void LinePlayer::setRows(int firstRow, int lastRow)
     publishClock(0, false);
 }
 
-void LinePlayer::setSilentBell(int bell, int fromRow)
+void LinePlayer::setSilentBells(int bell, int second, int fromRow)
 {
     m_silentBell = bell;
+    m_silentSecond = bell == 0 ? 0 : second;
     m_silentFrom = std::max(fromRow, 0) * m_rows.stage;
 }
 
@@ -146,9 +148,12 @@ std::int64_t LinePlayer::sampleOf(double position) const
 
 void LinePlayer::skipSilentBlows()
 {
-    while (m_nextBlow < m_endBlow && m_nextBlow >= m_silentFrom &&
-           m_rows.bells[static_cast<std::size_t>(m_nextBlow)] == m_silentBell)
+    while (m_nextBlow < m_endBlow && m_nextBlow >= m_silentFrom && m_silentBell != 0) {
+        const int bell = m_rows.bells[static_cast<std::size_t>(m_nextBlow)];
+        if (bell != m_silentBell && bell != m_silentSecond)
+            break;
         ++m_nextBlow;
+    }
 }
 
 void LinePlayer::catchUp(std::int64_t heardAtNs, bool moving)
@@ -213,9 +218,9 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
     publishClock(heardAtNs, moving);
 
     const int channels = m_synth.format().channels;
-    double position = 0;
+    Strike strike;
     if (m_stopped) {
-        while (m_strikes.pop(position)) {
+        while (m_strikes.pop(strike)) {
         }
         m_sayingCount = 0;
         m_nextCue = m_cues.size();
@@ -234,8 +239,8 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
             due = std::max(at, sampleOf(positionOfBlow(m_nextBlow)));
             own = true;
         }
-        if (m_strikes.peek(position)) {
-            const std::int64_t ringer = moving ? std::max(at, sampleOf(position)) : at;
+        if (m_strikes.peek(strike)) {
+            const std::int64_t ringer = moving ? std::max(at, sampleOf(strike.position)) : at;
             if (ringer <= due) {
                 due = ringer;
                 own = false;
@@ -250,8 +255,8 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
             m_synth.strike(m_rows.bells[static_cast<std::size_t>(m_nextBlow++)]);
             skipSilentBlows();
         } else {
-            m_strikes.pop(position);
-            m_synth.strike(m_silentBell);
+            m_strikes.pop(strike);
+            m_synth.strike(strike.bell);
         }
     }
     mixCues(block, frames);
@@ -265,10 +270,11 @@ void LinePlayer::render(float* out, int frames, std::int64_t heardAtNs) noexcept
 
 void renderLine(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
                 double blowSeconds,
-                const std::function<void(const float* samples, std::size_t count)>& write)
+                const std::function<void(const float* samples, std::size_t count)>& write,
+                bool handstrokeGap)
 {
     LinePlayer player;
-    player.prepare(rows, format, voicing, blowSeconds);
+    player.prepare(rows, format, voicing, blowSeconds, handstrokeGap);
     renderLine(player, write);
 }
 
@@ -292,12 +298,15 @@ void renderLine(LinePlayer& player,
 }
 
 std::vector<float> renderLine(const RowBlock& rows, const SoundFormat& format,
-                              const BellVoicing& voicing, double blowSeconds)
+                              const BellVoicing& voicing, double blowSeconds, bool handstrokeGap)
 {
     std::vector<float> samples;
-    renderLine(rows, format, voicing, blowSeconds, [&](const float* block, std::size_t count) {
-        samples.insert(samples.end(), block, block + count);
-    });
+    renderLine(
+        rows, format, voicing, blowSeconds,
+        [&](const float* block, std::size_t count) {
+            samples.insert(samples.end(), block, block + count);
+        },
+        handstrokeGap);
     return samples;
 }
 

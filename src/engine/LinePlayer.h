@@ -16,8 +16,8 @@ namespace tellaby {
 
 // Rings a line in real time, a block of samples at a time, from an audio callback: every
 // bell's blows where the rhythm puts them (Rhythm), each struck by the synthesis
-// (BellSynth). For Ring, one bell can be left to the ringer: the player does not strike it,
-// and plays the ringer's own strikes as they are handed over.
+// (BellSynth). For Ring, one bell (or a handbell pair) can be left to the ringer: the player
+// does not strike it, and plays the ringer's own strikes as they are handed over.
 //
 // prepare allocates everything; render never allocates, locks or waits. One controlling
 // thread (the window) may pause, stop, change the speed and hand over strikes at any time;
@@ -27,15 +27,18 @@ namespace tellaby {
 // Positions are in slots (Rhythm): 0 is the first blow of rounds, whatever the speed.
 class LinePlayer {
 public:
-    // Prepares Rows (3 to 16 bells) to ring at BlowSeconds a blow, from its first row to
-    // its last; the first blow sounds at the first frame rendered.
+    // Prepares Rows (3 to 16 bells) to ring at BlowSeconds a blow, with the handstroke gap or
+    // without, from its first row to its last; the first blow sounds at the first frame
+    // rendered.
     void prepare(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
-                 double blowSeconds);
+                 double blowSeconds, bool handstrokeGap = true);
     // Rings only rows FirstRow to LastRow (clamped to the line), from the first blow of
     // FirstRow.
     void setRows(int firstRow, int lastRow);
     // Leaves Bell to the ringer from FromRow on (0: none).
-    void setSilentBell(int bell, int fromRow = 0);
+    void setSilentBell(int bell, int fromRow = 0) { setSilentBells(bell, 0, fromRow); }
+    // Leaves a pair of bells to the ringer (Second 0: Bell alone).
+    void setSilentBells(int bell, int second, int fromRow = 0);
     // The band's own striking: each blow's offset from where the rhythm puts it, in slots
     // (BandStriking), one for every blow of the rows (none: every blow on the beat).
     void setOffsets(std::vector<float> offsets);
@@ -57,9 +60,12 @@ public:
     void stop() { m_stopRequested.store(true, std::memory_order_relaxed); }
     void setBlowSeconds(double seconds) { m_blowSeconds.store(seconds, std::memory_order_relaxed); }
     double blowSeconds() const { return m_blowSeconds.load(std::memory_order_relaxed); }
-    // The ringer strikes the silent bell at Position; one in the past sounds at once. False
-    // when too many strikes are waiting to be played.
-    bool strikeSilentBell(double position) { return m_strikes.push(position); }
+    // The ringer strikes the silent bell (or Bell of the pair) at Position; one in the past
+    // sounds at once. False when too many strikes are waiting to be played.
+    bool strikeSilentBell(double position, int bell = 0)
+    {
+        return m_strikes.push({position, bell == 0 ? m_silentBell : bell});
+    }
 
     // The audio thread: writes the next Frames frames to Out. HeardAtNs is when the first
     // of them will be heard, on the clock positionAt is asked about (0 when unknown). A
@@ -85,6 +91,10 @@ public:
 
 private:
     // A stretch of samples at one speed: position = position0 + (sample - sample0) x rate.
+    struct Strike {
+        double position = 0;
+        int bell = 0;
+    };
     struct Segment {
         std::int64_t sample0 = 0;
         double position0 = 0;
@@ -109,6 +119,7 @@ private:
     int m_endBlow = 0;        // one past the last
     double m_endPosition = 0; // where the last row's time ends: the line is over
     int m_silentBell = 0;
+    int m_silentSecond = 0;
     int m_silentFrom = 0;         // the first blow index left to the ringer
     std::vector<float> m_offsets; // empty, or one per blow of m_rows
     std::vector<Cue> m_cues;
@@ -135,7 +146,7 @@ private:
     std::atomic<bool> m_stopRequested{false};
     std::atomic<double> m_blowSeconds{0};
     std::atomic<bool> m_finished{false};
-    SpscQueue<double, 64> m_strikes;
+    SpscQueue<Strike, 64> m_strikes;
 
     // The clock: the position at the start of the latest block, when it is heard, and how
     // fast the position moves (0 while still), written by the audio thread under a
@@ -151,12 +162,14 @@ private:
 // output's last bit, handed to Write a block at a time (Count values, whole frames).
 void renderLine(const RowBlock& rows, const SoundFormat& format, const BellVoicing& voicing,
                 double blowSeconds,
-                const std::function<void(const float* samples, std::size_t count)>& write);
+                const std::function<void(const float* samples, std::size_t count)>& write,
+                bool handstrokeGap = true);
 // The same for a player already set up (rows, silent bell, cues).
 void renderLine(LinePlayer& player,
                 const std::function<void(const float* samples, std::size_t count)>& write);
 // The same, all at once.
 std::vector<float> renderLine(const RowBlock& rows, const SoundFormat& format,
-                              const BellVoicing& voicing, double blowSeconds);
+                              const BellVoicing& voicing, double blowSeconds,
+                              bool handstrokeGap = true);
 
 } // namespace tellaby

@@ -35,7 +35,7 @@ void appendRounds(RowBlock& rows, int count)
 
 Performance::Performance(const RowBlock& line, int firstRow, int lastRow,
                          std::span<const CallKind> calledAt, const PerformanceOptions& options)
-    : m_rhythm{line.stage, 1.0}, m_goName(conductorsName(options.methodName))
+    : m_rhythm{line.stage, 1.0, options.handstrokeGap}, m_goName(conductorsName(options.methodName))
 {
     firstRow = std::clamp(firstRow, 0, line.changes);
     lastRow = std::clamp(lastRow, firstRow, line.changes);
@@ -72,7 +72,7 @@ Performance::Performance(const RowBlock& line, int firstRow, int lastRow,
             appendRounds(m_rows, after);
             m_lastRow += after;
         }
-        const double pull = 2.0 * line.stage + 1;
+        const double pull = 2.0 * line.stage + (options.handstrokeGap ? 1 : 0);
         m_startSlot = static_cast<double>(m_rhythm.slot(1, 0)) - LeadInPulls * pull;
     }
     m_rows.changes = static_cast<int>(m_rows.bells.size() / stage) - 1;

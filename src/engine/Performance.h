@@ -42,7 +42,8 @@ struct PerformanceOptions {
     // after it comes round. 0: the line alone, from its first row, as it was traced.
     int roundsPulls = 0;
     RingingEnd end = RingingEnd::Stand;
-    std::string methodName; // for "Go ..."
+    std::string methodName;    // for "Go ..."
+    bool handstrokeGap = true; // as the rhythm the rows are rung at (Rhythm)
 };
 
 inline constexpr int MinRoundsPulls = 2;

@@ -5,9 +5,10 @@
 
 namespace tellaby {
 
-Rhythm Rhythm::forPealTime(int stage, double pealSeconds)
+Rhythm Rhythm::forPealTime(int stage, double pealSeconds, bool handstrokeGap)
 {
-    return {stage, pealSeconds / ((PealChanges / 2.0) * (2.0 * stage + 1.0))};
+    const double pull = 2.0 * stage + (handstrokeGap ? 1.0 : 0.0);
+    return {stage, pealSeconds / ((PealChanges / 2.0) * pull), handstrokeGap};
 }
 
 double Rhythm::rowBegins(int row) const
@@ -25,6 +26,11 @@ int Rhythm::rowAt(double slot) const
     // handstroke) is 2 x stage + 1 slots. Row 0 (a backstroke) holds everything up to the
     // middle of the gap before row 1; from there each pull's handstroke row's time is
     // stage + 1/2 slots (from the middle of its gap), its backstroke's the rest.
+    if (!handstrokeGap) {
+        // Each row's time runs from half a blow before its first blow.
+        const double rows = std::clamp((slot + 0.5) / stage, 0.0, 1e9);
+        return rows >= 0 ? static_cast<int>(rows) : 0;
+    }
     const int pull = 2 * stage + 1;
     // Within the rows an int counts (and 0 for a time that is not a number).
     const double fromBegin = std::clamp(slot - stage, -1.0, 1e9);

@@ -21,21 +21,25 @@ inline constexpr int DefaultPealMinutes = 3 * 60;
 // (row 0) is a backstroke: rows 1, 3, 5 ... are handstrokes, the even rows backstrokes.
 // Time 0 is the first blow of rounds.
 //
+// Without the handstroke gap (as handbells are often rung) every blow is evenly spaced.
+//
 // A slot is one blow's time: the blows and the gaps, counted from the first blow of rounds.
 struct Rhythm {
     int stage = 0;
     double blowSeconds = 0; // the interval between blows
+    bool handstrokeGap = true;
 
     // The interval that rings a peal of 5,040 changes in PealSeconds:
-    // peal time / (2,520 x (2 x stage + 1)), a whole pull being 2 x stage + 1 slots.
-    static Rhythm forPealTime(int stage, double pealSeconds);
+    // peal time / (2,520 x (2 x stage + 1)), a whole pull being 2 x stage + 1 slots (2 x
+    // stage without the gap).
+    static Rhythm forPealTime(int stage, double pealSeconds, bool handstrokeGap = true);
 
     static Stroke strokeOf(int row) { return row % 2 != 0 ? Stroke::Hand : Stroke::Back; }
 
     // The slot of the blow in Place (0-based) of Row (from 0, rounds).
     std::int64_t slot(int row, int place) const
     {
-        return std::int64_t{row} * stage + place + (row + 1) / 2;
+        return std::int64_t{row} * stage + place + (handstrokeGap ? (row + 1) / 2 : 0);
     }
     double strikeTime(int row, int place) const
     {

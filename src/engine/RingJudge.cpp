@@ -31,8 +31,7 @@ void RingJudge::start(const RowBlock& rows, int bell, const Rhythm& rhythm, int 
     m_blows.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow + 1) + ExtraRoom);
 }
 
-JudgedBlow RingJudge::judged(int row, double slot, double blowSeconds, StrokeKey key,
-                             BlowVerdict verdict) const
+JudgedBlow RingJudge::judged(int row, double slot, double blowSeconds, BlowVerdict verdict) const
 {
     JudgedBlow b;
     b.verdict = verdict;
@@ -48,8 +47,6 @@ JudgedBlow RingJudge::judged(int row, double slot, double blowSeconds, StrokeKey
     const int passed = static_cast<int>(std::trunc(off + (off > 0 ? 1e-9 : -1e-9)));
     b.place = std::clamp(b.expectedPlace + passed, 0, m_rhythm.stage - 1);
     b.errorMs = off * blowSeconds * 1000.0;
-    b.wrongStroke = key != StrokeKey::Either &&
-                    (key == StrokeKey::Hand) != (Rhythm::strokeOf(row) == Stroke::Hand);
     return b;
 }
 
@@ -89,15 +86,15 @@ void RingJudge::append(const JudgedBlow& blow)
 void RingJudge::closeRowsBefore(int row)
 {
     for (; m_nextRow < row && m_nextRow <= m_lastRow; ++m_nextRow)
-        append(judged(m_nextRow, 0, 0, StrokeKey::Either, BlowVerdict::Missed));
+        append(judged(m_nextRow, 0, 0, BlowVerdict::Missed));
 }
 
-std::span<const JudgedBlow> RingJudge::strike(double time, StrokeKey key)
+std::span<const JudgedBlow> RingJudge::strike(double time)
 {
-    return strikeAt(time / m_rhythm.blowSeconds, m_rhythm.blowSeconds, key);
+    return strikeAt(time / m_rhythm.blowSeconds, m_rhythm.blowSeconds);
 }
 
-std::span<const JudgedBlow> RingJudge::strikeAt(double slot, double blowSeconds, StrokeKey key)
+std::span<const JudgedBlow> RingJudge::strikeAt(double slot, double blowSeconds)
 {
     if (m_places.empty() || !std::isfinite(slot) || !(blowSeconds > 0))
         return {};
@@ -106,7 +103,7 @@ std::span<const JudgedBlow> RingJudge::strikeAt(double slot, double blowSeconds,
     closeRowsBefore(row);
     if (row < m_nextRow || row > m_lastRow) {
         ++m_extras;
-        const JudgedBlow extra = judged(row, slot, blowSeconds, key, BlowVerdict::Extra);
+        const JudgedBlow extra = judged(row, slot, blowSeconds, BlowVerdict::Extra);
         if (roomForExtra()) {
             append(extra);
         } else {
@@ -114,7 +111,7 @@ std::span<const JudgedBlow> RingJudge::strikeAt(double slot, double blowSeconds,
             return {&m_overflow, 1};
         }
     } else {
-        append(judged(row, slot, blowSeconds, key, BlowVerdict::Struck));
+        append(judged(row, slot, blowSeconds, BlowVerdict::Struck));
         m_nextRow = row + 1;
     }
     return {m_blows.data() + from, m_blows.size() - from};

@@ -10,10 +10,6 @@
 
 namespace tellaby {
 
-// Which stroke the ringer's key says a blow is: Space says nothing, J handstroke, F
-// backstroke (the keys are the window's; the judge only hears which).
-enum class StrokeKey : std::uint8_t { Either, Hand, Back };
-
 enum class BlowVerdict : std::uint8_t {
     Struck, // the row's blow: in its place, or in another (a mistake)
     Missed, // the row's time passed with no blow
@@ -23,11 +19,10 @@ enum class BlowVerdict : std::uint8_t {
 // One of the ringer's blows (or a missed one), judged against where it should fall.
 struct JudgedBlow {
     BlowVerdict verdict = BlowVerdict::Struck;
-    int row = 0;              // the row of the bell's due blow it was nearest
-    int place = 0;            // the place it was struck in, 0-based (Missed: where it was due)
-    int expectedPlace = 0;    // where the bell should have struck, 0-based
-    double errorMs = 0;       // from where it should fall: below 0 early, above 0 late
-    bool wrongStroke = false; // the key said the other stroke
+    int row = 0;           // the row of the bell's due blow it was nearest
+    int place = 0;         // the place it was struck in, 0-based (Missed: where it was due)
+    int expectedPlace = 0; // where the bell should have struck, 0-based
+    double errorMs = 0;    // from where it should fall: below 0 early, above 0 late
 
     Stroke stroke() const { return Rhythm::strokeOf(row); }
     bool inPlace() const { return verdict == BlowVerdict::Struck && place == expectedPlace; }
@@ -58,11 +53,10 @@ public:
 
     // A blow at Time. Returns what this call judged: the rows before the blow's own that
     // passed without one (Missed), then the blow; nothing for a time that is not a number.
-    std::span<const JudgedBlow> strike(double time, StrokeKey key = StrokeKey::Either);
+    std::span<const JudgedBlow> strike(double time);
     // The same for a blow at Slot on the band's clock, its error in milliseconds at
     // BlowSeconds a blow.
-    std::span<const JudgedBlow> strikeAt(double slot, double blowSeconds,
-                                         StrokeKey key = StrokeKey::Either);
+    std::span<const JudgedBlow> strikeAt(double slot, double blowSeconds);
     // The rows whose time has passed by Now without a blow, judged missed; each row once.
     std::span<const JudgedBlow> advance(double now);
     // The same by Slot on the band's clock.
@@ -87,8 +81,7 @@ private:
     // The row whose due blow Slot is nearest, FirstRow - 1 before the first row's time and
     // LastRow + 1 after the last's.
     int nearestRow(double slot) const;
-    JudgedBlow judged(int row, double slot, double blowSeconds, StrokeKey key,
-                      BlowVerdict verdict) const;
+    JudgedBlow judged(int row, double slot, double blowSeconds, BlowVerdict verdict) const;
     void append(const JudgedBlow& blow);
 
     bool roomForExtra() const

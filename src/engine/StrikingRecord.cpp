@@ -46,24 +46,43 @@ double StrikingRecord::bandMs() const
     return std::sqrt(squares / static_cast<double>(m_entries.size()));
 }
 
+void StrikingRecord::setSecondBell(const StrikingRecord& second)
+{
+    m_pair = true;
+    m_second = second.m_entries;
+    m_extras += second.m_extras;
+}
+
 int StrikingRecord::missed() const
 {
-    return static_cast<int>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.missed; }));
+    auto count = [](const std::vector<Entry>& entries) {
+        return std::count_if(entries.begin(), entries.end(),
+                             [](const Entry& e) { return e.missed; });
+    };
+    return static_cast<int>(count(m_entries) + count(m_second));
 }
 
 int StrikingRecord::wrongPlaces() const
 {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
-                                          [](const Entry& e) { return e.wrongPlace; }));
+    auto count = [](const std::vector<Entry>& entries) {
+        return std::count_if(entries.begin(), entries.end(),
+                             [](const Entry& e) { return e.wrongPlace; });
+    };
+    return static_cast<int>(count(m_entries) + count(m_second));
 }
 
-StrikingFigures StrikingRecord::figuresOf(std::optional<Stroke> stroke) const
+StrikingFigures StrikingRecord::figuresOf(std::optional<Stroke> stroke, int bell) const
 {
     std::vector<int> errors;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (!m_entries[i].missed && !m_entries[i].wrongPlace && (!stroke || strokeOf(i) == *stroke))
-            errors.push_back(m_entries[i].errorMs);
+    for (const std::vector<Entry>* entries : {&m_entries, &m_second}) {
+        if (bell >= 0 && entries != (bell == 0 ? &m_entries : &m_second))
+            continue;
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            const Entry& e = (*entries)[i];
+            if (!e.missed && !e.wrongPlace && (!stroke || strokeOf(i) == *stroke))
+                errors.push_back(e.errorMs);
+        }
+    }
     StrikingFigures f;
     f.blows = static_cast<int>(errors.size());
     if (errors.empty())
@@ -89,17 +108,24 @@ std::string StrikingRecord::toText() const
     const bool band = hasBand() && !m_strokesReversed;
     std::string text = m_strokesReversed ? "s1 " : band ? "s3 " : "s2 ";
     text += m_first == Stroke::Hand ? 'H' : 'B';
-    for (const Entry& e : m_entries) {
-        text += ' ';
-        if (e.missed) {
-            text += 'm';
-        } else {
-            text += std::to_string(e.errorMs);
-            if (e.wrongPlace)
-                text += 'w';
+    auto add = [&text, band](const std::vector<Entry>& entries) {
+        for (const Entry& e : entries) {
+            text += ' ';
+            if (e.missed) {
+                text += 'm';
+            } else {
+                text += std::to_string(e.errorMs);
+                if (e.wrongPlace)
+                    text += 'w';
+            }
+            if (band && e.bandMs > 0)
+                text += '~' + std::to_string(e.bandMs);
         }
-        if (band && e.bandMs > 0)
-            text += '~' + std::to_string(e.bandMs);
+    };
+    add(m_entries);
+    if (m_pair) {
+        text += " /";
+        add(m_second);
     }
     if (m_extras > 0)
         text += " x" + std::to_string(m_extras);
@@ -136,6 +162,10 @@ std::optional<StrikingRecord> StrikingRecord::fromText(std::string_view text)
                 return std::nullopt;
             t = t.substr(0, tilde);
         }
+        if (t == "/" && !record.m_pair && bandMs == 0) {
+            record.m_pair = true;
+            continue;
+        }
         if (t == "m") {
             record.addMissed();
         } else if (t[0] == 'x' && i + 1 == tokens.size() && number(t.substr(1), value) &&
@@ -151,6 +181,13 @@ std::optional<StrikingRecord> StrikingRecord::fromText(std::string_view text)
         }
         if (bandMs > 0)
             record.setBandMs(record.m_entries.size() - 1, bandMs);
+    }
+    // The second bell's entries were read after the first's.
+    if (record.m_pair) {
+        const auto slash = std::find(tokens.begin() + 2, tokens.end(), std::string_view("/"));
+        const auto firstCount = slash - (tokens.begin() + 2);
+        record.m_second.assign(record.m_entries.begin() + firstCount, record.m_entries.end());
+        record.m_entries.resize(static_cast<std::size_t>(firstCount));
     }
     return record;
 }

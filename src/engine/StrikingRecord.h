@@ -25,6 +25,9 @@ struct StrikingFigures {
 // belonged to no row. Errors are whole milliseconds, so that the figures read back from the
 // text are the figures shown at the end of the attempt.
 //
+// On handbells one record holds a pair: the first (lower) bell's entries and the second's,
+// row by row each, judged apart; the figures count both bells' blows unless one is asked for.
+//
 // The figures count the blows struck in the right place: a blow in another place is a
 // mistake in the method, already counted as one, and its error (a blow's interval or more)
 // says nothing of the striking. Such blows and the missed ones are counted apart.
@@ -54,6 +57,9 @@ public:
     bool hasBand() const;
     // The band's scatter over the rows: the RMS of the rows' own, in milliseconds.
     double bandMs() const;
+    // Makes this the record of a pair: Second's entries become the second bell's, its extra
+    // blows are counted with these.
+    void setSecondBell(const StrikingRecord& second);
 
     Stroke firstStroke() const { return m_first; }
     Stroke strokeOf(std::size_t entry) const
@@ -61,6 +67,9 @@ public:
         return (entry % 2 == 0) == (m_first == Stroke::Hand) ? Stroke::Hand : Stroke::Back;
     }
     const std::vector<Entry>& entries() const { return m_entries; }
+    bool isPair() const { return m_pair; }
+    // A pair's second bell's entries, in row order as entries() (empty for one bell).
+    const std::vector<Entry>& secondEntries() const { return m_second; }
     // Kept before rounds was taken to be a backstroke: its strokes were named the other way
     // round (the method's first change at backstroke), and are read as they were kept.
     bool strokesReversed() const { return m_strokesReversed; }
@@ -70,13 +79,16 @@ public:
 
     StrikingFigures figures() const { return figuresOf(std::nullopt); }
     StrikingFigures figures(Stroke stroke) const { return figuresOf(stroke); }
+    // One bell of a pair: 0 the first, 1 the second.
+    StrikingFigures bellFigures(int bell) const { return figuresOf(std::nullopt, bell); }
 
     // A compact text for the practice history: "s2", the first stroke ("H" or "B"), then
     // one token per row: the error in milliseconds ("-12", "0", "31"), with "w" after it for
     // a blow in the wrong place, or "m" for a missed blow; then "x" and the count of
     // blows that belonged to no row, when there were any. "s1 H 12 -5 m 240w x1". With the
     // band's scatter, "s3", and each row's token has "~" and the band's milliseconds after
-    // it where the band was not perfect: "s3 H 12~4 -5~6 m~5 240w~3 x1".
+    // it where the band was not perfect: "s3 H 12~4 -5~6 m~5 240w~3 x1". A pair's second
+    // bell's tokens follow the first's after "/": "s2 H 12 -5 / 3 m x1".
     std::string toText() const;
     // Reads what toText wrote; nothing for any other text.
     static std::optional<StrikingRecord> fromText(std::string_view text);
@@ -84,11 +96,14 @@ public:
     friend bool operator==(const StrikingRecord&, const StrikingRecord&) = default;
 
 private:
-    // Of the blows struck in the right place, those of Stroke, or all.
-    StrikingFigures figuresOf(std::optional<Stroke> stroke) const;
+    // Of the blows struck in the right place, those of Stroke, or all; of one bell (0, 1) of
+    // a pair, or of both (-1).
+    StrikingFigures figuresOf(std::optional<Stroke> stroke, int bell = -1) const;
 
     Stroke m_first = Stroke::Hand;
     std::vector<Entry> m_entries;
+    std::vector<Entry> m_second;
+    bool m_pair = false;
     int m_extras = 0;
     bool m_strokesReversed = false;
 };

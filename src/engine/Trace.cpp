@@ -8,8 +8,9 @@
 namespace tellaby {
 
 void Trace::start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, int workingBell,
-                  bool trebleShown)
+                  bool trebleShown, int secondBell)
 {
+    m_secondBell = secondBell == workingBell ? 0 : secondBell;
     const std::size_t cells =
         static_cast<std::size_t>(rows.changes + 1) * static_cast<std::size_t>(rows.stage);
     m_rows.assign(rows.bells.begin(), rows.bells.begin() + static_cast<std::ptrdiff_t>(cells));
@@ -40,13 +41,60 @@ void Trace::begin(int workingBell, bool trebleShown)
     m_spanName.clear();
     setTrebleShown(trebleShown);
 
-    // The ringer starts on the working bell's place in rounds.
-    for (int p = 0; p < m_bells; ++p)
-        if (bellAt({p, 0}) == workingBell) {
-            m_lastCorrect = {p, 0};
-            m_flags[index(m_lastCorrect)] |= Shown;
-        }
+    // The ringer starts on the working bell's place in rounds (a pair: its second blow).
+    showRowTraced(0);
     m_traced[0] = 1;
+}
+
+std::pair<int, int> Trace::workingPlaces(int row) const
+{
+    std::pair<int, int> places{-1, -1};
+    for (int p = 0; p < m_bells; ++p)
+        if (isWorkingBell(bellAt({p, row}))) {
+            if (places.first < 0)
+                places.first = p;
+            else
+                places.second = p;
+        }
+    return places;
+}
+
+void Trace::showRowTraced(int row)
+{
+    const auto [first, second] = workingPlaces(row);
+    for (const int p : {first, second})
+        if (p >= 0) {
+            m_lastCorrect = {p, row};
+            m_flags[index(m_lastCorrect)] |= Shown | Traced;
+        }
+}
+
+int Trace::dueBell(int row) const
+{
+    if (!m_hasLine || m_secondBell == 0 || row < 0 || row > m_changes)
+        return m_workingBell;
+    const auto [first, second] = workingPlaces(row);
+    if (first < 0 || second < 0)
+        return m_workingBell;
+    const bool firstTraced = (m_flags[index({first, row})] & Traced) != 0;
+    const bool secondTraced = (m_flags[index({second, row})] & Traced) != 0;
+    return bellAt({firstTraced && !secondTraced ? second : first, row});
+}
+
+std::optional<int> Trace::moveRow(Cell from) const
+{
+    if (!m_hasLine)
+        return std::nullopt;
+    if (m_secondBell != 0 && contains(from)) {
+        // From the row's first blow traced to its second, in the same row.
+        const auto [first, second] = workingPlaces(from.row);
+        if (from.place == first && second >= 0 && (m_flags[index(from)] & Traced) != 0 &&
+            (m_flags[index({second, from.row})] & Traced) == 0)
+            return from.row;
+    }
+    if (from.row >= m_lastRow)
+        return std::nullopt;
+    return from.row + 1;
 }
 
 void Trace::setSpan(int firstRow, int lastRow)
@@ -55,17 +103,9 @@ void Trace::setSpan(int firstRow, int lastRow)
         return;
     m_firstRow = std::clamp(firstRow, 0, m_changes);
     m_lastRow = std::clamp(lastRow, m_firstRow, m_changes);
-    // The working bell's line down to the first row is context.
-    for (int r = 0; r <= m_changes; ++r)
-        for (int p = 0; p < m_bells; ++p) {
-            const std::size_t i = index({p, r});
-            if (m_rows[i] != m_workingBell)
-                continue;
-            if (r <= m_firstRow)
-                m_flags[i] |= Shown;
-            if (r == m_firstRow)
-                m_lastCorrect = {p, r};
-        }
+    // The working bells' lines down to the first row are context.
+    for (int r = 0; r <= m_firstRow; ++r)
+        showRowTraced(r);
     std::fill(m_traced.begin(), m_traced.end(), 0);
     m_traced[static_cast<std::size_t>(m_firstRow)] = 1;
 }
@@ -101,50 +141,69 @@ void Trace::setTrebleShown(bool shown)
 
 MoveResult Trace::check(Cell cell)
 {
+    if (!contains(cell))
+        return {};
+    const bool traced = (m_flags[index(cell)] & Traced) != 0;
+    return check(cell, traced ? bellAt(cell) : dueBell(cell.row));
+}
+
+MoveResult Trace::check(Cell cell, int bell)
+{
     if (!isTraceable(cell))
         return {};
+    if (!isWorkingBell(bell))
+        bell = dueBell(cell.row);
     const std::size_t i = index(cell);
     m_traced[static_cast<std::size_t>(cell.row)] = 1;
-    if (m_rows[i] == m_workingBell) {
+    if (m_rows[i] == bell) {
         m_lastCorrect = cell;
         if (m_hideBellExit)
             m_pieces[i] = static_cast<std::uint8_t>(entryOnlyCode(m_pieces[i]));
-        m_flags[i] |= Shown;
-        return {cell.row == m_lastRow ? MoveOutcome::EndOfLine : MoveOutcome::Correct, cell};
+        m_flags[i] |= Shown | Traced;
+        // The line ends with the last row's blows all traced.
+        const auto [first, second] = workingPlaces(cell.row);
+        const bool rowDone = (m_flags[index({first, cell.row})] & Traced) != 0 &&
+                             (second < 0 || (m_flags[index({second, cell.row})] & Traced) != 0);
+        return {cell.row == m_lastRow && rowDone ? MoveOutcome::EndOfLine : MoveOutcome::Correct,
+                cell, bell};
     }
     ++m_mistakes;
     m_flags[i] |= Marked;
-    return {MoveOutcome::Mistake, cell};
+    return {MoveOutcome::Mistake, cell, bell};
 }
 
-MoveResult Trace::miss(int row)
+MoveResult Trace::miss(int row, int bell)
 {
     if (!m_hasLine || row < m_firstRow || row > m_lastRow)
         return {};
+    if (!isWorkingBell(bell))
+        bell = m_workingBell;
     for (int p = 0; p < m_bells; ++p) {
         const Cell cell{p, row};
-        if (bellAt(cell) != m_workingBell)
+        if (bellAt(cell) != bell)
             continue;
         m_traced[static_cast<std::size_t>(row)] = 1;
         ++m_mistakes;
         m_flags[index(cell)] |= Marked;
-        return {MoveOutcome::Mistake, cell};
+        return {MoveOutcome::Mistake, cell, bell};
     }
     return {};
 }
 
 std::optional<Cell> Trace::runIn(Cell from) const
 {
-    if (!m_hasLine || from.place <= 0 || from.row >= m_lastRow)
+    const std::optional<int> row = moveRow(from);
+    if (!row || from.place <= 0)
         return std::nullopt;
-    return Cell{from.place - 1, from.row + 1};
+    return Cell{from.place - 1, *row};
 }
 
 std::optional<Cell> Trace::runOut(Cell from) const
 {
-    if (!m_hasLine || from.place >= m_bells - 1 || from.row >= m_lastRow)
+    const std::optional<int> row = moveRow(from);
+    if (!row || from.place >= m_bells - 1)
         return std::nullopt;
-    return Cell{from.place + 1, from.row + 1};
+    return Cell{from.place + 1, *row};
 }
 
 std::optional<Cell> Trace::backToLastCorrect(Cell from) const
@@ -156,14 +215,15 @@ std::optional<Cell> Trace::backToLastCorrect(Cell from) const
 
 std::optional<Cell> Trace::typedMove(Cell from, char key) const
 {
-    if (!m_hasLine || from.row >= m_lastRow)
+    const std::optional<int> row = moveRow(from);
+    if (!row)
         return std::nullopt;
     if (key == '0')
         return m_lastCorrect;
     // 10ths has no key of its own: '0' already means going back.
     const int place = placeOfSymbol(key);
     if (place >= 1 && place <= m_bells && place != 10)
-        return Cell{place - 1, from.row + 1};
+        return Cell{place - 1, *row};
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tellaby {
@@ -28,6 +29,7 @@ enum class MoveOutcome {
 struct MoveResult {
     MoveOutcome outcome = MoveOutcome::Ignored;
     Cell repaint;
+    int bell = 0; // the working bell the move was checked against (0: none)
 };
 
 // The state of one line being traced and the rules of the game about it: which cells
@@ -35,14 +37,18 @@ struct MoveResult {
 // each checked move. It knows nothing of keys or pixels: the window turns the ringer's
 // actions into calls on it and paints from what it holds.
 //
+// On handbells the ringer traces a pair of working bells at once. In each row the bell of
+// the pair in the lower place strikes first: a move is checked against the bell whose blow
+// comes next, and the keys lead within the row from the first blow to the second.
+//
 // Starting a line may allocate (once, for its tables); checking a move never does.
 class Trace {
 public:
     // Starts a line on built rows (a course or a touch) and their pieces, row-major as the
     // builders give them: nothing traced yet but the working bell's place in rounds, the
-    // treble's path shown or not, no mistakes.
+    // treble's path shown or not, no mistakes. A second working bell (0: none) makes a pair.
     void start(const RowBlock& rows, const std::vector<std::uint8_t>& pieces, int workingBell,
-               bool trebleShown);
+               bool trebleShown, int secondBell = 0);
     // Forgets the line: every move is ignored until the next start.
     void clear() { m_hasLine = false; }
 
@@ -65,6 +71,16 @@ public:
     int bells() const { return m_bells; }
     int changes() const { return m_changes; }
     int workingBell() const { return m_workingBell; }
+    // The pair's other bell; 0 when one bell is traced.
+    int secondBell() const { return m_secondBell; }
+    bool isPair() const { return m_secondBell != 0; }
+    bool isWorkingBell(int bell) const
+    {
+        return bell != 0 && (bell == m_workingBell || bell == m_secondBell);
+    }
+    // The working bell whose blow comes next in Row: the pair's bell in the lower place,
+    // then, once that is traced, the other.
+    int dueBell(int row) const;
     int mistakes() const { return m_mistakes; }
     Cell lastCorrect() const { return m_lastCorrect; }
     bool contains(Cell cell) const
@@ -81,8 +97,8 @@ public:
     int pieceAt(Cell cell) const { return m_pieces[index(cell)]; }
     bool isShown(Cell cell) const { return (m_flags[index(cell)] & Shown) != 0; }
     bool isMistake(Cell cell) const { return (m_flags[index(cell)] & Marked) != 0; }
-    // The working bell is there: the ringer is on the line.
-    bool isOnLine(Cell cell) const { return contains(cell) && bellAt(cell) == m_workingBell; }
+    // A working bell is there: the ringer is on the line.
+    bool isOnLine(Cell cell) const { return contains(cell) && isWorkingBell(bellAt(cell)); }
 
     // Lead-end lines: under every row r where r - offset is a multiple of length (none
     // when length is 0).
@@ -97,14 +113,20 @@ public:
     bool hideBellExit() const { return m_hideBellExit; }
     void setHideBellExit(bool hide) { m_hideBellExit = hide; }
 
-    // The move check: the cursor arrives at a cell by a checked move.
+    // The move check: the cursor arrives at a cell by a checked move, checked against the
+    // bell due there (dueBell); a blow already traced (going back to it) is its own bell's.
     MoveResult check(Cell cell);
-    // Row went by without the working bell being struck (Ring): a mistake, counted and
-    // marked on the working bell's cell, which stays unshown. Ignored outside the span.
-    MoveResult miss(int row);
+    // The same against a working bell of the ringer's choice: a blow struck with that
+    // bell's own key in Ring.
+    MoveResult check(Cell cell, int bell);
+    // Row went by without the working bell (or Bell of the pair) being struck (Ring): a
+    // mistake, counted and marked on the bell's cell, which stays unshown. Ignored outside
+    // the span.
+    MoveResult miss(int row, int bell = 0);
 
     // Where the ringer's keys lead from a cell; none where the key makes no move there
-    // (the window then leaves the key to the grid).
+    // (the window then leaves the key to the grid). The next row, or on a pair the same row
+    // from the first blow of the row traced.
     std::optional<Cell> runIn(Cell from) const;             // one place towards the front, next row
     std::optional<Cell> runOut(Cell from) const;            // one place towards the back, next row
     std::optional<Cell> backToLastCorrect(Cell from) const; // the Up key
@@ -124,11 +146,17 @@ public:
     std::string endOfLineMessage() const;
 
 private:
-    enum : std::uint8_t { Shown = 1, Marked = 2 };
+    enum : std::uint8_t { Shown = 1, Marked = 2, Traced = 4 };
 
     // Sizes the flags for a line whose rows and pieces are set.
     void resize(int bells, int changes);
     void begin(int workingBell, bool trebleShown);
+    // The working bells' cells in Row, the first to strike first (second place -1 alone).
+    std::pair<int, int> workingPlaces(int row) const;
+    // Shows the working bells' cells in Row and leaves the last correct on its last blow.
+    void showRowTraced(int row);
+    // The row a move from From goes to; none past the span's end.
+    std::optional<int> moveRow(Cell from) const;
 
     std::size_t index(Cell cell) const
     {
@@ -140,6 +168,7 @@ private:
     int m_bells = 0;
     int m_changes = 0;
     int m_workingBell = 0;
+    int m_secondBell = 0;
     int m_mistakes = 0;
     Cell m_lastCorrect;
     bool m_hideBellExit = false;

@@ -42,12 +42,13 @@ void LinePlayback::setPealMinutes(int minutes)
 {
     m_pealMinutes = std::clamp(minutes, MinPealMinutes, MaxPealMinutes);
     if (m_playing && m_mode == PlaybackMode::Listen)
-        m_player.setBlowSeconds(blowMilliseconds(m_player.stage(), m_pealMinutes) / 1000.0);
+        m_player.setBlowSeconds(
+            blowMilliseconds(m_player.stage(), m_pealMinutes, m_rhythm.handstrokeGap) / 1000.0);
 }
 
-double LinePlayback::blowMilliseconds(int stage, int pealMinutes)
+double LinePlayback::blowMilliseconds(int stage, int pealMinutes, bool handstrokeGap)
 {
-    return Rhythm::forPealTime(stage, pealMinutes * 60.0).blowSeconds * 1000.0;
+    return Rhythm::forPealTime(stage, pealMinutes * 60.0, handstrokeGap).blowSeconds * 1000.0;
 }
 
 bool LinePlayback::start(PlaybackMode mode)
@@ -82,28 +83,32 @@ bool LinePlayback::start(PlaybackMode mode)
     std::vector<CallKind> calledAt(static_cast<std::size_t>(line.changes + 1));
     for (int r = 0; r <= line.changes; ++r)
         calledAt[static_cast<std::size_t>(r)] = m_session.callCalledAt(r);
-    m_performance = Performance(line, trace.firstRow(), trace.lastRow(), calledAt,
-                                {m_roundsPulls, m_ringingEnd, methodName(m_session.source())});
+    m_performance =
+        Performance(line, trace.firstRow(), trace.lastRow(), calledAt,
+                    {m_roundsPulls, m_ringingEnd, methodName(m_session.source()), handstrokeGap()});
     m_rows = m_performance.rows();
     const RowBlock& rows = m_rows;
     m_mode = mode;
     m_bell = trace.workingBell();
+    m_secondBell = trace.secondBell();
     m_firstRow = m_performance.firstRow();
     m_lastRow = m_performance.lastRow();
     // Started from the line's rounds, the ringer rings the rounds before it too.
     m_ringerFrom = m_performance.lineFirst() == m_performance.bandRow(0)
                        ? m_firstRow
                        : m_performance.lineFirst();
-    m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0);
+    m_rhythm = Rhythm::forPealTime(rows.stage, m_pealMinutes * 60.0, handstrokeGap());
     BellVoicing voicing;
     voicing.tenorHz = m_tenorHz;
     voicing.ring = m_ring;
     voicing.room = m_room;
     voicing.workingBell = m_bell;
+    voicing.secondWorkingBell = m_secondBell;
+    voicing.handbells = m_handbells;
     voicing.workingGain = WorkingGain;
     const SoundFormat format = m_output->format();
     voicing.workingPan = format.channels > 1 ? WorkingPan : 0.0;
-    m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds);
+    m_player.prepare(rows, format, voicing, m_rhythm.blowSeconds, m_rhythm.handstrokeGap);
     m_player.setRows(m_firstRow, m_lastRow);
     m_player.setStartSlot(m_performance.startSlot());
     // Every word is said before the line starts; the player only mixes them in.
@@ -113,11 +118,13 @@ bool LinePlayback::start(PlaybackMode mode)
     noteBandScatter(offsets, mode == PlaybackMode::Ring ? m_bell : 0);
     m_player.setOffsets(std::move(offsets));
     m_moves.clear();
-    m_moves.reserve(static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
+    m_moves.reserve(2 * static_cast<std::size_t>(m_lastRow - m_firstRow) + 4);
     if (mode == PlaybackMode::Ring) {
-        m_player.setSilentBell(m_bell, m_ringerFrom);
+        m_player.setSilentBells(m_bell, m_secondBell, m_ringerFrom);
         m_judge.start(rows, m_bell, m_rhythm, m_ringerFrom, m_lastRow);
-        m_pace.start(m_rhythm.blowSeconds, 2 * rows.stage + 1);
+        if (m_secondBell != 0)
+            m_secondJudge.start(rows, m_secondBell, m_rhythm, m_ringerFrom, m_lastRow);
+        m_pace.start(m_rhythm.blowSeconds, 2 * rows.stage + (m_rhythm.handstrokeGap ? 1 : 0));
         m_rang = true;
     }
     m_paused = false;
@@ -170,23 +177,29 @@ std::int64_t LinePlayback::eventNs(std::uint64_t eventMs)
     return at > now || now - at > MaxEventDelayNs ? now : at;
 }
 
-PlaybackStep LinePlayback::strike(StrokeKey key, std::uint64_t eventMs)
+PlaybackStep LinePlayback::strike(StrikeHand hand, std::uint64_t eventMs)
 {
     m_moves.clear();
     if (!m_playing || m_mode != PlaybackMode::Ring)
         return {};
+    // On handbells each hand rings its own bell.
+    if (m_secondBell != 0 && hand == StrikeHand::Either)
+        return {};
+    const bool second = m_secondBell != 0 && hand == StrikeHand::Right;
     const std::int64_t at = eventNs(eventMs);
     if (!m_player.clockRunning())
         return {};
     const double position = m_player.positionAt(at);
-    m_player.strikeSilentBell(position);
+    const int bell = second ? m_secondBell : m_bell;
+    m_player.strikeSilentBell(position, bell);
     // Measured from where the band put the blow, at the pace it was ringing.
+    const RingJudge& judge = second ? m_secondJudge : m_judge;
     const std::span<const JudgedBlow> judged =
-        m_judge.strikeAt(position, m_player.blowSeconds(), key);
-    appendMoves(judged);
-    follow(judged);
+        (second ? m_secondJudge : m_judge).strikeAt(position, m_player.blowSeconds());
+    appendMoves(judged, bell);
+    follow(judged, judge);
     PlaybackStep step{m_moves, false};
-    if (m_judge.isFinished()) {
+    if (judgesFinished()) {
         end(true);
         step.ended = true;
     }
@@ -219,8 +232,10 @@ PlaybackStep LinePlayback::poll()
     const double position = m_player.positionAt(now);
     PlaybackStep step;
     if (m_mode == PlaybackMode::Ring) {
-        appendMoves(m_judge.advanceTo(position));
-        step.ended = m_judge.isFinished();
+        appendMoves(m_judge.advanceTo(position), m_bell);
+        if (m_secondBell != 0)
+            appendMoves(m_secondJudge.advanceTo(position), m_secondBell);
+        step.ended = judgesFinished();
     } else {
         step.ended = position >= m_rhythm.rowEnds(m_lastRow) || m_player.isFinished();
     }
@@ -230,17 +245,17 @@ PlaybackStep LinePlayback::poll()
     return step;
 }
 
-void LinePlayback::appendMoves(std::span<const JudgedBlow> blows)
+void LinePlayback::appendMoves(std::span<const JudgedBlow> blows, int bell)
 {
     for (const JudgedBlow& blow : blows) {
         // Rounds around the line is judged for striking but traces nothing.
         const bool inLine = m_performance.inLine(blow.row);
-        PlaybackMove move{blow, {}};
+        PlaybackMove move{blow, {}, bell};
         move.blow.row = m_performance.lineRow(blow.row);
         if (inLine && blow.verdict == BlowVerdict::Struck)
-            move.effects = m_session.check(move.blow.cell());
+            move.effects = m_session.check(move.blow.cell(), bell);
         else if (inLine && blow.verdict == BlowVerdict::Missed)
-            move.effects = m_session.miss(move.blow.row);
+            move.effects = m_session.miss(move.blow.row, bell);
         // The attempt is kept as soon as the line ends, while rounds rings on: its striking
         // goes with it (the rounds after is the chart's alone).
         if (move.effects.result.outcome == MoveOutcome::EndOfLine && m_lastRow > blow.row)
@@ -249,13 +264,13 @@ void LinePlayback::appendMoves(std::span<const JudgedBlow> blows)
     }
 }
 
-void LinePlayback::follow(std::span<const JudgedBlow> blows)
+void LinePlayback::follow(std::span<const JudgedBlow> blows, const RingJudge& judge)
 {
     if (!m_bandFollows)
         return;
     for (const JudgedBlow& blow : blows)
         if (blow.verdict == BlowVerdict::Struck)
-            m_pace.addBlow(m_judge.dueSlot(blow.row), blow.errorMs);
+            m_pace.addBlow(judge.dueSlot(blow.row), blow.errorMs);
     m_player.setBlowSeconds(m_pace.blowSeconds());
 }
 
@@ -287,6 +302,8 @@ StrikingRecord LinePlayback::striking() const
     StrikingRecord record = m_judge.record();
     for (std::size_t i = 0; i < record.entries().size() && i < m_bandMs.size(); ++i)
         record.setBandMs(i, m_bandMs[i]);
+    if (m_secondBell != 0)
+        record.setSecondBell(m_secondJudge.record());
     return record;
 }
 

@@ -27,12 +27,18 @@ enum class PlaybackMode : std::uint8_t {
     Ring    // every bell but the working bell, which the ringer strikes
 };
 
+// Which of the ringer's strike keys a blow came from. On tower bells every key strikes the
+// one bell (the stroke follows from the row); on handbells the left hand strikes the pair's
+// lower bell and the right hand the higher, and Either strikes nothing.
+enum class StrikeHand : std::uint8_t { Either, Left, Right };
+
 // One of the ringer's blows in Ring (or a row gone by without one) and the move it made on
 // the line: a blow in its place traces the cell, one in another place or a missed one is a
 // mistake, counted and marked as in tracing.
 struct PlaybackMove {
     JudgedBlow blow;
     MoveEffects effects;
+    int bell = 0; // the working bell it was judged for
 };
 
 // What a strike or a poll did.
@@ -92,6 +98,14 @@ public:
     }
     int roundsPulls() const { return m_roundsPulls; }
     RingingEnd ringingEnd() const { return m_ringingEnd; }
+    // Handbells, from the next line rung: every bell a handbell's voice, and no handstroke
+    // gap unless HandbellGap is set.
+    void setHandbells(bool on) { m_handbells = on; }
+    bool handbells() const { return m_handbells; }
+    void setHandbellGap(bool on) { m_handbellGap = on; }
+    bool handbellGap() const { return m_handbellGap; }
+    // Whether the next line rung leaves the handstroke gap.
+    bool handstrokeGap() const { return !m_handbells || m_handbellGap; }
     // The speed as a peal time, clamped to MinPealMinutes..MaxPealMinutes (Rhythm's, the
     // one range of the program). A line being listened
     // to changes speed at once; Ring keeps its rhythm for the attempt, and takes the new
@@ -99,7 +113,7 @@ public:
     void setPealMinutes(int minutes);
     int pealMinutes() const { return m_pealMinutes; }
     // The interval between blows at that speed on Stage bells, in milliseconds.
-    static double blowMilliseconds(int stage, int pealMinutes);
+    static double blowMilliseconds(int stage, int pealMinutes, bool handstrokeGap = true);
     // Odd stages rung with a covering tenor (Cover), from the next start; off by default here
     // (the window's setting is on).
     void setCover(bool on) { m_cover = on; }
@@ -140,7 +154,7 @@ public:
     // Ring: the ringer's key, struck when it was pressed: at EventMs, the key event's own
     // timestamp (milliseconds on the window system's clock, mapped onto the output's), or
     // now when it has none (0). A key before the output's clock runs is not a blow.
-    PlaybackStep strike(StrokeKey key = StrokeKey::Either, std::uint64_t eventMs = 0);
+    PlaybackStep strike(StrikeHand hand = StrikeHand::Either, std::uint64_t eventMs = 0);
     // From the window's timer: in Ring the rows gone by without a blow; the end of the line;
     // an output that has asked for nothing for a second, which stops the line.
     PlaybackStep poll();
@@ -156,7 +170,7 @@ public:
     // The band's rows and words of the line playing (or last played).
     const Performance& performance() const { return m_performance; }
 
-    // Ring: the striking of the last attempt, from its start (allocates).
+    // Ring: the striking of the last attempt, from its start (allocates); a pair's both bells.
     // With the band's own scatter in each row beside the ringer's errors.
     StrikingRecord striking() const;
     bool hasStriking() const { return m_rang; }
@@ -167,9 +181,13 @@ private:
     // seen between an event and its being handled, as events are never handled early.
     std::int64_t eventNs(std::uint64_t eventMs);
     int heardRow(double position) const;
-    void appendMoves(std::span<const JudgedBlow> blows);
+    void appendMoves(std::span<const JudgedBlow> blows, int bell);
+    bool judgesFinished() const
+    {
+        return m_judge.isFinished() && (m_secondBell == 0 || m_secondJudge.isFinished());
+    }
     // The band hears the ringer's blows just judged and takes up the pace they ask for.
-    void follow(std::span<const JudgedBlow> blows);
+    void follow(std::span<const JudgedBlow> blows, const RingJudge& judge);
     void end(bool rungToEnd);
     // Each row's band scatter (m_bandMs) from the blows' Offsets, the ringer's bell apart.
     void noteBandScatter(const std::vector<float>& offsets, int ringersBell);
@@ -185,6 +203,8 @@ private:
     double m_tenorHz = 0;
     RingSize m_ring = RingSize::Medium;
     bool m_room = true;
+    bool m_handbells = false;
+    bool m_handbellGap = false;
     int m_pealMinutes = DefaultPealMinutes;
     bool m_bandFollows = false;
     bool m_cover = false;
@@ -196,12 +216,14 @@ private:
     LinePlayer m_player;
     RingJudge m_judge;
     BandPace m_pace;
+    RingJudge m_secondJudge; // a handbell pair's higher bell
     Rhythm m_rhythm;
     PlaybackMode m_mode = PlaybackMode::Listen;
     bool m_playing = false;
     bool m_paused = false;
     bool m_rang = false; // a Ring attempt has been started: striking() is its
     int m_bell = 0;
+    int m_secondBell = 0;
     // Band rows (Performance): those rung, and the first the ringer strikes in Ring.
     int m_firstRow = 0;
     int m_lastRow = 0;

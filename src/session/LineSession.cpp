@@ -254,11 +254,11 @@ CallKind LineSession::callAt(const std::vector<std::uint8_t>& calls, int row)
 
 // ---- Starting and tracing --------------------------------------------------------------
 
-void LineSession::start(int bell, bool trebleShown, bool hideBellExit)
+void LineSession::start(int bell, bool trebleShown, bool hideBellExit, int secondBell)
 {
     if (!m_hasSource)
         return;
-    m_trace.start(rows(), pieces(), bell, trebleShown);
+    m_trace.start(rows(), pieces(), bell, trebleShown, secondBell);
     m_trace.setLeadEnds(m_source.leadRules.offset, m_source.leadRules.interval);
     m_trace.setHideBellExit(hideBellExit);
     startAids();
@@ -273,6 +273,11 @@ void LineSession::startAids()
     const bool cyclic = !m_isTouch;
     m_divisions = LineDivisions(line, m_shape, bell, cyclic);
     m_work = workInWords(line, m_divisions, cyclic, m_isTouch ? &m_touch : nullptr);
+    m_secondWork.clear();
+    if (m_trace.isPair()) {
+        m_secondDivisions = LineDivisions(line, m_shape, m_trace.secondBell(), cyclic);
+        m_secondWork = workInWords(line, m_secondDivisions, cyclic, m_isTouch ? &m_touch : nullptr);
+    }
     m_margins.clear();
     for (const Division& division : m_divisions.divisions()) {
         // A six in progress at rounds has no six end of its own in the line: nothing beside it.
@@ -301,6 +306,7 @@ void LineSession::startAids()
     m_attempt.method = m_source.method;
     m_attempt.stage = line.stage;
     m_attempt.bell = bell;
+    m_attempt.secondBell = m_trace.secondBell();
     m_attempt.touch = m_calling;
     m_attempt.startPlaceBell = placeBellAtRow(span.firstRow + 1);
     m_attempt.oneLead = m_oneLead && m_divisions.kind() != DivisionKind::None;
@@ -349,8 +355,13 @@ LineDivisions::Span LineSession::startSpan() const
 
 MoveEffects LineSession::check(Cell cell)
 {
+    return checked(m_trace.check(cell));
+}
+
+MoveEffects LineSession::checked(const MoveResult& moved)
+{
     MoveEffects effects;
-    effects.result = m_trace.check(cell);
+    effects.result = moved;
     const MoveResult& result = effects.result;
     if (result.outcome == MoveOutcome::Ignored)
         return effects;
@@ -360,7 +371,7 @@ MoveEffects LineSession::check(Cell cell)
         m_attempt.finished = true;
     const int row = result.repaint.row;
     if (result.outcome == MoveOutcome::Mistake) {
-        m_hint = QString::fromStdString(workDueAt(m_work, rows(), m_trace.workingBell(), row));
+        m_hint = workHint(result.bell, row);
         return effects;
     }
     m_hint.clear();
@@ -377,16 +388,28 @@ MoveEffects LineSession::check(Cell cell)
     return effects;
 }
 
-MoveEffects LineSession::miss(int row)
+MoveEffects LineSession::check(Cell cell, int bell)
+{
+    return checked(m_trace.check(cell, bell));
+}
+
+MoveEffects LineSession::miss(int row, int bell)
 {
     MoveEffects effects;
-    effects.result = m_trace.miss(row);
+    effects.result = m_trace.miss(row, bell);
     if (effects.result.outcome == MoveOutcome::Ignored)
         return effects;
     if (m_attemptStarted == 0)
         m_attemptStarted = m_clock();
-    m_hint = QString::fromStdString(workDueAt(m_work, rows(), m_trace.workingBell(), row));
+    m_hint = workHint(effects.result.bell, row);
     return effects;
+}
+
+QString LineSession::workHint(int bell, int row) const
+{
+    const bool second = m_trace.isPair() && bell == m_trace.secondBell();
+    return QString::fromStdString(workDueAt(second ? m_secondWork : m_work, rows(),
+                                            second ? bell : m_trace.workingBell(), row));
 }
 
 void LineSession::setStriking(const QString& striking, bool rungToEnd)

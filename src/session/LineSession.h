@@ -132,17 +132,20 @@ public:
     CallKind callCalledAt(int row) const { return callAt(m_calledAtRow, row); }
 
     // ---- Starting and tracing -------------------------------------------------------
-    // Starts the line built, for Bell, from the start chosen: a new attempt. The attempt of
-    // the line left behind is handed back by abandon() first, or is lost.
-    void start(int bell, bool trebleShown, bool hideBellExit);
+    // Starts the line built, for Bell (and SecondBell, a handbell pair; 0 for none), from the
+    // start chosen: a new attempt. The attempt of the line left behind is handed back by
+    // abandon() first, or is lost.
+    void start(int bell, bool trebleShown, bool hideBellExit, int secondBell = 0);
     bool hasLine() const { return m_trace.hasLine(); }
     const Trace& trace() const { return m_trace; }
     // Checks the move onto a cell, as a key, a click or a blow in time makes it.
     MoveEffects check(Cell cell);
+    // A blow of a pair's Bell struck with its own key: checked against that bell.
+    MoveEffects check(Cell cell, int bell);
     void setTrebleShown(bool shown) { m_trace.setTrebleShown(shown); }
     void setHideBellExit(bool hide) { m_trace.setHideBellExit(hide); }
     // Ring: Row went by without the ringer's blow, a mistake as a blow in the wrong place is.
-    MoveEffects miss(int row);
+    MoveEffects miss(int row, int bell = 0);
     // Ring: the striking of the attempt under way (StrikingRecord's text), kept with it.
     // RungToEnd: every row's time has gone by, and the attempt is finished whatever its
     // last blow was.
@@ -167,6 +170,9 @@ public:
     // The line's divisions for the working bell, from the last start.
     const LineDivisions& divisions() const { return m_divisions; }
     const std::vector<LeadWork>& work() const { return m_work; }
+    // A pair's second bell: its divisions and work (empty for one bell).
+    const LineDivisions& secondDivisions() const { return m_secondDivisions; }
+    const std::vector<LeadWork>& secondWork() const { return m_secondWork; }
     bool isHuntBell() const { return m_divisions.huntBell(); }
     // The furthest row the ringer has reached.
     int furthestRow() const { return m_furthestRow; }
@@ -207,6 +213,9 @@ private:
     LineDivisions::Span startSpan() const;
     int firstSix() const;
     void updateProgress(int row);
+    MoveEffects checked(const MoveResult& moved);
+    // After a mistake: the work that was due of Bell at Row.
+    QString workHint(int bell, int row) const;
     int placeBellAtRow(int row) const;
 
     LineSource m_source;
@@ -232,6 +241,8 @@ private:
     bool m_oneLead = false;
     LineDivisions m_divisions;
     std::vector<LeadWork> m_work;
+    LineDivisions m_secondDivisions;
+    std::vector<LeadWork> m_secondWork;
     std::vector<std::pair<int, QString>> m_margins; // a division's head row and label, in order
     int m_furthestRow = 0;
     int m_progressDivision = -1; // the division the progress text tells

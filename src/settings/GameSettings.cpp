@@ -84,6 +84,14 @@ StoredGameSettings readGameSettings(const SettingsStore& store)
         aid(S::RingingEnd, [&] { return store.integerValue(QString::fromLatin1(S::RingingEnd)); });
     v.zoom = aid(S::Zoom,
                  [&] { return store.integerValue(QString::fromLatin1(S::Zoom), S::DefaultZoom); });
+    v.handbells =
+        aid(S::Handbells, [&] { return store.boolValue(QString::fromLatin1(S::Handbells)); });
+    v.handbellPair = aid(S::HandbellPair,
+                         [&] { return store.stringValue(QString::fromLatin1(S::HandbellPair)); });
+    v.strikeKeys =
+        aid(S::StrikeKeys, [&] { return store.stringValue(QString::fromLatin1(S::StrikeKeys)); });
+    v.handbellGap =
+        aid(S::HandbellGap, [&] { return store.boolValue(QString::fromLatin1(S::HandbellGap)); });
     return stored;
 }
 
@@ -137,6 +145,14 @@ void writeGameSettings(SettingsStore& store, const GameSettings& values,
         store.setIntegerValue(QString::fromLatin1(S::RingingEnd), values.ringingEnd);
     if (worthWriting(S::Zoom, values.zoom != S::DefaultZoom))
         store.setIntegerValue(QString::fromLatin1(S::Zoom), values.zoom);
+    if (worthWriting(S::Handbells, values.handbells))
+        store.setBoolValue(QString::fromLatin1(S::Handbells), values.handbells);
+    if (worthWriting(S::HandbellPair, !values.handbellPair.isEmpty()))
+        store.setStringValue(QString::fromLatin1(S::HandbellPair), values.handbellPair);
+    if (worthWriting(S::StrikeKeys, !values.strikeKeys.isEmpty()))
+        store.setStringValue(QString::fromLatin1(S::StrikeKeys), values.strikeKeys);
+    if (worthWriting(S::HandbellGap, values.handbellGap))
+        store.setBoolValue(QString::fromLatin1(S::HandbellGap), values.handbellGap);
 }
 
 } // namespace tellaby

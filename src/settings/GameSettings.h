@@ -32,6 +32,10 @@ struct GameSettings {
     int roundsPulls = 0; // 0: the default, 2
     int ringingEnd = 0;  // 0: stand, the default; 1 stop at rounds
     int zoom = 100;
+    bool handbells = false;
+    QString handbellPair; // "3-4"; empty: 1-2
+    QString strikeKeys;   // the left hand's key then the right's; empty: F and J
+    bool handbellGap = false;
 };
 
 // What the store held at the start: the values read (a value that was missing or could not

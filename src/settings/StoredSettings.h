@@ -55,6 +55,17 @@ inline constexpr const char* BandStriking = "BandStriking";
 inline constexpr const char* RoundsPulls = "RoundsPulls";
 inline constexpr const char* RingingEnd = "RingingEnd";
 
+// Handbells: Method > Handbells checked, and the pair rung as "3-4" (empty: 1-2). Bell
+// keeps the tower bell.
+inline constexpr const char* Handbells = "Handbells";
+inline constexpr const char* HandbellPair = "HandbellPair";
+// Ring's strike keys: the left hand's then the right's, as two characters (empty: "FJ");
+// on tower bells either strikes, and Space too.
+inline constexpr const char* StrikeKeys = "StrikeKeys";
+inline constexpr const char* DefaultStrikeKeys = "FJ";
+// Handbells ring without the handstroke gap unless this is true.
+inline constexpr const char* HandbellGap = "HandbellGap";
+
 inline constexpr std::array<const char*, 7> ValueNames{Top,  Left,    Method, Bell,
                                                        Show, Formula, Sound};
 

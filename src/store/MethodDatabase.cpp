@@ -98,6 +98,11 @@ const char* const Format4Statements[] = {
     "ALTER TABLE attempt ADD COLUMN striking TEXT",
 };
 
+// What format 5 adds: a handbell pair's second (higher) bell of an attempt, 0 for one bell.
+const char* const Format5Statements[] = {
+    "ALTER TABLE attempt ADD COLUMN second_bell INTEGER NOT NULL DEFAULT 0",
+};
+
 // Statements that prepare only when every table has the columns this version reads.
 const char* const SchemaChecks[] = {
     "SELECT title, name, classification, stage, notation, changes, lead_length, lead_head "
@@ -116,6 +121,9 @@ const char* const Format3Checks[] = {
 };
 const char* const Format4Checks[] = {
     "SELECT striking FROM attempt LIMIT 0",
+};
+const char* const Format5Checks[] = {
+    "SELECT second_bell FROM attempt LIMIT 0",
 };
 
 QAtomicInteger<int> connectionCounter;
@@ -321,6 +329,7 @@ bool MethodDatabase::openConnection(bool readOnly)
     m_hasFormat2 = version == 0 || version >= 2 || !readOnly;
     m_hasFormat3 = version == 0 || version >= 3 || !readOnly;
     m_hasFormat4 = version == 0 || version >= 4 || !readOnly;
+    m_hasFormat5 = version == 0 || version >= 5 || !readOnly;
     m_wal = false;
     if (!readOnly)
         useWriteAheadLog();
@@ -363,7 +372,10 @@ bool MethodDatabase::upgradeSchema(int version)
     if (version < 3)
         for (const char* sql : Format3Statements)
             ok = ok && execAll(query, sql);
-    for (const char* sql : Format4Statements)
+    if (version < 4)
+        for (const char* sql : Format4Statements)
+            ok = ok && execAll(query, sql);
+    for (const char* sql : Format5Statements)
         ok = ok && execAll(query, sql);
     ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
     if (!ok)
@@ -384,6 +396,8 @@ bool MethodDatabase::checkSchema(bool readOnly, int version)
         checks.insert(checks.end(), std::begin(Format3Checks), std::end(Format3Checks));
     if (version >= 4)
         checks.insert(checks.end(), std::begin(Format4Checks), std::end(Format4Checks));
+    if (version >= 5)
+        checks.insert(checks.end(), std::begin(Format5Checks), std::end(Format5Checks));
     for (const char* sql : checks) {
         if (!query.prepare(QString::fromLatin1(sql))) {
             const QSqlError error = query.lastError();

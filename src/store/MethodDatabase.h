@@ -22,7 +22,7 @@ public:
     // Format 2 adds the ringer's calls and recent touches, format 3 the practice history,
     // format 4 the striking of attempts rung in Ring; a file of an earlier format is
     // upgraded when it is opened for writing.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
     static constexpr int MaxRecentTouches = 5;
     static constexpr int MaxCallingLength = 1000;
     static constexpr int MaxRecent = 12;
@@ -58,6 +58,8 @@ public:
     bool hasHistory() const { return m_open && m_hasFormat3; }
     // Attempts keep their striking (format 4).
     bool hasStriking() const { return m_open && m_hasFormat4; }
+    // Attempts say a handbell pair's second bell (format 5).
+    bool hasSecondBell() const { return m_open && m_hasFormat5; }
     // Whether the file is in write-ahead-log mode (opened for writing, on a file system
     // that allows it); else SQLite's rollback journal keeps it safe.
     bool usesWriteAheadLog() const { return m_open && m_wal; }
@@ -136,6 +138,7 @@ private:
     bool m_hasFormat2 = false; // the calls and touches tables are there
     bool m_hasFormat3 = false; // the practice history's tables are there
     bool m_hasFormat4 = false; // attempts have their striking column
+    bool m_hasFormat5 = false; // attempts have their second bell
     bool m_wal = false;
     bool m_readerMadeLog = false; // opened read-only, SQLite made the log beside the file
 };

@@ -19,12 +19,14 @@ namespace tellaby {
 
 namespace {
 
-// The columns readAttempt reads; a file of format 3 opened read-only has no striking.
+// The columns readAttempt reads; a file of format 3 opened read-only has no striking, one of
+// format 4 no second bell.
 QString attemptColumns(const MethodDatabase& database)
 {
     return QStringLiteral("id, source, title, stage, bell, touch, start_place_bell, one_lead, "
-                          "changes, mistakes, milliseconds, finished_at, finished, %1")
-        .arg(database.hasStriking() ? QStringLiteral("striking") : QStringLiteral("NULL"));
+                          "changes, mistakes, milliseconds, finished_at, finished, %1, %2")
+        .arg(database.hasStriking() ? QStringLiteral("striking") : QStringLiteral("NULL"),
+             database.hasSecondBell() ? QStringLiteral("second_bell") : QStringLiteral("0"));
 }
 
 MethodSource sourceOf(int number)
@@ -51,6 +53,7 @@ Attempt readAttempt(const QSqlQuery& query)
     a.when = QDateTime::fromString(query.value(11).toString(), Qt::ISODateWithMs);
     a.finished = query.value(12).toInt() != 0;
     a.striking = query.value(13).toString();
+    a.secondBell = query.value(14).toInt();
     return a;
 }
 
@@ -155,8 +158,8 @@ bool PracticeHistory::record(const Attempt& attempt, QString* error)
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "INSERT INTO attempt (source, title, stage, bell, touch, start_place_bell, one_lead, "
-        "changes, mistakes, milliseconds, finished_at, finished, striking) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "changes, mistakes, milliseconds, finished_at, finished, striking, second_bell) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant& v :
          {QVariant(static_cast<int>(attempt.method.source)), QVariant(attempt.method.title),
           QVariant(attempt.stage), QVariant(attempt.bell),
@@ -165,7 +168,8 @@ bool PracticeHistory::record(const Attempt& attempt, QString* error)
           QVariant(attempt.changes), QVariant(attempt.mistakes), QVariant(attempt.milliseconds),
           QVariant(when.toString(Qt::ISODateWithMs)), QVariant(attempt.finished ? 1 : 0),
           attempt.striking.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                     : QVariant(attempt.striking)})
+                                     : QVariant(attempt.striking),
+          QVariant(attempt.secondBell)})
         query.addBindValue(v);
     if (!query.exec())
         return fail(MethodDatabase::describe(query.lastError()));

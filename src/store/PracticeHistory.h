@@ -26,7 +26,8 @@ struct Attempt {
     qint64 id = 0;    // set when read back; larger for a later attempt
     MethodRef method; // methods-file methods by title, like the calls
     int stage = 0;
-    int bell = 0;           // the working bell, 1-based
+    int bell = 0;           // the working bell, 1-based (a handbell pair's lower bell)
+    int secondBell = 0;     // a handbell pair's higher bell; 0 for one bell
     QString touch;          // the calling; empty for a plain course
     int startPlaceBell = 0; // place bell of the lead the line was started from
     bool oneLead = false;

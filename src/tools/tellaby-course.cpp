@@ -75,7 +75,7 @@ constexpr const char* Usage =
     "  where TOUCH is --touch CALLING or --touch-file FILE, with [--bob NOTATION]\n"
     "  [--single NOTATION], DIAGRAM is --diagram FILE [--numbers] [--grid], and SOUND is\n"
     "  --wav FILE [--tenor-hz HZ] [--peal-speed H:MM] [--ring SIZE] [--room on|off]\n"
-    "  [--cover] [--rounds N] [--calls]\n"
+    "  [--cover] [--rounds N] [--calls] [--handbells]\n"
     "\n"
     "Prints the plain course of a method, or a touch of it, one row per line from rounds\n"
     "to rounds. A method is looked up by its title in the methods file, then in the\n"
@@ -121,7 +121,8 @@ constexpr const char* Usage =
     "  --work           with --bell: bell N's work in words instead of its line, one\n"
     "                   line per lead, such as \"2nds place bell: lead, hunt up, lie\n"
     "                   behind, hunt down, dodge 3-4 down\"; a plain course runs on\n"
-    "                   from its last lead into its first, a touch stops where it ends\n"
+    "                   from its last lead into its first, a touch stops where it ends;\n"
+    "                   --bell N,M tells a handbell pair's work side by side\n"
     "  --diagram FILE   with --bell: write bell N's line as a diagram to FILE instead,\n"
     "                   leads side by side on A4 or Letter pages (by your locale), in\n"
     "                   the format its name ends with: .pdf (every page), .svg or\n"
@@ -149,7 +150,9 @@ constexpr const char* Usage =
     "                   after it comes round, ending at a backstroke; default 0\n"
     "  --calls          with --wav: the calls spoken where they fall (\"Bob\", \"Single\",\n"
     "                   \"That's all\"; with --rounds also \"Look to\", \"Go ...\" and\n"
-    "                   \"Stand\"); the bells are the same with or without them\n";
+    "                   \"Stand\"); the bells are the same with or without them\n"
+    "  --handbells      with --wav: rung on handbells, with a handbell's voice and no\n"
+    "                   handstroke gap\n";
 
 struct Options {
     std::optional<std::string> methodsFile;
@@ -183,6 +186,7 @@ struct Options {
     bool work = false;
     bool prove = false;
     bool courseEnds = false;
+    bool handbells = false;
 };
 
 struct Failure {
@@ -275,6 +279,8 @@ Options parseArguments(int Argc, char** argv)
             o.prove = true;
         } else if (a == "--course-ends") {
             o.courseEnds = true;
+        } else if (a == "--handbells") {
+            o.handbells = true;
         } else if (a == "--" && i + 1 < Argc) {
             setName(o, argv[++i]); // a name that starts with "-"
         } else if (a.size() > 1 && a[0] == '-') {
@@ -665,6 +671,38 @@ void printWork(const RowBlock& rows, const MethodShape& shape, int bell, const T
         std::printf("%s\n", line.c_str());
 }
 
+// --work with --bell N,M: a handbell pair's work side by side, each bell's lines under its
+// number, the first bell's padded to the longest of them.
+void printPairWork(const RowBlock& rows, const MethodShape& shape, int first, int second,
+                   const Touch* touch)
+{
+    const bool cyclic = touch == nullptr;
+    auto linesOf = [&](int bell) {
+        std::vector<std::string> lines{"Bell " + std::to_string(bell)};
+        const LineDivisions divisions(rows, shape, bell, cyclic);
+        for (std::string& line : workLines(workInWords(rows, divisions, cyclic, touch)))
+            lines.push_back(std::move(line));
+        return lines;
+    };
+    const std::vector<std::string> left = linesOf(first);
+    const std::vector<std::string> right = linesOf(second);
+    // Characters, not bytes: the words may hold more than ASCII.
+    auto width = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    std::size_t column = 0;
+    for (const std::string& line : left)
+        column = std::max(column, width(line));
+    for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+        std::string line = i < left.size() ? left[i] : std::string();
+        if (i < right.size())
+            line += std::string(column - width(line) + 3, ' ') + right[i];
+        std::printf("%s\n", line.c_str());
+    }
+}
+
 // Drops Qt's own diagnostics (the SQL driver's, for one): the companion says what went
 // wrong in one line of its own.
 void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -690,11 +728,14 @@ void writeWav(const LineSession& session, const Options& o)
     if (o.ring)
         parseRingSize(*o.ring, voicing.ring);
     voicing.room = o.room != "off";
+    voicing.handbells = o.handbells;
+    // Handbells ring without the handstroke gap.
+    const bool gap = !o.handbells;
     int minutes = DefaultPealMinutes;
     std::string error;
     if (o.pealSpeed)
         parsePealTime(*o.pealSpeed, minutes, error);
-    const double blowSeconds = Rhythm::forPealTime(rows.stage, minutes * 60.0).blowSeconds;
+    const double blowSeconds = Rhythm::forPealTime(rows.stage, minutes * 60.0, gap).blowSeconds;
     constexpr int SampleRate = 44100;
 
     QSaveFile file(QString::fromLocal8Bit(o.wav->c_str()));
@@ -711,9 +752,9 @@ void writeWav(const LineSession& session, const Options& o)
     const std::string title = source.method.title.toStdString();
     const Performance band(rows, 0, rows.changes, calledAt,
                            {o.rounds ? toNumber(*o.rounds, "--rounds") : 0, RingingEnd::Stand,
-                            title == source.notation ? std::string() : title});
+                            title == source.notation ? std::string() : title, gap});
     LinePlayer player;
-    player.prepare(band.rows(), {SampleRate, 1}, voicing, blowSeconds);
+    player.prepare(band.rows(), {SampleRate, 1}, voicing, blowSeconds, gap);
     player.setRows(band.firstRow(), band.lastRow());
     // The same start with or without the words, so that no blow moves.
     player.setStartSlot(band.startSlot());
@@ -839,6 +880,8 @@ int main(int Argc, char** Argv)
     if (o.rounds &&
         (toNumber(*o.rounds, "--rounds") < 0 || toNumber(*o.rounds, "--rounds") > MaxRoundsPulls))
         fail("--rounds must be 0 to " + std::to_string(MaxRoundsPulls) + ", not " + *o.rounds, 2);
+    if (o.handbells && !o.wav)
+        fail("--handbells goes with --wav", 2);
     if (RingSize size; o.ring && !parseRingSize(*o.ring, size))
         fail("--ring must be light, medium or heavy, not \"" + *o.ring + "\"", 2);
     if (o.room && *o.room != "on" && *o.room != "off")
@@ -1029,6 +1072,21 @@ int main(int Argc, char** Argv)
         return proved();
     }
     int bell = 0;
+    if (o.bell && o.bell->find(',') != std::string::npos) {
+        // A handbell pair: its work side by side.
+        const std::size_t comma = o.bell->find(',');
+        const int first = toNumber(o.bell->substr(0, comma), "--bell");
+        const int second = toNumber(o.bell->substr(comma + 1), "--bell");
+        if (!o.work)
+            fail("--bell N,M goes with --work", 2);
+        for (const int b : {first, second})
+            if (b < 1 || b > rows.stage)
+                fail("--bell must be 1 to " + std::to_string(rows.stage) + ", not " + *o.bell, 2);
+        if (first == second)
+            fail("--bell N,M takes two bells, not " + *o.bell, 2);
+        printPairWork(rows, session.shape(), first, second, o.touch ? &session.touch() : nullptr);
+        return proved();
+    }
     if (o.bell) {
         bell = toNumber(*o.bell, "--bell");
         if (bell < 1 || bell > rows.stage)

@@ -127,8 +127,9 @@ lead. After a mistake, the line under the grid says what was due there.</p>
 <h3>Listen and Ring</h3>
 <p>Method &gt; Listen (Ctrl+L), or the Listen button below the grid, rings the line while
 the cursor follows your bell. Method &gt; Ring (Ctrl+R), or the Ring button, rings every
-bell but yours: strike yours with the space bar (or J for a handstroke, F for a
-backstroke) where it should sound. Pause holds the line; Stop or Escape ends it. Beside
+bell but yours: strike yours with the space bar, F or J where it should sound (the stroke
+follows from the row; Method &gt; Bells &gt; Strike Keys chooses other keys). Pause holds
+the line; Stop or Escape ends it. Beside
 the buttons are the speed, as a peal time, and the tenor's pitch. When Ring ends, a chart
 shows how well you struck.</p>
 <p>Method &gt; Bells chooses how the bells sound: a Light Ring, a Medium Ring or a Heavy
@@ -143,6 +144,14 @@ toward yours, never more than 15% from the speed chosen; Band Keeps Time holds t
 Cover Odd Stages rings Doubles, Triples, Caters and Cinques with a covering tenor behind.
 Perfect Striking, Good Striking or Learners' Striking is how well the other bells strike:
 your blows are measured from the band's ideal rhythm, and the chart shows its scatter apart.</p>
+
+<h3>Handbells</h3>
+<p>Method &gt; Handbells rings a pair of bells, one in each hand: choose the pair beside
+"You are ringing the" (1-2, 3-4 ... or any two bells). The grid traces both lines, the
+higher bell's in blue; in each row the bell in the lower place strikes first, and each move
+is checked against the bell whose blow comes next. In Ring, F strikes the lower bell (the
+left hand) and J the higher (the right). Handbells sound as handbells and ring without the
+handstroke gap; Method &gt; Bells &gt; Handstroke Gap on Handbells puts it back.</p>
 
 <h3>Progress</h3>
 <p>Every line you finish or abandon is kept. View &gt; Progress shows each method's
@@ -164,7 +173,6 @@ place notation under the grid. File &gt; Sound Off silences the mistake sound.</
 
 <h3>Planned Improvements</h3>
 <ul>
-<li>handbells: a pair rung one in each hand</li>
 <li>touches suggested for a method</li>
 <li>course ends, and who each call affects</li>
 </ul>

@@ -15,6 +15,8 @@ namespace {
 const QColor Fuchsia(255, 0, 255);
 const QColor LeadEndColour(0, 0, 0);
 const QColor MistakeColour(255, 0, 0);
+// A handbell pair's second bell: blue beside the first's black, clear of the mistake red.
+const QColor SecondBellColour(0, 90, 220);
 const QColor ContextShade(0, 0, 0, 36);
 const QColor BobColour(0, 90, 230);
 const QColor SingleColour(0, 140, 0);
@@ -51,7 +53,8 @@ int scaled(int pixels, int cellSize)
 } // namespace
 
 CellPainter::CellPainter()
-    : m_trebleGlyphs(makeGlyphImages(Fuchsia)), m_bellGlyphs(makeGlyphImages(QColor(0, 0, 0)))
+    : m_trebleGlyphs(makeGlyphImages(Fuchsia)), m_bellGlyphs(makeGlyphImages(QColor(0, 0, 0))),
+      m_secondGlyphs(makeGlyphImages(SecondBellColour))
 {
 }
 
@@ -62,6 +65,7 @@ void CellPainter::setCellSize(int size)
     m_cellSize = size;
     m_trebleGlyphs = makeGlyphImages(Fuchsia, size);
     m_bellGlyphs = makeGlyphImages(QColor(0, 0, 0), size);
+    m_secondGlyphs = makeGlyphImages(SecondBellColour, size);
 }
 
 void CellPainter::paint(QPainter& painter, const LineSession& session, int col, int row,
@@ -81,10 +85,13 @@ void CellPainter::paint(QPainter& painter, const LineSession& session, int col, 
                              LeadEndColour);
         }
         const int code = trace.pieceAt(c);
-        if (trace.isShown(c) && code > 0 && code < GlyphCount)
-            painter.drawImage(rect.topLeft(), (trace.bellAt(c) == 1
-                                                   ? m_trebleGlyphs
-                                                   : m_bellGlyphs)[static_cast<std::size_t>(code)]);
+        if (trace.isShown(c) && code > 0 && code < GlyphCount) {
+            const int bell = trace.bellAt(c);
+            const GlyphImages& glyphs = bell == trace.secondBell() ? m_secondGlyphs
+                                        : bell == 1                ? m_trebleGlyphs
+                                                                   : m_bellGlyphs;
+            painter.drawImage(rect.topLeft(), glyphs[static_cast<std::size_t>(code)]);
+        }
         if (trace.isMistake(c))
             painter.fillRect(rect, MistakeColour);
         if (session.isTouch())

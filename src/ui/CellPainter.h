@@ -12,9 +12,9 @@ class LineSession;
 struct GridDrawState;
 
 // Paints one cell of the grid from the line session: the background, a rule under a lead
-// end or six end, the path piece (the treble's in fuchsia), a mistake in red, the marks of a
-// touch's calls, the rows outside the span greyed, and the focus, at any cell size. Nothing is
-// allocated.
+// end or six end, the path piece (the treble's in fuchsia, a handbell pair's second bell's in
+// blue), a mistake in red, the marks of a touch's calls, the rows outside the span greyed, and the
+// focus, at any cell size. Nothing is allocated.
 class CellPainter {
 public:
     CellPainter();
@@ -32,6 +32,7 @@ private:
 
     GlyphImages m_trebleGlyphs;
     GlyphImages m_bellGlyphs;
+    GlyphImages m_secondGlyphs; // a handbell pair's second bell
     int m_cellSize = GlyphSize;
 };
 

@@ -122,6 +122,11 @@ void LineGrid::drawMargin(QPainter& painter, int row, const QRect& rect)
 
 void LineGrid::programMove(Cell target)
 {
+    // Within the row (a handbell pair's second blow) the move along it is the checked one.
+    if (m_session.trace().isPair() && target.row == row()) {
+        setCol(target.place);
+        return;
+    }
     m_noCheck = true;
     setCol(target.place);
     m_noCheck = false;

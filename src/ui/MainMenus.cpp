@@ -71,6 +71,9 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent)
     menu->addMenu(m_startAt);
     add(Command::OneLeadOnly, "oneLeadAction", QStringLiteral("&One Lead Only"),
         QStringLiteral("Trace one lead, from the place bell started at"), true);
+    menu->addSeparator();
+    add(Command::Handbells, "handbellsAction", QStringLiteral("&Handbells"),
+        QStringLiteral("Ring a pair of handbells, one in each hand"), true);
 
     menu = bar->addMenu(QStringLiteral("&View"));
     menu->setObjectName(QStringLiteral("viewMenu"));

@@ -39,6 +39,7 @@ enum class Command {
     ZoomOut,
     ActualSize,
     Progress,
+    Handbells, // checkable: a pair of bells traced and rung
     About,
 };
 
@@ -58,7 +59,6 @@ public:
     void addBandActions(QMenu* band);
 
 private:
-
     std::array<QAction*, static_cast<std::size_t>(Command::About) + 1> m_actions{};
     StartAtMenu* m_startAt = nullptr;
 };

@@ -103,6 +103,10 @@ void MainWindow::buildWindow()
     m_workPanel = new WorkPanel(client);
     m_workPanel->setObjectName(QStringLiteral("workPanel"));
     m_workPanel->hide();
+    // A handbell pair's second bell's work, beside the first's.
+    m_secondWorkPanel = new WorkPanel(client);
+    m_secondWorkPanel->setObjectName(QStringLiteral("secondWorkPanel"));
+    m_secondWorkPanel->hide();
     m_status = new StatusPanel(client);
     m_sound = new SoundControls(m_session, m_grid, client);
 
@@ -111,6 +115,7 @@ void MainWindow::buildWindow()
     middle->setSpacing(0);
     middle->addWidget(m_grid, 1);
     middle->addWidget(m_workPanel);
+    middle->addWidget(m_secondWorkPanel);
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -152,7 +157,8 @@ void MainWindow::wire()
             buildChosenLine();
     });
     connect(m_options, &OptionsPanel::bellActivated, this, [this](int bell) {
-        if (!m_session.hasLine() || bell != m_session.trace().workingBell())
+        if (!m_session.hasLine() || bell != m_session.trace().workingBell() ||
+            m_options->secondBell() != m_session.trace().secondBell())
             startAgain();
     });
     connect(m_options, &OptionsPanel::showActivated, this, &MainWindow::showChosen);
@@ -209,6 +215,7 @@ void MainWindow::wire()
         m_session.setHideBellExit(on);
         // The panel hides the work not yet traced while Hide Bell Exit is on.
         m_workPanel->setHideUntraced(on);
+        m_secondWorkPanel->setHideUntraced(on);
     });
     connect(m_menus->action(Command::OneLeadOnly), &QAction::toggled, this,
             [this](bool on) { m_session.setOneLeadOnly(on); });
@@ -229,6 +236,13 @@ void MainWindow::wire()
         if (m_menus->isChecked(command))
             m_sound->playback().setBandStriking(striking);
     }
+    connect(m_menus->action(Command::Handbells), &QAction::toggled, this, [this](bool on) {
+        m_options->setHandbells(on);
+        m_sound->setHandbells(on);
+        fitWindow();
+        if (m_session.hasLine())
+            startAgain();
+    });
     connect(m_menus->startAtMenu(), &StartAtMenu::chosen, this, [this](int key) {
         m_session.chooseStart(key);
         if (m_session.hasLine())
@@ -359,6 +373,9 @@ void MainWindow::restoreSettings()
         m_options->setBell(v.bell >= 0 && v.bell < 8 ? v.bell + 1 : 1);
         m_pendingBell = v.bell;
     }
+    if (const QStringList pair = v.handbellPair.split(QLatin1Char('-')); pair.size() == 2)
+        m_pendingPair = {pair[0].toInt(), pair[1].toInt()};
+    m_menus->action(Command::Handbells)->setChecked(v.handbells);
     if (m_stored.wasRead(S::Show))
         m_options->setShow(v.show >= 0 && v.show < 2 ? v.show : 0);
     m_menus->action(Command::ShowFormula)->setChecked(v.formula);
@@ -380,12 +397,15 @@ void MainWindow::restoreSettings()
     m_menus->action(v.bandFollows ? Command::BandFollows : Command::BandKeepsTime)
         ->setChecked(true);
     m_menus->action(Command::Cover)->setChecked(v.cover);
-    m_menus->action(v.bandStriking == 1   ? Command::PerfectStriking
-                    : v.bandStriking == 2 ? Command::LearnersStriking
-                                          : Command::GoodStriking)
+    m_menus
+        ->action(v.bandStriking == 1   ? Command::PerfectStriking
+                 : v.bandStriking == 2 ? Command::LearnersStriking
+                                       : Command::GoodStriking)
         ->setChecked(true);
     m_sound->setRoundsPulls(v.roundsPulls > 0 ? v.roundsPulls : DefaultRoundsPulls);
     m_sound->setRingingEnd(v.ringingEnd == 1 ? RingingEnd::StopAtRounds : RingingEnd::Stand);
+    m_sound->setStrikeKeys(v.strikeKeys);
+    m_sound->setHandbellGap(v.handbellGap);
     setZoom(ZoomSteps::isStep(v.zoom) ? v.zoom : ZoomSteps::ActualSize);
     // A value that is not text ends the program, as any error at start does.
     if (!m_stored.error.isEmpty())
@@ -407,7 +427,12 @@ void MainWindow::saveSettings()
         v.method = index;
     else if (list.count() > 0 && m_chooser->lastFileMethod() >= 0)
         v.method = m_chooser->lastFileMethod();
-    v.bell = m_options->bell() - 1;
+    v.bell = m_options->towerBell() - 1;
+    v.handbells = m_options->handbells();
+    if (const auto [first, second] = m_options->pair(); first != 1 || second != 2)
+        v.handbellPair = QStringLiteral("%1-%2").arg(first).arg(second);
+    else
+        v.handbellPair.clear();
     v.show = m_options->show();
     v.formula = m_menus->isChecked(Command::ShowFormula);
     v.soundOff = m_menus->isChecked(Command::SoundOff);
@@ -432,6 +457,12 @@ void MainWindow::saveSettings()
                                                                      : 0;
     v.roundsPulls = m_sound->roundsPulls() == DefaultRoundsPulls ? 0 : m_sound->roundsPulls();
     v.ringingEnd = m_sound->ringingEnd() == RingingEnd::StopAtRounds ? 1 : 0;
+    v.handbellGap = m_sound->handbellGap();
+    if (const QString keys = m_sound->strikeKeys();
+        keys != QLatin1String(StoredSettings::DefaultStrikeKeys))
+        v.strikeKeys = keys;
+    else
+        v.strikeKeys.clear();
     v.zoom = m_grid->zoom();
     SettingsStore store = gameSettingsStore();
     writeGameSettings(store, v, m_stored);
@@ -520,6 +551,9 @@ void MainWindow::lineBuilt()
     if (m_pendingBell >= 0 && m_pendingBell < bells)
         m_options->setBell(m_pendingBell + 1);
     m_pendingBell = -1;
+    if (m_pendingPair.second > 0)
+        m_options->setPair(m_pendingPair.first, m_pendingPair.second);
+    m_pendingPair = {};
     const bool own = m_session.source().method.source == MethodSource::Own;
     m_menus->action(Command::EditMethod)->setEnabled(own);
     m_menus->action(Command::DeleteMethod)->setEnabled(own);
@@ -544,6 +578,14 @@ void MainWindow::startBuiltLine()
     m_workPanel->setWork(m_session.work(), m_session.divisions());
     m_workPanel->setHideUntraced(hideBellExit);
     m_workPanel->setProgress(trace.firstRow(), trace.firstRow());
+    m_secondWorkPanel->setWork(m_session.secondWork(), m_session.secondDivisions());
+    m_secondWorkPanel->setHideUntraced(hideBellExit);
+    m_secondWorkPanel->setProgress(trace.firstRow(), trace.firstRow());
+    if (const bool second = trace.isPair() && m_menus->isChecked(Command::WorkPanel);
+        m_secondWorkPanel->isHidden() == second) {
+        m_secondWorkPanel->setVisible(second);
+        fitWindow();
+    }
     m_grid->showStart();
 }
 
@@ -570,7 +612,7 @@ void MainWindow::changeLine(LineChange change)
     record(m_session.abandon(), false);
     if (change == LineChange::Start)
         m_session.start(m_options->bell(), m_options->trebleShown(),
-                        m_menus->isChecked(Command::HideBellExit));
+                        m_menus->isChecked(Command::HideBellExit), m_options->secondBell());
     else
         m_session.clear();
     m_sound->lineChanged();
@@ -595,8 +637,12 @@ void MainWindow::moved(const MoveEffects& effects)
     m_status->showProgress(m_session.progressText());
     if (effects.marginChanged)
         m_grid->updateMargin();
-    if (result.outcome != MoveOutcome::Mistake && m_workPanel->isVisible())
+    if (result.outcome != MoveOutcome::Mistake && m_workPanel->isVisible()) {
         m_workPanel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
+        if (m_secondWorkPanel->isVisible())
+            m_secondWorkPanel->setProgress(m_session.trace().lastCorrect().row,
+                                           m_session.furthestRow());
+    }
     switch (result.outcome) {
     case MoveOutcome::Mistake:
         if (!m_menus->isChecked(Command::SoundOff))
@@ -650,7 +696,9 @@ void MainWindow::record(const std::optional<Attempt>& attempt, bool finishedNow)
 void MainWindow::fitWindow()
 {
     m_geometry.setGrid(m_grid->cellSize(), m_grid->marginWidth(), m_grid->headerHeight());
-    m_geometry.setWorkPanel(m_workPanel->width(), m_menus->isChecked(Command::WorkPanel));
+    const bool pair = m_session.hasLine() && m_session.trace().isPair();
+    m_geometry.setWorkPanel(m_workPanel->width() + (pair ? m_secondWorkPanel->width() : 0),
+                            m_menus->isChecked(Command::WorkPanel));
     m_geometry.setBars(menuBar()->sizeHint().height(), m_sound->sizeHint().height(),
                        StatusPanel::Height);
     m_geometry.setControlWidths({menuBar()->sizeHint().width(),
@@ -765,8 +813,11 @@ void MainWindow::deleteOwnMethod()
 void MainWindow::workPanelClicked()
 {
     m_workPanel->setVisible(m_menus->isChecked(Command::WorkPanel));
-    if (m_workPanel->isVisible())
-        m_workPanel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
+    m_secondWorkPanel->setVisible(m_menus->isChecked(Command::WorkPanel) && m_session.hasLine() &&
+                                  m_session.trace().isPair());
+    for (WorkPanel* panel : {m_workPanel, m_secondWorkPanel})
+        if (panel->isVisible())
+            panel->setProgress(m_session.trace().lastCorrect().row, m_session.furthestRow());
     fitWindow();
     m_grid->setFocus();
 }

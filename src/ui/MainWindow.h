@@ -133,6 +133,7 @@ private:
     LineChooser* m_chooser = nullptr;
     LineGrid* m_grid = nullptr;
     WorkPanel* m_workPanel = nullptr;
+    WorkPanel* m_secondWorkPanel = nullptr; // a handbell pair's second bell
     FormulaPanel* m_formula = nullptr;
     StatusPanel* m_status = nullptr;
     MainMenus* m_menus = nullptr;
@@ -150,6 +151,7 @@ private:
     // The stage's bell to restore once the first line is built, -1 for none: the bell list
     // holds only the stage's bells, and the stage is not known when the settings are read.
     int m_pendingBell = -1;
+    std::pair<int, int> m_pendingPair; // the same for the handbell pair; none when {0, 0}
     bool m_placed = false;
     WindowGeometry m_geometry;
     QString m_pendingNotice;    // told below the next line: a line left behind was not kept

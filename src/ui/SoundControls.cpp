@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace tellaby {
@@ -54,8 +55,9 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     m_listenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_ringAction = new QAction(QStringLiteral("&Ring"), this);
     m_ringAction->setObjectName(QStringLiteral("ringAction"));
-    m_ringAction->setStatusTip(
-        QStringLiteral("Ring your bell with the space bar (or J and F) while the others ring"));
+    m_ringAction->setStatusTip(QStringLiteral(
+        "Ring your bell with the space bar (or F or J) while the others ring; on handbells, "
+        "F rings the left hand's bell and J the right's"));
     m_ringAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
     m_listen = button(this, "listenButton", QStringLiteral("Listen"));
@@ -99,6 +101,26 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     m_room->setStatusTip(
         QStringLiteral("Hear the bells from the ringing chamber, with its short reverberation"));
     makeBandMenu();
+    m_handbellGap = m_bellsMenu->addAction(QStringLiteral("Handstroke &Gap on Handbells"));
+    m_handbellGap->setObjectName(QStringLiteral("handbellGapAction"));
+    m_handbellGap->setCheckable(true);
+    m_handbellGap->setStatusTip(
+        QStringLiteral("Leave the handstroke gap when ringing handbells, as on tower bells"));
+    // The strike keys: the left hand's, then the right's.
+    QMenu* keysMenu = m_bellsMenu->addMenu(QStringLiteral("Strike &Keys"));
+    keysMenu->setObjectName(QStringLiteral("strikeKeysMenu"));
+    m_strikeKeys = new QActionGroup(this);
+    for (const char* pair : {"FJ", "DK", "SL", "ZM"}) {
+        QAction* keys = keysMenu->addAction(QStringLiteral("%1 and %2").arg(pair[0]).arg(pair[1]));
+        keys->setCheckable(true);
+        keys->setData(QString::fromLatin1(pair));
+        keys->setStatusTip(QStringLiteral("Strike with %1 (the left hand on handbells) and %2 "
+                                          "(the right)")
+                               .arg(pair[0])
+                               .arg(pair[1]));
+        m_strikeKeys->addAction(keys);
+    }
+    m_strikeKeys->actions().constFirst()->setChecked(true);
     m_words = new QLabel(this);
     m_words->setObjectName(QStringLiteral("callWords"));
     QFont bold = m_words->font();
@@ -140,6 +162,10 @@ SoundControls::SoundControls(LineSession& session, QWidget* keys, QWidget* paren
     connect(m_ringSizes, &QActionGroup::triggered, this,
             [this](QAction*) { m_playback.setRingSize(ringSize()); });
     connect(m_room, &QAction::toggled, this, [this](bool on) { m_playback.setRoom(on); });
+    connect(m_handbellGap, &QAction::toggled, this, [this](bool on) {
+        m_playback.setHandbellGap(on);
+        showInterval();
+    });
     connect(&m_timer, &QTimer::timeout, this, &SoundControls::tick);
 
     m_keys->installEventFilter(this);
@@ -256,6 +282,22 @@ void SoundControls::setCover(bool on)
 {
     m_playback.setCover(on);
     showInterval();
+}
+
+void SoundControls::setHandbells(bool on)
+{
+    m_playback.setHandbells(on);
+    showInterval();
+}
+
+void SoundControls::setHandbellGap(bool on)
+{
+    m_handbellGap->setChecked(on);
+}
+
+bool SoundControls::handbellGap() const
+{
+    return m_handbellGap->isChecked();
 }
 
 void SoundControls::setRoom(bool on)
@@ -416,14 +458,25 @@ void SoundControls::showState()
     m_speed->setEnabled(!playing || listening);
 }
 
+QString SoundControls::strikeKeys() const
+{
+    return m_strikeKeys->checkedAction()->data().toString();
+}
+
+void SoundControls::setStrikeKeys(const QString& keys)
+{
+    for (QAction* action : m_strikeKeys->actions())
+        if (action->data().toString() == keys.toUpper())
+            action->setChecked(true);
+}
+
 void SoundControls::showInterval()
 {
     // The bells heard: a covering tenor counts.
-    const int stage = m_session.rows().stage > 0
-                          ? bellsHeard(m_session.rows().stage, m_playback.cover())
-                          : 6;
-    m_interval->setText(QStringLiteral("%1 ms").arg(
-        std::lround(LinePlayback::blowMilliseconds(stage, pealMinutes()))));
+    const int stage =
+        m_session.rows().stage > 0 ? bellsHeard(m_session.rows().stage, m_playback.cover()) : 6;
+    m_interval->setText(QStringLiteral("%1 ms").arg(std::lround(
+        LinePlayback::blowMilliseconds(stage, pealMinutes(), m_playback.handstrokeGap()))));
     m_interval->setToolTip(QStringLiteral("The interval between blows on %1 bells").arg(stage));
 }
 
@@ -448,18 +501,18 @@ bool SoundControls::eventFilter(QObject* watched, QEvent* event)
         if (key->isAutoRepeat())
             return true;
         if (m_playback.mode() == PlaybackMode::Ring) {
-            switch (key->key()) {
-            case Qt::Key_Space:
-                take(m_playback.strike(StrokeKey::Either, key->timestamp()));
+            const QString keys = strikeKeys();
+            const int pressed = key->key();
+            std::optional<StrikeHand> hand;
+            if (pressed == Qt::Key_Space)
+                hand = StrikeHand::Either;
+            else if (pressed == keys[0].unicode())
+                hand = StrikeHand::Left;
+            else if (pressed == keys[1].unicode())
+                hand = StrikeHand::Right;
+            if (hand) {
+                take(m_playback.strike(*hand, key->timestamp()));
                 return true;
-            case Qt::Key_J:
-                take(m_playback.strike(StrokeKey::Hand, key->timestamp()));
-                return true;
-            case Qt::Key_F:
-                take(m_playback.strike(StrokeKey::Back, key->timestamp()));
-                return true;
-            default:
-                break;
             }
         }
         // While the line rings, the grid's own keys wait; commands still work.

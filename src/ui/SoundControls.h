@@ -24,8 +24,9 @@ struct MoveEffects;
 // for the Method menu), Pause and Stop while a line rings, the speed as a peal time with
 // the interval between blows, the tenor's pitch, and the conductor's words as they are
 // heard; the ring's size and the room are chosen in a menu of their own (bellsMenu). In
-// Ring the keys on the grid strike the ringer's bell (Space, or J for handstroke and F for
-// backstroke; Escape stops) and the other keys wait; at the end, or on Stop, the striking
+// Ring the keys on the grid strike the ringer's bell (Space or either strike key, F and J
+// unless chosen otherwise; on handbells the left key rings the pair's lower bell and the
+// right key the higher; Escape stops) and the other keys wait; at the end, or on Stop, the striking
 // chart is shown.
 //
 // The sound output is opened on the first Listen or Ring; without one the ringer is told
@@ -64,6 +65,15 @@ public:
     int roundsPulls() const;
     void setRingingEnd(RingingEnd end);
     RingingEnd ringingEnd() const;
+    // Handbells: their voice, and no handstroke gap unless Handstroke Gap on Handbells (in
+    // the Bells menu) is checked; from the next line rung.
+    void setHandbells(bool on);
+    void setHandbellGap(bool on);
+    bool handbellGap() const;
+    // The strike keys, the left hand's then the right's: "FJ" (the default), "DK", "SL" or
+    // "ZM"; another choice keeps the one made.
+    QString strikeKeys() const;
+    void setStrikeKeys(const QString& keys);
 
     bool isPlaying() const { return m_playback.isPlaying(); }
     // Stops the line ringing, as Stop does.
@@ -128,6 +138,8 @@ private:
     QActionGroup* m_pulls = nullptr;   // 2 to 10 pulls, in order
     QActionGroup* m_endings = nullptr; // Stand, Stop at Rounds
     QString m_speechNotice;            // why the calls are tones, until the first is shown
+    QActionGroup* m_strikeKeys;
+    QAction* m_handbellGap;
     QLabel* m_words;
     QTimer m_timer;
     StrikingChart* m_chart = nullptr;

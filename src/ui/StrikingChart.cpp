@@ -15,6 +15,7 @@ namespace {
 
 const QColor HandColour(0, 70, 170);
 const QColor BackColour(170, 40, 40);
+const QColor SecondBellColour(0, 130, 70); // a handbell pair's right hand
 const QColor WellBand(215, 240, 215);
 const QColor Faint(150, 150, 150);
 const QColor BandScatter(200, 200, 200);
@@ -91,6 +92,9 @@ QStringList StrikingChart::lines() const
     result << QStringLiteral("All %1 blows: %2")
                   .arg(m_record.figures().blows)
                   .arg(summary(m_record.figures()));
+    if (m_record.isPair())
+        result << QStringLiteral("Left hand: %1").arg(summary(m_record.bellFigures(0)))
+               << QStringLiteral("Right hand: %1").arg(summary(m_record.bellFigures(1)));
     // Beside the striking, not in it: the line's mistakes.
     QStringList apart;
     if (m_record.wrongPlaces() > 0)
@@ -122,9 +126,10 @@ void StrikingChart::paintEvent(QPaintEvent*)
     y += Margin;
     // One scale for both strokes, wide enough for the worst blow in its place, from 150 ms.
     int scaleMs = 150;
-    for (const StrikingRecord::Entry& e : m_record.entries())
-        if (!e.missed && !e.wrongPlace)
-            scaleMs = std::max(scaleMs, std::min(std::abs(e.errorMs) + 20, 500));
+    for (const auto* entries : {&m_record.entries(), &m_record.secondEntries()})
+        for (const StrikingRecord::Entry& e : *entries)
+            if (!e.missed && !e.wrongPlace)
+                scaleMs = std::max(scaleMs, std::min(std::abs(e.errorMs) + 20, 500));
     const int panel = (height() - y - Margin) / 2;
     paintStroke(painter, QRect(Margin, y, width() - 2 * Margin, panel - 2), Stroke::Hand, scaleMs);
     paintStroke(painter, QRect(Margin, y + panel + 2, width() - 2 * Margin, panel - 2),
@@ -158,38 +163,43 @@ void StrikingChart::paintStroke(QPainter& painter, const QRect& area, Stroke str
     painter.drawText(plot.adjusted(3, 0, -3, -1), Qt::AlignRight | Qt::AlignBottom,
                      QStringLiteral("%1 ms").arg(scaleMs));
 
-    const auto& entries = m_record.entries();
-    const int count = static_cast<int>(entries.size());
+    const int count =
+        static_cast<int>(std::max(m_record.entries().size(), m_record.secondEntries().size()));
     if (count == 0)
         return;
     const double step = static_cast<double>(plot.width()) / std::max(count, 1);
-    for (int i = 0; i < count; ++i) {
-        if (m_record.strokeOf(static_cast<std::size_t>(i)) != stroke)
-            continue;
-        const StrikingRecord::Entry& e = entries[static_cast<std::size_t>(i)];
-        const double x = plot.left() + (i + 0.5) * step;
-        if (e.bandMs > 0) {
-            const double band = std::min<double>(e.bandMs, scaleMs);
-            painter.fillRect(QRectF(x - std::max(step / 3, 1.0), yOf(-band),
-                                    std::max(2 * step / 3, 2.0), 2 * band * perMs),
-                             BandScatter);
-        }
-        if (e.missed || e.wrongPlace) {
-            // Beneath the plot: a cross for a blow in the wrong place, a ring for a missed one.
-            painter.setPen(QPen(Faint, 1.5));
-            const double by = plot.bottom() - 5;
-            if (e.missed) {
-                painter.drawEllipse(QPointF(x, by), 3, 3);
-            } else {
-                painter.drawLine(QPointF(x - 3, by - 3), QPointF(x + 3, by + 3));
-                painter.drawLine(QPointF(x - 3, by + 3), QPointF(x + 3, by - 3));
+    // A pair's second bell (the right hand) beside the first, in a colour of its own.
+    for (int bell = 0; bell < (m_record.isPair() ? 2 : 1); ++bell) {
+        const auto& entries = bell == 0 ? m_record.entries() : m_record.secondEntries();
+        const QColor dot = bell == 0 ? colour : SecondBellColour;
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            if (m_record.strokeOf(static_cast<std::size_t>(i)) != stroke)
+                continue;
+            const StrikingRecord::Entry& e = entries[static_cast<std::size_t>(i)];
+            const double x = plot.left() + (i + 0.5 + 0.3 * bell) * step;
+            if (e.bandMs > 0) {
+                const double band = std::min<double>(e.bandMs, scaleMs);
+                painter.fillRect(QRectF(x - std::max(step / 3, 1.0), yOf(-band),
+                                        std::max(2 * step / 3, 2.0), 2 * band * perMs),
+                                 BandScatter);
             }
-            continue;
+            if (e.missed || e.wrongPlace) {
+                // Beneath the plot: a cross for a blow in the wrong place, a ring for a missed one.
+                painter.setPen(QPen(Faint, 1.5));
+                const double by = plot.bottom() - 5;
+                if (e.missed) {
+                    painter.drawEllipse(QPointF(x, by), 3, 3);
+                } else {
+                    painter.drawLine(QPointF(x - 3, by - 3), QPointF(x + 3, by + 3));
+                    painter.drawLine(QPointF(x - 3, by + 3), QPointF(x + 3, by - 3));
+                }
+                continue;
+            }
+            const double ms = std::clamp<double>(e.errorMs, -scaleMs, scaleMs);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(dot);
+            painter.drawEllipse(QPointF(x, yOf(ms)), 2.5, 2.5);
         }
-        const double ms = std::clamp<double>(e.errorMs, -scaleMs, scaleMs);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(QPointF(x, yOf(ms)), 2.5, 2.5);
     }
     const StrikingFigures f = m_record.figures(stroke);
     if (f.blows > 0) {

@@ -12,6 +12,8 @@ namespace tellaby {
 // within 50 ms written above; blows in the wrong place and missed ones are marked apart.
 // The ringer is measured from the ideal place in the band's rhythm; a band that does not
 // strike perfectly has its own scatter drawn apart, a grey bar in each row behind the blow.
+// A handbell pair's two bells are drawn side by side, the right hand's in green, with each
+// hand's figures.
 class StrikingChart : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
     const StrikingRecord& record() const { return m_record; }
     // "mean 12 ms late, spread 20 ms, 80% within 50 ms"; "no blows" when none counted.
     static QString summary(const StrikingFigures& figures);
-    // The chart's words, line by line: each stroke, the whole, then the blows not counted
+    // The chart's words, line by line: each stroke, the whole, each hand of a pair, then the
+    // blows not counted
     // (in the wrong place, missed) when there were any, and a word on a record kept with
     // its strokes the other way round.
     QStringList lines() const;

@@ -33,9 +33,9 @@ protected:
         return rhythm.strikeTime(row, expectedPlace(row)) + ms / 1000.0;
     }
     // The blow judged last by a strike at Time.
-    JudgedBlow strike(double time, StrokeKey key = StrokeKey::Either)
+    JudgedBlow strike(double time)
     {
-        const std::span<const JudgedBlow> judged = judge.strike(time, key);
+        const std::span<const JudgedBlow> judged = judge.strike(time);
         EXPECT_FALSE(judged.empty());
         return judged.empty() ? JudgedBlow{} : judged.back();
     }
@@ -199,15 +199,6 @@ TEST(RingJudgeTable, EachBlowIsJudgedAgainstTheBellsOwnDueBlows)
     }
 }
 
-TEST_F(RingJudging, TheKeysStrokeIsCheckedAgainstTheRows)
-{
-    EXPECT_TRUE(strike(due(0), StrokeKey::Hand).wrongStroke); // rounds: a backstroke
-    EXPECT_FALSE(strike(due(1), StrokeKey::Hand).wrongStroke);
-    EXPECT_FALSE(strike(due(2), StrokeKey::Either).wrongStroke);
-    EXPECT_TRUE(strike(due(3), StrokeKey::Back).wrongStroke);
-    EXPECT_FALSE(strike(due(5), StrokeKey::Hand).wrongStroke);
-}
-
 // The striking of an attempt from rounds (a backstroke): back +10, hand -20, back +60,
 // hand 0, back in the wrong place (a blow early), hand missed, back -40.
 TEST_F(RingJudging, TheStrikingFiguresCountTheBlowsInTheirPlace)
@@ -276,6 +267,44 @@ TEST(StrikingRecord, AnOlderRecordIsReadWithItsStrokesReversed)
     EXPECT_EQ(old->toText(), "s1 H 10 -20 m");
     EXPECT_FALSE(StrikingRecord::fromText("s2 H 10 -20 m")->strokesReversed());
     EXPECT_FALSE(StrikingRecord(Stroke::Back).strokesReversed());
+}
+
+// A handbell pair: each bell's entries row by row, the figures of both or of either.
+TEST(StrikingRecord, APairKeepsBothBellsAndReadsBackWhole)
+{
+    StrikingRecord first(Stroke::Back);
+    first.addBlow(10, false);
+    first.addBlow(-30, false);
+    first.addMissed();
+    StrikingRecord second(Stroke::Back);
+    second.addBlow(40, false);
+    second.addBlow(0, true);
+    second.addBlow(-20, false);
+    second.addExtra();
+    StrikingRecord pair = first;
+    pair.setSecondBell(second);
+    EXPECT_TRUE(pair.isPair());
+    EXPECT_EQ(pair.toText(), "s2 B 10 -30 m / 40 0w -20 x1");
+    EXPECT_EQ(pair.figures().blows, 4);
+    EXPECT_NEAR(pair.figures().meanMs, 0, 1e-9);
+    EXPECT_EQ(pair.bellFigures(0).blows, 2);
+    EXPECT_NEAR(pair.bellFigures(0).meanMs, -10, 1e-9);
+    EXPECT_EQ(pair.bellFigures(1).blows, 2);
+    EXPECT_NEAR(pair.bellFigures(1).meanMs, 10, 1e-9);
+    // Backstrokes: rows 0 and 2 of both bells, less the one missed.
+    EXPECT_EQ(pair.figures(Stroke::Back).blows, 3);
+    EXPECT_NEAR(pair.figures(Stroke::Back).meanMs, 10, 1e-9);
+    EXPECT_EQ(pair.missed(), 1);
+    EXPECT_EQ(pair.wrongPlaces(), 1);
+    EXPECT_EQ(pair.extras(), 1);
+    const std::optional<StrikingRecord> read = StrikingRecord::fromText(pair.toText());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, pair);
+    EXPECT_EQ(read->secondEntries().size(), 3u);
+    // One bell's record is no pair, and says nothing of a second bell.
+    EXPECT_FALSE(first.isPair());
+    EXPECT_EQ(first.toText(), "s2 B 10 -30 m");
+    EXPECT_FALSE(StrikingRecord::fromText("s2 H 1 / 2 / 3").has_value());
 }
 
 TEST(StrikingRecord, RefusesTextItDidNotWrite)

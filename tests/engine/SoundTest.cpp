@@ -21,6 +21,7 @@ namespace {
 using namespace tellaby;
 using tellaby::test::energyAbove;
 using tellaby::test::findOnsets;
+using tellaby::test::Peak;
 using tellaby::test::peakNear;
 using tellaby::test::strikePitches;
 
@@ -342,6 +343,74 @@ TEST(BellVoice, TheClangAboveTheOctaveNominalDiesFast)
         EXPECT_LT(soonAfter, atStrike) << tenorHz << " Hz";
         EXPECT_LT(later, atStrike / 100) << tenorHz << " Hz";
     }
+}
+
+// A handbell struck alone, without the room.
+std::vector<float> handbellAlone(int stage, int bell, double tenorHz, double seconds)
+{
+    BellVoicing voicing;
+    voicing.tenorHz = tenorHz;
+    voicing.room = false;
+    voicing.handbells = true;
+    BellSynth synth;
+    synth.configure({44100, 1}, stage, voicing);
+    synth.strike(bell);
+    std::vector<float> out(static_cast<std::size_t>(seconds * 44100));
+    synth.render(out.data(), static_cast<int>(out.size()));
+    return out;
+}
+
+// A handbell's voice: the fundamental is the note (the largest bell's the key note, the rest
+// up the scale), a partial three times it a good deal weaker, little else in the spectrum,
+// and the sound gone within a couple of seconds where a tower bell's hum hangs on.
+TEST(HandbellVoice, AFundamentalATwelfthAboveAndAShortDecay)
+{
+    // Six bells: bell 1 a major sixth above the tenor, bell 4 a major third.
+    for (const auto& [bell, semitones] : {std::pair{1, 9}, std::pair{4, 4}, std::pair{6, 0}}) {
+        const double note = 300.0 * std::exp2(semitones / 12.0);
+        const std::vector<float> s = handbellAlone(6, bell, 300.0, 3.0);
+        const Peak fundamental = peakNear(s, 44100, 0.0, 0.1, note);
+        const Peak twelfth = peakNear(s, 44100, 0.0, 0.1, 3 * note);
+        EXPECT_NEAR(1200.0 * std::log2(fundamental.hz / note), 0.0, 5.0) << "bell " << bell;
+        EXPECT_NEAR(1200.0 * std::log2(twelfth.hz / (3 * note)), 0.0, 5.0) << "bell " << bell;
+        EXPECT_GT(twelfth.magnitude, fundamental.magnitude * 0.15) << "bell " << bell;
+        EXPECT_LT(twelfth.magnitude, fundamental.magnitude * 0.6) << "bell " << bell;
+        // Nothing of a tower bell's: no hum an octave below, no tierce or nominal above.
+        for (const double other : {0.5, 1.2, 2.0, 2.5, 4.0})
+            EXPECT_LT(peakNear(s, 44100, 0.0, 0.1, other * note).magnitude,
+                      fundamental.magnitude * 0.02)
+                << "bell " << bell << ", " << other << " x the note";
+        EXPECT_LT(energyAbove(s, 44100, 0.0, 0.2, 3.5 * note), 0.01) << "bell " << bell;
+        // Short: down 30 dB within a second and a half, the twelfth sooner.
+        const double falls = fallTime(s, note);
+        EXPECT_LT(falls, 1.5) << "bell " << bell;
+        EXPECT_LT(fallTime(s, 3 * note), falls) << "bell " << bell;
+    }
+    // A tower bell of the same note rings on far longer.
+    EXPECT_GT(fallTime(strikeAlone(6, 6, 300.0, 6.0), 300.0 * 0.5),
+              2 * fallTime(handbellAlone(6, 6, 300.0, 3.0), 300.0));
+}
+
+// Handbells without the handstroke gap: every blow evenly spaced, row after row, and the
+// pull of 2 x stage blows rings a peal at the time asked.
+TEST(RenderedLine, WithoutTheGapEveryBlowIsEvenlySpaced)
+{
+    const RowBlock rows = firstRows("x16x16x16,12", 6, 5);
+    const Rhythm rhythm = Rhythm::forPealTime(6, 3 * 3600, false);
+    EXPECT_NEAR(rhythm.blowSeconds * 2520 * 12, 3 * 3600, 1e-6);
+    EXPECT_EQ(rhythm.slot(1, 0), 6);
+    EXPECT_EQ(rhythm.slot(3, 2), 20);
+    EXPECT_EQ(rhythm.rowAt(5.4), 0);
+    EXPECT_EQ(rhythm.rowAt(5.6), 1);
+    EXPECT_EQ(rhythm.rowAt(-2), 0);
+    BellVoicing voicing;
+    voicing.handbells = true;
+    const std::vector<float> samples =
+        renderLine(rows, {44100, 1}, voicing, rhythm.blowSeconds, false);
+    const std::vector<double> onsets = findOnsets(samples, 44100);
+    ASSERT_EQ(onsets.size(), 6u * 6u);
+    for (std::size_t i = 1; i < onsets.size(); ++i)
+        EXPECT_NEAR(onsets[i] - onsets[i - 1], rhythm.blowSeconds, 0.001) << "blow " << i;
 }
 
 // No two rings' bells are quite alike, even at one pitch; the same bell of the same ring is

@@ -494,3 +494,123 @@ TEST(Pieces, RowsThatAreNotACourseAreCodedByLookingEachBellUp)
 }
 
 } // namespace
+
+// ---- A pair of working bells (handbells) --------------------------------------------------
+// Plain Bob Doubles for 3-4: rounds 12345 (3 in 3rds, 4 in 4ths), 21435 (4 strikes first, in
+// 3rds), 24153 (4 in 2nds, 3 in 5ths), 42513 (4 leads, 3 in 5ths).
+
+Trace startPair(int first, int second, bool trebleShown = false)
+{
+    static const Line Line = build(PlainBobDoubles, 5);
+    Trace trace;
+    trace.start(Line.rows, Line.pieces, first, trebleShown, second);
+    return trace;
+}
+
+TEST(PairTrace, StartsWithBothBellsInRoundsAndTheCursorOnTheSecondBlow)
+{
+    const Trace trace = startPair(3, 4);
+    EXPECT_TRUE(trace.isPair());
+    EXPECT_TRUE(trace.isShown({2, 0}));
+    EXPECT_TRUE(trace.isShown({3, 0}));
+    EXPECT_EQ(trace.lastCorrect(), (Cell{3, 0}));
+    EXPECT_TRUE(trace.isOnLine({2, 0}));
+    EXPECT_FALSE(trace.isOnLine({1, 0}));
+}
+
+TEST(PairTrace, TheBellInTheLowerPlaceIsDueFirstThenTheOther)
+{
+    Trace trace = startPair(3, 4);
+    EXPECT_EQ(trace.dueBell(1), 4);
+    // From rounds to the next row, then within it from the first blow to the second.
+    const std::optional<Cell> first = trace.typedMove({3, 0}, '3');
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, (Cell{2, 1}));
+    const MoveResult a = trace.check(*first);
+    EXPECT_EQ(a.outcome, MoveOutcome::Correct);
+    EXPECT_EQ(a.bell, 4);
+    EXPECT_EQ(trace.dueBell(1), 3);
+    const std::optional<Cell> second = trace.typedMove(*first, '4');
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, (Cell{3, 1}));
+    const MoveResult b = trace.check(*second);
+    EXPECT_EQ(b.outcome, MoveOutcome::Correct);
+    EXPECT_EQ(b.bell, 3);
+    // Both blows traced: the keys lead on to the next row.
+    EXPECT_EQ(trace.typedMove(*second, '2'), (Cell{1, 2}));
+    EXPECT_EQ(trace.mistakes(), 0);
+}
+
+TEST(PairTrace, TheSecondBellFirstIsAMistakeButItsOwnKeyIsNot)
+{
+    Trace trace = startPair(3, 4);
+    // Row 2 is 24153: 4 strikes in 2nds before 3 in 5ths.
+    const MoveResult early = trace.check({4, 2});
+    EXPECT_EQ(early.outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(early.bell, 4);
+    EXPECT_TRUE(trace.isMistake({4, 2}));
+    EXPECT_EQ(trace.mistakes(), 1);
+    // A blow struck with the bell's own key (Ring) is checked against that bell.
+    EXPECT_EQ(trace.check({4, 3}, 3).outcome, MoveOutcome::Correct);
+    EXPECT_EQ(trace.check({0, 3}, 3).outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(trace.mistakes(), 2);
+}
+
+TEST(PairTrace, AMissMarksTheBellMissed)
+{
+    Trace trace = startPair(3, 4);
+    const MoveResult missed = trace.miss(3, 4);
+    EXPECT_EQ(missed.outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(missed.repaint, (Cell{0, 3}));
+    EXPECT_EQ(trace.mistakes(), 1);
+}
+
+TEST(PairTrace, TheTrebleShownDoesNotCountAsTraced)
+{
+    // Pair 1-2 with the treble's path shown: 21435 has 2 first, then 1.
+    Trace trace = startPair(1, 2, true);
+    EXPECT_EQ(trace.dueBell(1), 2);
+    EXPECT_EQ(trace.check({1, 1}).outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(trace.check({0, 1}).outcome, MoveOutcome::Correct);
+    EXPECT_EQ(trace.dueBell(1), 1);
+}
+
+TEST(PairTrace, TheLineEndsWhenBothLastBlowsAreTraced)
+{
+    Trace trace = startPair(3, 4);
+    const int last = trace.changes();
+    trace.setSpan(last - 1, last);
+    const auto [first, second] = [&] {
+        std::pair<Cell, Cell> cells;
+        bool found = false;
+        for (int p = 0; p < trace.bells(); ++p)
+            if (trace.isWorkingBell(trace.bellAt({p, last}))) {
+                (found ? cells.second : cells.first) = {p, last};
+                found = true;
+            }
+        return cells;
+    }();
+    EXPECT_EQ(trace.check(first).outcome, MoveOutcome::Correct);
+    EXPECT_EQ(trace.check(second).outcome, MoveOutcome::EndOfLine);
+}
+
+TEST(PairTrace, OneBellTracesAsBefore)
+{
+    Trace trace = startTrace(2);
+    EXPECT_FALSE(trace.isPair());
+    EXPECT_EQ(trace.dueBell(5), 2);
+    // From rounds the keys lead to the next row, never within a row.
+    EXPECT_EQ(trace.typedMove({1, 0}, '1'), (Cell{0, 1}));
+    EXPECT_EQ(trace.check({0, 1}).outcome, MoveOutcome::Correct);
+    EXPECT_EQ(trace.typedMove({0, 1}, '2'), (Cell{1, 2}));
+}
+
+TEST(PairTrace, GoingBackToABlowAlreadyTracedIsNoMistake)
+{
+    Trace trace = startPair(3, 4);
+    EXPECT_EQ(trace.check({2, 1}).outcome, MoveOutcome::Correct); // 4, first in row 1
+    EXPECT_EQ(trace.check({3, 1}).outcome, MoveOutcome::Correct); // 3, second
+    EXPECT_EQ(trace.check({3, 1}).outcome, MoveOutcome::Correct);
+    EXPECT_EQ(trace.check({2, 1}).outcome, MoveOutcome::Correct);
+    EXPECT_EQ(trace.mistakes(), 0);
+}

@@ -171,8 +171,8 @@ TEST(LinePlayback, AKeyIsTimedWhenItWasPressedNotWhenItWasHandled)
     rig.session.chooseStart(0);
     rig.session.start(3, true, false);
     ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
-    EXPECT_TRUE(rig.playback.strike(StrokeKey::Either, 123).moves.empty());
-    EXPECT_TRUE(rig.playback.strike(StrokeKey::Either).moves.empty());
+    EXPECT_TRUE(rig.playback.strike(StrikeHand::Either, 123).moves.empty());
+    EXPECT_TRUE(rig.playback.strike(StrikeHand::Either).moves.empty());
 
     // The window system's clock counts from anywhere: here 5,000 s before the test's.
     auto eventMs = [&](std::int64_t ns) {
@@ -186,7 +186,7 @@ TEST(LinePlayback, AKeyIsTimedWhenItWasPressedNotWhenItWasHandled)
     for (const auto& press : presses) {
         const std::int64_t pressed = rig.heardAt(press.row, rig.placeOf(press.row), press.errorMs);
         rig.sound.runTo(pressed + std::int64_t{press.handledMs} * 1'000'000);
-        const PlaybackStep step = rig.playback.strike(StrokeKey::Either, eventMs(pressed));
+        const PlaybackStep step = rig.playback.strike(StrikeHand::Either, eventMs(pressed));
         ASSERT_EQ(step.moves.size(), 1u) << "row " << press.row;
         EXPECT_EQ(step.moves[0].blow.row, press.row);
         EXPECT_TRUE(step.moves[0].blow.inPlace()) << "row " << press.row;
@@ -234,7 +234,7 @@ TEST(LinePlayback, BlowsAreJudgedAndTracedWhileTheOtherBellsKeepTheRhythm)
         const int place = rig.placeOf(b.row) + b.placeOffset;
         rig.sound.runTo(rig.heardAt(b.row, place, b.errorMs));
         moves += static_cast<int>(rig.playback.poll().moves.size());
-        const PlaybackStep step = rig.playback.strike(StrokeKey::Either);
+        const PlaybackStep step = rig.playback.strike(StrikeHand::Either);
         moves += static_cast<int>(step.moves.size());
         ASSERT_FALSE(step.moves.empty()) << "row " << b.row;
         EXPECT_EQ(step.moves.back().blow.row, b.row);
@@ -283,7 +283,7 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
     // Every row struck on time but the last, which goes by without a blow.
     for (int row = first; row < last; ++row) {
         rig.sound.runTo(rig.heardAt(row, rig.placeOf(row), 5));
-        EXPECT_FALSE(rig.playback.strike(StrokeKey::Either).ended)
+        EXPECT_FALSE(rig.playback.strike(StrikeHand::Either).ended)
             << "row " << row << " of " << first << " to " << last;
     }
     // Past the last row's time and a blow and a half after the bell's last due blow.
@@ -428,7 +428,7 @@ TEST(LinePlayback, RoundsIsJudgedForStrikingButTracesNothing)
         rig.sound.runTo(rig.bandHeardAt(b.bandRow, at, b.errorMs));
         for (const PlaybackMove& m : rig.playback.poll().moves)
             moves.push_back(m);
-        for (const PlaybackMove& m : rig.playback.strike(StrokeKey::Either).moves)
+        for (const PlaybackMove& m : rig.playback.strike().moves)
             moves.push_back(m);
     }
     // The blows' rows are the line's: the rounds before it below 0.
@@ -461,7 +461,7 @@ TEST(LinePlayback, TheAttemptKeepsItsStrikingWhenTheLineEndsBeforeTheRoundsAfter
         const int line = band.lineRow(row);
         const int place = band.inLine(row) ? rig.placeOf(line) : 2;
         rig.sound.runTo(rig.bandHeardAt(row, place, 4));
-        const PlaybackStep step = rig.playback.strike(StrokeKey::Either);
+        const PlaybackStep step = rig.playback.strike();
         ASSERT_EQ(step.moves.size(), 1u) << "band row " << row;
         EXPECT_TRUE(step.moves[0].blow.inPlace()) << "band row " << row;
         EXPECT_EQ(step.ended, row == band.lastRow()) << "band row " << row;
@@ -498,7 +498,7 @@ TEST(LinePlayback, StartedPartWayTheRingerTakesOverWhereTheLineStarts)
     EXPECT_TRUE(rig.playback.poll().moves.empty());
     EXPECT_EQ(rig.playback.callWords(), QString("Your bell in 5 rows"));
     rig.sound.runTo(rig.bandHeardAt(band.bandRow(first), rig.placeOf(first), -4));
-    const PlaybackStep step = rig.playback.strike(StrokeKey::Either);
+    const PlaybackStep step = rig.playback.strike();
     ASSERT_EQ(step.moves.size(), 1u);
     EXPECT_EQ(step.moves[0].blow.row, first);
     EXPECT_TRUE(step.moves[0].blow.inPlace());
@@ -526,3 +526,66 @@ TEST(LinePlayback, NoSoundIsToldOnceAndTheOutputIsNotTriedAgain)
 }
 
 } // namespace
+
+// Handbells: a lead of Plain Bob Minor rung on 3-4, the left hand (F) ringing 3 and the right
+// (J) ringing 4, each blow judged for its own bell whichever strikes first in the row.
+TEST(LinePlayback, APairIsRungWithAHandForEachBellAndBothAreJudged)
+{
+    Rig rig;
+    rig.session.start(3, true, false, 4);
+    ASSERT_TRUE(rig.playback.start(PlaybackMode::Ring));
+    auto placeOfBell = [&](int row, int bell) { return rig.session.rows().placeOf(row, bell) - 1; };
+    int mistakes = 0;
+    for (int row = 0; row <= 12; ++row) {
+        // Row 5: the right hand misses 4's blow; row 9: 3 is struck 20 ms late.
+        struct Blow {
+            int bell;
+            StrikeHand hand;
+        };
+        std::vector<Blow> blows{{3, StrikeHand::Left}, {4, StrikeHand::Right}};
+        if (placeOfBell(row, 4) < placeOfBell(row, 3))
+            std::swap(blows[0], blows[1]);
+        for (const Blow& b : blows) {
+            if (row == 5 && b.bell == 4)
+                continue;
+            const double error = row == 9 && b.bell == 3 ? 20 : 0;
+            rig.sound.runTo(rig.heardAt(row, placeOfBell(row, b.bell), error));
+            for (const PlaybackMove& m : rig.playback.poll().moves)
+                mistakes += m.effects.result.outcome == MoveOutcome::Mistake;
+            // Space names no hand: on handbells it strikes nothing.
+            EXPECT_TRUE(rig.playback.strike(StrikeHand::Either).moves.empty());
+            const PlaybackStep step = rig.playback.strike(b.hand);
+            ASSERT_FALSE(step.moves.empty()) << "row " << row << " bell " << b.bell;
+            const PlaybackMove& move = step.moves.back();
+            EXPECT_EQ(move.bell, b.bell);
+            EXPECT_EQ(move.blow.row, row);
+            EXPECT_TRUE(move.blow.inPlace()) << "row " << row << " bell " << b.bell;
+            EXPECT_NE(move.effects.result.outcome, MoveOutcome::Mistake)
+                << "row " << row << " bell " << b.bell;
+            for (const PlaybackMove& m : step.moves)
+                mistakes += m.effects.result.outcome == MoveOutcome::Mistake;
+        }
+    }
+    // The missed blow is the one mistake, marked on 4's cell.
+    EXPECT_EQ(mistakes, 1);
+    const Trace& trace = rig.session.trace();
+    EXPECT_EQ(trace.mistakes(), 1);
+    EXPECT_TRUE(trace.isMistake({placeOfBell(5, 4), 5}));
+    for (int row = 1; row <= 12; ++row)
+        EXPECT_TRUE(trace.isShown({placeOfBell(row, 3), row})) << "row " << row;
+
+    const StrikingRecord record = rig.playback.striking();
+    ASSERT_TRUE(record.isPair());
+    EXPECT_EQ(record.entries().size(), 13u);
+    EXPECT_EQ(record.secondEntries().size(), 13u);
+    EXPECT_NEAR(record.entries()[9].errorMs, 20, 1);
+    EXPECT_TRUE(record.secondEntries()[5].missed);
+    EXPECT_EQ(record.bellFigures(0).blows, 13);
+    EXPECT_EQ(record.bellFigures(1).blows, 12);
+    EXPECT_EQ(record.missed(), 1);
+
+    rig.playback.stop();
+    const std::optional<Attempt> attempt = rig.session.abandon();
+    ASSERT_TRUE(attempt);
+    EXPECT_EQ(StrikingRecord::fromText(attempt->striking.toStdString()), record);
+}

@@ -81,7 +81,8 @@ private slots:
               "StoredMethod=Library:Bristol Surprise Major\nHeight=700\nWorkPanel=1\nOneLead=0\n"
               "TenorHz=330\nPealSpeed=195\nRingSize=2\nRoom=0\nZoom=150\n"
               "BandFollows=0\nCover=0\nBandStriking=2\n"
-              "RoundsPulls=4\nRingingEnd=1\n");
+              "RoundsPulls=4\nRingingEnd=1\nHandbells=1\n"
+              "HandbellPair=5-8\nStrikeKeys=DK\nHandbellGap=1\n");
         const StoredGameSettings s = readGameSettings(gameSettingsStore());
         QVERIFY(s.error.isEmpty());
         QVERIFY(s.hasPosition);
@@ -99,7 +100,10 @@ private slots:
         QCOMPARE(v.bandStriking, 2);
         QCOMPARE(v.roundsPulls, 4);
         QCOMPARE(v.ringingEnd, 1);
-        QCOMPARE(s.read.size(), 21);
+        QCOMPARE(QList<bool>({v.handbells, v.handbellGap}), QList<bool>({true, true}));
+        QCOMPARE(v.handbellPair, QStringLiteral("5-8"));
+        QCOMPARE(v.strikeKeys, QStringLiteral("DK"));
+        QCOMPARE(s.read.size(), 25);
     }
 
     // The room is on unless it was turned off; the ring is medium unless chosen; the band

@@ -143,7 +143,7 @@ TEST(MethodDatabase, RefusesFilesItCannotUseAndLeavesThemAlone)
              OtherConnection other(path);
              other.exec(QStringLiteral("PRAGMA user_version = 7"));
          },
-         "it was written by a newer version of Tellaby (format 7; this version reads format 4)"},
+         "it was written by a newer version of Tellaby (format 7; this version reads format 5)"},
         {"another program's database",
          [](const QString& path) {
              OtherConnection other(path);

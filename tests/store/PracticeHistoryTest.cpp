@@ -90,6 +90,7 @@ void expectSame(const Attempt& got, const Attempt& want)
     EXPECT_EQ(got.when.timeSpec(), Qt::UTC);
     EXPECT_EQ(got.finished, want.finished);
     EXPECT_EQ(got.striking, want.striking);
+    EXPECT_EQ(got.secondBell, want.secondBell);
 }
 
 class History : public ::testing::Test {
@@ -796,9 +797,10 @@ TEST(HistoryFiles, AFormatThreeFileKeepsItsAttemptsAndGainsTheirStriking)
         ASSERT_TRUE(history.record(traced, &error)) << error.toStdString();
     }
     {
-        // As format 3 left it: attempts without their striking.
+        // As format 3 left it: attempts without their striking (nor a second bell).
         OtherConnection other(path);
         ASSERT_TRUE(other.exec(QStringLiteral("ALTER TABLE attempt DROP COLUMN striking")));
+        ASSERT_TRUE(other.exec(QStringLiteral("ALTER TABLE attempt DROP COLUMN second_bell")));
         ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 3")));
     }
     {
@@ -816,7 +818,8 @@ TEST(HistoryFiles, AFormatThreeFileKeepsItsAttemptsAndGainsTheirStriking)
     }
     MethodDatabase db(path);
     ASSERT_TRUE(db.open()) << db.errorString().toStdString();
-    EXPECT_EQ(valueOf(db, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    EXPECT_EQ(valueOf(db, QStringLiteral("PRAGMA user_version")).toInt(),
+              MethodDatabase::SchemaVersion);
     EXPECT_TRUE(db.hasStriking());
     PracticeHistory history(db);
     Attempt rung = attempt(PlainBob, 12, 1, 3);
@@ -830,6 +833,62 @@ TEST(HistoryFiles, AFormatThreeFileKeepsItsAttemptsAndGainsTheirStriking)
     EXPECT_EQ(
         valueOf(db, QStringLiteral("SELECT count(*) FROM attempt WHERE striking IS NULL")).toInt(),
         1);
+}
+
+// A file of format 4, as the game wrote it before handbells: its attempts, mistakes and
+// striking kept whole, each of one bell; read-only it is read as it is, opened for writing it
+// gains the second bell, and a handbell pair is kept as one attempt with both bells.
+TEST(HistoryFiles, AFormatFourFileKeepsItsAttemptsAndGainsTheSecondBell)
+{
+    TempFolder folder;
+    const QString path = pathIn(folder, "tellaby.sqlite");
+    Attempt rung = attempt(PlainBob, 60, 2, 3);
+    rung.mistakeMarks = {{7, 4}, {30, 6}};
+    rung.striking = QStringLiteral("s2 H 12 -5 m 240w x1");
+    const Attempt traced = attempt(PlainBob, 24, 0, 5);
+    {
+        MethodDatabase db(path);
+        ASSERT_TRUE(db.open());
+        PracticeHistory history(db);
+        QString error;
+        ASSERT_TRUE(history.record(rung, &error)) << error.toStdString();
+        ASSERT_TRUE(history.record(traced, &error)) << error.toStdString();
+    }
+    {
+        // As format 4 left it: attempts of one bell, without the second bell's column.
+        OtherConnection other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral("ALTER TABLE attempt DROP COLUMN second_bell")));
+        ASSERT_TRUE(other.exec(QStringLiteral("PRAGMA user_version = 4")));
+    }
+    {
+        MethodDatabase reader(path);
+        ASSERT_TRUE(reader.openReadOnly()) << reader.errorString().toStdString();
+        EXPECT_TRUE(reader.hasStriking());
+        EXPECT_FALSE(reader.hasSecondBell());
+        PracticeHistory history(reader);
+        const std::vector<Attempt> read = history.attempts(PlainBob);
+        ASSERT_EQ(read.size(), 2u);
+        expectSame(read[0], rung);
+        expectSame(read[1], traced);
+        OtherConnection other(path);
+        EXPECT_EQ(other.value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    }
+    MethodDatabase db(path);
+    ASSERT_TRUE(db.open()) << db.errorString().toStdString();
+    EXPECT_EQ(valueOf(db, QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_TRUE(db.hasSecondBell());
+    PracticeHistory history(db);
+    Attempt pair = attempt(PlainBob, 12, 1, 3);
+    pair.secondBell = 4;
+    pair.striking = QStringLiteral("s2 B 10 -30 m / 40 0w -20 x1");
+    QString error;
+    ASSERT_TRUE(history.record(pair, &error)) << error.toStdString();
+    const std::vector<Attempt> read = history.attempts(PlainBob);
+    ASSERT_EQ(read.size(), 3u);
+    expectSame(read[0], rung);
+    expectSame(read[1], traced);
+    expectSame(read[2], pair);
+    EXPECT_EQ(valueOf(db, QStringLiteral("SELECT count(*) FROM attempt_mistake")).toInt(), 2);
 }
 
 // The write-ahead log, and the companion's read-only connection beside it: while the game

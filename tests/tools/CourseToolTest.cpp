@@ -237,6 +237,35 @@ TEST_F(CourseTool, HelpPrintsTheUsageWithEveryOption)
     EXPECT_EQ(none.err.rfind("usage: tellaby-course ", 0), 0u) << none.err;
 }
 
+// A handbell pair's work side by side: each bell's lines as --bell alone tells them, under
+// its number, the second bell's in a column of its own.
+TEST_F(CourseTool, TellsAPairsWorkSideBySide)
+{
+    const ProcessResult pair = run({"--bell", "3,4", "--work", "Plain Bob Minor"});
+    ASSERT_EQ(pair.status, 0) << pair.err;
+    auto linesOf = [](const std::string& text) {
+        std::vector<std::string> result;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);)
+            result.push_back(l);
+        return result;
+    };
+    const std::vector<std::string> three =
+        linesOf(run({"--bell", "3", "--work", "Plain Bob Minor"}).out);
+    const std::vector<std::string> four =
+        linesOf(run({"--bell", "4", "--work", "Plain Bob Minor"}).out);
+    const std::vector<std::string> both = linesOf(pair.out);
+    ASSERT_EQ(three.size(), 5u);
+    ASSERT_EQ(both.size(), three.size() + 1);
+    const std::size_t column = both[0].find("Bell 4");
+    ASSERT_NE(column, std::string::npos);
+    EXPECT_EQ(both[0].rfind("Bell 3", 0), 0u);
+    for (std::size_t i = 0; i < three.size(); ++i) {
+        EXPECT_EQ(both[i + 1].substr(0, three[i].size()), three[i]);
+        EXPECT_EQ(both[i + 1].substr(column), four[i]);
+    }
+}
+
 // A name that starts with "-" follows "--"; without it, it is taken for an option.
 TEST_F(CourseTool, ANameThatStartsWithADashFollowsTwoDashes)
 {
@@ -487,6 +516,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PnWithoutStage", {"--pn", "x16"}, "go together", 2},
         BadCase{"PnWithBells", {"--pn", "x16", "--stage", "6", "--bells", "6"}, "give one of", 2},
         BadCase{"WorkWithoutBell", {"--work", "Plain Bob Minor"}, "--work goes with --bell", 2},
+        BadCase{"PairWithoutWork",
+                {"--bell", "3,4", "Plain Bob Minor"},
+                "--bell N,M goes with --work",
+                2},
+        BadCase{"PairOfOneBell",
+                {"--bell", "3,3", "--work", "Plain Bob Minor"},
+                "--bell N,M takes two bells, not 3,3",
+                2},
+        BadCase{"PairBeyondTheStage",
+                {"--bell", "3,9", "--work", "Plain Bob Minor"},
+                "--bell must be 1 to 6, not 3,9",
+                2},
         BadCase{"WorkWithoutBellOrMethod", {"--work"}, "--work goes with --bell", 2},
         BadCase{"WorkBellBeyondTheStage",
                 {"--work", "--bell", "7", "--pn", "x16x16x16,12", "--stage", "6"},

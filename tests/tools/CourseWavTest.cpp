@@ -3,6 +3,7 @@
 // the companion prints for the same line.
 #include "SoundAnalysis.h"
 #include "TempFolder.h"
+#include "engine/Rhythm.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--ring", "heavy", "Plain Bob Minor"}, "--ring goes with --wav"},
         OptionCase{{"--room", "off", "Plain Bob Minor"}, "--room goes with --wav"},
         OptionCase{{"--cover", "Grandsire Doubles"}, "--cover goes with --wav"},
+        OptionCase{{"--handbells", "Plain Bob Minor"}, "--handbells goes with --wav"},
         OptionCase{{"--wav", "FILE", "--ring", "huge", "Plain Bob Minor"},
                    "--ring must be light, medium or heavy, not \"huge\""},
         OptionCase{{"--wav", "FILE", "--room", "yes", "Plain Bob Minor"},
@@ -282,6 +284,31 @@ INSTANTIATE_TEST_SUITE_P(Rings, CourseWavKey,
                          testing::Values(KeyCase{"Default", {}},
                                          KeyCase{"LightDry", {"--ring", "light", "--room", "off"}},
                                          KeyCase{"Heavy", {"--ring", "heavy"}}));
+
+// On handbells: no handstroke gap, every blow evenly spaced at the speed asked, each bell's
+// note its fundamental, in the tower bells' key.
+TEST(CourseWavHandbells, RingEvenlyWithoutTheGapInTheSameKey)
+{
+    TempFolder folder;
+    const std::string file = (folder / "hand.wav").string();
+    const CourseRun run = course(
+        {"--wav", file, "--tenor-hz", "440", "--room", "off", "--handbells", "Plain Bob Minor"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    tellaby::test::WavData wav;
+    std::string error;
+    ASSERT_TRUE(tellaby::test::readWav(tellaby::test::readFile(file), wav, error)) << error;
+    const std::vector<double> onsets = tellaby::test::findOnsets(wav.samples, wav.sampleRate);
+    ASSERT_EQ(onsets.size(), 61u * 6u);
+    const double blow = tellaby::Rhythm::forPealTime(6, 3 * 3600, false).blowSeconds;
+    for (std::size_t i = 1; i < 24; ++i)
+        EXPECT_NEAR(onsets[i] - onsets[i - 1], blow, 0.001) << "blow " << i;
+    const double expected[] = {739.99, 659.26, 587.33, 554.37, 493.88, 440.0};
+    for (std::size_t b = 0; b < 6; ++b) {
+        const double hz =
+            tellaby::test::peakNear(wav.samples, wav.sampleRate, onsets[b], blow, expected[b]).hz;
+        EXPECT_NEAR(1200.0 * std::log2(hz / expected[b]), 0.0, 5.0) << "bell " << b + 1;
+    }
+}
 
 // A heavy ring and a light one at the same pitch sound different: the heavy one rings on.
 TEST(CourseWavRing, AHeavyRingRingsLongerThanALightOne)

@@ -7,6 +7,7 @@
 #include "engine/Trace.h"
 #include "store/MethodDatabase.h"
 #include "store/PracticeHistory.h"
+#include "ui/DropDownList.h"
 #include "ui/LineGrid.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressDialog.h"
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 
 using namespace tellaby;
@@ -67,10 +70,11 @@ SoundControls& controlsOf(Game& g, bool rounds = false)
 }
 
 // Moves the clock to when the line's Row's blow in Place is heard (plus ErrorMs), rendering
-// the blocks the output would have asked for, and lets the window's timer run.
-void runTo(int row, int place, double errorMs = 0)
+// the blocks the output would have asked for, and lets the window's timer run. Handbells ring
+// without the handstroke gap.
+void runTo(int row, int place, double errorMs = 0, bool handstrokeGap = true)
 {
-    const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0);
+    const Rhythm rhythm = Rhythm::forPealTime(6, 180 * 60.0, handstrokeGap);
     const Performance& band = playing->performance();
     const double seconds =
         (static_cast<double>(rhythm.slot(band.bandRow(row), place)) - band.startSlot()) *
@@ -94,6 +98,15 @@ int placeOf(const Game& g, int row)
     const Trace& t = g.trace();
     for (int p = 0; p < t.bells(); ++p)
         if (t.bellAt({p, row}) == t.workingBell())
+            return p;
+    return -1;
+}
+
+// The place (0-based) of Bell in Row.
+int rowPlace(const Trace& t, int row, int bell)
+{
+    for (int p = 0; p < t.bells(); ++p)
+        if (t.bellAt({p, row}) == bell)
             return p;
     return -1;
 }
@@ -504,6 +517,64 @@ private slots:
         setSpeechVoiceFactory(oldVoice);
     }
 
+    // Handbells: a lead of Plain Bob Minor on 3-4, F ringing 3 (the left hand) and J ringing
+    // 4 (the right), each blow judged for its own bell, without the handstroke gap; Space
+    // rings nothing.
+    void ringingALeadOnHandbellsWithFAndJ()
+    {
+        Sound fake;
+        auto g = Game::withBuiltinMethods();
+        g->show();
+        g->chooseMethod("Plain Bob Minor");
+        g->action("handbellsAction")->setChecked(true);
+        const int pair = g->bellList()->findText("3-4");
+        g->bellList()->setCurrentIndex(pair);
+        emit g->bellList()->activated(pair);
+        g->action("oneLeadAction")->setChecked(true);
+        SoundControls& controls = controlsOf(*g);
+        controls.setPealMinutes(180);
+        g->action("ringAction")->trigger();
+        QVERIFY(controls.isPlaying());
+        QCOMPARE(g->trace().lastRow(), 12);
+        auto placeOfBell = [&](int row, int bell) { return rowPlace(g->trace(), row, bell); };
+        // Every blow on time but 3's in row 7, which the left hand misses.
+        for (int row = 0; row <= 12; ++row) {
+            const bool threeFirst = placeOfBell(row, 3) < placeOfBell(row, 4);
+            for (const int bell : threeFirst ? std::array{3, 4} : std::array{4, 3}) {
+                if (row == 7 && bell == 3)
+                    continue;
+                runTo(row, placeOfBell(row, bell), 0, false);
+                if (row == 2)
+                    g->key(Qt::Key_Space);
+                g->key(bell == 3 ? Qt::Key_F : Qt::Key_J);
+            }
+        }
+        QTest::qWait(40);
+        QVERIFY(!controls.isPlaying());
+        QCOMPARE(g->trace().mistakes(), 1);
+        QVERIFY(g->trace().isMistake({placeOfBell(7, 3), 7}));
+        QVERIFY(g->trace().isShown({placeOfBell(7, 4), 7}));
+        StrikingChart* chart = controls.chart();
+        QVERIFY(chart != nullptr);
+        const StrikingRecord& record = chart->record();
+        QVERIFY(record.isPair());
+        QCOMPARE(record.entries().size(), 13u);
+        QCOMPARE(record.secondEntries().size(), 13u);
+        QCOMPARE(record.bellFigures(0).blows, 12);
+        QCOMPARE(record.bellFigures(1).blows, 13);
+        QCOMPARE(record.extras(), 0);
+        const QStringList lines = chart->lines();
+        QCOMPARE(
+            lines.filter(QRegularExpression("^(Left|Right) hand: .*100% within 50 ms$")).size(), 2);
+        QTRY_VERIFY(!g->history().attempts({MethodSource::File, "Plain Bob Minor"}).empty());
+        const Attempt kept = g->history().attempts({MethodSource::File, "Plain Bob Minor"}).back();
+        QCOMPARE(StrikingRecord::fromText(kept.striking.toStdString()), record);
+        // One attempt with both bells.
+        QCOMPARE(g->history().attempts({MethodSource::File, "Plain Bob Minor"}).size(), 1u);
+        QCOMPARE(kept.bell, 3);
+        QCOMPARE(kept.secondBell, 4);
+    }
+
     // Striking kept before rounds was taken as a backstroke is shown as it was kept, with a
     // word that its strokes were recorded the other way round.
     void anOlderStrikingSaysItsStrokesAreTheOtherWayRound()
@@ -514,8 +585,7 @@ private slots:
                  qPrintable(chart.lines().join('\n')));
         chart.setRecord(*StrikingRecord::fromText("s2 H 10 -20 m"));
         for (const QString& line : chart.lines())
-            QVERIFY2(!line.contains("other way round") && !line.contains("band"),
-                     qPrintable(line));
+            QVERIFY2(!line.contains("other way round") && !line.contains("band"), qPrintable(line));
         // The band's own scatter is told apart from the ringer's.
         chart.setRecord(*StrikingRecord::fromText("s3 H 10~4 -20~6 m~5"));
         QVERIFY2(chart.lines().last().contains("The band's own striking: 5 ms scatter"),

@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(method,
                  (QStringList{"&New Method...", "&Edit Method... (off)", "&Delete Method (off)",
                               "-", "&Touch...", "-", "Start &At (off)", "&One Lead Only", "-",
-                              "&Listen", "&Ring", "&Bells", "Band"}));
+                              "&Handbells", "-", "&Listen", "&Ring", "&Bells", "Band"}));
         QCOMPARE(g->action("touchAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(g->action("listenAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
         QCOMPARE(g->action("ringAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));

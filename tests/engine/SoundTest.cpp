@@ -265,14 +265,16 @@ TEST(RenderedLine, TheWorkingBellCanBeLouderAndToOneSide)
 
 // --- One bell's voice, struck alone -------------------------------------------------------
 
-// Seconds of Bell struck once on Stage bells, mono at 44.1 kHz.
+// Seconds of Bell struck once on Stage bells (tower bells, or handbells), mono at 44.1 kHz.
 std::vector<float> strikeAlone(int stage, int bell, double tenorHz, double seconds,
-                               RingSize ring = RingSize::Medium, bool room = false)
+                               RingSize ring = RingSize::Medium, bool room = false,
+                               bool handbells = false)
 {
     BellVoicing voicing;
     voicing.tenorHz = tenorHz;
     voicing.ring = ring;
     voicing.room = room;
+    voicing.handbells = handbells;
     BellSynth synth;
     synth.configure({44100, 1}, stage, voicing);
     synth.strike(bell);
@@ -348,16 +350,7 @@ TEST(BellVoice, TheClangAboveTheOctaveNominalDiesFast)
 // A handbell struck alone, without the room.
 std::vector<float> handbellAlone(int stage, int bell, double tenorHz, double seconds)
 {
-    BellVoicing voicing;
-    voicing.tenorHz = tenorHz;
-    voicing.room = false;
-    voicing.handbells = true;
-    BellSynth synth;
-    synth.configure({44100, 1}, stage, voicing);
-    synth.strike(bell);
-    std::vector<float> out(static_cast<std::size_t>(seconds * 44100));
-    synth.render(out.data(), static_cast<int>(out.size()));
-    return out;
+    return strikeAlone(stage, bell, tenorHz, seconds, RingSize::Medium, false, true);
 }
 
 // A handbell's voice: the fundamental is the note (the largest bell's the key note, the rest

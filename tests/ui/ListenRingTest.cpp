@@ -93,6 +93,21 @@ void runToSlot(double slot)
     QTest::qWait(40);
 }
 
+// The game on the lead the Ring tests ring: Plain Bob Minor from the 3rds place bell, one
+// lead, at 3:00, the band keeping time (it follows the ringer unless told otherwise).
+std::unique_ptr<Game> aLeadOfPlainBobMinor()
+{
+    auto g = Game::withBuiltinMethods();
+    g->show();
+    g->chooseMethod("Plain Bob Minor");
+    g->chooseBell(3);
+    g->action("oneLeadAction")->setChecked(true);
+    g->action("bandKeepsTimeAction")->trigger();
+    g->window().startAt(3);
+    controlsOf(*g).setPealMinutes(180);
+    return g;
+}
+
 int placeOf(const Game& g, int row)
 {
     const Trace& t = g.trace();
@@ -181,18 +196,10 @@ private slots:
     void ringingALeadShowsTheStrikingAndKeepsItInProgress()
     {
         Sound fake;
-        auto g = Game::withBuiltinMethods();
-        g->show();
-        g->chooseMethod("Plain Bob Minor");
-        g->chooseBell(3);
-        g->action("oneLeadAction")->setChecked(true);
         // Measured against a metronome: the band keeps time and strikes perfectly.
-        QVERIFY(g->action("bandFollowsAction")->isChecked());
-        g->action("bandKeepsTimeAction")->trigger();
+        auto g = aLeadOfPlainBobMinor();
         g->action("perfectStrikingAction")->trigger();
-        g->window().startAt(3);
         SoundControls& controls = controlsOf(*g);
-        controls.setPealMinutes(180);
         g->action("ringAction")->trigger();
         QVERIFY(controls.isPlaying());
         QVERIFY(!controls.playback().bandFollows());
@@ -251,15 +258,8 @@ private slots:
     {
         QFETCH(bool, missLast);
         Sound fake;
-        auto g = Game::withBuiltinMethods();
-        g->show();
-        g->chooseMethod("Plain Bob Minor");
-        g->chooseBell(3);
-        g->action("oneLeadAction")->setChecked(true);
-        g->window().startAt(3);
+        auto g = aLeadOfPlainBobMinor();
         SoundControls& controls = controlsOf(*g);
-        controls.setPealMinutes(180);
-        g->action("bandKeepsTimeAction")->trigger();
         g->action("ringAction")->trigger();
         const int last = g->trace().lastRow();
         const int rung = missLast ? last - 1 : 5;
@@ -492,6 +492,7 @@ private slots:
         controls.setPealMinutes(180);
         QVERIFY(g->action("roundsPulls2")->isChecked());
         QVERIFY(g->action("standAction")->isChecked());
+        QVERIFY(g->action("bandFollowsAction")->isChecked());
         QCOMPARE(controls.playback().roundsPulls(), 2);
         g->action("listenAction")->trigger();
         QVERIFY(controls.isPlaying());

@@ -297,6 +297,7 @@ void LineSession::startAids()
                                 : m_divisions.heading(from));
     }
     m_furthestRow = span.firstRow;
+    m_heardRow = -1;
     m_progressDivision = -1;
     m_hint.clear();
     updateProgress(span.firstRow);
@@ -412,6 +413,23 @@ QString LineSession::workHint(int bell, int row) const
                                             second ? bell : m_trace.workingBell(), row));
 }
 
+bool LineSession::hear(int row)
+{
+    if (!m_trace.hasLine())
+        return false;
+    const int shownBefore = std::max(m_furthestRow, m_heardRow);
+    m_heardRow = row < 0 ? -1 : std::clamp(row, m_trace.firstRow(), m_trace.lastRow());
+    updateProgress(m_heardRow < 0 ? m_trace.lastCorrect().row : m_heardRow);
+    const int shown = std::max(m_furthestRow, m_heardRow);
+    if (shown == shownBefore)
+        return false;
+    // A label between the two rows appears or goes.
+    const auto [low, high] = std::minmax(shown, shownBefore);
+    const auto next = std::upper_bound(m_margins.begin(), m_margins.end(), low,
+                                       [](int r, const auto& margin) { return r < margin.first; });
+    return next != m_margins.end() && next->first <= high;
+}
+
 void LineSession::setStriking(const QString& striking, bool rungToEnd)
 {
     m_attempt.striking = striking;
@@ -440,7 +458,7 @@ const QString& LineSession::marginText(int row) const
 {
     static const QString None;
     // Divisions reached, and those above a line started part way.
-    if (!m_trace.hasLine() || row > m_furthestRow)
+    if (!m_trace.hasLine() || row > std::max(m_furthestRow, m_heardRow))
         return None;
     const auto at = std::lower_bound(m_margins.begin(), m_margins.end(), row,
                                      [](const auto& margin, int r) { return margin.first < r; });

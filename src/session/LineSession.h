@@ -186,6 +186,10 @@ public:
     const QString& marginText(int row) const;
     // The words at the end of the line.
     QString endOfLineText() const;
+    // Listen is heard at Row (-1: it has stopped): the progress below the grid and the margin
+    // follow what is heard as they follow tracing, and go back to the trace's when it stops.
+    // Nothing is traced. True when the margin's labels changed.
+    bool hear(int row);
 
     // ---- The attempt ----------------------------------------------------------------
     // The attempt of the line under way; 0 before the first start.
@@ -245,6 +249,7 @@ private:
     std::vector<LeadWork> m_secondWork;
     std::vector<std::pair<int, QString>> m_margins; // a division's head row and label, in order
     int m_furthestRow = 0;
+    int m_heardRow = -1; // Listen's furthest row heard, -1 when not listening
     int m_progressDivision = -1; // the division the progress text tells
     QString m_progressText;
     QString m_hint;

@@ -284,6 +284,16 @@ void MainWindow::wire()
             [this] { setWindowTitle(QStringLiteral("Tellaby")); });
     connect(m_sound, &SoundControls::playingChanged, m_grid, &DrawGrid::setCursorAlwaysShown);
     connect(m_sound, &SoundControls::cursorTo, m_grid, &LineGrid::showCursorAt);
+    // Listen moves the progress below the grid and the margin's place bells as tracing
+    // does, and leaves them where the trace is when it stops.
+    connect(m_sound, &SoundControls::cursorTo, this, [this](Cell cell) {
+        if (m_sound->playback().isPlaying() && m_sound->playback().mode() == PlaybackMode::Listen)
+            heard(cell.row);
+    });
+    connect(m_sound, &SoundControls::playingChanged, this, [this](bool playing) {
+        if (!playing)
+            heard(-1);
+    });
     connect(m_sound, &SoundControls::moved, this, &MainWindow::moved);
     connect(m_sound, &SoundControls::ringOver, this, [this](bool rungToEnd) {
         // A Ring rung to its end whose last blow was missed or in the wrong place has not
@@ -655,6 +665,13 @@ void MainWindow::moved(const MoveEffects& effects)
     default:
         break;
     }
+}
+
+void MainWindow::heard(int row)
+{
+    if (m_session.hear(row))
+        m_grid->updateMargin();
+    m_status->showProgress(m_session.progressText());
 }
 
 void MainWindow::showMistakes(int mistakes)

@@ -110,6 +110,8 @@ private:
     void moved(const MoveEffects& effects);
     void record(const std::optional<Attempt>& attempt, bool finishedNow);
     void showMistakes(int mistakes);
+    // Listen is heard at Row (-1: stopped): the progress and the margin follow it.
+    void heard(int row);
     // The window's size from what its parts measure now (WindowGeometry).
     void fitWindow();
     // The grid at Percent of its actual size, the window as wide as it then needs.

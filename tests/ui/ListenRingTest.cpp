@@ -173,11 +173,21 @@ private slots:
             runTo(row, placeOf(*g, row), 2);
             QCOMPARE(g->cursor(), QPoint(placeOf(*g, row), row));
         }
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 1 of 5, 3rds place bell"));
+        QVERIFY(g->window().session().marginText(12).isEmpty());
+        // Into the second lead: the lead and its place bell below the grid and in the margin,
+        // as tracing shows them.
+        runTo(14, placeOf(*g, 14), 2);
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 2 of 5, 2nds place bell"));
+        QVERIFY(!g->window().session().marginText(12).isEmpty());
         // Listening traces nothing.
         QCOMPARE(g->trace().mistakes(), 0);
         QVERIFY(g->part<QWidget>("pauseButton")->isEnabled());
         g->key(Qt::Key_Escape);
         QVERIFY(!controls.isPlaying());
+        // Stopped: back to where the trace is.
+        QCOMPARE(g->leadLabel()->text(), QString("Lead 1 of 5, 3rds place bell"));
+        QVERIFY(g->window().session().marginText(12).isEmpty());
         QVERIFY(!g->part<QWidget>("pauseButton")->isEnabled());
         // The speed changes the interval shown, as a peal time.
         controls.setPealMinutes(150);

@@ -198,12 +198,10 @@ PlaybackStep LinePlayback::strike(StrikeHand hand, std::uint64_t eventMs)
         (second ? m_secondJudge : m_judge).strikeAt(position, m_player.blowSeconds());
     appendMoves(judged, bell);
     follow(judged, judge);
-    PlaybackStep step{m_moves, false};
-    if (judgesFinished()) {
+    const bool ended = judgesFinished();
+    if (ended)
         end(true);
-        step.ended = true;
-    }
-    return step;
+    return {m_moves, ended};
 }
 
 PlaybackStep LinePlayback::poll()
@@ -239,9 +237,9 @@ PlaybackStep LinePlayback::poll()
     } else {
         step.ended = position >= m_rhythm.rowEnds(m_lastRow) || m_player.isFinished();
     }
-    step.moves = m_moves;
     if (step.ended)
         end(true);
+    step.moves = m_moves;
     return step;
 }
 
@@ -311,8 +309,13 @@ void LinePlayback::end(bool rungToEnd)
 {
     m_playing = false;
     m_paused = false;
-    if (m_mode == PlaybackMode::Ring)
-        m_session.setStriking(QString::fromStdString(striking().toText()), rungToEnd);
+    if (m_mode != PlaybackMode::Ring)
+        return;
+    if (rungToEnd)
+        if (const MoveEffects over = m_session.ringOut();
+            over.result.outcome != MoveOutcome::Ignored)
+            m_moves.push_back({JudgedBlow{}, over, m_bell});
+    m_session.setStriking(QString::fromStdString(striking().toText()), rungToEnd);
 }
 
 int LinePlayback::heardRow(double position) const

@@ -35,6 +35,8 @@ enum class StrikeHand : std::uint8_t { Either, Left, Right };
 // One of the ringer's blows in Ring (or a row gone by without one) and the move it made on
 // the line: a blow in its place traces the cell, one in another place or a missed one is a
 // mistake, counted and marked as in tracing.
+// The line's end, when Ring goes by a last row left untraced, comes as a move of its own: an
+// EndOfLine effect with no blow.
 struct PlaybackMove {
     JudgedBlow blow;
     MoveEffects effects;

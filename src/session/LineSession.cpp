@@ -406,6 +406,16 @@ MoveEffects LineSession::miss(int row, int bell)
     return effects;
 }
 
+MoveEffects LineSession::ringOut() const
+{
+    MoveEffects effects;
+    if (m_trace.hasLine() && m_trace.lastCorrect().row < m_trace.lastRow()) {
+        effects.result.outcome = MoveOutcome::EndOfLine;
+        effects.result.repaint = m_trace.lastCorrect();
+    }
+    return effects;
+}
+
 QString LineSession::workHint(int bell, int row) const
 {
     const bool second = m_trace.isPair() && bell == m_trace.secondBell();

@@ -146,6 +146,10 @@ public:
     void setHideBellExit(bool hide) { m_trace.setHideBellExit(hide); }
     // Ring: Row went by without the ringer's blow, a mistake as a blow in the wrong place is.
     MoveEffects miss(int row, int bell = 0);
+    // Ring: every row's time has gone by. A line whose last row was not traced (its last blow
+    // missed or struck in the wrong place) is over all the same: an EndOfLine move, as the
+    // traced end gives; nothing when the trace reached its end.
+    MoveEffects ringOut() const;
     // Ring: the striking of the attempt under way (StrikingRecord's text), kept with it.
     // RungToEnd: every row's time has gone by, and the attempt is finished whatever its
     // last blow was.

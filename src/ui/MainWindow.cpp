@@ -295,15 +295,7 @@ void MainWindow::wire()
             heard(-1);
     });
     connect(m_sound, &SoundControls::moved, this, &MainWindow::moved);
-    connect(m_sound, &SoundControls::ringOver, this, [this](bool rungToEnd) {
-        // A Ring rung to its end whose last blow was missed or in the wrong place has not
-        // traced its last row, yet the line is over: the end window says so all the same.
-        const Trace& trace = m_session.trace();
-        const bool endShown = trace.lastCorrect().row >= trace.lastRow();
-        record(m_session.abandon(), true);
-        if (rungToEnd && !endShown)
-            emit lineEnded(m_session.endOfLineText());
-    });
+    connect(m_sound, &SoundControls::ringOver, this, [this] { record(m_session.abandon(), true); });
 }
 
 // ---- Start and end ---------------------------------------------------------------------

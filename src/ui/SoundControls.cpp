@@ -352,7 +352,7 @@ void SoundControls::stop()
     const bool ring = m_playback.mode() == PlaybackMode::Ring;
     m_playback.stop();
     if (ring)
-        ended(false);
+        ended();
     m_pause->setChecked(false);
     m_words->clear();
     showState();
@@ -383,7 +383,7 @@ void SoundControls::take(const PlaybackStep& step)
         m_words->clear();
         m_pause->setChecked(false);
         if (ring)
-            ended(false);
+            ended();
         showState();
         showMessage(m_playback.error());
         return;
@@ -398,7 +398,7 @@ void SoundControls::take(const PlaybackStep& step)
         return;
     m_words->clear();
     if (m_playback.mode() == PlaybackMode::Ring)
-        ended(true);
+        ended();
     m_pause->setChecked(false);
     showState();
 }
@@ -409,9 +409,9 @@ void SoundControls::windowClosing()
     stop();
 }
 
-void SoundControls::ended(bool rungToEnd)
+void SoundControls::ended()
 {
-    emit ringOver(rungToEnd);
+    emit ringOver();
     if (m_closing)
         return;
     if (m_chart == nullptr) {

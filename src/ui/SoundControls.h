@@ -103,7 +103,7 @@ signals:
     // Where the cursor goes: the working bell as heard, or the ringer's blow.
     void cursorTo(tellaby::Cell cell);
     // A Ring attempt is over (rung to its end, or stopped): it can be recorded.
-    void ringOver(bool rungToEnd);
+    void ringOver();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,7 +112,7 @@ private:
     void play(PlaybackMode mode);
     void tick();
     void take(const PlaybackStep& step);
-    void ended(bool rungToEnd);
+    void ended();
     void noSound();
     void showState();
     void showInterval();

@@ -290,9 +290,11 @@ TEST(LinePlayback, ALineRungToItsEndIsFinishedWhateverItsLastBlow)
     rig.sound.runTo(rig.heardAt(last + 1, 1));
     const PlaybackStep step = rig.playback.poll();
     EXPECT_TRUE(step.ended);
-    ASSERT_EQ(step.moves.size(), 1u);
+    // The last row missed, then the line's end all the same.
+    ASSERT_EQ(step.moves.size(), 2u);
     EXPECT_EQ(step.moves[0].blow.verdict, BlowVerdict::Missed);
     EXPECT_EQ(step.moves[0].effects.result.outcome, MoveOutcome::Mistake);
+    EXPECT_EQ(step.moves[1].effects.result.outcome, MoveOutcome::EndOfLine);
     const std::optional<Attempt> attempt = rig.session.abandon();
     ASSERT_TRUE(attempt);
     EXPECT_TRUE(attempt->finished);
